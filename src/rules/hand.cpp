@@ -1,0 +1,39 @@
+#include "rules/hand.h"
+
+#include "rules/card.h"
+
+namespace velvaro {
+
+namespace {
+
+// Two cards of one suit: more points wins, equal points the higher number.
+Side by_strength(int h, int c) {
+    const int ph = punti(static_cast<std::uint8_t>(h));
+    const int pc = punti(static_cast<std::uint8_t>(c));
+    if (ph != pc) return ph > pc ? Side::human : Side::computer;
+    return h > c ? Side::human : Side::computer;
+}
+
+}  // namespace
+
+void verifica(int human_card, int computer_card, int trump_suit, Side& leader,
+              std::array<int, 3>& points) {
+    const int sh = suit(human_card);
+    const int sc = suit(computer_card);
+    const bool th = sh == trump_suit;
+    const bool tc = sc == trump_suit;
+    if (th && !tc)
+        leader = Side::human;
+    else if (th && tc)
+        leader = by_strength(human_card, computer_card);
+    else if (!th && tc)
+        leader = Side::computer;
+    else if (sh == sc)
+        leader = by_strength(human_card, computer_card);
+    // else: two different suits, neither trump: the side that led keeps it.
+
+    points[static_cast<int>(leader)] += punti(static_cast<std::uint8_t>(human_card)) +
+                                        punti(static_cast<std::uint8_t>(computer_card));
+}
+
+}  // namespace velvaro

@@ -1,0 +1,19 @@
+#pragma once
+// Who takes a hand, and the points it carries.
+#include <array>
+
+namespace velvaro {
+
+// Sides are numbered as the game numbers its players: 1 the human, 2 the computer.
+enum class Side { human = 1, computer = 2 };
+
+constexpr Side other(Side s) { return s == Side::human ? Side::computer : Side::human; }
+
+// Decides the hand of human_card against computer_card (both 1..40) with the
+// given trump suit. leader says who led on entry and names the winner on
+// return; the winner is credited with both cards' points in points[1] (human)
+// or points[2] (computer).
+void verifica(int human_card, int computer_card, int trump_suit, Side& leader,
+              std::array<int, 3>& points);
+
+}  // namespace velvaro

@@ -1,0 +1,18 @@
+#include "rules/random.h"
+
+#include <chrono>
+
+namespace velvaro {
+
+int Random::below(int n) { return static_cast<int>(next() * n); }
+
+double SeededRandom::next() {
+    // 53 random bits make every double in [0, 1) on a grid of 2^-53.
+    return static_cast<double>(engine_() >> 11) * 0x1.0p-53;
+}
+
+ClockRandom::ClockRandom()
+    : SeededRandom(static_cast<std::uint64_t>(
+          std::chrono::high_resolution_clock::now().time_since_epoch().count())) {}
+
+}  // namespace velvaro

@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "rules/card.h"
+TEST(Smoke, Punti) { EXPECT_EQ(velvaro::punti(0), 4); }
