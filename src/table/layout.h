@@ -1,0 +1,84 @@
+#pragma once
+// Every place on the table, in the 800 by 600 logical units. All other code
+// takes its positions from here.
+#include <QPointF>
+#include <QRectF>
+
+namespace velvaro {
+
+struct Layout {
+    // The table is always laid out at the reference window's geometry: the
+    // face picture's own 100 x 186 pixels of the 1024 x 779.2 design client
+    // area. The window scales the whole table to the screen, so a card never
+    // outgrows the 85 units between hand slots.
+    float centre_x = 400;
+    double centre_y = 300;
+    float card_w = static_cast<float>(100.0 * 800.0 / 1024.0);
+    float card_h = static_cast<float>(186.0 * 600.0 / 779.2);
+
+    // Rows and columns.
+    double human_row_y() const { return 2 * centre_y - card_h - 20; }
+    double computer_row_y() const { return 20; }
+    double slot_x(int i) const { return centre_x - 200 + 85 * i; }  // i = 1..3
+    double middle_y() const { return centre_y - card_h / 2; }
+
+    // Spots: the top-left corner of a card's box.
+    QPointF human_hand_spot(int i) const { return {slot_x(i), human_row_y()}; }
+    QPointF computer_hand_spot(int j) const { return {slot_x(j + 1), computer_row_y()}; }
+    QPointF trump_spot() const { return {centre_x + 170.0, middle_y()}; }
+    QPointF deck_spot() const { return {centre_x + 240.0, middle_y()}; }
+    QPointF deck_fan_spot(int k) const { return {centre_x + 240.0 + 10 * k, middle_y()}; }
+    QPointF human_table_spot() const { return {centre_x + 10.0, middle_y()}; }
+    QPointF computer_table_spot() const { return {centre_x - card_w - 10.0, middle_y()}; }
+    // pile_row: the y of the side's pile; tricks_won: hands it won before this one.
+    QPointF pile_spot(double pile_row, int tricks_won) const {
+        return {centre_x - 302.0 + 2 * tricks_won, pile_row};
+    }
+    // side 1 the human, 2 the computer.
+    QPointF points_spot(int side) const {
+        return {40, side == 1 ? 2 * centre_y - card_h / 2 - 20 : 20 + card_h / 2.0};
+    }
+    QPointF round_list_spot(int k) const { return {580, 18.0 * k + 32}; }
+    QPointF name_spot(int side) const {
+        return {centre_x - 16.0, side == 1 ? 2 * centre_y - card_h - 50 : card_h + 30.0};
+    }
+    QPointF turn_legend_spot() const { return {centre_x + 220.0, 2 * centre_y - 40}; }
+    QPointF intro_frame_spot(QSizeF frame) const {
+        return {centre_x - frame.width() / 2, centre_y - frame.height() / 2};
+    }
+    QPointF start_button_spot(QSizeF frame, double button_w) const {
+        return {centre_x - button_w / 2, centre_y + frame.height() / 2};
+    }
+    QPointF logo_spot(QSizeF logo) const { return {(800 - logo.width()) / 2, (600 - logo.height()) / 3}; }
+    QPointF intro_footer_spot() const { return {centre_x - 78.0, 540}; }
+
+    QRectF card_box(QPointF spot) const { return {spot, QSizeF(card_w, card_h)}; }
+
+    // Boxes that remove cards, as two corners; each reaches one unit above the
+    // card it removes.
+    struct Box { QPointF a, b; };
+    Box hand_slot_erase(QPointF card) const {
+        return {{card.x(), card.y() - 1}, {card.x() + card_w, card.y() + card_h}};
+    }
+    Box slide_strip(double left) const {
+        return {{left + card_w, middle_y() - 1}, {left + card_w + 5, centre_y + card_h / 2}};
+    }
+    Box table_clear_box() const {
+        return {{centre_x - card_w - 13.0, middle_y() - 1}, {centre_x - 10.0, centre_y + card_h / 2}};
+    }
+    Box deck_fan_strip(int k) const {
+        const double from = k == 2 ? 250 : 240, to = k == 2 ? 261 : 251;
+        return {{centre_x + from + card_w, middle_y() - 1}, {centre_x + to + card_w, centre_y + card_h / 2}};
+    }
+    Box deck_clear_box() const {
+        return {{centre_x + 240.0, middle_y() - 1}, {centre_x + 240.0 + card_w, centre_y + card_h / 2}};
+    }
+    Box trump_clear_box() const {
+        return {{centre_x + 170.0, middle_y() - 1}, {centre_x + 170.0 + card_w, centre_y + card_h / 2}};
+    }
+
+    // Where holders not in use are moved, out of sight.
+    static QPointF parking_spot() { return {2500, 2500}; }
+};
+
+}  // namespace velvaro

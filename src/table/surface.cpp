@@ -1,0 +1,2 @@
+// Placeholder until the surface is written.
+#include "table/surface.h"
