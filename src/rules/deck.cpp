@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 namespace velvaro {
 
@@ -49,21 +48,26 @@ std::optional<Deck> parse_deck_file(std::string_view text, std::string* why) {
         if (why) *why = std::move(reason);
         return std::nullopt;
     };
+    const auto is_blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
     Deck deck{};
     int count = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-            ++i;
-            continue;
-        }
-        if (c < '0' || c > '9') return refuse("it holds something that is not a card number");
+    // One card number per line; the line end separates them. Blanks around a
+    // number (and the CR of a CR LF line end) are ignored, as are empty lines.
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        while (!line.empty() && is_blank(line.front())) line.remove_prefix(1);
+        while (!line.empty() && is_blank(line.back())) line.remove_suffix(1);
+        if (line.empty()) continue;
         int value = 0;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-            value = value * 10 + (text[i] - '0');
+        for (const char c : line) {
+            if (c < '0' || c > '9') {
+                return refuse(is_blank(c) ? "a line holds more than one number"
+                                          : "it holds something that is not a card number");
+            }
+            value = value * 10 + (c - '0');
             if (value > 999) return refuse("it holds a number that is no card");
-            ++i;
         }
         if (count == kCards) return refuse("it holds more than 40 cards");
         deck[++count] = static_cast<std::int16_t>(value);
@@ -89,11 +93,14 @@ FileResult Deck_Write(const Deck& deck, const std::filesystem::path& deck_file) 
 FileResult Deck_Read(Deck& deck, const std::filesystem::path& deck_file) {
     std::ifstream in(deck_file, std::ios::binary);
     if (!in) return {false, "The last deal cannot be repeated: there is no saved deal."};
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
+    // A saved deal is about 200 bytes; anything far larger is not one, and is
+    // refused without being read whole.
+    std::string text(kMaxDeckFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad()) return {false, "The last deal cannot be repeated: the saved deal could not be read."};
-    std::string why;
-    const auto read = parse_deck_file(buffer.str(), &why);
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    std::string why = "it is far too large";
+    const auto read = text.size() > kMaxDeckFileBytes ? std::nullopt : parse_deck_file(text, &why);
     if (!read) return {false, "The last deal cannot be repeated: the saved deal is damaged (" + why + ")."};
     deck = *read;
     return {};

@@ -2,6 +2,7 @@
 // The deck in dealing order, its shuffle and the deck file "dati" that keeps
 // the last shuffle so that the score screen can replay the same deal.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -19,6 +20,8 @@ class Random;
 using Deck = std::array<std::int16_t, kCards + 1>;
 
 inline constexpr const char* kDeckFileName = "dati";
+// Deck files larger than this are refused unread (a real one is about 200 bytes).
+inline constexpr std::size_t kMaxDeckFileBytes = 64 * 1024;
 
 // Outcome of a file operation: ok, or a message a player can read.
 struct FileResult {
@@ -38,7 +41,7 @@ void shuffle_deck(Deck& deck, Random& rng);
 std::string deck_file_text(const Deck& deck);
 
 // Reads deck file bytes: exactly 40 numbers forming a permutation of 1..40,
-// with blanks around them and CR LF or LF between lines. Anything else is
+// one a line, with blanks around them and CR LF or LF line ends. Anything else is
 // refused, since the shuffle could never have written it.
 std::optional<Deck> parse_deck_file(std::string_view text, std::string* why = nullptr);
 

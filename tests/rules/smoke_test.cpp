@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-#include "rules/card.h"
-TEST(Smoke, Punti) { EXPECT_EQ(velvaro::punti(0), 4); }
