@@ -1,0 +1,68 @@
+#pragma once
+// The player's three options (pace of play, card sound, music), the menus
+// that set them, the settings file that keeps them, and the two media
+// devices they drive: MMC1 for the music, MMCw for the card sound.
+#include <QObject>
+#include <QString>
+#include <array>
+
+#include "options/media_device.h"
+#include "options/settings.h"
+
+namespace velvaro {
+
+// The menus' captions; each item's index is the value it sets.
+inline constexpr std::array<const char*, 3> play_rate_captions = {"Low", "Middle", "High"};  // speed 1..3
+inline constexpr std::array<const char*, 2> card_rustle_captions = {"NO", "YES"};           // rustle_on 0..1
+inline constexpr std::array<const char*, 7> music_captions = {
+    "None", "Velvaro", "Chill1", "Cool1", "Amb_iant", "Gd_vibes", "Net_velvaro"};  // music_track 0..6
+
+class Options : public QObject {
+    Q_OBJECT
+public:
+    // The devices belong to the caller and must outlive this object.
+    Options(QString program_folder, MediaDevice* MMC1, MediaDevice* MMCw, QObject* parent = nullptr);
+
+    int speed() const { return settings_.speed; }  // always 1..3
+    int rustle_on() const { return settings_.rustle_on; }
+    int music_track() const { return settings_.music_track; }
+    const QString& program_folder() const { return program_folder_; }
+
+    // The files, found without regard to letter case.
+    QString music_file(int track) const;
+    QString card_sound_file() const;
+
+    // Start-up: reads the settings file, starts the chosen music and opens
+    // the card sound when they are on.
+    void load();
+
+    // The menu commands, given the chosen item's index.
+    void velocità_gioco_Click(int index);
+    void menu_card_rustle_Click(int index);
+    void canzoni_Click(int index);
+
+    // A card was put on the table.
+    void play_card_sound();
+    // Quitting stops the music before the windows go.
+    void close_music();
+    void close_devices();
+
+signals:
+    // A value changed: the window moves its menus' check marks.
+    void changed();
+    // Something to tell the player, such as settings that could not be saved.
+    void message(const QString& text);
+
+private:
+    void save();
+    void start_music(int track);
+    void open_card_sound();
+    void music_done(int code);
+
+    QString program_folder_;
+    MediaDevice* MMC1_;
+    MediaDevice* MMCw_;
+    Settings settings_;
+};
+
+}  // namespace velvaro

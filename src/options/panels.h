@@ -1,0 +1,51 @@
+#pragma once
+// The three read-only panels over the table's top-left corner: the rules in
+// English (Text2), the rules in Italian (Text3) and the information panel
+// (Text4). This holds their texts and which of them is shown; the window
+// mirrors the state on its text widgets through changed().
+#include <QObject>
+#include <QString>
+
+namespace velvaro {
+
+QString rules_english_text();  // Text2
+QString rules_italian_text();  // Text3
+QString information_text();    // Text4
+
+class Panels : public QObject {
+    Q_OBJECT
+public:
+    enum Panel { Text2 = 0, Text3 = 1, Text4 = 2 };
+
+    using QObject::QObject;
+
+    bool visible(Panel panel) const { return visible_[panel]; }
+
+    // The menu commands are switches: they hide the other two panels, then
+    // hide their own if it is showing, else show it.
+    void menu_rules_english_Click() { toggle(Text2); }
+    void menu_rules_italiano_Click() { toggle(Text3); }
+    void menu_about_Click() { toggle(Text4); }
+
+    // A click inside a panel's text hides that panel.
+    void Text2_Click() { set_visible(Text2, false); }
+    void Text3_Click() { set_visible(Text3, false); }
+    void Text4_Click() { set_visible(Text4, false); }
+
+    // A click on the intro's logo hides the rules; the information stays.
+    void Picture1_Click();
+    // A click on the table and the start of a round hide every panel.
+    void hide_all();
+
+signals:
+    // One panel was shown or hidden; shown panels go in front of the table.
+    void changed(velvaro::Panels::Panel panel, bool visible);
+
+private:
+    void toggle(Panel panel);
+    void set_visible(Panel panel, bool on);
+
+    bool visible_[3] = {false, false, false};
+};
+
+}  // namespace velvaro

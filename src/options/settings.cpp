@@ -1,0 +1,92 @@
+#include "options/settings.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+namespace velvaro {
+namespace {
+
+bool is_separator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Takes the next number from the text, moving past it. A sign is allowed, as
+// the platform prints one for negative numbers. Returns nothing for text
+// that is not a number or is too long to be any of ours.
+std::optional<long> next_number(std::string_view& text) {
+    std::size_t i = 0;
+    while (i < text.size() && is_separator(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    const std::size_t first_digit = i;
+    long value = 0;
+    while (i < text.size() && is_digit(text[i])) {
+        if (i - first_digit >= 9) return std::nullopt;  // no menu has such an index
+        value = value * 10 + (text[i] - '0');
+        ++i;
+    }
+    if (i == first_digit) return std::nullopt;
+    if (i < text.size() && !is_separator(text[i])) return std::nullopt;  // "2x" is damage
+    text.remove_prefix(i);
+    return negative ? -value : value;
+}
+
+int in_range_or(std::optional<long> value, long low, long high, int fallback) {
+    if (!value || *value < low || *value > high) return fallback;
+    return static_cast<int>(*value);
+}
+
+}  // namespace
+
+Settings parse_settings(std::string_view text) {
+    const Settings defaults;
+    Settings read;
+    // Once a value is damaged the ones after it cannot be placed either.
+    auto speed = next_number(text);
+    auto rustle = speed ? next_number(text) : std::nullopt;
+    auto track = rustle ? next_number(text) : std::nullopt;
+    read.speed = in_range_or(speed, speed_low, speed_high, defaults.speed);
+    read.rustle_on = in_range_or(rustle, 0, 1, defaults.rustle_on);
+    read.music_track = in_range_or(track, 0, music_track_count, defaults.music_track);
+    return read;
+}
+
+std::string format_settings(const Settings& settings) {
+    std::string out;
+    for (int value : {settings.speed, settings.rustle_on, settings.music_track}) {
+        out += value < 0 ? "-" : " ";
+        out += std::to_string(value < 0 ? -static_cast<long>(value) : value);
+        out += " \r\n";
+    }
+    return out;
+}
+
+Settings Set_Read(const std::filesystem::path& program_folder) {
+    std::ifstream in(program_folder / settings_file_name, std::ios::binary);
+    if (!in) return {};
+    std::string text(settings_file_limit + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) return {};
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > settings_file_limit) return {};
+    return parse_settings(text);
+}
+
+std::optional<WriteError> Set_Write(const std::filesystem::path& program_folder, const Settings& settings) {
+    const auto path = program_folder / settings_file_name;
+    const std::string bytes = format_settings(settings);
+    errno = 0;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out) {
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();  // a full disk shows itself here, when the buffer goes out
+        if (out) return std::nullopt;
+    }
+    const char* reason = errno != 0 ? std::strerror(errno) : "write failed";
+    return WriteError{path.string() + ": " + reason};
+}
+
+}  // namespace velvaro
