@@ -19,7 +19,7 @@ struct Layout {
     // Rows and columns.
     double human_row_y() const { return 2 * centre_y - card_h - 20; }
     double computer_row_y() const { return 20; }
-    double slot_x(int i) const { return centre_x - 200 + 85 * i; }  // i = 1..3
+    double slot_x(int i) const { return centre_x - 200.0 + 85.0 * i; }  // i = 1..3
     double middle_y() const { return centre_y - card_h / 2; }
 
     // Spots: the top-left corner of a card's box.

@@ -1,0 +1,38 @@
+#pragma once
+// Tells several observers, in the order they were added.
+#include <vector>
+
+#include "round/round_observer.h"
+
+namespace velvaro {
+
+class ObserverList : public RoundObserver {
+public:
+    void add(RoundObserver& o) { list_.push_back(&o); }
+    void deal(int round, const Deck& deck, Side opener) override {
+        for (auto* o : list_) o->deal(round, deck, opener);
+    }
+    void pause(double units) override {
+        for (auto* o : list_) o->pause(units);
+    }
+    void wait(WaitFor what) override {
+        for (auto* o : list_) o->wait(what);
+    }
+    void play(Side side, int slot, int card, std::array<int, 3> hand) override {
+        for (auto* o : list_) o->play(side, slot, card, hand);
+    }
+    void hand_won(int hand, Side winner, std::array<int, 3> points) override {
+        for (auto* o : list_) o->hand_won(hand, winner, points);
+    }
+    void draw(Side side, int slot, int card) override {
+        for (auto* o : list_) o->draw(side, slot, card);
+    }
+    void round_end(std::array<int, 3> points) override {
+        for (auto* o : list_) o->round_end(points);
+    }
+
+private:
+    std::vector<RoundObserver*> list_;
+};
+
+}  // namespace velvaro

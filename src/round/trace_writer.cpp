@@ -1,0 +1,77 @@
+#include "round/trace_writer.h"
+
+#include <cstdio>
+
+namespace velvaro {
+
+namespace {
+
+const char* side_name(Side s) { return s == Side::human ? "human" : "computer"; }
+
+std::string number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+}  // namespace
+
+std::string json_string(const std::string& s) {
+    std::string out = "\"";
+    for (const char c : s) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\r': out += "\\r"; break;
+        case '\n': out += "\\n"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                out += buf;
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out + "\"";
+}
+
+void TraceWriter::line(const std::string& json) { out_ << json << '\n'; }
+
+void TraceWriter::deal(int round, const Deck& deck, Side opener) {
+    out_ << R"({"event":"deal","round":)" << round << R"(,"deck":[)";
+    for (int p = 1; p <= kCards; ++p) out_ << (p > 1 ? "," : "") << deck[p];
+    out_ << R"(],"opener":")" << side_name(opener) << "\"}\n";
+}
+
+void TraceWriter::pause(double units) {
+    out_ << R"({"event":"pause","units":)" << number(units) << "}\n";
+}
+
+void TraceWriter::wait(WaitFor what) {
+    static const char* const names[] = {"start", "card", "deck"};
+    out_ << R"({"event":"wait","for":")" << names[static_cast<int>(what)] << "\"}\n";
+}
+
+void TraceWriter::play(Side side, int slot, int card, std::array<int, 3> hand) {
+    out_ << R"({"event":"play","side":")" << side_name(side) << R"(","slot":)" << slot
+         << R"(,"card":)" << card << R"(,"hand":[)" << hand[0] << ',' << hand[1] << ',' << hand[2]
+         << "]}\n";
+}
+
+void TraceWriter::hand_won(int hand, Side winner, std::array<int, 3> points) {
+    out_ << R"({"event":"hand_won","hand":)" << hand << R"(,"winner":")" << side_name(winner)
+         << R"(","points":[)" << points[1] << ',' << points[2] << "]}\n";
+}
+
+void TraceWriter::draw(Side side, int slot, int card) {
+    out_ << R"({"event":"draw","side":")" << side_name(side) << R"(","slot":)" << slot
+         << R"(,"card":)" << card << "}\n";
+}
+
+void TraceWriter::round_end(std::array<int, 3> points) {
+    out_ << R"({"event":"round_end","points":[)" << points[1] << ',' << points[2] << "]}\n";
+}
+
+}  // namespace velvaro

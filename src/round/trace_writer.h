@@ -1,0 +1,31 @@
+#pragma once
+// Writes what happens in a round as JSON Lines, one object per event.
+#include <ostream>
+#include <string>
+
+#include "round/round_observer.h"
+
+namespace velvaro {
+
+class TraceWriter : public RoundObserver {
+public:
+    explicit TraceWriter(std::ostream& out) : out_(out) {}
+
+    void deal(int round, const Deck& deck, Side opener) override;
+    void pause(double units) override;
+    void wait(WaitFor what) override;
+    void play(Side side, int slot, int card, std::array<int, 3> hand) override;
+    void hand_won(int hand, Side winner, std::array<int, 3> points) override;
+    void draw(Side side, int slot, int card) override;
+    void round_end(std::array<int, 3> points) override;
+    // Any further line, already formatted as a JSON object.
+    void line(const std::string& json);
+
+private:
+    std::ostream& out_;
+};
+
+// JSON text of a string, quotes and escapes included.
+std::string json_string(const std::string& s);
+
+}  // namespace velvaro

@@ -1,0 +1,32 @@
+#include "table/slide.h"
+
+#include <cmath>
+
+namespace velvaro {
+
+void set_pile_rows(TableState& t) {
+    t.pile_row[2] = t.layout.computer_row_y();
+    // Halves go to the even whole number.
+    t.pile_row[1] = std::nearbyint(t.layout.human_row_y());
+}
+
+bool slide_step(Surface& surface, TableState& t) {
+    const Layout& l = t.layout;
+    const int card = t.table_cards[1];
+    QPointF& at = t.carta[card];
+    at.setX(at.x() - 2);
+    at.setY(l.middle_y());
+    surface.paint(face(card), l.card_box(at));
+    erase_box(surface, l.slide_strip(at.x()));
+    if (at.x() > t.carta[t.table_cards[2]].x()) return false;
+    show_back(surface, t, l.computer_table_spot());
+    return true;
+}
+
+void finish_collection(Surface& surface, TableState& t) {
+    erase_box(surface, t.layout.table_clear_box());
+    const int p = t.leader == Side::human ? 1 : 2;
+    show_back(surface, t, t.layout.pile_spot(t.pile_row[p], t.tricks_won[p]));
+}
+
+}  // namespace velvaro
