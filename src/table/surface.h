@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -68,6 +69,10 @@ public:
 
     // Called with the logical box that changed, so a window can repaint it.
     void set_on_changed(std::function<void(const QRectF&)> callback);
+
+    // How many operations are kept for drawing again at another density;
+    // painting one spot over and over does not make it grow.
+    std::size_t recorded_operations() const;
 
 private:
     struct Impl;
