@@ -1,0 +1,83 @@
+// Speed of the rules core: card points, hand resolution, the computer's
+// choices and the shuffle.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+
+#include "opponent/choice.h"
+#include "rules/card.h"
+#include "rules/deck.h"
+#include "rules/hand.h"
+#include "rules/random.h"
+
+namespace velvaro {
+namespace {
+
+void BM_punti(benchmark::State& state) {
+    std::uint8_t card = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(punti(card));
+        card = static_cast<std::uint8_t>(card == kCards ? 0 : card + 1);
+    }
+}
+BENCHMARK(BM_punti);
+
+void BM_verifica(benchmark::State& state) {
+    std::array<int, 3> points{};
+    int h = 1, c = 2;
+    Side leader = Side::human;
+    for (auto _ : state) {
+        verifica(h, c, 4, leader, points);
+        benchmark::DoNotOptimize(points);
+        h = h % kCards + 1;
+        c = (c + 6) % kCards + 1;
+    }
+}
+BENCHMARK(BM_verifica);
+
+// Hands drawn once, so that the loop times only the choice.
+std::array<std::array<int, 4>, 256> some_hands() {
+    SeededRandom r(3);
+    std::array<std::array<int, 4>, 256> hands{};
+    for (auto& h : hands)
+        for (int& c : h) c = 1 + r.below(kCards);
+    return hands;
+}
+
+void BM_scegli_prima(benchmark::State& state) {
+    const auto hands = some_hands();
+    SeededRandom rng(1);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const auto& h = hands[i++ % hands.size()];
+        benchmark::DoNotOptimize(scegli_prima(h[0], h[1], h[2], 1, rng));
+    }
+}
+BENCHMARK(BM_scegli_prima);
+
+void BM_scegli_risposta(benchmark::State& state) {
+    const auto hands = some_hands();
+    SeededRandom rng(1);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const auto& h = hands[i++ % hands.size()];
+        benchmark::DoNotOptimize(scegli_risposta(h[0], h[1], h[2], h[3], 1, rng));
+    }
+}
+BENCHMARK(BM_scegli_risposta);
+
+void BM_shuffle_deck(benchmark::State& state) {
+    SeededRandom rng(1);
+    Deck deck{};
+    for (auto _ : state) {
+        shuffle_deck(deck, rng);
+        benchmark::DoNotOptimize(deck);
+    }
+}
+BENCHMARK(BM_shuffle_deck);
+
+}  // namespace
+}  // namespace velvaro
+
+BENCHMARK_MAIN();
