@@ -1,4 +1,6 @@
 // The card faces: Ace to Seven with their suit signs, the figures elsewhere.
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -51,11 +53,11 @@ std::vector<Pip> long_pips(int n) {
     case 2: return {{50, 93, 66, -24}, {50, 93, 66, 24}};
     case 3: return {{50, 93, 64, -26}, {50, 93, 64, 26}, {50, 93, 70, 0}};
     case 4: return {{27, 61, 28, t}, {73, 61, 28, -t}, {27, 125, 28, t}, {73, 125, 28, -t}};
-    case 5: return {{27, 61, 28, t}, {73, 61, 28, -t}, {27, 125, 28, t}, {73, 125, 28, -t}, {50, 93, 36, 0}};
+    case 5: return {{25, 61, 28, t}, {75, 61, 28, -t}, {25, 125, 28, t}, {75, 125, 28, -t}, {50, 93, 32, 0}};
     case 6: return {{27, 48, 21, t}, {73, 48, 21, -t}, {27, 93, 21, t}, {73, 93, 21, -t}, {27, 138, 21, t}, {73, 138, 21, -t}};
     default:
-        return {{27, 48, 21, t}, {73, 48, 21, -t}, {27, 93, 21, t}, {73, 93, 21, -t}, {27, 138, 21, t}, {73, 138, 21, -t},
-                {50, 93, 44, 0}};
+        return {{25, 48, 21, t}, {75, 48, 21, -t}, {25, 93, 21, t}, {75, 93, 21, -t}, {25, 138, 21, t}, {75, 138, 21, -t},
+                {50, 93, 36, 0}};
     }
 }
 
@@ -94,16 +96,25 @@ void draw_ace(Svg& svg, Suit suit) {
                  filled(c::gold, c::red, 1.5));
         break;
     case Suit::batons:
-        draw_sign(svg, suit, 50, 95, 70, -14, true);
+        draw_sign(svg, suit, 50, 98, 60, -12, true);
         break;
     case Suit::swords:
         // Two laurel branches round the blade and a crown pierced by it.
         for (int side : {-1, 1}) {
-            svg.path(Path().M(50, 150).Q(50 + 34 * side, 128, 50 + 24 * side, 84), line(c::green_dark, 1.8));
-            for (int i = 0; i < 6; ++i) {
-                const double y = 140 - i * 10.0;
-                const double x = 50 + side * (14 + i * 2.4 - (i > 3 ? (i - 3) * 3 : 0));
-                svg.ellipse(x + 4 * side, y, 5.5, 2.6, filled(c::green, c::green_dark, 0.8));
+            // Leaves along the curve from (50, 150) through (50 + 36 side, 126) to (50 + 22 side, 80).
+            svg.path(Path().M(50, 150).Q(50 + 36 * side, 126, 50 + 22 * side, 80), line(c::green_dark, 1.6));
+            for (int i = 1; i <= 7; ++i) {
+                const double t = i / 8.0;
+                const double x = (1 - t) * (1 - t) * 50 + 2 * t * (1 - t) * (50 + 36 * side) + t * t * (50 + 22 * side);
+                const double y = (1 - t) * (1 - t) * 150 + 2 * t * (1 - t) * 126 + t * t * 80;
+                const double dx = 2 * (1 - t) * 36 * side + 2 * t * (22 - 36) * side;
+                const double dy = 2 * (1 - t) * (126 - 150) + 2 * t * (80 - 126);
+                const double along = std::atan2(dy, dx) * 180 / std::numbers::pi;
+                for (int out : {-1, 1}) {
+                    svg.begin_group(translate(x, y) + " " + rotate(along + out * 40));
+                    svg.ellipse(5, 0, 5, 2.2, filled(c::green, c::green_dark, 0.7));
+                    svg.end_group();
+                }
             }
         }
         draw_sign(svg, suit, 50, 93, 80, 0, true);

@@ -68,13 +68,16 @@ void jack(Svg& svg, Suit suit, const Dress& d) {
     svg.path(Path().M(63, 19).Q(74, 10, 84, 13).Q(76, 17, 64, 22).Z(), filled(d.trim, c::ink, 0.6));
     svg.path(Path().M(35, 25).Q(37, 14, 51, 13).Q(66, 13, 66, 22).Q(52, 27, 35, 25).Z(), filled(d.accent, c::ink, 1));
     svg.path(Path().M(35.5, 25).Q(52, 28, 66, 22), line(d.trim, 2.4));
-    // The raised arm with the sign.
-    sleeve(svg, 72, 57, 82, 46, d.robe);
+    // The arm with the sign: raised for a coin or a cup, lowered for the
+    // long batons and swords so that they stay inside the frame.
+    const bool long_sign = suit == Suit::batons || suit == Suit::swords;
+    const double hx = long_sign ? 81 : 82, hy = long_sign ? 63 : 45;
+    sleeve(svg, 72, 57, hx, hy, d.robe);
     switch (suit) {
-    case Suit::coins: draw_held_sign(svg, suit, 82, 45, 11, 0); break;
-    case Suit::cups: draw_held_sign(svg, suit, 82, 45, 15, 0); break;
-    case Suit::batons: draw_held_sign(svg, suit, 82, 45, 30, 12); break;
-    case Suit::swords: draw_held_sign(svg, suit, 82, 45, 33, 8); break;
+    case Suit::coins: draw_held_sign(svg, suit, hx, hy, 11, 0); break;
+    case Suit::cups: draw_held_sign(svg, suit, hx, hy, 15, 0); break;
+    case Suit::batons: draw_held_sign(svg, suit, hx, hy, 28, 10); break;
+    case Suit::swords: draw_held_sign(svg, suit, hx, hy, 30, 6); break;
     }
 }
 
@@ -137,7 +140,7 @@ void knight(Svg& svg, Suit suit, const Dress& d) {
     // Broad hat with a plume.
     svg.path(Path().M(64, 24).Q(64, 12, 72, 12).Q(80, 12, 80, 24).Z(), filled(d.accent, c::ink, 1));
     svg.ellipse(72, 24, 13.5, 3.3, filled(d.accent, c::ink, 1));
-    svg.path(Path().M(66, 14).Q(58, 2, 46, 6).Q(56, 8, 64, 18).Z(), filled(d.trim, c::ink, 0.7));
+    svg.path(Path().M(70, 13).Q(70, 3, 80, 4).Q(76, 8, 75, 13).Z(), filled(d.trim, c::ink, 0.7));
     // The horse: neck rising from the middle, head turned to the left.
     const Path horse = Path()
                            .M(20, 93)
@@ -173,15 +176,16 @@ void knight(Svg& svg, Suit suit, const Dress& d) {
     svg.path(Path().M(17, 51).L(30, 30), line(d.accent, 1.6));
     svg.circle(20, 54, 2, filled(c::gold, c::ink, 0.7));
     svg.path(Path().M(20, 54).Q(40, 72, 60, 70), line(c::ink, 1.2));
-    svg.path(Path().M(34, 22).Q(34, 8, 44, 4).Q(40, 14, 37, 25).Z(), filled(d.trim, c::ink, 0.7));
     draw_hand(svg, 60, 70);
-    // The sign, held high.
-    sleeve(svg, 84, 57, 88, 45, d.robe);
+    // The sign: a coin or a cup held high, a baton or a sword at the shoulder.
+    const bool long_sign = suit == Suit::batons || suit == Suit::swords;
+    const double hx = long_sign ? 87 : 88, hy = long_sign ? 62 : 44;
+    sleeve(svg, 84, 57, hx, hy, d.robe);
     switch (suit) {
-    case Suit::coins: draw_held_sign(svg, suit, 88, 44, 10, 0); break;
-    case Suit::cups: draw_held_sign(svg, suit, 88, 44, 13, 0); break;
-    case Suit::batons: draw_held_sign(svg, suit, 88, 44, 28, -10); break;
-    case Suit::swords: draw_held_sign(svg, suit, 88, 44, 31, -6); break;
+    case Suit::coins: draw_held_sign(svg, suit, hx, hy, 10, 0); break;
+    case Suit::cups: draw_held_sign(svg, suit, hx, hy, 13, 0); break;
+    case Suit::batons: draw_held_sign(svg, suit, hx, hy, 27, -8); break;
+    case Suit::swords: draw_held_sign(svg, suit, hx, hy, 29, -5); break;
     }
 }
 

@@ -51,7 +51,7 @@ void cup(Svg& svg, bool ornate) {
     svg.path(Path().M(-32, -25).Q(0, -17, 32, -25), line(c::gold, 5));
     if (ornate) {
         for (int i = -2; i <= 2; ++i) svg.circle(i * 12.0, -21 + std::abs(i) * -1.3, 2.6, filled(c::blue, "#10204a", 1));
-        svg.path(Path().M(-20, -10).Q(0, 4, 20, -10), line(c::gold, 2.5));
+        for (int i = -1; i <= 1; ++i) svg.path(Path().M(i * 14.0, -15).L(i * 9.0, -2), line(c::gold, 2.5));
     }
     svg.ellipse(0, -40, 35, 6.5, filled(c::gold, c::brown_ink, 2.5));
     svg.ellipse(0, -40, 28, 3.5, fill("#5a0c0c"));
@@ -72,9 +72,9 @@ void baton(Svg& svg, bool ornate) {
     svg.path(Path().M(-8, 38).L(8, 38), line(c::red, 4));
     if (ornate) {
         const Style leaf = filled(c::green, c::green_dark, 1.5);
-        svg.path(Path().M(-17, -18).Q(-34, -30, -38, -16).Q(-28, -10, -17, -18).Z(), leaf);
-        svg.path(Path().M(18, 4).Q(36, -6, 40, 8).Q(30, 14, 18, 4).Z(), leaf);
-        svg.path(Path().M(-2, -48).Q(-10, -66, 4, -70).Q(8, -58, -2, -48).Z(), leaf);
+        svg.path(Path().M(-14, -17).Q(-26, -28, -31, -18).Q(-24, -10, -14, -17).Z(), leaf);
+        svg.path(Path().M(16, 6).Q(28, -3, 32, 7).Q(24, 13, 16, 6).Z(), leaf);
+        svg.path(Path().M(-2, -48).Q(-10, -62, 2, -65).Q(6, -56, -2, -48).Z(), leaf);
     }
 }
 
