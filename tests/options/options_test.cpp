@@ -1,0 +1,128 @@
+// The option menus and the start-up, driven through recording devices: what
+// each choice sends to the music and card-sound devices, what it writes, and
+// the music's repeat.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include "options/file_lookup.h"
+#include "options/options.h"
+#include "options/recording_device.h"
+
+namespace velvaro {
+namespace {
+
+class OptionsTest : public ::testing::Test {
+protected:
+    void put_settings(const QByteArray& bytes) {
+        QFile file(dir.filePath(settings_file_name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QByteArray settings_bytes() const {
+        QFile file(dir.filePath(settings_file_name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QString music(const char* title) const { return "open " + dir.path() + "/music/" + title + ".MID"; }
+
+    QTemporaryDir dir;
+    RecordingDevice MMC1;
+    RecordingDevice MMCw;
+    Options options{dir.path(), &MMC1, &MMCw};
+};
+
+TEST_F(OptionsTest, StartUpPlaysTheCheckedTrackAndOpensTheCardSound) {
+    put_settings(" 2 \r\n 1 \r\n 3 \r\n");
+    options.load();
+    EXPECT_EQ(options.speed(), 2);
+    EXPECT_EQ(options.music_track(), 3);
+    EXPECT_EQ(MMC1.commands, QStringList({music("Cool1"), "from 0", "play"}));
+    EXPECT_EQ(MMCw.commands, QStringList({"open " + dir.path() + "/carta.wav"}));
+}
+
+TEST_F(OptionsTest, StartUpWithNothingOnOpensNothing) {
+    put_settings(" 0 \r\n 0 \r\n 0 \r\n");
+    options.load();
+    EXPECT_EQ(options.speed(), speed_middle);
+    EXPECT_TRUE(MMC1.commands.isEmpty());
+    EXPECT_TRUE(MMCw.commands.isEmpty());
+}
+
+TEST_F(OptionsTest, HighChangesOnlyTheFirstLine) {
+    put_settings(" 1 \r\n 1 \r\n 4 \r\n");
+    options.load();
+    QSignalSpy changed(&options, &Options::changed);
+    options.velocità_gioco_Click(3);
+    EXPECT_EQ(settings_bytes(), " 3 \r\n 1 \r\n 4 \r\n");
+    EXPECT_EQ(options.speed(), 3);
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(OptionsTest, MusicMenuClosesThenStartsTheChosenTrackFromTheBeginning) {
+    options.canzoni_Click(2);
+    options.canzoni_Click(2);  // the track that plays starts again
+    EXPECT_EQ(MMC1.commands, QStringList({"close", music("Chill1"), "from 0", "play",
+                                          "close", music("Chill1"), "from 0", "play"}));
+    EXPECT_EQ(settings_bytes(), " 2 \r\n 0 \r\n 2 \r\n");
+    MMC1.commands.clear();
+    options.canzoni_Click(0);
+    EXPECT_EQ(MMC1.commands, QStringList({"close"}));
+    EXPECT_EQ(settings_bytes(), " 2 \r\n 0 \r\n 0 \r\n");
+    EXPECT_EQ(options.music_track(), 0);
+}
+
+TEST_F(OptionsTest, CardRustleMenuReopensOnYesAndStaysSilentOnNo) {
+    options.menu_card_rustle_Click(1);
+    options.play_card_sound();
+    options.play_card_sound();  // each card's sound from its beginning
+    EXPECT_EQ(MMCw.commands, QStringList({"close", "open " + dir.path() + "/carta.wav", "play", "from 0", "play", "from 0"}));
+    MMCw.commands.clear();
+    options.menu_card_rustle_Click(0);
+    options.play_card_sound();
+    EXPECT_EQ(MMCw.commands, QStringList({"close"}));
+    EXPECT_EQ(settings_bytes(), " 2 \r\n 0 \r\n 0 \r\n");
+}
+
+// The music repeats whether it started with the game or from the menu; a
+// report that comes before the end leaves it alone.
+TEST_F(OptionsTest, MusicRepeatsWhenItReachesItsEndOnly) {
+    for (bool from_menu : {false, true}) {
+        SCOPED_TRACE(from_menu ? "chosen from the menu" : "started with the game");
+        MMC1.set_notify(false);
+        if (from_menu) {
+            options.canzoni_Click(6);
+        } else {
+            put_settings(" 2 \r\n 0 \r\n 6 \r\n");
+            options.load();
+        }
+        MMC1.commands.clear();
+        MMC1.report_at(MMC1.piece_length - 1000);
+        EXPECT_TRUE(MMC1.commands.isEmpty());
+        MMC1.report_at(MMC1.piece_length);
+        EXPECT_EQ(MMC1.commands, QStringList({"from 0", "play"}));
+    }
+}
+
+TEST_F(OptionsTest, OptionsThatCannotBeSavedStayInForceAndAreReported) {
+    QDir(dir.path()).mkdir(settings_file_name);  // the file's place is taken by a folder
+    QSignalSpy message(&options, &Options::message);
+    options.velocità_gioco_Click(1);
+    EXPECT_EQ(options.speed(), 1);
+    ASSERT_EQ(message.count(), 1);
+    EXPECT_TRUE(message.at(0).at(0).toString().startsWith("The options could not be saved: "));
+}
+
+TEST_F(OptionsTest, FilesAreFoundWhateverTheirLetterCase) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath("MUSIC"));
+    QFile(dir.path() + "/MUSIC/gd_vibes.mid").open(QIODevice::WriteOnly);
+    QFile(dir.path() + "/Carta.WAV").open(QIODevice::WriteOnly);
+    EXPECT_EQ(options.music_file(5), dir.path() + "/MUSIC/gd_vibes.mid");
+    EXPECT_EQ(options.card_sound_file(), dir.path() + "/Carta.WAV");
+    EXPECT_EQ(options.music_file(1), dir.path() + "/music/Velvaro.MID");  // none there: the name as given
+}
+
+}  // namespace
+}  // namespace velvaro
