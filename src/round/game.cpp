@@ -27,14 +27,6 @@ constexpr double kUnitsPerPixelY = 600.0 / 779.2;
 
 QString right_aligned_3(int n) { return QStringLiteral("%1").arg(n, 3); }
 
-std::string round_list_line(const MatchState& m, int k) {
-    const std::string& result = m.result(k);
-    const std::string name = result.substr(0, 8);
-    std::string points = result.size() > 8 ? result.substr(8) : std::string();
-    // A drawn round is 60 all.
-    if (points.empty()) points = " 60";
-    return m.round_name(k) + "-" + name + " " + points + "/" + " " + std::to_string(120 - std::stoi(points));
-}
 
 }  // namespace
 

@@ -1,0 +1,129 @@
+// Quitting in every kind of wait ends the round's coroutine cleanly: it
+// unwinds on the next turn of the event loop, and nothing is left behind
+// (AddressSanitizer's leak check would find a frame that was not freed).
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+#include "round_fixture.h"
+
+namespace velvaro::testing {
+namespace {
+
+// A pause that ends only when the test says so.
+class HeldPacer : public Pacer {
+public:
+    void start(double, int, std::function<void()> done) override {
+        if (hold) held = std::move(done);
+        else done();
+    }
+    void cancel() override { held = nullptr; }
+    bool hold = false;
+    std::function<void()> held;
+};
+
+// A slide that steps only when the test says so.
+class HeldTicker : public Ticker {
+public:
+    void start(std::function<void(int)> s) override {
+        step = std::move(s);
+        running = true;
+        if (!hold) while (running) step(1);
+    }
+    void stop() override { running = false; }
+    bool hold = false, running = false;
+    std::function<void(int)> step;
+};
+
+// Plays the human's side until a wait of the given kind comes, then stops
+// answering, so that the round is left waiting there.
+class StopAt : public RoundObserver {
+public:
+    StopAt(Bot& bot, std::string at) : bot_(bot), at_(std::move(at)) {}
+    void wait(WaitFor w) override {
+        static const char* const n[] = {"start", "card", "deck"};
+        // Stop at the intro, or at the second card or deck wait.
+        if (at_ == n[int(w)] && (w == WaitFor::start || ++seen_ == 2)) return;
+        bot_.wait(w);
+    }
+    int seen_ = 0;
+
+private:
+    Bot& bot_;
+    std::string at_;
+};
+
+void turn_event_loop() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+class QuitIn : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(QuitIn, EndsTheRoundCleanly) {
+    const std::string at = GetParam();
+    HeldPacer pacer;
+    HeldTicker ticker;
+    FakePictures pictures;
+    Surface surface(pictures, 1.0);
+    MatchState match;
+    SeededRandom rng(7), bot_rng(8);
+    SilentDevice sound;
+    QTemporaryDir dir;
+    ObserverList observers;
+    Game game({surface, match, rng, pacer, ticker, sound, dir.path().toStdString(), [] { return 2; },
+               &observers});
+    Bot bot(game, bot_rng, Bot::Style::heuristic);
+    StopAt stop(bot, at == "pause" || at == "slide" ? "none" : at);
+    observers.add(stop);
+    game.tag = "client";
+    bool finished = false;
+    QObject::connect(&game, &Game::round_finished, [&] { finished = true; });
+
+    // Hold the clock once the round is under way, so it waits there.
+    struct HoldLater : RoundObserver {
+        HeldPacer& p;
+        HeldTicker& t;
+        std::string at;
+        HoldLater(HeldPacer& p_, HeldTicker& t_, std::string a) : p(p_), t(t_), at(std::move(a)) {}
+        void hand_won(int hand, Side, std::array<int, 3>) override {
+            if (hand == 2) (at == "pause" ? p.hold : t.hold) = true;
+        }
+    } hold_later(pacer, ticker, at);
+    if (at == "pause" || at == "slide") observers.add(hold_later);
+
+    ASSERT_TRUE(game.activate());
+    turn_event_loop();
+    ASSERT_TRUE(game.round_running()) << "the round waits in: " << at;
+    EXPECT_TRUE(at != "pause" || pacer.held);
+    EXPECT_TRUE(at != "slide" || ticker.running);
+
+    game.abort();
+    turn_event_loop();
+    EXPECT_FALSE(game.round_running());
+    EXPECT_FALSE(finished) << "an abandoned round shows no score screen";
+
+    // A new round can start after an abandoned one, and be abandoned too.
+    pacer.hold = ticker.hold = false;
+    EXPECT_TRUE(game.activate());
+    game.abort();
+    turn_event_loop();
+    EXPECT_FALSE(game.round_running());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWait, QuitIn, ::testing::Values("start", "card", "deck", "pause", "slide"));
+
+TEST(SecondStart, StartsNothingWhileARoundIsPlayed) {
+    HeldPacer pacer;
+    pacer.hold = true;
+    Table table(3, Bot::Style::heuristic, &pacer);
+    table.game.tag = "server";  // the computer leads: its first pause holds
+    table.match.round_results[1] = "You      70";
+    ASSERT_TRUE(table.game.activate());
+    EXPECT_TRUE(table.game.round_running());
+    EXPECT_FALSE(table.game.activate());
+    table.game.abort();
+    turn_event_loop();
+    EXPECT_FALSE(table.game.round_running());
+}
+
+}  // namespace
+}  // namespace velvaro::testing
