@@ -71,7 +71,7 @@ void jack(Svg& svg, Suit suit, const Dress& d) {
     // The arm with the sign: raised for a coin or a cup, lowered for the
     // long batons and swords so that they stay inside the frame.
     const bool long_sign = suit == Suit::batons || suit == Suit::swords;
-    const double hx = long_sign ? 81 : 82, hy = long_sign ? 63 : 45;
+    const double hx = long_sign ? 78 : 82, hy = long_sign ? 63 : 45;
     sleeve(svg, 72, 57, hx, hy, d.robe);
     switch (suit) {
     case Suit::coins: draw_held_sign(svg, suit, hx, hy, 11, 0); break;
@@ -179,7 +179,7 @@ void knight(Svg& svg, Suit suit, const Dress& d) {
     draw_hand(svg, 60, 70);
     // The sign: a coin or a cup held high, a baton or a sword at the shoulder.
     const bool long_sign = suit == Suit::batons || suit == Suit::swords;
-    const double hx = long_sign ? 87 : 88, hy = long_sign ? 62 : 44;
+    const double hx = long_sign ? 84 : 88, hy = long_sign ? 66 : 44;
     sleeve(svg, 84, 57, hx, hy, d.robe);
     switch (suit) {
     case Suit::coins: draw_held_sign(svg, suit, hx, hy, 10, 0); break;

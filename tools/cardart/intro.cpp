@@ -38,17 +38,17 @@ std::string intro_frame(int k) {
     svg.rect(0, 0, w, h, fill("#0000ff"));
     // Stage light and floor.
     svg.ellipse(48.5, 188, 40, 7, fill("#2a2aff"));
-    const double bounce = 4 * std::cos(2 * t);
+    const double bounce = 3 * std::cos(2 * t);
     const Point hip{48.5 + 5 * s, 118 + bounce};
-    const double lean = 9 * s;
+    const double lean = 5 * s;
     const Point shoulder = limb(hip, -46, lean);
     const Point neck = limb(hip, -52, lean);
     svg.ellipse(48.5 + 5 * s, 188, 16 - 3 * std::cos(2 * t), 3.5, fill("#0000a8"));
 
-    // Legs: one kicks while the other bends, then they swap.
-    const double kick_l = 18 + 26 * s, kick_r = -18 + 26 * s;
-    const Point knee_l = limb(hip, 34, kick_l), knee_r = limb(hip, 34, kick_r);
-    const Point foot_l = limb(knee_l, 33, kick_l - 20 - 20 * co), foot_r = limb(knee_r, 33, kick_r + 20 - 20 * co);
+    // Legs: the left one kicks out while the right one stands, then they swap.
+    const double u = (1 + s) / 2, v = (1 - s) / 2;
+    const Point knee_l = limb(hip, 34, -6 - 34 * u), knee_r = limb(hip, 34, 6 + 34 * v);
+    const Point foot_l = limb(knee_l, 33, -6 - 34 * u + 55 * u), foot_r = limb(knee_r, 33, 6 + 34 * v - 55 * v);
     for (const auto& [knee, foot] : {std::pair{knee_l, foot_l}, std::pair{knee_r, foot_r}}) {
         stroke_limb(svg, hip, knee, 7, c::skin);
         stroke_limb(svg, knee, foot, 6, c::skin);
