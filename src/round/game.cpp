@@ -227,7 +227,7 @@ QCoro::Task<> Game::gioco() {
     emit hide_panels();
     surface.set_font_size(10);
 
-    if (m.result(1).empty() && m.result(2).empty()) {
+    if (at_match_start(m)) {
         t_.start_clicked = false;
         intro_showing_ = true;
         surface.paint(intro_frame(t_.intro_counter == 0 ? 1 : t_.intro_counter), intro_frame_box());

@@ -1,0 +1,52 @@
+#include "round/match_flow.h"
+
+#include "round/game.h"
+
+namespace velvaro {
+
+MatchFlow::MatchFlow(Game& game, MatchState& match, std::filesystem::path deck_file, QObject* parent)
+    : QObject(parent), game_(game), match_(match), deck_file_(std::move(deck_file)) {
+    connect(&game_, &Game::round_finished, this, &MatchFlow::round_finished);
+}
+
+void MatchFlow::round_finished() {
+    // Recorded once, when the round has ended; the score screen coming to
+    // the front at other times records nothing.
+    score_tag_ = game_.tag;
+    outcome_ = record_round(match_, game_.table().points[2]);
+    if (outcome_.match_over) winner_line_ = true;
+    emit show_scores(outcome_);
+}
+
+void MatchFlow::start_round() {
+    emit show_table();
+    game_.activate();
+}
+
+void MatchFlow::menu_continua_Click() {
+    if (game_.round_running() || !outcome_.continue_enabled) return;
+    game_.tag = QString::fromStdString(continue_match(match_, score_tag_.toStdString()));
+    start_round();
+}
+
+void MatchFlow::menu_nuova_Click() {
+    if (game_.round_running()) return;
+    game_.tag = QString::fromStdString(new_game(match_, score_tag_.toStdString()));
+    winner_line_ = false;
+    outcome_.continue_enabled = true;
+    start_round();
+}
+
+void MatchFlow::Ripeti_mano_Click() {
+    if (game_.round_running()) return;
+    const FileResult read = repeat_last_hand(match_, deck_file_);
+    if (!read) {
+        emit message(QString::fromStdString(read.message));
+        return;
+    }
+    // The same round again, opened by the same side, with the same deal.
+    winner_line_ = false;
+    start_round();
+}
+
+}  // namespace velvaro

@@ -1,0 +1,54 @@
+#pragma once
+// Between rounds: records the round that ended, then carries out the score
+// screen's menu (Continue, New game, Repeat the last hand) by setting up the
+// match and starting the next round on the table. The score screen's window
+// and the simulator's bot both go through here.
+#include <QObject>
+#include <QString>
+#include <filesystem>
+
+#include "match/match.h"
+
+namespace velvaro {
+
+class Game;
+
+class MatchFlow : public QObject {
+    Q_OBJECT
+public:
+    MatchFlow(Game& game, MatchState& match, std::filesystem::path deck_file, QObject* parent = nullptr);
+
+    // The last round's outcome, as the score screen shows it.
+    const RoundOutcome& outcome() const { return outcome_; }
+    // Who opened the round the score screen shows ("client" or "server").
+    const QString& score_tag() const { return score_tag_; }
+    bool continue_enabled() const { return outcome_.continue_enabled; }
+    // The winner line stays until New game or Repeat the last hand clears it.
+    bool winner_line_shown() const { return winner_line_; }
+
+    // The score screen's menu. While a round is being played (the score
+    // screen brought to the front by the window manager) they do nothing.
+    void menu_continua_Click();
+    void menu_nuova_Click();
+    void Ripeti_mano_Click();
+
+signals:
+    // The round is recorded: show the score screen with this outcome.
+    void show_scores(const velvaro::RoundOutcome& outcome);
+    // The table comes to the front for the next round (already started).
+    void show_table();
+    void message(const QString& text);
+
+private:
+    void round_finished();
+    void start_round();
+
+    Game& game_;
+    MatchState& match_;
+    std::filesystem::path deck_file_;
+    RoundOutcome outcome_;
+    QString score_tag_;
+    bool winner_line_ = false;
+};
+
+}  // namespace velvaro
