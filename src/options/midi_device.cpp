@@ -9,7 +9,7 @@ namespace {
 
 // A music file is a few kilobytes; a bigger one is not music of ours.
 constexpr qint64 largest_midi_file = 16 * 1024 * 1024;
-constexpr int poll_interval_ms = 250;
+constexpr int poll_interval_ms = 100;
 
 const char* const soundfonts[] = {
     "/usr/share/sounds/sf2/TimGM6mb.sf2",
@@ -128,8 +128,14 @@ void MidiDevice::stop_player() {
     if (synth_) fluid_synth_all_sounds_off(synth_, -1);
 }
 
+// The piece ends when the player passes the file's last tick. FluidSynth
+// reports itself done only seconds later, after letting the voices die
+// away, which would leave a gap each time the music repeats.
 void MidiDevice::poll_player() {
-    if (!player_ || fluid_player_get_status(player_) != FLUID_PLAYER_DONE) return;
+    if (!player_ || !timing_) return;
+    if (fluid_player_get_status(player_) != FLUID_PLAYER_DONE &&
+        fluid_player_get_current_tick(player_) < timing_->total_ticks())
+        return;
     poll_.stop();
     finished_ = true;
     if (notify()) emit done(1);
