@@ -53,7 +53,7 @@ void MidiDevice::start_synth() {
     // never straight to the sound card, which it could hold for itself.
     fluid_settings_setstr(settings_, "audio.driver", "pulseaudio");
     fluid_settings_setstr(settings_, "audio.pulseaudio.media-role", "music");
-    fluid_settings_setnum(settings_, "synth.gain", 0.4);
+    fluid_settings_setnum(settings_, "synth.gain", 0.6);
     fluid_settings_setint(settings_, "player.reset-synth", 1);
     synth_ = new_fluid_synth(settings_);
     if (!synth_) return;

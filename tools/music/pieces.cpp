@@ -224,11 +224,11 @@ Piece cool1() {
 // choir pad, a celesta line and distant atmosphere, no drums.
 Piece amb_iant() {
     Piece p{"Amb_iant", 60, 4, 4, 4, false, 0, {}, {}};
-    p.parts = {{lead, 8, 90, 80, 100, 60}, {harmony, 91, 75, 44, 110, 50}, {bass, 95, 85, 64, 90, 30}, {colour, 99, 60, 100, 120, 40}};
+    p.parts = {{lead, 8, 115, 80, 100, 60}, {harmony, 91, 105, 44, 110, 50}, {bass, 95, 115, 64, 90, 30}, {colour, 99, 95, 100, 120, 40}};
     const double bar = 4;
     const Progression a = {{E, maj9, 8}, {Gb, maj, 8}, {Db, min7, 8}, {A, add9, 8}};
     MelodyStyle style{{{{0, 3}}, {{1, 2}, {3, 1}}, {{0, 1.5}, {1.5, 2.5}}, {{2, 2}}, {{0, 4}}},
-                      {E, Gb, Ab, Bb, B, Db, Eb}, 64, 83, 58, 2, 0.4};
+                      {E, Gb, Ab, Bb, B, Db, Eb}, 64, 83, 76, 2, 0.4};
     Rng rng(4004);
     const auto pa = phrase(a, bar, {0, 1, 3, 2, 0, 3, 1, 4}, style, rng, 71, B);
     const auto pa2 = answer(pa, a, bar, 4 * bar, {0, 1, 3, 2, 2, 3, 1, 4}, style, rng, E);
@@ -239,18 +239,18 @@ Piece amb_iant() {
             const Span& s = all[i].span;
             const Chord& c = s.chord;
             // The drone stays on E and B whatever the chord above it.
-            w.note(bass, s.start, c.beats - .1, 40, 70);
-            w.note(bass, s.start, c.beats - .1, 47, 60);
-            w.chord(harmony, s.start, c.beats - .1, voicing(c, 4), 44);
+            w.note(bass, s.start, c.beats - .1, 40, 90);
+            w.note(bass, s.start, c.beats - .1, 47, 80);
+            w.chord(harmony, s.start, c.beats - .1, voicing(c, 4), 64);
             const double at = s.start + air.between(1, 5);
-            w.note(colour, at, 2.5, c.tone(air.below(static_cast<int>(c.intervals.size())), 6), 36);
+            w.note(colour, at, 2.5, c.tone(air.below(static_cast<int>(c.intervals.size())), 6), 56);
         },
         [&](Writer& w, double at) {
             const Chord home{E, maj9, bar};
-            w.note(bass, at, 3.8, 40, 65);
-            w.note(bass, at, 3.8, 47, 55);
-            w.chord(harmony, at, 3.8, voicing(home, 4), 42);
-            w.note(lead, at, 3, 76, 55);
+            w.note(bass, at, 3.8, 40, 85);
+            w.note(bass, at, 3.8, 47, 75);
+            w.chord(harmony, at, 3.8, voicing(home, 4), 62);
+            w.note(lead, at, 3, 76, 75);
         });
     return p;
 }
