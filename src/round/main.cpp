@@ -1,0 +1,61 @@
+// Velvaro: the table window and everything it starts. The program's folder
+// (deck file, settings, card sound, music) is the executable's own.
+#include <QApplication>
+#include <QEvent>
+#include <QFont>
+#include <cstdio>
+#include <cstdlib>
+
+#include "round/program.h"
+#include "table/table_view.h"
+
+namespace {
+
+bool display_available() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (!qEnvironmentVariableIsEmpty(name)) return true;
+    return false;
+}
+
+// For measuring start-up: prints the monotonic clock when the table is first
+// painted, i.e. when the player first sees the window.
+class FirstPaintReport : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::printf("first-paint %lld.%09ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec);
+            std::fflush(stdout);
+            watched->removeEventFilter(this);
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!display_available()) {
+        std::fprintf(stderr, "velvaro: no display to show the game on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velvaro"));
+    QFont font = QApplication::font();
+    font.setFamily(QStringLiteral("DejaVu Sans"));
+    QApplication::setFont(font);
+    // Quitting is the program's own decision, never a side effect of a window.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    velvaro::ProgramConfig config;
+    config.program_dir = QCoreApplication::applicationDirPath();
+    config.autoplay_cards = qEnvironmentVariableIntValue("VELVARO_AUTOPLAY");
+    velvaro::Program program(config);
+
+    FirstPaintReport report;
+    if (!qEnvironmentVariableIsEmpty("VELVARO_REPORT_SHOWN")) program.window().view().installEventFilter(&report);
+
+    program.start();
+    return app.exec();
+}

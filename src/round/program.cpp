@@ -1,0 +1,148 @@
+#include "round/program.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+#include "options/midi_device.h"
+#include "options/wave_device.h"
+#include "round/bot.h"
+#include "rules/deck.h"
+#include "table/table_view.h"
+
+namespace velvaro {
+
+namespace {
+
+// The try-out bot's pace: pauses at a fraction of the chosen rate.
+class QuickPacer : public Pacer {
+public:
+    void start(double units, int speed, std::function<void()> done) override {
+        inner_.start(units * 0.15, speed, std::move(done));
+    }
+    void cancel() override { inner_.cancel(); }
+
+private:
+    TimerPacer inner_;
+};
+
+// Plays the player's side for a number of cards, each press a moment after
+// the table asks for it (so the intro and the table can be seen), then stops
+// answering and leaves the table to the player.
+class AutoPlayer : public RoundObserver {
+public:
+    AutoPlayer(Game& game, int cards) : game_(game), bot_(game, rng_, Bot::Style::heuristic), cards_(cards) {}
+
+    void wait(WaitFor what) override {
+        if (what == WaitFor::card && cards_-- <= 0) return;
+        if (cards_ < 0) return;
+        const int delay = what == WaitFor::start ? 1500 : 150;
+        QTimer::singleShot(delay, &game_, [this, what] { bot_.wait(what); });
+    }
+
+private:
+    Game& game_;
+    ClockRandom rng_;
+    Bot bot_;
+    int cards_;
+};
+
+MediaDevice* or_make(MediaDevice* given, std::unique_ptr<MediaDevice>& own, auto make) {
+    if (given) return given;
+    own = make();
+    return own.get();
+}
+
+}  // namespace
+
+Program::Program(ProgramConfig config)
+    : config_(std::move(config)),
+      MMC1_(*or_make(config_.music, own_music_, [] { return std::make_unique<MidiDevice>(); })),
+      MMCw_(*or_make(config_.card_sound, own_card_sound_, [] { return std::make_unique<WaveDevice>(); })),
+      surface_(artwork_, 1.0) {
+    if (!config_.rng) own_rng_ = std::make_unique<ClockRandom>();
+    if (!config_.pacer) {
+        if (config_.autoplay_cards > 0) own_pacer_ = std::make_unique<QuickPacer>();
+        else own_pacer_ = std::make_unique<TimerPacer>();
+    }
+    if (!config_.ticker) own_ticker_ = std::make_unique<FrameTicker>();
+    Random& rng = config_.rng ? *config_.rng : *own_rng_;
+    Pacer& pacer = config_.pacer ? *config_.pacer : *own_pacer_;
+    Ticker& ticker = config_.ticker ? *config_.ticker : *own_ticker_;
+
+    options_ = std::make_unique<Options>(config_.program_dir, &MMC1_, &MMCw_);
+    if (config_.observer) observers_.add(*config_.observer);
+    game_ = std::make_unique<Game>(Game::Services{surface_, match_, rng, pacer, ticker, MMCw_,
+                                                  config_.program_dir.toStdString(),
+                                                  [this] { return options_->speed(); }, &observers_});
+    if (config_.autoplay_cards > 0) {
+        autoplay_ = std::make_unique<AutoPlayer>(*game_, config_.autoplay_cards);
+        observers_.add(*autoplay_);
+    }
+    flow_ = std::make_unique<MatchFlow>(*game_, match_,
+                                        std::filesystem::path(config_.program_dir.toStdString()) / kDeckFileName);
+    window_ = std::make_unique<frmtable>(surface_, *options_, panels_, program_icon());
+
+    frmtable& w = *window_;
+    w.set_start_button_anchor(game_->table().layout.start_button_spot(Game::intro_frame_size(), 0));
+    connect(&w, &frmtable::table_pressed, this, &Program::table_pressed);
+    connect(&w, &frmtable::start_clicked, game_.get(), &Game::Start_Click);
+    connect(&w, &frmtable::quit_requested, this, &Program::esci_Click);
+    connect(game_.get(), &Game::intro_changed, &w, &frmtable::show_start_button);
+    // While a hand is collected neither presses nor menus reach the table.
+    connect(game_.get(), &Game::table_enabled_changed, &w, &QWidget::setEnabled);
+    connect(game_.get(), &Game::hide_panels, &panels_, &Panels::hide_all);
+    connect(game_.get(), &Game::message, &w, &frmtable::show_message);
+    connect(flow_.get(), &MatchFlow::message, &w, &frmtable::show_message);
+    connect(flow_.get(), &MatchFlow::show_table, &w, [&w] {
+        w.showMaximized();
+        w.raise();
+        w.activateWindow();
+    });
+    connect(flow_.get(), &MatchFlow::show_scores, this, [](const RoundOutcome&) {
+        // ---- The score screen goes here: it shows the outcome and its menu
+        // (Continue, New game, Repeat the last hand, Quit), which call
+        // match_flow()'s handlers. Until it exists, the finished table stays
+        // on screen. ----
+    });
+}
+
+Program::~Program() {
+    // A round still waiting unwinds before anything it uses goes.
+    game_->abort();
+    for (int turn = 0; turn < 10 && game_->round_running(); ++turn) QCoreApplication::processEvents();
+}
+
+void Program::load() {
+    game_->choose_first_opener();
+    options_->load();  // the saved track plays; the card sound opens when on
+    match_.round_no = 1;
+}
+
+void Program::start() {
+    load();
+    window_->showMaximized();
+    // The round starts once the table is up, not on the window manager's say.
+    QTimer::singleShot(0, game_.get(), [this] {
+        if (!quitting_) game_->activate();
+    });
+}
+
+void Program::table_pressed(QPointF p) {
+    if (game_->logo_visible() && game_->logo_box().contains(p)) {
+        panels_.Picture1_Click();
+        return;
+    }
+    game_->press(p);
+}
+
+void Program::esci_Click() {
+    if (quitting_) return;
+    quitting_ = true;
+    options_->close_music();
+    game_->abort();  // the round's coroutine unwinds on the next turn of the loop
+    options_->close_devices();
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}
+
+}  // namespace velvaro

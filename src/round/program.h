@@ -1,0 +1,94 @@
+#pragma once
+// The program: owns every part of the game and wires them together, loads
+// once at start-up, shows the table window and starts the round, and quits.
+// Tests build it with clocks that go on at once and silent devices.
+#include <QObject>
+#include <QPointF>
+#include <QString>
+#include <memory>
+
+#include "match/match.h"
+#include "options/media_device.h"
+#include "options/options.h"
+#include "options/panels.h"
+#include "round/game.h"
+#include "round/match_flow.h"
+#include "round/observer_list.h"
+#include "round/pacing.h"
+#include "rules/random.h"
+#include "table/art/artwork.h"
+#include "table/surface.h"
+#include "table/table_window.h"
+
+namespace velvaro {
+
+class Bot;
+
+struct ProgramConfig {
+    // The program's folder: the deck file, the settings file, the card sound
+    // and the music live there.
+    QString program_dir;
+    // Left empty, the real ones are made: pauses on a timer, the slide paced
+    // by frames, FluidSynth music, the Qt card sound, chance from the clock.
+    Pacer* pacer = nullptr;
+    Ticker* ticker = nullptr;
+    MediaDevice* music = nullptr;
+    MediaDevice* card_sound = nullptr;
+    Random* rng = nullptr;
+    RoundObserver* observer = nullptr;
+    // A helper for trying the game out: a bot presses Start after a moment
+    // and plays this many of the player's cards at a quick pace, then leaves
+    // the table to the player. 0: no bot.
+    int autoplay_cards = 0;
+};
+
+class Program : public QObject {
+    Q_OBJECT
+public:
+    explicit Program(ProgramConfig config);
+    ~Program() override;
+
+    // Loads once, shows the table window maximised and starts the round.
+    void start();
+    // "&Quit" and a close request: ends the program at once, in any wait.
+    void esci_Click();
+    bool quitting() const { return quitting_; }
+
+    frmtable& window() { return *window_; }
+    Game& game() { return *game_; }
+    Options& options() { return *options_; }
+    Panels& panels() { return panels_; }
+    MatchFlow& match_flow() { return *flow_; }
+    Surface& surface() { return surface_; }
+    MatchState& match() { return match_; }
+
+private:
+    void load();
+    void table_pressed(QPointF p);
+
+    ProgramConfig config_;
+    bool quitting_ = false;
+
+    // Devices first, so they outlive everything that plays on them.
+    std::unique_ptr<MediaDevice> own_music_, own_card_sound_;
+    MediaDevice& MMC1_;
+    MediaDevice& MMCw_;
+
+    Artwork artwork_;
+    Surface surface_;
+    MatchState match_;
+    std::unique_ptr<Random> own_rng_;
+    std::unique_ptr<Pacer> own_pacer_;
+    std::unique_ptr<Ticker> own_ticker_;
+    std::unique_ptr<Options> options_;
+    Panels panels_;
+    ObserverList observers_;
+    std::unique_ptr<RoundObserver> autoplay_;
+    // The game paints on the surface and plays on the devices: it goes before them.
+    std::unique_ptr<Game> game_;
+    std::unique_ptr<MatchFlow> flow_;
+    // The window shows the surface and drives the options: it goes first.
+    std::unique_ptr<frmtable> window_;
+};
+
+}  // namespace velvaro

@@ -1,0 +1,49 @@
+#pragma once
+// Shows the table's persistent surface in a window: scaled uniformly to the
+// widget with its proportions kept, centred, the margins in the surface's
+// back colour. The surface is rendered at the widget's own pixel density and
+// painted 1:1 in device pixels, so cards and text stay sharp at any size.
+#include <QPointF>
+#include <QRectF>
+#include <QWidget>
+#include <optional>
+
+namespace velvaro {
+
+class Surface;
+
+class TableView : public QWidget {
+    Q_OBJECT
+public:
+    explicit TableView(Surface& surface, QWidget* parent = nullptr);
+    ~TableView() override;
+
+    // Widget pixels per logical unit.
+    double scale() const;
+    // A logical box or point in widget coordinates (device-independent pixels).
+    QRectF to_widget(const QRectF& logical) const;
+    QPointF to_widget(QPointF logical) const;
+    // A widget position in logical units; nothing for the margins.
+    std::optional<QPointF> to_logical(QPointF widget) const;
+
+signals:
+    // A press of any button on the table, in logical units.
+    void pressed(QPointF logical);
+    // The table's place in the widget changed: controls over it follow.
+    void geometry_changed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void fit_surface();
+    double device_ratio() const;
+    // The image's top-left corner in device pixels.
+    QPoint image_origin() const;
+
+    Surface& surface_;
+};
+
+}  // namespace velvaro

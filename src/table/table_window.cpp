@@ -1,0 +1,227 @@
+#include "table/table_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+#include <cmath>
+
+#include "options/options.h"
+#include "table/surface.h"
+#include "table/table_view.h"
+
+namespace velvaro {
+
+namespace {
+
+constexpr int kMessageMs = 6000;
+
+// Points as the table prints them, in widget pixels at a given scale: the
+// design's 96 dots per inch on its 1024-pixel-wide client area.
+int font_pixels(double points, double scale) {
+    return std::max(6, static_cast<int>(std::lround(points * 96.0 / 72.0 * 800.0 / 1024.0 * scale)));
+}
+
+QFont table_font(double points, double scale) {
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(font_pixels(points, scale));
+    return f;
+}
+
+}  // namespace
+
+frmtable::frmtable(Surface& surface, Options& options, Panels& panels, const QIcon& icon,
+                   QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      options_(options), panels_(panels) {
+    setWindowTitle(QStringLiteral("Orsolab  -  Velvaro"));
+    setWindowIcon(icon);
+
+    view_ = new TableView(surface, this);
+    setCentralWidget(view_);
+    connect(view_, &TableView::pressed, this, &frmtable::table_pressed);
+    connect(view_, &TableView::geometry_changed, this, &frmtable::place_controls);
+
+    start_ = new QPushButton(QStringLiteral("Start"), view_);
+    start_->hide();
+    connect(start_, &QPushButton::clicked, this, &frmtable::start_clicked);
+
+    message_ = new QLabel(view_);
+    message_->setAlignment(Qt::AlignCenter);
+    message_->setStyleSheet(QStringLiteral(
+        "QLabel { background: rgb(255, 255, 192); color: black; border: 1px solid black; padding: 4px; }"));
+    message_->hide();
+    message_timer_ = new QTimer(this);
+    message_timer_->setSingleShot(true);
+    connect(message_timer_, &QTimer::timeout, message_, &QWidget::hide);
+
+    build_panels();
+    build_menus();
+    connect(&options_, &Options::changed, this, &frmtable::sync_checks);
+    connect(&options_, &Options::message, this, &frmtable::show_message);
+    connect(&panels_, &Panels::changed, this, &frmtable::panel_changed);
+    sync_checks();
+}
+
+frmtable::~frmtable() = default;
+
+void frmtable::build_menus() {
+    QMenuBar* bar = menuBar();
+
+    QMenu* menu_options = bar->addMenu(QStringLiteral("&Options"));
+    QMenu* game_rate = menu_options->addMenu(QStringLiteral("&Play rate"));
+    for (int i = 0; i < 3; ++i) {
+        QAction* a = game_rate->addAction(QString::fromUtf8(play_rate_captions[i]));
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, i] {
+            options_.velocità_gioco_Click(i + 1);
+            sync_checks();
+        });
+        velocità_gioco_[i] = a;
+    }
+
+    QMenu* menu_sounds = bar->addMenu(QStringLiteral("&Sounds"));
+    QMenu* fruscio = menu_sounds->addMenu(QStringLiteral("&Card_rustle"));
+    for (int i = 0; i < 2; ++i) {
+        QAction* a = fruscio->addAction(QString::fromUtf8(card_rustle_captions[i]));
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, i] {
+            options_.menu_card_rustle_Click(i);
+            sync_checks();
+        });
+        menu_card_rustle_[i] = a;
+    }
+
+    QMenu* menu_music = bar->addMenu(QStringLiteral("&Music"));
+    for (int i = 0; i < 7; ++i) {
+        QAction* a = menu_music->addAction(QString::fromUtf8(music_captions[i]));
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, i] {
+            options_.canzoni_Click(i);
+            sync_checks();
+        });
+        canzoni_[i] = a;
+    }
+
+    QMenu* istruzioni = bar->addMenu(QStringLiteral("&Rules"));
+    menu_rules_english_ = istruzioni->addAction(QStringLiteral("English"));
+    menu_rules_italiano_ = istruzioni->addAction(QStringLiteral("Italiano"));
+    istruzioni->addSeparator();
+    connect(menu_rules_english_, &QAction::triggered, &panels_, &Panels::menu_rules_english_Click);
+    connect(menu_rules_italiano_, &QAction::triggered, &panels_, &Panels::menu_rules_italiano_Click);
+
+    menu_about_ = bar->addAction(QStringLiteral("&Info"));
+    connect(menu_about_, &QAction::triggered, &panels_, &Panels::menu_about_Click);
+    esci_ = bar->addAction(QStringLiteral("&Quit"));
+    connect(esci_, &QAction::triggered, this, &frmtable::quit_requested);
+}
+
+void frmtable::build_panels() {
+    const QString texts[3] = {rules_english_text(), rules_italian_text(), information_text()};
+    for (int i = 0; i < 3; ++i) {
+        auto* text = new QTextEdit(view_);
+        text->setReadOnly(true);
+        text->setPlainText(texts[i]);
+        text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        text->setVerticalScrollBarPolicy(i == Panels::Text4 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+        // Only the Italian rules have a border, a single line.
+        if (i == Panels::Text3) {
+            text->setFrameStyle(QFrame::Box | QFrame::Plain);
+            text->setLineWidth(1);
+        } else {
+            text->setFrameStyle(QFrame::NoFrame);
+        }
+        QPalette pal = text->palette();
+        pal.setColor(QPalette::Base, QColor(255, 255, 192));
+        pal.setColor(QPalette::Text, Qt::black);
+        text->setPalette(pal);
+        if (i == Panels::Text4) {
+            QTextOption centred = text->document()->defaultTextOption();
+            centred.setAlignment(Qt::AlignHCenter);
+            text->document()->setDefaultTextOption(centred);
+            text->setPlainText(texts[i]);
+        }
+        text->viewport()->installEventFilter(this);
+        text->hide();
+        panels_w_[i] = text;
+    }
+}
+
+void frmtable::sync_checks() {
+    for (int i = 0; i < 3; ++i) velocità_gioco_[i]->setChecked(options_.speed() == i + 1);
+    for (int i = 0; i < 2; ++i) menu_card_rustle_[i]->setChecked(options_.rustle_on() == i);
+    for (int i = 0; i < 7; ++i) canzoni_[i]->setChecked(options_.music_track() == i);
+}
+
+void frmtable::panel_changed(Panels::Panel p, bool visible) {
+    QTextEdit* text = panels_w_[p];
+    text->setVisible(visible);
+    if (visible) text->raise();
+}
+
+void frmtable::set_start_button_anchor(QPointF top_centre) {
+    start_anchor_ = top_centre;
+    place_controls();
+}
+
+void frmtable::show_start_button(bool on) {
+    start_->setVisible(on);
+    if (on) start_->raise();
+}
+
+void frmtable::place_controls() {
+    const double scale = view_->scale();
+    const QSizeF b = start_button_size();
+    start_->setGeometry(view_->to_widget(QRectF(start_anchor_ - QPointF(b.width() / 2, 0), b)).toRect());
+    start_->setFont(table_font(8, scale));
+
+    const double panel_points[3] = {9.6, 9.6, 7.8};
+    for (int i = 0; i < 3; ++i) {
+        const QSizeF size = i == Panels::Text4 ? info_panel_size() : rules_panel_size();
+        panels_w_[i]->setGeometry(view_->to_widget(QRectF(QPointF(0, 0), size)).toRect());
+        panels_w_[i]->setFont(table_font(panel_points[i], scale));
+    }
+
+    message_->setFont(table_font(10, scale));
+    message_->adjustSize();
+    const QPointF bottom = view_->to_widget(QPointF(400, 596));
+    message_->move(static_cast<int>(bottom.x() - message_->width() / 2.0),
+                   static_cast<int>(bottom.y() - message_->height()));
+}
+
+void frmtable::show_message(const QString& text) {
+    message_->setText(text);
+    place_controls();
+    message_->show();
+    message_->raise();
+    message_timer_->start(kMessageMs);
+}
+
+QString frmtable::message_shown() const { return message_->isVisible() ? message_->text() : QString(); }
+
+void frmtable::closeEvent(QCloseEvent* event) {
+    // The window stays until the program ends, which quitting brings about.
+    event->ignore();
+    emit quit_requested();
+}
+
+bool frmtable::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        for (int i = 0; i < 3; ++i) {
+            if (watched != panels_w_[i]->viewport()) continue;
+            switch (i) {
+            case Panels::Text2: panels_.Text2_Click(); break;
+            case Panels::Text3: panels_.Text3_Click(); break;
+            default: panels_.Text4_Click(); break;
+            }
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace velvaro

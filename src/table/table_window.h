@@ -1,0 +1,95 @@
+#pragma once
+// The table window: the persistent table scaled to the client area, the
+// menu bar with the options, the rules and the information panels, the
+// intro's Start button and a line for messages. It only shows and forwards:
+// presses, Start and quitting go out as signals to whoever runs the game.
+#include <QMainWindow>
+#include <QPointF>
+#include <QString>
+#include <array>
+
+#include "options/panels.h"
+
+class QAction;
+class QLabel;
+class QPushButton;
+class QTextEdit;
+class QTimer;
+
+namespace velvaro {
+
+class Options;
+class Surface;
+class TableView;
+
+class frmtable : public QMainWindow {
+    Q_OBJECT
+public:
+    // Everything passed in must outlive the window.
+    frmtable(Surface& surface, Options& options, Panels& panels, const QIcon& icon,
+             QWidget* parent = nullptr);
+    ~frmtable() override;
+
+    TableView& view() { return *view_; }
+    QPushButton& start_button() { return *start_; }
+    QTextEdit& panel(Panels::Panel p) { return *panels_w_[p]; }
+
+    // The Start button's top centre, in logical units.
+    void set_start_button_anchor(QPointF top_centre);
+    void show_start_button(bool on);
+
+    // A line the player should read, shown over the table for a while.
+    void show_message(const QString& text);
+    QString message_shown() const;
+
+    // The menu items, for whoever drives the window without a mouse.
+    QAction* play_rate_item(int speed) const { return velocità_gioco_[speed - 1]; }
+    QAction* card_rustle_item(int index) const { return menu_card_rustle_[index]; }
+    QAction* music_item(int track) const { return canzoni_[track]; }
+    QAction* rules_english_item() const { return menu_rules_english_; }
+    QAction* rules_italiano_item() const { return menu_rules_italiano_; }
+    QAction* info_item() const { return menu_about_; }
+    QAction* quit_item() const { return esci_; }
+
+    // Panel sizes, in logical units: the rules and the information panel as
+    // parts of the 15360 by 11688 twips the window was laid out on.
+    static QSizeF rules_panel_size() { return {3360.0 / 15360 * 800, 3360.0 / 11688 * 600}; }
+    static QSizeF info_panel_size() { return {2652.0 / 15360 * 800, 1212.0 / 11688 * 600}; }
+    static QSizeF start_button_size() { return {64, 21}; }
+
+signals:
+    void table_pressed(QPointF logical);
+    void start_clicked();
+    // "&Quit", or the window manager asked to close the window.
+    void quit_requested();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build_menus();
+    void build_panels();
+    void sync_checks();
+    void place_controls();
+    void panel_changed(Panels::Panel p, bool visible);
+
+    Options& options_;
+    Panels& panels_;
+    TableView* view_;
+    QPushButton* start_;
+    QLabel* message_;
+    QTimer* message_timer_;
+    std::array<QTextEdit*, 3> panels_w_{};
+    QPointF start_anchor_{400, 400};
+
+    std::array<QAction*, 3> velocità_gioco_{};
+    std::array<QAction*, 2> menu_card_rustle_{};
+    std::array<QAction*, 7> canzoni_{};
+    QAction* menu_rules_english_ = nullptr;
+    QAction* menu_rules_italiano_ = nullptr;
+    QAction* menu_about_ = nullptr;
+    QAction* esci_ = nullptr;
+};
+
+}  // namespace velvaro

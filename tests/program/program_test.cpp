@@ -1,0 +1,245 @@
+// The real table window, driven the way a player drives it: clicks at the
+// window pixels of Start, of the cards and of the deck, the menus, and
+// quitting in every kind of wait. Clocks go on at once and the devices are
+// silent; the program's folder is a temporary one.
+#include <QAction>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+#include <optional>
+
+#include "round/program.h"
+#include "table/table_view.h"
+
+namespace velvaro {
+namespace {
+
+// Remembers what the round waits for, so the test can answer like a player.
+class Waits : public RoundObserver {
+public:
+    void wait(WaitFor what) override { pending = what; }
+    void play(Side side, int, int, std::array<int, 3>) override {
+        if (side == Side::human) ++human_cards;
+    }
+    std::optional<WaitFor> pending;
+    int human_cards = 0;
+};
+
+// A pause that ends at once until told to hold.
+class HeldPacer : public Pacer {
+public:
+    void start(double, int, std::function<void()> done) override {
+        if (hold) {
+            held = true;
+            return;
+        }
+        done();
+    }
+    void cancel() override { held = false; }
+    bool hold = false, held = false;
+};
+
+// A slide that runs at once until told to hold.
+class HeldTicker : public Ticker {
+public:
+    void start(std::function<void(int)> step) override {
+        running = true;
+        if (hold) return;
+        while (running) step(1);
+    }
+    void stop() override { running = false; }
+    bool hold = false, running = false;
+};
+
+struct Session {
+    explicit Session(std::uint64_t seed, QString folder = {}) : rng(seed) {
+        ProgramConfig c;
+        c.program_dir = folder.isEmpty() ? dir.path() : folder;
+        c.pacer = &pacer;
+        c.ticker = &ticker;
+        c.music = &music;
+        c.card_sound = &sound;
+        c.rng = &rng;
+        c.observer = &waits;
+        program.emplace(c);
+        QObject::connect(&program->game(), &Game::round_finished, [this] { finished = true; });
+        program->start();
+        settle();
+    }
+
+    static void settle() {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    }
+
+    TableView& view() { return program->window().view(); }
+    const TableState& table() { return program->game().table(); }
+    QPoint pixel_of(QPointF logical) { return view().to_widget(logical).toPoint(); }
+    void click_at(QPointF logical) {
+        QTest::mouseClick(&view(), Qt::LeftButton, {}, pixel_of(logical));
+        settle();
+    }
+    void click_start() {
+        QTest::mouseClick(&program->window().start_button(), Qt::LeftButton);
+        settle();
+    }
+    void click_a_card() {
+        const Layout& l = table().layout;
+        for (int i = 1; i <= 3; ++i) {
+            if (!table().human_slot_full[i]) continue;
+            click_at(l.card_box(l.human_hand_spot(i)).center());
+            return;
+        }
+        FAIL() << "the player has no card to play";
+    }
+    void click_deck() { click_at(table().layout.card_box(table().layout.deck_spot()).center()); }
+
+    // Answers every wait of the round like a player, until stop() says so.
+    void play_until(const std::function<bool()>& stop) {
+        for (int guard = 0; guard < 500 && !stop(); ++guard) {
+            const auto what = waits.pending;
+            waits.pending.reset();
+            if (!what) {
+                settle();
+                continue;
+            }
+            switch (*what) {
+            case WaitFor::start: click_start(); break;
+            case WaitFor::card: click_a_card(); break;
+            case WaitFor::deck: click_deck(); break;
+            }
+        }
+    }
+
+    QTemporaryDir dir;
+    HeldPacer pacer;
+    HeldTicker ticker;
+    SilentDevice music, sound;
+    SeededRandom rng;
+    Waits waits;
+    bool finished = false;
+    std::optional<Program> program;
+};
+
+TEST(ProgramWindow, PlaysAWholeRoundByClicksAtTheWindowPixels) {
+    for (std::uint64_t seed : {3u, 11u}) {
+        Session s(seed);
+        frmtable& w = s.program->window();
+        EXPECT_EQ(w.windowTitle(), "Orsolab  -  Velvaro");
+        ASSERT_TRUE(s.program->game().intro_showing());
+        ASSERT_TRUE(w.start_button().isVisible());
+        // The Start button sits right under the intro's dancer.
+        const QRectF frame = s.view().to_widget(s.program->game().intro_frame_box());
+        EXPECT_NEAR(w.start_button().geometry().top(), frame.bottom(), 2);
+        EXPECT_NEAR(w.start_button().geometry().center().x(), frame.center().x(), 2);
+
+        s.play_until([&] { return s.finished; });
+        ASSERT_TRUE(s.finished) << "seed " << seed;
+        Session::settle();
+        EXPECT_FALSE(s.program->game().round_running());
+        EXPECT_EQ(s.waits.human_cards, 20);
+        EXPECT_FALSE(w.start_button().isVisible());
+        EXPECT_EQ(s.table().points[1] + s.table().points[2], 120);
+        // The finished table stays on screen, the window usable.
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(w.isEnabled());
+    }
+}
+
+TEST(ProgramWindow, PressesInTheMarginsAndOnTheGreenAreIgnored) {
+    Session s(5);
+    frmtable& w = s.program->window();
+    w.setWindowState(Qt::WindowNoState);
+    w.resize(1000, 500);  // wider than the table: margins left and right
+    Session::settle();
+    s.play_until([&] { return s.waits.pending == WaitFor::card; });
+    ASSERT_EQ(s.waits.pending, WaitFor::card);
+    const QRectF table = s.view().to_widget(QRectF(0, 0, 800, 600));
+    ASSERT_GT(table.left(), 10);
+    QTest::mouseClick(&s.view(), Qt::LeftButton, {}, QPoint(static_cast<int>(table.left() / 2), 300));
+    QTest::mouseClick(&s.view(), Qt::LeftButton, {}, s.pixel_of({30, 300}));
+    Session::settle();
+    EXPECT_EQ(s.waits.human_cards, 0);
+    s.click_a_card();
+    EXPECT_EQ(s.waits.human_cards, 1);
+}
+
+class QuitIn : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(QuitIn, EndsTheProgramCleanly) {
+    const std::string at = GetParam();
+    Session s(7);
+    Program& p = *s.program;
+    if (at != "intro") {
+        s.click_start();
+        if (at == "deck") {
+            // Play until the player must draw.
+            s.play_until([&] { return s.waits.pending == WaitFor::deck; });
+            ASSERT_EQ(s.waits.pending, WaitFor::deck);
+        } else if (at == "pause" || at == "slide") {
+            (at == "pause" ? s.pacer.hold : s.ticker.hold) = true;
+            s.play_until([&] { return s.pacer.held || s.ticker.running; });
+        } else {
+            s.play_until([&] { return s.waits.pending == WaitFor::card; });
+        }
+    }
+    ASSERT_TRUE(p.game().round_running());
+    if (at == "slide") {
+        // The table is disabled while the hand is collected; the window
+        // manager's close request still quits.
+        ASSERT_FALSE(p.window().isEnabled());
+        p.window().close();
+    } else {
+        p.window().quit_item()->trigger();
+    }
+    EXPECT_TRUE(p.quitting());
+    Session::settle();
+    EXPECT_FALSE(p.game().round_running());
+    EXPECT_FALSE(s.finished);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWait, QuitIn, ::testing::Values("intro", "card", "deck", "pause", "slide"));
+
+TEST(ProgramWindow, MenusWorkDuringTheIntroAndPanelsHideOnAClick) {
+    Session s(9);
+    frmtable& w = s.program->window();
+    Panels& panels = s.program->panels();
+
+    // The play rate's check mark follows the choice.
+    w.play_rate_item(3)->trigger();
+    EXPECT_EQ(s.program->options().speed(), 3);
+    EXPECT_TRUE(w.play_rate_item(3)->isChecked());
+    EXPECT_FALSE(w.play_rate_item(1)->isChecked());
+    w.music_item(0)->trigger();
+    EXPECT_TRUE(w.music_item(0)->isChecked());
+
+    // Rules over the table's corner; a click on the logo hides them.
+    w.rules_english_item()->trigger();
+    EXPECT_TRUE(w.panel(Panels::Text2).isVisible());
+    EXPECT_EQ(w.panel(Panels::Text2).geometry().topLeft(), s.pixel_of({0, 0}));
+    s.click_at(s.program->game().logo_box().center());
+    EXPECT_FALSE(w.panel(Panels::Text2).isVisible());
+
+    // The information stays through a click on the logo, and goes with a
+    // click inside its own text.
+    w.info_item()->trigger();
+    s.click_at(s.program->game().logo_box().center());
+    ASSERT_TRUE(w.panel(Panels::Text4).isVisible());
+    QTest::mouseClick(w.panel(Panels::Text4).viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_FALSE(panels.visible(Panels::Text4));
+    EXPECT_FALSE(w.panel(Panels::Text4).isVisible());
+    EXPECT_TRUE(s.program->game().intro_showing());
+}
+
+TEST(ProgramWindow, ADeckFileThatCannotBeWrittenIsToldAndPlayGoesOn) {
+    QTemporaryDir parent;
+    Session s(13, parent.filePath("no-such-folder"));
+    EXPECT_FALSE(s.program->window().message_shown().isEmpty());
+    s.play_until([&] { return s.waits.human_cards == 2; });
+    EXPECT_EQ(s.waits.human_cards, 2);
+}
+
+}  // namespace
+}  // namespace velvaro
