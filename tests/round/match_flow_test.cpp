@@ -1,0 +1,119 @@
+// Between rounds: each round is recorded once, Continue alternates who opens,
+// New game starts over with the intro, and Repeat the last hand deals the very
+// same cards to the same places.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <fstream>
+
+#include "round/match_flow.h"
+#include "round_fixture.h"
+
+namespace velvaro::testing {
+namespace {
+
+struct Flow : ::testing::Test {
+    Flow() : flow(table.game, table.match, table.dir.filePath("dati").toStdString()) {
+        QObject::connect(&flow, &MatchFlow::show_scores, [this](const RoundOutcome&) { ++scores_shown; });
+        QObject::connect(&flow, &MatchFlow::message, [this](const QString& m) { messages << m; });
+    }
+    void play_first_round(const char* tag) {
+        table.game.tag = tag;
+        table.game.activate();
+    }
+    Table table{21};
+    MatchFlow flow;
+    int scores_shown = 0;
+    QStringList messages;
+};
+
+TEST_F(Flow, ContinueAlternatesTheOpenerAndSkipsTheIntro) {
+    play_first_round("server");
+    ASSERT_EQ(scores_shown, 1);
+    EXPECT_EQ(flow.score_tag(), "server");
+    EXPECT_FALSE(table.match.result(1).empty());
+
+    table.log.lines.clear();
+    flow.menu_continua_Click();
+    EXPECT_EQ(table.match.round_no, 2);
+    EXPECT_EQ(table.game.tag, "client");
+    EXPECT_EQ(table.log.lines.front(), "deal") << "no intro in the second round";
+    EXPECT_EQ(scores_shown, 2);
+    EXPECT_EQ(flow.score_tag(), "client");
+}
+
+TEST_F(Flow, RepeatTheLastHandDealsTheSameCardsToTheSamePlaces) {
+    play_first_round("client");
+    table.log = EventLog{};
+    flow.menu_continua_Click();  // round 2, opened by the computer
+    const Deck dealt = table.match.deck;
+    const auto first_hands = std::make_pair(table.log.human_hands.front(), table.log.computer_hands.front());
+    const std::string round1 = table.match.result(1);
+    std::ifstream before(table.dir.filePath("dati").toStdString(), std::ios::binary);
+    const std::string file_before((std::istreambuf_iterator<char>(before)), {});
+
+    table.log = EventLog{};
+    flow.Ripeti_mano_Click();
+    EXPECT_EQ(table.match.round_no, 2);
+    EXPECT_EQ(table.game.tag, "server") << "the same side opens the replay";
+    EXPECT_EQ(table.match.deck, dealt);
+    EXPECT_EQ(table.log.human_hands.front(), first_hands.first);
+    EXPECT_EQ(table.log.computer_hands.front(), first_hands.second);
+    EXPECT_EQ(table.match.result(1), round1);
+    EXPECT_FALSE(table.match.replay_pending);
+
+    std::ifstream after(table.dir.filePath("dati").toStdString(), std::ios::binary);
+    const std::string file_after((std::istreambuf_iterator<char>(after)), {});
+    EXPECT_EQ(file_after, file_before) << "a replay leaves the deck file as it was";
+}
+
+TEST_F(Flow, RepeatWithADamagedDeckFileChangesNothing) {
+    play_first_round("client");
+    {
+        std::ofstream damaged(table.dir.filePath("dati").toStdString(), std::ios::binary | std::ios::trunc);
+        damaged << " 1 \r\n 1 \r\n";
+    }
+    const MatchState before = table.match;
+    const int shown = scores_shown;
+    flow.Ripeti_mano_Click();
+    EXPECT_EQ(table.match, before);
+    EXPECT_EQ(scores_shown, shown) << "no round was started";
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_FALSE(table.game.round_running());
+}
+
+TEST_F(Flow, NewGameStartsOverWithTheIntroAndTheOtherOpener) {
+    play_first_round("client");
+    flow.menu_continua_Click();
+    table.log.lines.clear();
+    flow.menu_nuova_Click();
+    EXPECT_EQ(table.match.round_no, 1);
+    EXPECT_EQ(table.log.lines.front(), "wait start");
+    EXPECT_EQ(table.game.tag, "client") << "round 2 was opened by the computer";
+    EXPECT_FALSE(flow.winner_line_shown());
+}
+
+TEST(FlowDuringARound, TheMenuStartsNothingWhileARoundIsPlayed) {
+    // The score screen can come to the front during a round; its menu must
+    // neither record the round nor start a second one.
+    Table held(22);
+    MatchFlow flow(held.game, held.match, held.dir.filePath("dati").toStdString());
+    held.game.tag = "client";
+    held.match.round_results[1] = "You      70";
+    held.match.round_no = 2;
+    held.observers = ObserverList{};  // no bot: the round waits for the first card
+    held.game.activate();
+    ASSERT_TRUE(held.game.round_running());
+    const MatchState before = held.match;
+    flow.menu_continua_Click();
+    flow.menu_nuova_Click();
+    flow.Ripeti_mano_Click();
+    EXPECT_EQ(held.match, before);
+    EXPECT_TRUE(held.game.round_running());
+    held.game.abort();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(held.game.round_running());
+}
+
+}  // namespace
+}  // namespace velvaro::testing
