@@ -1,0 +1,152 @@
+#include "round/simulator.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+
+#include "match/match.h"
+#include "options/media_device.h"
+#include "round/game.h"
+#include "round/match_flow.h"
+#include "round/observer_list.h"
+#include "round/trace_writer.h"
+#include "rules/random.h"
+#include "table/surface.h"
+
+namespace velvaro {
+
+namespace {
+
+// The bot's chance comes from the same seed as the game's, kept apart so that
+// the bot's choices do not shift the deal.
+constexpr std::uint64_t kBotSeedMix = 0x9e3779b97f4a7c15ULL;
+
+// Exit code when a round stops in a wait that no one answers.
+constexpr int kSimStuck = 4;
+
+std::string round_result_json(const MatchState& m, const RoundOutcome& outcome) {
+    const std::array<int, 3> taken = rounds_taken(m);
+    std::string winner = "null";
+    if (outcome.match_over) winner = taken[1] > taken[2] ? "\"You\"" : "\"Computer\"";
+    return R"({"event":"round_result","round":)" + std::to_string(m.round_no) +
+           R"(,"result":)" + json_string(outcome.result) + R"(,"history":)" +
+           json_string(outcome.history) + R"(,"rounds_won":[)" + std::to_string(taken[1]) + "," +
+           std::to_string(taken[2]) + R"(],"match_over":)" + (outcome.match_over ? "true" : "false") +
+           R"(,"winner":)" + winner + "}";
+}
+
+}  // namespace
+
+std::string summary_line(const SimTally& t, bool match_play) {
+    char rate[64];
+    std::snprintf(rate, sizeof rate, "%.0f", t.seconds > 0 ? t.rounds / t.seconds : 0.0);
+    std::string line = "rounds " + std::to_string(t.rounds) + ", human wins " +
+                       std::to_string(t.human_wins) + ", computer wins " + std::to_string(t.computer_wins) +
+                       ", draws " + std::to_string(t.draws) + ", " + rate + " rounds/s";
+    if (match_play)
+        line += ", matches " + std::to_string(t.matches) + ", human matches " +
+                std::to_string(t.human_matches) + ", computer matches " + std::to_string(t.computer_matches);
+    return line;
+}
+
+int run_simulation(const SimOptions& options, PictureSource& pictures, std::ostream* trace_out,
+                   std::ostream& summary, std::ostream& errors, SimTally* tally_out) {
+    // The deck file goes to a folder of its own, so the player's saved deal
+    // is never overwritten.
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        errors << "velvaro-sim: no temporary folder for the deck file\n";
+        return 1;
+    }
+    const std::filesystem::path dir = folder.path().toStdString();
+
+    SeededRandom game_rng(options.seed);
+    SeededRandom bot_rng(options.seed ^ kBotSeedMix);
+    Surface surface(pictures, 1.0);
+    MatchState match;
+    InstantPacer pacer;
+    InstantTicker ticker;
+    SilentDevice card_sound;
+    ObserverList observers;
+    std::ostream null_stream(nullptr);
+    TraceWriter trace(trace_out ? *trace_out : null_stream);
+    if (trace_out) observers.add(trace);
+
+    Game game({surface, match, game_rng, pacer, ticker, card_sound, dir, [] { return 2; }, &observers});
+    Bot bot(game, bot_rng, options.human);
+    observers.add(bot);
+    QObject::connect(&game, &Game::message, [&errors](const QString& m) { errors << m.toStdString() << '\n'; });
+
+    const bool match_play = options.matches > 0;
+    // Only match play goes through the score screen: plain rounds are each
+    // a first round, left unrecorded.
+    std::unique_ptr<MatchFlow> flow;
+    if (match_play) {
+        flow = std::make_unique<MatchFlow>(game, match, dir / kDeckFileName);
+        QObject::connect(flow.get(), &MatchFlow::message,
+                         [&errors](const QString& m) { errors << m.toStdString() << '\n'; });
+        if (trace_out)
+            QObject::connect(flow.get(), &MatchFlow::show_scores, [&](const RoundOutcome& outcome) {
+                trace.line(round_result_json(match, outcome));
+            });
+    }
+
+    SimTally tally;
+    QElapsedTimer clock;
+    clock.start();
+
+    // With the instant clocks and the bot answering every wait at once, a
+    // round is over when the call that started it returns; one that is not
+    // waits for a press the bot did not make.
+    const auto finish_round = [&]() -> int {
+        if (game.round_running()) {
+            errors << "velvaro-sim: round " << tally.rounds + 1 << " stopped in a wait\n";
+            game.abort();
+            QCoreApplication::processEvents();
+            return kSimStuck;
+        }
+        const auto& points = game.table().points;
+        if (points[1] + points[2] != 120) {
+            errors << "velvaro-sim: round " << tally.rounds + 1 << " ended " << points[1] << " to "
+                   << points[2] << ", not 120 points in all\n";
+            return kSimBadRound;
+        }
+        ++tally.rounds;
+        (points[2] > 60 ? tally.computer_wins : points[2] < 60 ? tally.human_wins : tally.draws)++;
+        return 0;
+    };
+
+    int status = 0;
+    game.choose_first_opener();
+    if (match_play) {
+        // The first match starts as the program does: round 1 with the intro.
+        game.activate();
+        while ((status = finish_round()) == 0) {
+            if (flow->outcome().match_over) {
+                const std::array<int, 3> taken = rounds_taken(match);
+                ++tally.matches;
+                ++(taken[1] > taken[2] ? tally.human_matches : tally.computer_matches);
+                if (tally.matches == options.matches) break;
+                flow->menu_nuova_Click();
+            } else {
+                flow->menu_continua_Click();
+            }
+        }
+    } else {
+        for (int r = 0; r < options.rounds && status == 0; ++r) {
+            game.activate();
+            status = finish_round();
+            // The opener alternates from round to round, as Continue does.
+            game.tag = QString::fromStdString(next_opener(game.tag.toStdString()));
+        }
+    }
+    tally.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    if (trace_out) trace_out->flush();
+    summary << summary_line(tally, match_play) << '\n';
+    if (tally_out) *tally_out = tally;
+    return status;
+}
+
+}  // namespace velvaro
