@@ -17,14 +17,14 @@ bool display_available() {
     return false;
 }
 
-// For measuring start-up: prints the monotonic clock when the table is first
+// For measuring start-up: prints the wall clock when the table is first
 // painted, i.e. when the player first sees the window.
 class FirstPaintReport : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             timespec now{};
-            clock_gettime(CLOCK_MONOTONIC, &now);
+            clock_gettime(CLOCK_REALTIME, &now);
             std::printf("first-paint %lld.%09ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec);
             std::fflush(stdout);
             watched->removeEventFilter(this);

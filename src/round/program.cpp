@@ -115,6 +115,11 @@ Program::~Program() {
 
 void Program::load() {
     game_->choose_first_opener();
+    // The names display printed once here is wiped by the activation's
+    // clear; what stays is its white text at size 10, in which the intro's
+    // footer line is printed.
+    surface_.set_fore_colour(kWhite);
+    surface_.set_font_size(10);
     options_->load();  // the saved track plays; the card sound opens when on
     match_.round_no = 1;
 }

@@ -1,6 +1,6 @@
 // The reference for measuring the game: a bare maximised Qt main window with
 // a menu bar and a painted 800 x 600 surface scaled to it, nothing else.
-// With VELVARO_REPORT_SHOWN set it prints the monotonic clock at its first
+// With VELVARO_REPORT_SHOWN set it prints the wall clock at its first
 // paint, as the game does.
 #include <QApplication>
 #include <QImage>
@@ -27,7 +27,7 @@ protected:
         if (!reported_ && !qEnvironmentVariableIsEmpty("VELVARO_REPORT_SHOWN")) {
             reported_ = true;
             timespec now{};
-            clock_gettime(CLOCK_MONOTONIC, &now);
+            clock_gettime(CLOCK_REALTIME, &now);
             std::printf("first-paint %lld.%09ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec);
             std::fflush(stdout);
         }
