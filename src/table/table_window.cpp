@@ -204,9 +204,11 @@ void frmtable::show_message(const QString& text) {
 QString frmtable::message_shown() const { return message_->isVisible() ? message_->text() : QString(); }
 
 void frmtable::closeEvent(QCloseEvent* event) {
-    // The window stays until the program ends, which quitting brings about.
-    event->ignore();
+    // A close request is Quit. The window goes: the application's own quit
+    // also closes every window first, and one that refused would keep the
+    // program running.
     emit quit_requested();
+    event->accept();
 }
 
 bool frmtable::eventFilter(QObject* watched, QEvent* event) {

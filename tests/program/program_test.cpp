@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 #include <optional>
@@ -195,7 +196,13 @@ TEST_P(QuitIn, EndsTheProgramCleanly) {
         p.window().quit_item()->trigger();
     }
     EXPECT_TRUE(p.quitting());
-    Session::settle();
+    // The program's event loop ends with status 0 (a watchdog fails the
+    // test rather than hang it, should the quit never come).
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    watchdog.start(10000);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_FALSE(p.game().round_running());
     EXPECT_FALSE(s.finished);
 }
