@@ -93,18 +93,47 @@ Program::Program(ProgramConfig config)
     connect(game_.get(), &Game::table_enabled_changed, &w, &QWidget::setEnabled);
     connect(game_.get(), &Game::hide_panels, &panels_, &Panels::hide_all);
     connect(game_.get(), &Game::message, &w, &frmtable::show_message);
-    connect(flow_.get(), &MatchFlow::message, &w, &frmtable::show_message);
-    connect(flow_.get(), &MatchFlow::show_table, &w, [&w] {
-        w.showMaximized();
-        w.raise();
-        w.activateWindow();
+
+    score_ = std::make_unique<ScoreScreen>();
+    ScoreScreen& score = *score_;
+    score.setWindowIcon(program_icon());
+    connect(flow_.get(), &MatchFlow::show_scores, this, &Program::show_scores);
+    connect(flow_.get(), &MatchFlow::show_table, this, &Program::show_table);
+    // Only Repeat the last hand reports through the flow: a deck file that
+    // cannot be read back, told on the score screen.
+    connect(flow_.get(), &MatchFlow::message, &score, &ScoreScreen::show_message);
+    connect(&score, &ScoreScreen::continue_requested, this, [this] {
+        hide_scores_with_table_ = false;
+        flow_->menu_continua_Click();
     });
-    connect(flow_.get(), &MatchFlow::show_scores, this, [](const RoundOutcome&) {
-        // ---- The score screen goes here: it shows the outcome and its menu
-        // (Continue, New game, Repeat the last hand, Quit), which call
-        // match_flow()'s handlers. Until it exists, the finished table stays
-        // on screen. ----
+    connect(&score, &ScoreScreen::new_game_requested, this, [this] {
+        if (game_->round_running()) return;
+        hide_scores_with_table_ = true;
+        score_->clear_match();
+        flow_->menu_nuova_Click();
     });
+    connect(&score, &ScoreScreen::repeat_requested, this, [this] {
+        hide_scores_with_table_ = true;
+        flow_->Ripeti_mano_Click();
+    });
+    connect(&score, &ScoreScreen::quit_requested, this, &Program::esci_Click);
+}
+
+void Program::show_scores(const RoundOutcome& outcome) {
+    ScoreScreen& score = *score_;
+    score.show_round(QString::fromStdString(match_.round_name(match_.round_no)), game_->table().points[2],
+                     outcome, flow_->winner_line_shown());
+    score.showMaximized();
+    score.raise();
+    score.activateWindow();
+}
+
+void Program::show_table() {
+    if (hide_scores_with_table_) score_->hide();
+    frmtable& w = *window_;
+    w.showMaximized();
+    w.raise();
+    w.activateWindow();
 }
 
 Program::~Program() {

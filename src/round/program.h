@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "match/match.h"
+#include "match/score_screen.h"
 #include "options/media_device.h"
 #include "options/options.h"
 #include "options/panels.h"
@@ -55,6 +56,7 @@ public:
     bool quitting() const { return quitting_; }
 
     frmtable& window() { return *window_; }
+    ScoreScreen& score_screen() { return *score_; }
     Game& game() { return *game_; }
     Options& options() { return *options_; }
     Panels& panels() { return panels_; }
@@ -65,6 +67,8 @@ public:
 private:
     void load();
     void table_pressed(QPointF p);
+    void show_scores(const RoundOutcome& outcome);
+    void show_table();
 
     ProgramConfig config_;
     bool quitting_ = false;
@@ -87,8 +91,12 @@ private:
     // The game paints on the surface and plays on the devices: it goes before them.
     std::unique_ptr<Game> game_;
     std::unique_ptr<MatchFlow> flow_;
-    // The window shows the surface and drives the options: it goes first.
+    // The windows show the surface and drive the options: they go first.
     std::unique_ptr<frmtable> window_;
+    std::unique_ptr<ScoreScreen> score_;
+    // New game and Repeat the last hand hide the score screen; Continue
+    // leaves it behind the table.
+    bool hide_scores_with_table_ = false;
 };
 
 }  // namespace velvaro

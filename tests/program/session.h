@@ -1,0 +1,124 @@
+#pragma once
+// The real program in a test: clocks that go on at once (or hold when told),
+// silent devices, a temporary program folder, and a player who clicks at the
+// window pixels of Start, the cards and the deck.
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+
+#include "round/program.h"
+#include "table/table_view.h"
+
+namespace velvaro {
+
+// Remembers what the round waits for, so the test can answer like a player.
+class Waits : public RoundObserver {
+public:
+    void wait(WaitFor what) override { pending = what; }
+    void play(Side side, int, int, std::array<int, 3>) override {
+        if (side == Side::human) ++human_cards;
+    }
+    std::optional<WaitFor> pending;
+    int human_cards = 0;
+};
+
+// A pause that ends at once until told to hold.
+class HeldPacer : public Pacer {
+public:
+    void start(double, int, std::function<void()> done) override {
+        if (hold) {
+            held = true;
+            return;
+        }
+        done();
+    }
+    void cancel() override { held = false; }
+    bool hold = false, held = false;
+};
+
+// A slide that runs at once until told to hold.
+class HeldTicker : public Ticker {
+public:
+    void start(std::function<void(int)> step) override {
+        running = true;
+        if (hold) return;
+        while (running) step(1);
+    }
+    void stop() override { running = false; }
+    bool hold = false, running = false;
+};
+
+struct Session {
+    explicit Session(std::uint64_t seed, QString folder = {}) : rng(seed) {
+        ProgramConfig c;
+        c.program_dir = folder.isEmpty() ? dir.path() : folder;
+        c.pacer = &pacer;
+        c.ticker = &ticker;
+        c.music = &music;
+        c.card_sound = &sound;
+        c.rng = &rng;
+        c.observer = &waits;
+        program.emplace(c);
+        QObject::connect(&program->game(), &Game::round_finished, [this] { finished = true; });
+        program->start();
+        settle();
+    }
+
+    static void settle() {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    }
+
+    TableView& view() { return program->window().view(); }
+    const TableState& table() { return program->game().table(); }
+    QPoint pixel_of(QPointF logical) { return view().to_widget(logical).toPoint(); }
+    void click_at(QPointF logical) {
+        QTest::mouseClick(&view(), Qt::LeftButton, {}, pixel_of(logical));
+        settle();
+    }
+    void click_start() {
+        QTest::mouseClick(&program->window().start_button(), Qt::LeftButton);
+        settle();
+    }
+    void click_a_card() {
+        const Layout& l = table().layout;
+        for (int i = 1; i <= 3; ++i) {
+            if (!table().human_slot_full[i]) continue;
+            click_at(l.card_box(l.human_hand_spot(i)).center());
+            return;
+        }
+        FAIL() << "the player has no card to play";
+    }
+    void click_deck() { click_at(table().layout.card_box(table().layout.deck_spot()).center()); }
+
+    // Answers every wait of the round like a player, until stop() says so.
+    void play_until(const std::function<bool()>& stop) {
+        for (int guard = 0; guard < 500 && !stop(); ++guard) {
+            const auto what = waits.pending;
+            waits.pending.reset();
+            if (!what) {
+                settle();
+                continue;
+            }
+            switch (*what) {
+            case WaitFor::start: click_start(); break;
+            case WaitFor::card: click_a_card(); break;
+            case WaitFor::deck: click_deck(); break;
+            }
+        }
+    }
+
+    QTemporaryDir dir;
+    HeldPacer pacer;
+    HeldTicker ticker;
+    SilentDevice music, sound;
+    SeededRandom rng;
+    Waits waits;
+    bool finished = false;
+    std::optional<Program> program;
+};
+
+}  // namespace velvaro
