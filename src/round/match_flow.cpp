@@ -33,7 +33,7 @@ void MatchFlow::menu_nuova_Click() {
     if (game_.round_running()) return;
     game_.tag = QString::fromStdString(new_game(match_, score_tag_.toStdString()));
     winner_line_ = false;
-    outcome_.continue_enabled = true;
+    outcome_ = RoundOutcome{};  // a new match: nothing decided yet
     start_round();
 }
 
