@@ -2,7 +2,6 @@
 
 #include <qcoro/qcorosignal.h>
 
-#include "opponent/choice.h"
 #include "options/media_device.h"
 #include "rules/card.h"
 #include "rules/random.h"
@@ -206,17 +205,6 @@ void Game::print_winner_points() {
     surface.print(right_aligned_3(t_.points[p]));
 }
 
-void Game::give_human(int card) {
-    t_.human_hand[t_.human_slot] = card;
-    t_.human_slot_full[t_.human_slot] = true;
-    observer().draw(Side::human, t_.human_slot, card);
-}
-
-void Game::give_computer(int card) {
-    t_.dorsov[t_.computer_slot].card = card;
-    observer().draw(Side::computer, t_.computer_slot, card);
-}
-
 QCoro::Task<> Game::gioco() {
     Surface& surface = s_.surface;
     MatchState& m = s_.match;
@@ -326,97 +314,6 @@ QCoro::Task<> Game::gioco() {
     // Round end: a single hand-over to the score screen.
     observer().round_end(t_.points);
     emit round_finished();
-}
-
-QCoro::Task<> Game::draw_after_human_won(int p) {
-    Surface& surface = s_.surface;
-    const MatchState& m = s_.match;
-    const Layout& l = t_.layout;
-    t_.draw_state = kPescare;
-    t_.deck_clicked = false;
-    co_await wait_for_player(WaitFor::deck, [this] { return t_.deck_clicked; });
-    t_.draw_state.clear();
-    give_human(m.deck[p]);
-    if (p == 20) {
-        show_back(surface, t_, l.deck_fan_spot(1));
-        erase_box(surface, l.deck_fan_strip(2));
-    }
-    show_face(surface, t_, m.deck[p], {t_.human_slot_x, t_.human_slot_y});
-    co_await ritardo(3);
-    if (p == 20) {
-        show_back(surface, t_, l.deck_spot());
-        erase_box(surface, l.deck_fan_strip(1));
-    }
-    co_await ritardo(6);
-    give_computer(m.deck[p + 19]);
-    show_back(surface, t_, {t_.computer_slot_x, t_.computer_slot_y});
-}
-
-QCoro::Task<> Game::draw_after_computer_won(int p) {
-    Surface& surface = s_.surface;
-    const MatchState& m = s_.match;
-    const Layout& l = t_.layout;
-    t_.draw_state = kPescare;
-    co_await ritardo(3);
-    if (p == 20) {
-        show_back(surface, t_, l.deck_fan_spot(1));
-        erase_box(surface, l.deck_fan_strip(2));
-    }
-    co_await ritardo(6);
-    give_computer(m.deck[p + 19]);
-    show_back(surface, t_, {t_.computer_slot_x, t_.computer_slot_y});
-    // A press on the deck during the computer's draw does not count.
-    t_.deck_clicked = false;
-    co_await wait_for_player(WaitFor::deck, [this] { return t_.deck_clicked; });
-    t_.draw_state.clear();
-    give_human(m.deck[p]);
-    if (p == 20) {
-        show_back(surface, t_, l.deck_spot());
-        erase_box(surface, l.deck_fan_strip(1));
-    }
-    show_face(surface, t_, m.deck[p], {t_.human_slot_x, t_.human_slot_y});
-    co_await ritardo(3);
-    if (p < 20) co_await ritardo(6);
-}
-
-void Game::last_draw() {
-    Surface& surface = s_.surface;
-    const MatchState& m = s_.match;
-    const Layout& l = t_.layout;
-    erase_box(surface, l.deck_clear_box());
-    erase_box(surface, l.trump_clear_box());
-    // The winner of hand 17 takes the last face-down card, the loser the trump.
-    const bool human_won = t_.leader == Side::human;
-    const int to_human = human_won ? m.deck[40] : m.deck[1];
-    const int to_computer = human_won ? m.deck[1] : m.deck[40];
-    give_computer(to_computer);
-    show_face(surface, t_, to_human, {t_.human_slot_x, t_.human_slot_y});
-    give_human(to_human);
-    show_back(surface, t_, {t_.computer_slot_x, t_.computer_slot_y});
-}
-
-QCoro::Task<> Game::gioco2() {
-    Surface& surface = s_.surface;
-    const Layout& l = t_.layout;
-    co_await ritardo(8);
-    t_.computer_slot_y = l.computer_row_y();
-    const auto hand = computer_hand_view();
-    if (t_.table_cards[1] != 0) {
-        t_.computer_slot = scegli_risposta(hand[0], hand[1], hand[2], t_.table_cards[1], t_.trump_suit, s_.rng);
-    } else {
-        // With fewer than three cards the lead is drawn at random until it
-        // names a slot that holds one.
-        do {
-            t_.computer_slot = scegli_prima(hand[0], hand[1], hand[2], t_.trump_suit, s_.rng);
-        } while (t_.dorsov[t_.computer_slot].card == 0);
-    }
-    const ComputerSlot& slot = t_.dorsov[t_.computer_slot];
-    t_.computer_slot_x = slot.spot.x();
-    t_.table_cards[2] = slot.card;
-    erase_box(surface, l.hand_slot_erase({t_.computer_slot_x, t_.computer_slot_y}));
-    show_face(surface, t_, t_.table_cards[2], l.computer_table_spot());
-    play_card_sound();
-    observer().play(Side::computer, t_.computer_slot, t_.table_cards[2], hand);
 }
 
 QCoro::Task<> Game::muovicarte() {
