@@ -97,9 +97,13 @@ struct Surface::Impl {
         r &= image.rect();
         if (r.isEmpty()) return;
         const qsizetype stride = image.bytesPerLine();
-        uchar* row = image.bits() + r.top() * stride + r.left() * 4;
-        for (int y = 0; y < r.height(); ++y, row += stride)
-            std::fill_n(reinterpret_cast<QRgb*>(row), r.width(), colour);
+        uchar* first = image.bits() + r.top() * stride + r.left() * 4;
+        std::fill_n(reinterpret_cast<QRgb*>(first), r.width(), colour);
+        // The other rows copy the first: a plain copy runs far faster than a
+        // pixel-by-pixel fill.
+        const auto bytes = static_cast<std::size_t>(r.width()) * 4;
+        uchar* row = first + stride;
+        for (int y = 1; y < r.height(); ++y, row += stride) std::memcpy(row, first, bytes);
     }
 
     // Draws one operation into the image; returns the pixels it touched.
