@@ -73,39 +73,26 @@ void frmtable::build_menus() {
     QMenuBar* bar = menuBar();
 
     QMenu* menu_options = bar->addMenu(QStringLiteral("&Options"));
-    QMenu* game_rate = menu_options->addMenu(QStringLiteral("&Play rate"));
-    for (int i = 0; i < 3; ++i) {
-        QAction* a = game_rate->addAction(QString::fromUtf8(play_rate_captions[i]));
-        a->setCheckable(true);
-        connect(a, &QAction::triggered, this, [this, i] {
-            options_.velocità_gioco_Click(i + 1);
-            sync_checks();
-        });
-        velocità_gioco_[i] = a;
-    }
-
+    // Each option menu: one checkable item per value, the item's index being
+    // the value it sets (the play rate counts from 1).
+    const auto add_choices = [this](QMenu* menu, const auto& captions, int first_value, auto handler,
+                                    auto& items) {
+        for (int i = 0; i < static_cast<int>(captions.size()); ++i) {
+            QAction* a = menu->addAction(QString::fromUtf8(captions[i]));
+            a->setCheckable(true);
+            connect(a, &QAction::triggered, this, [this, handler, value = i + first_value] {
+                (options_.*handler)(value);
+                sync_checks();
+            });
+            items[i] = a;
+        }
+    };
+    add_choices(menu_options->addMenu(QStringLiteral("&Play rate")), play_rate_captions, 1,
+                &Options::velocità_gioco_Click, velocità_gioco_);
     QMenu* menu_sounds = bar->addMenu(QStringLiteral("&Sounds"));
-    QMenu* fruscio = menu_sounds->addMenu(QStringLiteral("&Card_rustle"));
-    for (int i = 0; i < 2; ++i) {
-        QAction* a = fruscio->addAction(QString::fromUtf8(card_rustle_captions[i]));
-        a->setCheckable(true);
-        connect(a, &QAction::triggered, this, [this, i] {
-            options_.menu_card_rustle_Click(i);
-            sync_checks();
-        });
-        menu_card_rustle_[i] = a;
-    }
-
-    QMenu* menu_music = bar->addMenu(QStringLiteral("&Music"));
-    for (int i = 0; i < 7; ++i) {
-        QAction* a = menu_music->addAction(QString::fromUtf8(music_captions[i]));
-        a->setCheckable(true);
-        connect(a, &QAction::triggered, this, [this, i] {
-            options_.canzoni_Click(i);
-            sync_checks();
-        });
-        canzoni_[i] = a;
-    }
+    add_choices(menu_sounds->addMenu(QStringLiteral("&Card_rustle")), card_rustle_captions, 0,
+                &Options::menu_card_rustle_Click, menu_card_rustle_);
+    add_choices(bar->addMenu(QStringLiteral("&Music")), music_captions, 0, &Options::canzoni_Click, canzoni_);
 
     QMenu* istruzioni = bar->addMenu(QStringLiteral("&Rules"));
     menu_rules_english_ = istruzioni->addAction(QStringLiteral("English"));
