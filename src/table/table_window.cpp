@@ -69,30 +69,33 @@ frmtable::frmtable(Surface& surface, Options& options, Panels& panels, const QIc
 
 frmtable::~frmtable() = default;
 
+void frmtable::add_choices(QMenu* menu, std::span<const char* const> captions, int first_value,
+                           std::function<void(int)> choose, std::span<QAction*> items) {
+    // One checkable item per value, the item's index being the value it sets
+    // (the play rate counts from 1).
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        QAction* a = menu->addAction(QString::fromUtf8(captions[i]));
+        a->setCheckable(true);
+        const int value = static_cast<int>(i) + first_value;
+        connect(a, &QAction::triggered, this, [this, choose, value] {
+            choose(value);
+            sync_checks();
+        });
+        items[i] = a;
+    }
+}
+
 void frmtable::build_menus() {
     QMenuBar* bar = menuBar();
 
     QMenu* menu_options = bar->addMenu(QStringLiteral("&Options"));
-    // Each option menu: one checkable item per value, the item's index being
-    // the value it sets (the play rate counts from 1).
-    const auto add_choices = [this](QMenu* menu, const auto& captions, int first_value, auto handler,
-                                    auto& items) {
-        for (int i = 0; i < static_cast<int>(captions.size()); ++i) {
-            QAction* a = menu->addAction(QString::fromUtf8(captions[i]));
-            a->setCheckable(true);
-            connect(a, &QAction::triggered, this, [this, handler, value = i + first_value] {
-                (options_.*handler)(value);
-                sync_checks();
-            });
-            items[i] = a;
-        }
-    };
     add_choices(menu_options->addMenu(QStringLiteral("&Play rate")), play_rate_captions, 1,
-                &Options::velocità_gioco_Click, velocità_gioco_);
+                [this](int v) { options_.velocità_gioco_Click(v); }, velocità_gioco_);
     QMenu* menu_sounds = bar->addMenu(QStringLiteral("&Sounds"));
     add_choices(menu_sounds->addMenu(QStringLiteral("&Card_rustle")), card_rustle_captions, 0,
-                &Options::menu_card_rustle_Click, menu_card_rustle_);
-    add_choices(bar->addMenu(QStringLiteral("&Music")), music_captions, 0, &Options::canzoni_Click, canzoni_);
+                [this](int v) { options_.menu_card_rustle_Click(v); }, menu_card_rustle_);
+    add_choices(bar->addMenu(QStringLiteral("&Music")), music_captions, 0,
+                [this](int v) { options_.canzoni_Click(v); }, canzoni_);
 
     QMenu* istruzioni = bar->addMenu(QStringLiteral("&Rules"));
     menu_rules_english_ = istruzioni->addAction(QStringLiteral("English"));

@@ -7,10 +7,13 @@
 #include <QPointF>
 #include <QString>
 #include <array>
+#include <functional>
+#include <span>
 
 #include "options/panels.h"
 
 class QAction;
+class QMenu;
 class QLabel;
 class QPushButton;
 class QTextEdit;
@@ -69,6 +72,8 @@ protected:
 
 private:
     void build_menus();
+    void add_choices(QMenu* menu, std::span<const char* const> captions, int first_value,
+                     std::function<void(int)> choose, std::span<QAction*> items);
     void build_panels();
     void sync_checks();
     void place_controls();
