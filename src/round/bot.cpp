@@ -8,8 +8,7 @@ namespace velvaro {
 
 int Bot::choose_slot() const {
     const TableState& t = game_.table();
-    int cards[3];
-    for (int i = 1; i <= 3; ++i) cards[i - 1] = t.human_slot_full[i] ? t.human_hand[i] : 0;
+    const std::array<int, 3> cards = t.human_cards();
     if (style_ == Style::heuristic) {
         // The computer's own passes, played from the human's seat.
         const int led = t.turn_player == 1 && t.leader == Side::computer ? t.table_cards[2] : 0;

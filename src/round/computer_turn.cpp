@@ -10,7 +10,7 @@ QCoro::Task<> Game::gioco2() {
     const Layout& l = t_.layout;
     co_await ritardo(8);
     t_.computer_slot_y = l.computer_row_y();
-    const auto hand = computer_hand_view();
+    const auto hand = t_.computer_cards();
     if (t_.table_cards[1] != 0) {
         t_.computer_slot = scegli_risposta(hand[0], hand[1], hand[2], t_.table_cards[1], t_.trump_suit, s_.rng);
     } else {

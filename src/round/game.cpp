@@ -132,7 +132,7 @@ void Game::set_table_enabled(bool enabled) {
 void Game::press(QPointF p) {
     if (!t_.table_enabled) return;
     emit hide_panels();
-    const auto before = human_hand_view();
+    const auto before = t_.human_cards();
     switch (Form_MouseDown(s_.surface, t_, p)) {
     case PressOutcome::card_played:
         play_card_sound();
@@ -156,16 +156,6 @@ void Game::Timer2_Timer() {
     if (t_.intro_counter == 13) t_.intro_counter = 0;
     ++t_.intro_counter;
     s_.surface.paint(intro_frame(t_.intro_counter), intro_frame_box());
-}
-
-std::array<int, 3> Game::human_hand_view() const {
-    std::array<int, 3> hand{};
-    for (int i = 1; i <= 3; ++i) hand[i - 1] = t_.human_slot_full[i] ? t_.human_hand[i] : 0;
-    return hand;
-}
-
-std::array<int, 3> Game::computer_hand_view() const {
-    return {t_.dorsov[0].card, t_.dorsov[1].card, t_.dorsov[2].card};
 }
 
 void Game::Posiziona_players() {

@@ -102,8 +102,6 @@ private:
     void set_table_enabled(bool enabled);
     void give_computer(int card);
     void give_human(int card);
-    std::array<int, 3> human_hand_view() const;
-    std::array<int, 3> computer_hand_view() const;
     RoundObserver& observer() { return *observer_; }
 
     Services s_;

@@ -53,6 +53,14 @@ struct TableState {
 
     // Where the face of each card was last shown: a card's place on the table.
     std::array<QPointF, 41> carta{};
+
+    // The cards each side holds now, slot by slot, 0 for an empty slot.
+    std::array<int, 3> human_cards() const {
+        std::array<int, 3> hand{};
+        for (int i = 1; i <= 3; ++i) hand[i - 1] = human_slot_full[i] ? human_hand[i] : 0;
+        return hand;
+    }
+    std::array<int, 3> computer_cards() const { return {dorsov[0].card, dorsov[1].card, dorsov[2].card}; }
 };
 
 // Painting cards on the table: a face also records where the card lies.
