@@ -6,10 +6,12 @@
 #include <cstdint>
 
 #include "opponent/choice.h"
+#include "opponent/standard_opponent.h"
 #include "rules/card.h"
 #include "rules/deck.h"
 #include "rules/hand.h"
 #include "rules/random.h"
+#include "rules/round_state.h"
 
 namespace velvaro {
 namespace {
@@ -76,6 +78,41 @@ void BM_shuffle_deck(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_shuffle_deck);
+
+// A whole round on the model, standard against standard, from the deal to the
+// last hand: what the arena and a search pay for each round they play.
+void BM_model_round(benchmark::State& state) {
+    SeededRandom rng(1);
+    std::array<Deck, 64> decks{};
+    for (auto& d : decks) shuffle_deck(d, rng);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        RoundState r = RoundState::deal(decks[i++ % decks.size()], Side::human);
+        while (!r.over()) {
+            if (r.hand_complete())
+                r.resolve();
+            else if (r.draw_due())
+                r.draw(r.next_to_draw());
+            else
+                r.play(r.turn(), StandardOpponent::choose(r.view(r.turn()), rng));
+        }
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_model_round);
+
+// Copying the model, as a search does before each line it tries.
+void BM_model_copy(benchmark::State& state) {
+    Deck deck{};
+    SeededRandom rng(1);
+    shuffle_deck(deck, rng);
+    const RoundState r = RoundState::deal(deck, Side::human);
+    for (auto _ : state) {
+        RoundState copy = r;
+        benchmark::DoNotOptimize(copy);
+    }
+}
+BENCHMARK(BM_model_copy);
 
 }  // namespace
 }  // namespace velvaro

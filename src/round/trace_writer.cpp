@@ -42,7 +42,15 @@ void TraceWriter::line(const std::string& json) { out_ << json << '\n'; }
 void TraceWriter::deal(int round, const Deck& deck, Side opener) {
     out_ << R"({"event":"deal","round":)" << round << R"(,"deck":[)";
     for (int p = 1; p <= kCards; ++p) out_ << (p > 1 ? "," : "") << deck[p];
-    out_ << R"(],"opener":")" << side_name(opener) << "\"}\n";
+    out_ << R"(],"opener":")" << side_name(opener) << '"';
+    if (!human_player_.empty())
+        out_ << R"(,"human":)" << json_string(human_player_) << R"(,"computer":)" << json_string(computer_player_);
+    out_ << "}\n";
+}
+
+void TraceWriter::set_players(std::string human, std::string computer) {
+    human_player_ = std::move(human);
+    computer_player_ = std::move(computer);
 }
 
 void TraceWriter::pause(double units) {

@@ -20,9 +20,12 @@ public:
     void round_end(std::array<int, 3> points) override;
     // Any further line, already formatted as a JSON object.
     void line(const std::string& json);
+    // Names the players of each seat in the deal lines that follow.
+    void set_players(std::string human, std::string computer);
 
 private:
     std::ostream& out_;
+    std::string human_player_, computer_player_;
 };
 
 // JSON text of a string, quotes and escapes included.

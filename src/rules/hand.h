@@ -1,11 +1,12 @@
 #pragma once
 // Who takes a hand, and the points it carries.
 #include <array>
+#include <cstdint>
 
 namespace velvaro {
 
 // Sides are numbered as the game numbers its players: 1 the human, 2 the computer.
-enum class Side { human = 1, computer = 2 };
+enum class Side : std::uint8_t { human = 1, computer = 2 };
 
 constexpr Side other(Side s) { return s == Side::human ? Side::computer : Side::human; }
 

@@ -28,6 +28,19 @@ private:
     std::mt19937_64 engine_;
 };
 
+// A small, fast generator (SplitMix64) for the players' own chance: the
+// arena and a search make one for every round they play, and the twister's
+// 2.5 KB of state costs more to seed than a whole round costs to play.
+class SmallRandom : public Random {
+public:
+    explicit SmallRandom(std::uint64_t seed) : state_(seed) {}
+    double next() override;
+    std::uint64_t next_bits();
+
+private:
+    std::uint64_t state_;
+};
+
 // Seeded once from the clock, for the real game.
 class ClockRandom : public SeededRandom {
 public:

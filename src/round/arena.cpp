@@ -1,0 +1,187 @@
+#include "round/arena.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "round/model_round.h"
+#include "round/trace_writer.h"
+#include "rules/random.h"
+
+namespace velvaro {
+
+namespace {
+
+// Separate streams of chance, so that changing one player never changes the
+// deals of a seed, nor the other player's chance.
+enum class Stream : std::uint64_t { deal = 1, opener = 2, human_seat = 3, computer_seat = 4 };
+
+// SplitMix64: a well-mixed 64-bit value from a seed, a deal and a stream.
+std::uint64_t mix(std::uint64_t seed, std::uint64_t k, Stream stream) {
+    std::uint64_t z = seed + 0x9e3779b97f4a7c15ULL * (k * 8 + static_cast<std::uint64_t>(stream) + 1);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+struct JobResult {
+    std::vector<double> deal_scores;  // A's mean score over each deal's two rounds
+    int a_wins = 0, b_wins = 0, draws = 0;
+    std::vector<std::uint64_t> a_ticks, b_ticks;
+    std::string trace;
+    std::exception_ptr error;
+};
+
+std::unique_ptr<Opponent> make(const std::string& name, OpponentSettings settings, std::uint64_t seed) {
+    settings.seed = seed;
+    auto player = make_opponent(name, settings);
+    if (!player) throw std::invalid_argument("no player named " + name);
+    return player;
+}
+
+void play_deals(const ArenaOptions& o, int first, int last, bool tracing, JobResult& out) {
+    std::ostringstream trace_text;
+    TraceWriter trace(trace_text);
+    const auto moves = static_cast<std::size_t>(last - first) * kCards;
+    out.a_ticks.reserve(moves);
+    out.b_ticks.reserve(moves);
+    out.deal_scores.reserve(static_cast<std::size_t>(last - first));
+    for (int k = first; k < last; ++k) {
+        const Deck deck = arena_deck(o.seed, k);
+        const Side opener = arena_opener(o.seed, k);
+        double deal_score = 0;
+        for (const Side a_seat : {Side::human, Side::computer}) {
+            const auto human_seed = mix(o.seed, static_cast<std::uint64_t>(k), Stream::human_seat);
+            const auto computer_seed = mix(o.seed, static_cast<std::uint64_t>(k), Stream::computer_seat);
+            const bool a_human = a_seat == Side::human;
+            auto human = make(a_human ? o.a : o.b, a_human ? o.a_settings : o.b_settings, human_seed);
+            auto computer = make(a_human ? o.b : o.a, a_human ? o.b_settings : o.a_settings, computer_seed);
+            const MoveTicks ticks = a_human ? MoveTicks{&out.a_ticks, &out.b_ticks} : MoveTicks{&out.b_ticks, &out.a_ticks};
+            if (tracing) trace.set_players(a_human ? o.a : o.b, a_human ? o.b : o.a);
+            const int round_no = 2 * k + (a_human ? 1 : 2);
+            const RoundResult result =
+                play_model_round(deck, opener, {*human, *computer}, tracing ? &trace : nullptr, &ticks, round_no);
+
+            const auto winner = result.winner();
+            if (!winner) {
+                ++out.draws;
+                deal_score += 0.5;
+            } else if (*winner == a_seat) {
+                ++out.a_wins;
+                deal_score += 1;
+            } else {
+                ++out.b_wins;
+            }
+        }
+        out.deal_scores.push_back(deal_score / 2);
+    }
+    out.trace = std::move(trace_text).str();
+}
+
+MoveTimes times_of(const std::vector<std::uint64_t>& ticks) {
+    std::vector<double> ms;
+    ms.reserve(ticks.size());
+    const double per_ms = ticks_per_ms();
+    for (const std::uint64_t t : ticks) ms.push_back(static_cast<double>(t) / per_ms);
+    MoveTimes t;
+    t.moves = static_cast<long>(ms.size());
+    if (ms.empty()) return t;
+    double sum = 0;
+    for (double m : ms) sum += m;
+    t.mean_ms = sum / static_cast<double>(ms.size());
+    t.max_ms = *std::max_element(ms.begin(), ms.end());
+    const auto p99 = ms.begin() + static_cast<std::ptrdiff_t>(static_cast<double>(ms.size() - 1) * 0.99);
+    std::nth_element(ms.begin(), p99, ms.end());
+    t.p99_ms = *p99;
+    return t;
+}
+
+}  // namespace
+
+Deck arena_deck(std::uint64_t seed, int k) {
+    SmallRandom rng(mix(seed, static_cast<std::uint64_t>(k), Stream::deal));
+    Deck deck{};
+    shuffle_deck(deck, rng);
+    return deck;
+}
+
+Side arena_opener(std::uint64_t seed, int k) {
+    return (mix(seed, static_cast<std::uint64_t>(k), Stream::opener) & 1) ? Side::computer : Side::human;
+}
+
+ArenaReport run_arena(const ArenaOptions& o, std::ostream* trace) {
+    // Unknown names are refused before any thread starts.
+    make(o.a, o.a_settings, 0);
+    make(o.b, o.b_settings, 0);
+
+    const int jobs = std::clamp(o.jobs, 1, std::max(1, o.deals));
+    std::vector<JobResult> results(static_cast<std::size_t>(jobs));
+    const auto start = std::chrono::steady_clock::now();
+    const auto run_job = [&](int j) {
+        try {
+            play_deals(o, o.deals * j / jobs, o.deals * (j + 1) / jobs, trace != nullptr, results[static_cast<std::size_t>(j)]);
+        } catch (...) {
+            results[static_cast<std::size_t>(j)].error = std::current_exception();
+        }
+    };
+    if (jobs == 1) {
+        run_job(0);
+    } else {
+        std::vector<std::thread> threads;
+        for (int j = 0; j < jobs; ++j) threads.emplace_back(run_job, j);
+        for (auto& t : threads) t.join();
+    }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+
+    ArenaReport r;
+    r.seconds = took.count();
+    std::vector<double> scores;
+    std::vector<std::uint64_t> a_ticks, b_ticks;
+    for (auto& job : results) {
+        if (job.error) std::rethrow_exception(job.error);
+        scores.insert(scores.end(), job.deal_scores.begin(), job.deal_scores.end());
+        a_ticks.insert(a_ticks.end(), job.a_ticks.begin(), job.a_ticks.end());
+        b_ticks.insert(b_ticks.end(), job.b_ticks.begin(), job.b_ticks.end());
+        r.a_wins += job.a_wins;
+        r.b_wins += job.b_wins;
+        r.draws += job.draws;
+        if (trace) *trace << job.trace;
+    }
+    r.deals = static_cast<int>(scores.size());
+    r.rounds = 2 * r.deals;
+    if (r.deals > 0) {
+        // Each deal's two rounds are one sample: the deal's luck is shared
+        // by both, so the rounds are not independent of each other.
+        double sum = 0, squares = 0;
+        for (double s : scores) sum += s;
+        r.score = sum / r.deals;
+        for (double s : scores) squares += (s - r.score) * (s - r.score);
+        const double sd = r.deals > 1 ? std::sqrt(squares / (r.deals - 1)) : 0;
+        const double half = 1.96 * sd / std::sqrt(static_cast<double>(r.deals));
+        r.low = std::max(0.0, r.score - half);
+        r.high = std::min(1.0, r.score + half);
+    }
+    r.a_times = times_of(a_ticks);
+    r.b_times = times_of(b_ticks);
+    return r;
+}
+
+std::string arena_summary(const ArenaOptions& o, const ArenaReport& r) {
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "%s vs %s: score %.3f [%.3f, %.3f] over %d rounds; "
+                  "%s ms/move mean %.2f p99 %.2f max %.2f; %s ms/move mean %.2f p99 %.2f max %.2f; %.0f rounds/s",
+                  o.a.c_str(), o.b.c_str(), r.score, r.low, r.high, r.rounds, o.a.c_str(), r.a_times.mean_ms,
+                  r.a_times.p99_ms, r.a_times.max_ms, o.b.c_str(), r.b_times.mean_ms, r.b_times.p99_ms,
+                  r.b_times.max_ms, r.seconds > 0 ? r.rounds / r.seconds : 0.0);
+    return text;
+}
+
+}  // namespace velvaro

@@ -1,0 +1,26 @@
+#pragma once
+// How a round ended, as data: both sides' card points. The texts a player
+// reads ("-You      72/ 48", "The Winner are You") are made from it only
+// where they are shown.
+#include <optional>
+
+#include "rules/hand.h"
+
+namespace velvaro {
+
+struct RoundResult {
+    int human_points = 0;
+    int computer_points = 0;
+
+    bool is_draw() const { return human_points == computer_points; }
+    // The side with more than half of the 120 points; none for a drawn round.
+    std::optional<Side> winner() const {
+        if (is_draw()) return std::nullopt;
+        return human_points > computer_points ? Side::human : Side::computer;
+    }
+    int points(Side s) const { return s == Side::human ? human_points : computer_points; }
+
+    bool operator==(const RoundResult&) const = default;
+};
+
+}  // namespace velvaro

@@ -1,0 +1,103 @@
+#include "rules/round_state.h"
+
+#include <cassert>
+
+namespace velvaro {
+
+namespace {
+
+// Deck positions: the human side draws from 2..20 and the computer side from
+// 21..39, each draw taking the next card of its own run; the last face-down
+// card (40) and the face-up trump (1) go out at the draw after hand 17.
+constexpr int kFirstHumanDraw = 5;
+constexpr int kComputerOffset = 19;
+constexpr int kLastFaceDown = 40;
+constexpr int kNormalDrawPairs = 16;
+
+}  // namespace
+
+RoundState RoundState::deal(const Deck& deck, Side opener) {
+    RoundState r;
+    r.deck_ = deck;
+    for (int place = 0; place < 3; ++place) {
+        r.hands_[0][place] = static_cast<std::int8_t>(deck[2 + place]);
+        r.hands_[1][place] = static_cast<std::int8_t>(deck[2 + place + kComputerOffset]);
+    }
+    r.leader_ = r.turn_ = opener;
+    return r;
+}
+
+std::array<int, 3> RoundState::hand(Side s) const {
+    const auto& h = hands_[seat(s)];
+    return {h[0], h[1], h[2]};
+}
+
+bool RoundState::is_legal(Side s, int place) const {
+    return s == turn_ && !hand_complete() && !draw_due() && hands_played_ < kHands && place >= 0 &&
+           place < 3 && hands_[seat(s)][place] != 0 && table_[seat(s)] == 0;
+}
+
+unsigned RoundState::legal_places() const {
+    unsigned mask = 0;
+    for (int place = 0; place < 3; ++place)
+        if (is_legal(turn_, place)) mask |= 1U << place;
+    return mask;
+}
+
+int RoundState::play(Side s, int place) {
+    assert(is_legal(s, place));
+    auto& slot = hands_[seat(s)][place];
+    const std::int8_t card = slot;
+    slot = 0;
+    table_[seat(s)] = card;
+    last_place_[seat(s)] = static_cast<std::int8_t>(place);
+    played_ |= std::uint64_t{1} << card;
+    plays_[plays_made_++] = {card, s};
+    if (table_[seat(other(s))] == 0) turn_ = other(s);
+    return card;
+}
+
+Side RoundState::resolve() {
+    assert(hand_complete());
+    verifica(table_[0], table_[1], trump_suit(), leader_, points_);
+    table_ = {};
+    ++tricks_[seat(leader_)];
+    ++hands_played_;
+    turn_ = leader_;
+    const bool deck_has_cards = drawn_ < kDeckAfterDeal;
+    draw_due_ = {deck_has_cards, deck_has_cards};
+    return leader_;
+}
+
+int RoundState::draw(Side s) {
+    assert(draw_due(s));
+    const int pair = drawn_ / 2;
+    int card;
+    if (pair < kNormalDrawPairs) {
+        const int p = kFirstHumanDraw + pair;
+        card = deck_[s == Side::human ? p : p + kComputerOffset];
+    } else {
+        card = deck_[s == leader_ ? kLastFaceDown : 1];
+    }
+    hands_[seat(s)][last_place_[seat(s)]] = static_cast<std::int8_t>(card);
+    draw_due_[seat(s)] = false;
+    ++drawn_;
+    return card;
+}
+
+PlayerView RoundState::view(Side s) const {
+    PlayerView v;
+    v.me = s;
+    v.hand = hands_[seat(s)];
+    v.trump_card = static_cast<std::int8_t>(deck_[1]);
+    v.led = table_[seat(s)] == 0 ? table_[seat(other(s))] : std::int8_t{0};
+    v.played = played_;
+    v.deck_left = static_cast<std::int8_t>(deck_left());
+    v.hands_played = hands_played_;
+    v.points = points_;
+    v.plays = plays_;
+    v.plays_made = plays_made_;
+    return v;
+}
+
+}  // namespace velvaro

@@ -1,0 +1,111 @@
+#pragma once
+// One round of Velvaro as a plain value: the deck, both hands, the cards on
+// the table, who leads, the points and every card played so far, with the
+// rules as operations on it. The table, the simulator, the arena and the
+// computer's search all play on this one model. It holds no pointer and
+// allocates nothing, so a search can copy it millions of times.
+#include <array>
+#include <cstdint>
+
+#include "rules/card.h"
+#include "rules/deck.h"
+#include "rules/hand.h"
+#include "rules/player_view.h"
+#include "rules/round_result.h"
+
+namespace velvaro {
+
+// A side's index into the per-side arrays: 0 the human, 1 the computer.
+constexpr int seat(Side s) { return static_cast<int>(s) - 1; }
+
+class RoundState {
+public:
+    static constexpr int kHands = 20;
+    // Cards in the deck after the deal, the face-up trump card included.
+    static constexpr int kDeckAfterDeal = kCards - 6;
+
+    RoundState() = default;
+
+    // Three cards each, the human from deck[2..4] into places 0..2, the
+    // computer from deck[21..23]; deck[1] lies face up and names the trump.
+    static RoundState deal(const Deck& deck, Side opener);
+
+    // --- What the round waits for.
+    // The side to play a card now (the leader first, then the other side).
+    Side turn() const { return turn_; }
+    // Who leads the hand being played: the winner of the last hand.
+    Side leader() const { return leader_; }
+    // Both cards of the hand are down: resolve() decides it.
+    bool hand_complete() const { return table_[0] != 0 && table_[1] != 0; }
+    // The side that draws next after a hand, the winner first; none once the
+    // draws of this hand are done or the deck is empty.
+    bool draw_due() const { return draw_due_[0] || draw_due_[1]; }
+    bool draw_due(Side s) const { return draw_due_[seat(s)]; }
+    Side next_to_draw() const { return draw_due_[seat(leader_)] ? leader_ : other(leader_); }
+    bool over() const { return hands_played_ == kHands && !hand_complete() && !draw_due(); }
+
+    // --- Playing.
+    // Places 0..2 of a side that hold a card; a side may play any of them
+    // when it is its turn (there is no need to follow suit).
+    bool is_legal(Side s, int place) const;
+    // Bit p set for each legal place p of the side whose turn it is.
+    unsigned legal_places() const;
+    // Lays the card of a place on the table; returns the card. The place
+    // must be legal.
+    int play(Side s, int place);
+    // Decides the complete hand: the winner takes both cards' points, leads
+    // next and draws first. Returns the winner.
+    Side resolve();
+    // The side's draw after a hand, into the place it last played from.
+    // Returns the card. After hand 17 the winner takes the last face-down
+    // card and the loser the face-up trump.
+    int draw(Side s);
+
+    // --- What the round holds.
+    const Deck& deck() const { return deck_; }
+    int trump_card() const { return deck_[1]; }
+    int trump_suit() const { return suit(deck_[1]); }
+    int card_at(Side s, int place) const { return hands_[seat(s)][place]; }
+    std::array<int, 3> hand(Side s) const;
+    // The card a side has down in the current hand; 0 for none.
+    int on_table(Side s) const { return table_[seat(s)]; }
+    // The place a side played its last card from: its next draw goes there.
+    int last_place(Side s) const { return last_place_[seat(s)]; }
+    // Points taken so far: [1] the human, [2] the computer.
+    const std::array<int, 3>& points() const { return points_; }
+    int tricks(Side s) const { return tricks_[seat(s)]; }
+    int hands_played() const { return hands_played_; }
+    // Cards still in the deck, the face-up trump included.
+    int deck_left() const { return kDeckAfterDeal - drawn_; }
+    // Bit c set for each card c that has been played (the cards now on the
+    // table included).
+    std::uint64_t played() const { return played_; }
+    // The plays so far, in order.
+    int plays_made() const { return plays_made_; }
+    PlayRecord play_record(int k) const { return plays_[k]; }
+
+    RoundResult result() const { return RoundResult{points_[1], points_[2]}; }
+
+    // What one side may know: everything but the other hand and the deck order.
+    PlayerView view(Side s) const;
+
+    bool operator==(const RoundState&) const = default;
+
+private:
+    Deck deck_{};
+    std::array<std::array<std::int8_t, 3>, 2> hands_{};
+    std::array<std::int8_t, 2> table_{};
+    std::array<std::int8_t, 2> last_place_{};
+    std::array<bool, 2> draw_due_{};
+    std::array<std::int8_t, 2> tricks_{};
+    std::array<int, 3> points_{};
+    std::uint64_t played_ = 0;
+    std::array<PlayRecord, kCards> plays_{};
+    std::int8_t plays_made_ = 0;
+    std::int8_t hands_played_ = 0;
+    std::int8_t drawn_ = 0;  // cards drawn from the deck since the deal
+    Side leader_ = Side::human;
+    Side turn_ = Side::human;
+};
+
+}  // namespace velvaro

@@ -1,0 +1,173 @@
+// The model of a round: whole random rounds keep every card and every point,
+// the draws go where and when the table draws them, and a side's view holds
+// no hidden card.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+
+#include "rules/random.h"
+#include "rules/round_state.h"
+
+namespace velvaro {
+namespace {
+
+Deck ordered_deck() {
+    Deck d{};
+    for (int p = 1; p <= kCards; ++p) d[p] = static_cast<std::int16_t>(p);
+    return d;
+}
+
+// Plays the model to its end with random legal places, checking at every
+// step that each card is in exactly one place: a hand, the table, the
+// played cards or the deck still to draw.
+void play_random_round(RoundState r, Random& rng, int* plays_seen = nullptr) {
+    int plays = 0;
+    while (!r.over()) {
+        std::array<int, kCards + 1> seen{};
+        for (const Side s : {Side::human, Side::computer})
+            for (int place = 0; place < 3; ++place) ++seen[r.card_at(s, place)];
+        for (int c = 1; c <= kCards; ++c)
+            if ((r.played() >> c) & 1U) ++seen[c];
+        ASSERT_EQ(std::accumulate(seen.begin() + 1, seen.end(), 0) + r.deck_left(), kCards);
+        for (int c = 1; c <= kCards; ++c) ASSERT_LE(seen[c], 1) << "card " << c;
+
+        if (r.hand_complete()) {
+            r.resolve();
+        } else if (r.draw_due()) {
+            r.draw(r.next_to_draw());
+        } else {
+            const unsigned legal = r.legal_places();
+            ASSERT_NE(legal, 0U);
+            int place;
+            do place = rng.below(3);
+            while (!(legal >> place & 1U));
+            ASSERT_TRUE(r.is_legal(r.turn(), place));
+            ASSERT_FALSE(r.is_legal(other(r.turn()), place));
+            r.play(r.turn(), place);
+            ++plays;
+        }
+    }
+    EXPECT_EQ(r.points()[1] + r.points()[2], 120);
+    EXPECT_EQ(r.tricks(Side::human) + r.tricks(Side::computer), RoundState::kHands);
+    EXPECT_EQ(r.deck_left(), 0);
+    EXPECT_EQ(r.played(), ((std::uint64_t{1} << (kCards + 1)) - 2));
+    EXPECT_EQ(r.hand(Side::human), (std::array<int, 3>{}));
+    EXPECT_EQ(r.hand(Side::computer), (std::array<int, 3>{}));
+    if (plays_seen) *plays_seen = plays;
+}
+
+TEST(RoundState, RandomRoundsKeepEveryCardAndAllPoints) {
+    SeededRandom rng(7);
+    for (int round = 0; round < 500; ++round) {
+        Deck deck{};
+        shuffle_deck(deck, rng);
+        int plays = 0;
+        play_random_round(RoundState::deal(deck, round % 2 ? Side::human : Side::computer), rng, &plays);
+        ASSERT_EQ(plays, kCards);
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST(RoundState, DealsAsTheTableDoes) {
+    const RoundState r = RoundState::deal(ordered_deck(), Side::computer);
+    EXPECT_EQ(r.hand(Side::human), (std::array<int, 3>{2, 3, 4}));
+    EXPECT_EQ(r.hand(Side::computer), (std::array<int, 3>{21, 22, 23}));
+    EXPECT_EQ(r.trump_card(), 1);
+    EXPECT_EQ(r.turn(), Side::computer);
+    EXPECT_EQ(r.deck_left(), 34);
+    EXPECT_EQ(r.legal_places(), 0b111U);
+    EXPECT_FALSE(r.is_legal(Side::human, 0));
+}
+
+// One hand in which the leader plays its leftmost card and the other side
+// its rightmost; returns the hand's winner.
+Side lead_and_answer(RoundState& r) {
+    const Side leader = r.turn();
+    const unsigned lead = r.legal_places();
+    r.play(leader, lead & 1U ? 0 : lead & 2U ? 1 : 2);
+    const unsigned answer = r.legal_places();
+    r.play(other(leader), answer & 4U ? 2 : answer & 2U ? 1 : 0);
+    return r.resolve();
+}
+
+TEST(RoundState, DrawsGoToThePlacePlayedWinnerFirstAndTheTrumpLast) {
+    RoundState r = RoundState::deal(ordered_deck(), Side::human);
+    for (int hand = 1; hand <= RoundState::kHands; ++hand) {
+        const Side winner = lead_and_answer(r);
+        if (hand <= 16) {
+            // Hand h draws deck position h + 4 for the human, h + 23 for the computer.
+            ASSERT_TRUE(r.draw_due(Side::human) && r.draw_due(Side::computer)) << hand;
+            EXPECT_EQ(r.next_to_draw(), winner);
+            const Side first = r.next_to_draw();
+            const int first_card = r.draw(first);
+            EXPECT_EQ(r.next_to_draw(), other(winner));
+            const int second_card = r.draw(other(first));
+            const int human_card = first == Side::human ? first_card : second_card;
+            const int computer_card = first == Side::human ? second_card : first_card;
+            EXPECT_EQ(human_card, hand + 4) << hand;
+            EXPECT_EQ(computer_card, hand + 23) << hand;
+            EXPECT_EQ(r.card_at(Side::human, r.last_place(Side::human)), human_card);
+            EXPECT_EQ(r.card_at(Side::computer, r.last_place(Side::computer)), computer_card);
+            EXPECT_EQ(r.deck_left(), 34 - 2 * hand);
+        } else if (hand == 17) {
+            // The winner takes the last face-down card, the loser the trump;
+            // the table draws the computer's card first.
+            EXPECT_EQ(r.draw(Side::computer), winner == Side::computer ? 40 : 1);
+            EXPECT_EQ(r.draw(Side::human), winner == Side::human ? 40 : 1);
+            EXPECT_EQ(r.deck_left(), 0);
+        } else {
+            EXPECT_FALSE(r.draw_due()) << hand;
+        }
+        EXPECT_EQ(r.hands_played(), hand);
+    }
+    EXPECT_TRUE(r.over());
+    EXPECT_EQ(r.result().human_points + r.result().computer_points, 120);
+}
+
+TEST(RoundState, ResultNamesTheWinnerOrADraw) {
+    EXPECT_EQ((RoundResult{72, 48}.winner()), Side::human);
+    EXPECT_EQ((RoundResult{59, 61}.winner()), Side::computer);
+    EXPECT_FALSE((RoundResult{60, 60}.winner()).has_value());
+}
+
+// Two decks that differ only in cards the human cannot see: one card of the
+// computer's hand swapped with one deep in the deck.
+TEST(PlayerView, HoldsNoHiddenCard) {
+    const Deck a = ordered_deck();
+    Deck b = a;
+    std::swap(b[22], b[35]);  // the computer's place 1 and a card it draws late
+    Deck c = a;
+    std::swap(c[10], c[15]);  // two cards the human side draws later
+    for (const Deck& other_deck : {b, c}) {
+        RoundState x = RoundState::deal(a, Side::human);
+        RoundState y = RoundState::deal(other_deck, Side::human);
+        EXPECT_EQ(x.view(Side::human), y.view(Side::human));
+        x.play(Side::human, 1);
+        y.play(Side::human, 1);
+        EXPECT_EQ(x.view(Side::human), y.view(Side::human));
+        // The computer now answers; it sees the led card in its view.
+        EXPECT_EQ(x.view(Side::computer).led, 3);
+        x.play(Side::computer, 0);
+        y.play(Side::computer, 0);
+        x.resolve();
+        y.resolve();
+        EXPECT_EQ(x.view(Side::human), y.view(Side::human));
+    }
+    EXPECT_NE(RoundState::deal(a, Side::human).view(Side::computer),
+              RoundState::deal(b, Side::human).view(Side::computer));
+}
+
+TEST(PlayerView, ShowsTheLedCardOnlyToTheSideAnswering) {
+    RoundState r = RoundState::deal(ordered_deck(), Side::computer);
+    r.play(Side::computer, 2);
+    EXPECT_EQ(r.view(Side::human).led, 23);
+    EXPECT_EQ(r.view(Side::computer).led, 0);
+    EXPECT_TRUE(r.view(Side::human).was_played(23));
+    EXPECT_EQ(r.view(Side::human).plays_made, 1);
+    EXPECT_EQ(r.view(Side::human).plays[0], (PlayRecord{23, Side::computer}));
+}
+
+}  // namespace
+}  // namespace velvaro
