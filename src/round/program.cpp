@@ -1,6 +1,7 @@
 #include "round/program.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPushButton>
 #include <QTimer>
 
@@ -71,6 +72,7 @@ Program::Program(ProgramConfig config)
     Ticker& ticker = config_.ticker ? *config_.ticker : *own_ticker_;
 
     options_ = std::make_unique<Options>(config_.program_dir, &MMC1_, &MMCw_);
+    preferences_ = std::make_unique<Preferences>(QDir(config_.program_dir).filePath(preferences_file_name));
     if (config_.observer) observers_.add(*config_.observer);
     game_ = std::make_unique<Game>(Game::Services{surface_, match_, rng, pacer, ticker, MMCw_,
                                                   config_.program_dir.toStdString(),
@@ -150,6 +152,8 @@ void Program::load() {
     surface_.set_fore_colour(kWhite);
     surface_.set_font_size(10);
     options_->load();  // the saved track plays; the card sound opens when on
+    preferences_->load();
+    if (!preferences_->ok()) window_->show_message(preferences_->message());
     match_.round_no = 1;
 }
 

@@ -12,6 +12,7 @@
 #include "options/media_device.h"
 #include "options/options.h"
 #include "options/panels.h"
+#include "options/preferences.h"
 #include "round/game.h"
 #include "round/match_flow.h"
 #include "round/observer_list.h"
@@ -59,6 +60,7 @@ public:
     ScoreScreen& score_screen() { return *score_; }
     Game& game() { return *game_; }
     Options& options() { return *options_; }
+    Preferences& preferences() { return *preferences_; }
     Panels& panels() { return panels_; }
     MatchFlow& match_flow() { return *flow_; }
     Surface& surface() { return surface_; }
@@ -85,6 +87,7 @@ private:
     std::unique_ptr<Pacer> own_pacer_;
     std::unique_ptr<Ticker> own_ticker_;
     std::unique_ptr<Options> options_;
+    std::unique_ptr<Preferences> preferences_;
     Panels panels_;
     ObserverList observers_;
     std::unique_ptr<RoundObserver> autoplay_;

@@ -1,0 +1,119 @@
+#include "options/preferences.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QVariant>
+#include <optional>
+
+namespace velvaro {
+namespace {
+
+constexpr auto opponent_name = "opponent";
+constexpr auto language_name = "language";
+
+// A preferences file is a few lines; anything far larger is not ours.
+constexpr qint64 preferences_file_limit = 64 * 1024;
+
+QString damaged(const QString& path, const QString& why) {
+    return QStringLiteral("The preferences in %1 are damaged (%2); the game uses its defaults for them.")
+        .arg(QDir::toNativeSeparators(path), why);
+}
+
+// The value under key when it is plain text; a list ("a,b") or a value in
+// Qt's own notation ("@Variant(...)") is no word of ours.
+std::optional<QString> text_value(const QSettings& file, const char* key, bool& wrong_kind) {
+    if (!file.contains(QLatin1String(key))) return std::nullopt;
+    const QVariant value = file.value(QLatin1String(key));
+    if (value.typeId() != QMetaType::QString) {
+        wrong_kind = true;
+        return std::nullopt;
+    }
+    return value.toString();
+}
+
+}  // namespace
+
+QString opponent_key(OpponentLevel level) {
+    return level == OpponentLevel::expert ? QStringLiteral("expert") : QStringLiteral("standard");
+}
+
+bool is_known_language(const QString& language) {
+    return language.isEmpty() || language == QLatin1String("en") || language == QLatin1String("it");
+}
+
+PreferencesRead read_preferences(const QString& path) {
+    PreferencesRead read;
+    const QFileInfo info(path);
+    if (!info.exists()) return read;
+    QFile probe(path);
+    if (!info.isFile() || !probe.open(QIODevice::ReadOnly)) {
+        read.problem = QStringLiteral("The preferences in %1 could not be read; the game uses its defaults for them.")
+                           .arg(QDir::toNativeSeparators(path));
+        return read;
+    }
+    if (probe.size() > preferences_file_limit) {
+        read.problem = damaged(path, QStringLiteral("it is far too large"));
+        return read;
+    }
+    probe.close();
+
+    const QSettings file(path, QSettings::IniFormat);
+    if (file.status() != QSettings::NoError) {
+        read.problem = damaged(path, QStringLiteral("it is not a settings file"));
+        return read;
+    }
+    QStringList wrong;
+    bool wrong_kind = false;
+    if (const auto opponent = text_value(file, opponent_name, wrong_kind)) {
+        if (*opponent == opponent_key(OpponentLevel::expert)) read.values.opponent = OpponentLevel::expert;
+        else if (*opponent != opponent_key(OpponentLevel::standard)) wrong_kind = true;
+    }
+    if (wrong_kind) wrong << QStringLiteral("the opponent is neither standard nor expert");
+    wrong_kind = false;
+    if (const auto language = text_value(file, language_name, wrong_kind)) {
+        if (is_known_language(*language)) read.values.language = *language;
+        else wrong_kind = true;
+    }
+    if (wrong_kind) wrong << QStringLiteral("the language is none of en, it or empty");
+    if (!wrong.isEmpty()) read.problem = damaged(path, wrong.join(QStringLiteral("; ")));
+    return read;
+}
+
+QString write_preferences(const QString& path, const PreferenceValues& values) {
+    QSettings file(path, QSettings::IniFormat);
+    // Qt writes the whole file to a temporary one and renames it over the
+    // old (QSaveFile); it never falls back to writing in place.
+    file.setAtomicSyncRequired(true);
+    file.setValue(QLatin1String(opponent_name), opponent_key(values.opponent));
+    file.setValue(QLatin1String(language_name), values.language);
+    file.sync();
+    if (file.status() == QSettings::AccessError)
+        return QStringLiteral("The preferences could not be saved to %1.").arg(QDir::toNativeSeparators(path));
+    return {};
+}
+
+void Preferences::load() {
+    PreferencesRead read = read_preferences(path_);
+    values_ = read.values;
+    message_ = read.problem;
+}
+
+bool Preferences::set_opponent(OpponentLevel level) {
+    values_.opponent = level;
+    return save();
+}
+
+bool Preferences::set_language(const QString& language) {
+    if (!is_known_language(language)) return false;
+    values_.language = language;
+    return save();
+}
+
+bool Preferences::save() {
+    message_ = write_preferences(path_, values_);
+    return message_.isEmpty();
+}
+
+}  // namespace velvaro

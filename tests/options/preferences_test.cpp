@@ -1,0 +1,130 @@
+// The preferences file velvaro.ini: what is kept, what a damaged file
+// gives, and saves that fail without touching the file already there.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "options/preferences.h"
+#include "support/file_size_limit.h"
+
+namespace velvaro {
+namespace {
+
+class PreferencesFile : public ::testing::Test {
+protected:
+    QString path() const { return dir.filePath(preferences_file_name); }
+    void put(const QByteArray& bytes) const {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    QByteArray bytes() const {
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(PreferencesFile, AMissingFileGivesTheDefaultsQuietly) {
+    Preferences preferences(path());
+    preferences.load();
+    EXPECT_EQ(preferences.opponent(), OpponentLevel::standard);
+    EXPECT_EQ(preferences.language(), QString());
+    EXPECT_TRUE(preferences.ok()) << preferences.message().toStdString();
+}
+
+TEST_F(PreferencesFile, EachChangeIsSavedAndReadBackByTheNextRun) {
+    Preferences first(path());
+    first.load();
+    ASSERT_TRUE(first.set_opponent(OpponentLevel::expert));
+    ASSERT_TRUE(first.set_language(QStringLiteral("it")));
+    EXPECT_FALSE(first.set_language(QStringLiteral("fr")));  // no such translation: refused
+    EXPECT_EQ(first.language(), QStringLiteral("it"));
+    EXPECT_TRUE(bytes().contains("opponent=expert")) << bytes().toStdString();
+
+    Preferences next(path());
+    next.load();
+    EXPECT_EQ(next.opponent(), OpponentLevel::expert);
+    EXPECT_EQ(next.language(), QStringLiteral("it"));
+    EXPECT_TRUE(next.ok());
+}
+
+TEST_F(PreferencesFile, KeysItDoesNotKnowSurviveASave) {
+    put("[General]\nopponent=standard\nlater_version_key=42\n");
+    Preferences preferences(path());
+    preferences.load();
+    ASSERT_TRUE(preferences.set_opponent(OpponentLevel::expert));
+    EXPECT_TRUE(bytes().contains("later_version_key=42")) << bytes().toStdString();
+}
+
+struct DamageCase {
+    const char* bytes;
+    OpponentLevel opponent;
+    const char* language;
+    bool problem;
+};
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << '"' << c.bytes << '"'; }
+
+class PreferencesText : public PreferencesFile, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(PreferencesText, GivesWhatTheMenusCanShowAndSaysWhenItMendedSomething) {
+    put(GetParam().bytes);
+    const PreferencesRead read = read_preferences(path());
+    EXPECT_EQ(read.values.opponent, GetParam().opponent);
+    EXPECT_EQ(read.values.language, QString::fromLatin1(GetParam().language));
+    EXPECT_EQ(!read.problem.isEmpty(), GetParam().problem) << read.problem.toStdString();
+    if (GetParam().problem) {
+        EXPECT_TRUE(read.problem.contains(QLatin1String(preferences_file_name)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PreferencesText,
+    ::testing::Values(DamageCase{"[General]\nopponent=expert\nlanguage=it\n", OpponentLevel::expert, "it", false},
+                      DamageCase{"opponent=expert\r\nlanguage=en\r\n", OpponentLevel::expert, "en", false},
+                      DamageCase{"language=\n", OpponentLevel::standard, "", false},
+                      DamageCase{"", OpponentLevel::standard, "", false},
+                      DamageCase{"opponent=grandmaster\nlanguage=it\n", OpponentLevel::standard, "it", true},
+                      DamageCase{"opponent=expert\nlanguage=fr\n", OpponentLevel::expert, "", true},
+                      DamageCase{"opponent=expert,standard\n", OpponentLevel::standard, "", true},
+                      DamageCase{"opponent=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x1)\n", OpponentLevel::standard, "",
+                                 true},
+                      DamageCase{"[General\nopponent=expert\n", OpponentLevel::standard, "", true}));
+
+TEST_F(PreferencesFile, AFileFarTooLargeOrNoFileAtAllIsReportedAndGivesTheDefaults) {
+    put("opponent=expert\n" + QByteArray(100 * 1024, '#'));
+    EXPECT_FALSE(read_preferences(path()).problem.isEmpty());
+    EXPECT_EQ(read_preferences(path()).values, PreferenceValues{});
+
+    QFile::remove(path());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(preferences_file_name));
+    EXPECT_FALSE(read_preferences(path()).problem.isEmpty());
+}
+
+// Root writes into read-only folders; a folder that is a file stops anyone.
+TEST_F(PreferencesFile, AChangeThatCannotBeSavedHoldsAndSaysWhy) {
+    put("not a folder");
+    Preferences preferences(dir.filePath(QStringLiteral("%1/velvaro.ini").arg(preferences_file_name)));
+    preferences.load();
+    EXPECT_FALSE(preferences.set_opponent(OpponentLevel::expert));
+    EXPECT_EQ(preferences.opponent(), OpponentLevel::expert);
+    EXPECT_TRUE(preferences.message().contains(QLatin1String("could not be saved"))) << preferences.message().toStdString();
+}
+
+TEST_F(PreferencesFile, ASaveCutShortLeavesTheOldFileWholeAndNoTemporaryFile) {
+    Preferences preferences(path());
+    ASSERT_TRUE(preferences.set_language(QStringLiteral("en")));
+    const QByteArray before = bytes();
+    {
+        const FileSizeLimit full_disk(8);
+        EXPECT_FALSE(preferences.set_language(QStringLiteral("it")));
+    }
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{preferences_file_name});
+}
+
+}  // namespace
+}  // namespace velvaro
