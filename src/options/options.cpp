@@ -4,20 +4,20 @@
 
 namespace velvaro {
 
-Options::Options(QString program_folder, MediaDevice* MMC1, MediaDevice* MMCw, QObject* parent)
-    : QObject(parent), program_folder_(std::move(program_folder)), MMC1_(MMC1), MMCw_(MMCw) {
+Options::Options(GamePaths paths, MediaDevice* MMC1, MediaDevice* MMCw, QObject* parent)
+    : QObject(parent), paths_(std::move(paths)), MMC1_(MMC1), MMCw_(MMCw) {
     connect(MMC1_, &MediaDevice::done, this, &Options::music_done);
 }
 
 QString Options::music_file(int track) const {
-    return find_ignoring_case(program_folder_,
+    return find_ignoring_case(paths_.resources_dir,
                               QStringLiteral("music/%1.MID").arg(QLatin1String(music_captions.at(track))));
 }
 
-QString Options::card_sound_file() const { return find_ignoring_case(program_folder_, QStringLiteral("carta.wav")); }
+QString Options::card_sound_file() const { return find_ignoring_case(paths_.resources_dir, QStringLiteral("carta.wav")); }
 
 void Options::load() {
-    settings_ = Set_Read(program_folder_.toStdString());
+    settings_ = Set_Read(paths_.config_dir.toStdString());
     emit changed();
     // The track that carries the check mark is the one that plays.
     if (settings_.music_track != 0) start_music(settings_.music_track);
@@ -63,7 +63,7 @@ void Options::close_devices() {
 }
 
 void Options::save() {
-    if (auto error = Set_Write(program_folder_.toStdString(), settings_))
+    if (auto error = Set_Write(paths_.config_dir.toStdString(), settings_))
         emit message(QStringLiteral("The options could not be saved: ") + QString::fromStdString(error->message));
 }
 

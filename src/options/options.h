@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 
+#include "options/game_paths.h"
 #include "options/media_device.h"
 #include "options/settings.h"
 
@@ -20,13 +21,18 @@ inline constexpr std::array<const char*, 7> music_captions = {
 class Options : public QObject {
     Q_OBJECT
 public:
-    // The devices belong to the caller and must outlive this object.
-    Options(QString program_folder, MediaDevice* MMC1, MediaDevice* MMCw, QObject* parent = nullptr);
+    // The devices belong to the caller and must outlive this object. The
+    // sound and music come from the paths' resources, the settings file
+    // lives in their config folder.
+    Options(GamePaths paths, MediaDevice* MMC1, MediaDevice* MMCw, QObject* parent = nullptr);
+    // Everything in one folder.
+    Options(const QString& program_folder, MediaDevice* MMC1, MediaDevice* MMCw, QObject* parent = nullptr)
+        : Options(paths_in_one_folder(program_folder), MMC1, MMCw, parent) {}
 
     int speed() const { return settings_.speed; }  // always 1..3
     int rustle_on() const { return settings_.rustle_on; }
     int music_track() const { return settings_.music_track; }
-    const QString& program_folder() const { return program_folder_; }
+    const GamePaths& paths() const { return paths_; }
 
     // The files, found without regard to letter case.
     QString music_file(int track) const;
@@ -59,7 +65,7 @@ private:
     void open_card_sound();
     void music_done(int code);
 
-    QString program_folder_;
+    GamePaths paths_;
     MediaDevice* MMC1_;
     MediaDevice* MMCw_;
     Settings settings_;

@@ -1,5 +1,7 @@
 #include "options/panels.h"
 
+#include <QDir>
+
 namespace velvaro {
 
 void Panels::toggle(Panel panel) {
@@ -98,6 +100,13 @@ QString information_text() {
         "      Carte triestine      \n"
         "   A game for one player   \n"
         "   against the computer   \n");
+}
+
+QString file_places_text(const QString& config_dir, const QString& data_dir) {
+    const QString config = QDir::toNativeSeparators(config_dir);
+    const QString data = QDir::toNativeSeparators(data_dir);
+    if (config == data) return QStringLiteral("\nFiles kept in\n%1\n").arg(config);
+    return QStringLiteral("\nOptions kept in\n%1\nDeals and statistics kept in\n%2\n").arg(config, data);
 }
 
 }  // namespace velvaro

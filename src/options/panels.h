@@ -11,6 +11,9 @@ namespace velvaro {
 QString rules_english_text();  // Text2
 QString rules_italian_text();  // Text3
 QString information_text();    // Text4
+// The information panel's closing lines: where the game keeps the options
+// and where the saved deal and the statistics.
+QString file_places_text(const QString& config_dir, const QString& data_dir);
 
 class Panels : public QObject {
     Q_OBJECT
@@ -20,6 +23,10 @@ public:
     using QObject::QObject;
 
     bool visible(Panel panel) const { return visible_[panel]; }
+
+    // The information panel's text, closed by the file places when known.
+    QString information() const { return information_text() + file_places_; }
+    void set_file_places(const QString& text) { file_places_ = text; }
 
     // The menu commands are switches: they hide the other two panels, then
     // hide their own if it is showing, else show it.
@@ -46,6 +53,7 @@ private:
     void set_visible(Panel panel, bool on);
 
     bool visible_[3] = {false, false, false};
+    QString file_places_;
 };
 
 }  // namespace velvaro

@@ -1,5 +1,6 @@
-// Velvaro: the table window and everything it starts. The program's folder
-// (deck file, settings, card sound, music) is the executable's own.
+// Velvaro: the table window and everything it starts. The data and the
+// player's files are found from the executable's own folder: beside it in
+// the build tree, in ../share/velvaro and the desktop's folders once installed.
 #include <QApplication>
 #include <QEvent>
 #include <QFont>
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
 
     velvaro::ProgramConfig config;
     config.program_dir = QCoreApplication::applicationDirPath();
+    config.paths = velvaro::paths_for_program(config.program_dir);
     config.autoplay_cards = qEnvironmentVariableIntValue("VELVARO_AUTOPLAY");
     velvaro::Program program(config);
 

@@ -1,7 +1,6 @@
 #include "round/program.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QPushButton>
 #include <QTimer>
 
@@ -58,6 +57,7 @@ MediaDevice* or_make(MediaDevice* given, std::unique_ptr<MediaDevice>& own, auto
 
 Program::Program(ProgramConfig config)
     : config_(std::move(config)),
+      paths_(config_.paths ? *config_.paths : paths_in_one_folder(config_.program_dir)),
       MMC1_(*or_make(config_.music, own_music_, [] { return std::make_unique<MidiDevice>(); })),
       MMCw_(*or_make(config_.card_sound, own_card_sound_, [] { return std::make_unique<WaveDevice>(); })),
       surface_(artwork_, 1.0) {
@@ -71,18 +71,18 @@ Program::Program(ProgramConfig config)
     Pacer& pacer = config_.pacer ? *config_.pacer : *own_pacer_;
     Ticker& ticker = config_.ticker ? *config_.ticker : *own_ticker_;
 
-    options_ = std::make_unique<Options>(config_.program_dir, &MMC1_, &MMCw_);
-    preferences_ = std::make_unique<Preferences>(QDir(config_.program_dir).filePath(preferences_file_name));
+    options_ = std::make_unique<Options>(paths_, &MMC1_, &MMCw_);
+    preferences_ = std::make_unique<Preferences>(paths_.preferences_file());
     if (config_.observer) observers_.add(*config_.observer);
     game_ = std::make_unique<Game>(Game::Services{surface_, match_, rng, pacer, ticker, MMCw_,
-                                                  config_.program_dir.toStdString(),
+                                                  paths_.data_dir.toStdString(),
                                                   [this] { return options_->speed(); }, &observers_});
     if (config_.autoplay_cards > 0) {
         autoplay_ = std::make_unique<AutoPlayer>(*game_, config_.autoplay_cards);
         observers_.add(*autoplay_);
     }
-    flow_ = std::make_unique<MatchFlow>(*game_, match_,
-                                        std::filesystem::path(config_.program_dir.toStdString()) / kDeckFileName);
+    flow_ = std::make_unique<MatchFlow>(*game_, match_, paths_.deck_file().toStdString());
+    panels_.set_file_places(file_places_text(paths_.config_dir, paths_.data_dir));
     window_ = std::make_unique<frmtable>(surface_, *options_, panels_, program_icon());
 
     frmtable& w = *window_;
@@ -151,6 +151,9 @@ void Program::load() {
     // footer line is printed.
     surface_.set_fore_colour(kWhite);
     surface_.set_font_size(10);
+    // Folders that cannot be made are told; the settings' own message follows
+    // at their first save.
+    if (const QString problem = paths_.make_folders(); !problem.isEmpty()) window_->show_message(problem);
     options_->load();  // the saved track plays; the card sound opens when on
     preferences_->load();
     if (!preferences_->ok()) window_->show_message(preferences_->message());

@@ -6,9 +6,11 @@
 #include <QPointF>
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "match/match.h"
 #include "match/score_screen.h"
+#include "options/game_paths.h"
 #include "options/media_device.h"
 #include "options/options.h"
 #include "options/panels.h"
@@ -28,8 +30,11 @@ class Bot;
 
 struct ProgramConfig {
     // The program's folder: the deck file, the settings file, the card sound
-    // and the music live there.
+    // and the music live there, unless paths says otherwise.
     QString program_dir;
+    // Where the data is found and the files are kept; left empty, all of
+    // them are in program_dir.
+    std::optional<GamePaths> paths;
     // Left empty, the real ones are made: pauses on a timer, the slide paced
     // by frames, FluidSynth music, the Qt card sound, chance from the clock.
     Pacer* pacer = nullptr;
@@ -61,6 +66,7 @@ public:
     Game& game() { return *game_; }
     Options& options() { return *options_; }
     Preferences& preferences() { return *preferences_; }
+    const GamePaths& paths() const { return paths_; }
     Panels& panels() { return panels_; }
     MatchFlow& match_flow() { return *flow_; }
     Surface& surface() { return surface_; }
@@ -73,6 +79,7 @@ private:
     void show_table();
 
     ProgramConfig config_;
+    GamePaths paths_;
     bool quitting_ = false;
 
     // Devices first, so they outlive everything that plays on them.

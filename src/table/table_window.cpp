@@ -111,13 +111,14 @@ void frmtable::build_menus() {
 }
 
 void frmtable::build_panels() {
-    const QString texts[3] = {rules_english_text(), rules_italian_text(), information_text()};
+    const QString texts[3] = {rules_english_text(), rules_italian_text(), panels_.information()};
     for (int i = 0; i < 3; ++i) {
         auto* text = new QTextEdit(view_);
         text->setReadOnly(true);
         text->setPlainText(texts[i]);
         text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        text->setVerticalScrollBarPolicy(i == Panels::Text4 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+        // The information panel scrolls only when the file places do not fit.
+        text->setVerticalScrollBarPolicy(i == Panels::Text4 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOn);
         // Only the Italian rules have a border, a single line.
         if (i == Panels::Text3) {
             text->setFrameStyle(QFrame::Box | QFrame::Plain);

@@ -53,9 +53,10 @@ public:
 };
 
 struct Session {
-    explicit Session(std::uint64_t seed, QString folder = {}) : rng(seed) {
+    explicit Session(std::uint64_t seed, QString folder = {}, std::optional<GamePaths> paths = {}) : rng(seed) {
         ProgramConfig c;
         c.program_dir = folder.isEmpty() ? dir.path() : folder;
+        c.paths = std::move(paths);
         c.pacer = &pacer;
         c.ticker = &ticker;
         c.music = &music;
