@@ -1,7 +1,7 @@
 #include "options/settings.h"
 
-#include <cerrno>
-#include <cstring>
+#include "rules/atomic_file.h"
+
 #include <fstream>
 
 namespace velvaro {
@@ -76,17 +76,10 @@ Settings Set_Read(const std::filesystem::path& program_folder) {
 }
 
 std::optional<WriteError> Set_Write(const std::filesystem::path& program_folder, const Settings& settings) {
+    // Saved whole or not at all: a failed save keeps the options last saved.
     const auto path = program_folder / settings_file_name;
-    const std::string bytes = format_settings(settings);
-    errno = 0;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) {
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();  // a full disk shows itself here, when the buffer goes out
-        if (out) return std::nullopt;
-    }
-    const char* reason = errno != 0 ? std::strerror(errno) : "write failed";
-    return WriteError{path.string() + ": " + reason};
+    if (auto why = write_file_atomically(path, format_settings(settings))) return WriteError{path.string() + ": " + *why};
+    return std::nullopt;
 }
 
 }  // namespace velvaro

@@ -43,8 +43,9 @@ struct WriteError {
     std::string message;  // says which file and why, for the player
 };
 
-// Creates or overwrites "velset.osl" in the folder. A file that cannot be
-// written gives an error, never an exception.
+// Creates or replaces "velset.osl" in the folder, whole or not at all. A
+// file that cannot be written gives an error, never an exception, and the
+// old file stays as it was.
 std::optional<WriteError> Set_Write(const std::filesystem::path& program_folder, const Settings& settings);
 
 }  // namespace velvaro

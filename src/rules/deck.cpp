@@ -1,7 +1,7 @@
 #include "rules/deck.h"
 
-#include <cerrno>
-#include <cstring>
+#include "rules/atomic_file.h"
+
 #include <fstream>
 
 namespace velvaro {
@@ -78,15 +78,9 @@ std::optional<Deck> parse_deck_file(std::string_view text, std::string* why) {
 }
 
 FileResult Deck_Write(const Deck& deck, const std::filesystem::path& deck_file) {
-    const std::string text = deck_file_text(deck);
-    std::ofstream out(deck_file, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        return {false, "The deal could not be saved to " + deck_file.string() + ": " +
-                           std::strerror(errno)};
-    }
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) return {false, "The deal could not be saved to " + deck_file.string() + "."};
+    // Saved whole or not at all: a failed save keeps the last deal intact.
+    if (auto why = write_file_atomically(deck_file, deck_file_text(deck)))
+        return {false, "The deal could not be saved to " + deck_file.string() + ": " + *why};
     return {};
 }
 

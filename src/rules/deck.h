@@ -51,6 +51,8 @@ std::optional<Deck> parse_deck_file(std::string_view text, std::string* why = nu
 FileResult Mescola(Deck& deck, bool replay_pending, Random& rng,
                    const std::filesystem::path& deck_file);
 
+// Replaces the deck file whole or not at all: a failed save leaves the last
+// deal's file as it was.
 FileResult Deck_Write(const Deck& deck, const std::filesystem::path& deck_file);
 
 // Reads the deck file into deck; on any error deck is left unchanged.

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "options/settings.h"
+#include "support/file_size_limit.h"
 
 namespace velvaro {
 namespace {
@@ -100,6 +101,18 @@ TEST_F(SettingsFolder, AFileThatCannotBeWrittenGivesAnErrorNamingIt) {
         fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
         EXPECT_TRUE(Set_Write(folder, {1, 1, 1}));
     }
+}
+
+TEST_F(SettingsFolder, ASaveCutShortByAFullDiskKeepsTheOptionsLastSaved) {
+    ASSERT_FALSE(Set_Write(folder, {speed_high, 1, 6}));
+    std::optional<WriteError> error;
+    {
+        const FileSizeLimit full_disk(4);
+        error = Set_Write(folder, {speed_low, 0, 0});
+    }
+    ASSERT_TRUE(error);
+    EXPECT_EQ(bytes(), " 3 \r\n 1 \r\n 6 \r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
 }  // namespace
