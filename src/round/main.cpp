@@ -4,9 +4,12 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFont>
+#include <QMenuBar>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
+#include "round/menu_script.h"
 #include "round/program.h"
 #include "table/table_view.h"
 
@@ -43,6 +46,8 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velvaro"));
+    // Lets the desktop match the windows to velvaro.desktop and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("velvaro"));
     QFont font = QApplication::font();
     font.setFamily(QStringLiteral("DejaVu Sans"));
     QApplication::setFont(font);
@@ -59,5 +64,15 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsEmpty("VELVARO_REPORT_SHOWN")) program.window().view().installEventFilter(&report);
 
     program.start();
-    return app.exec();
+    // A script with an item that is not there ends the game with an error.
+    bool script_failed = false;
+    const QString script = qEnvironmentVariable("VELVARO_MENU_SCRIPT");
+    if (!script.isEmpty()) {
+        QTimer::singleShot(0, &program, [&program, &script_failed, script] {
+            script_failed = !velvaro::run_menu_script(*program.window().menuBar(), script);
+            if (script_failed) program.esci_Click();
+        });
+    }
+    const int code = app.exec();
+    return script_failed ? 2 : code;
 }
