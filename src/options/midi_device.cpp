@@ -3,13 +3,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <fluidsynth.h>
+#include <algorithm>
+#include <chrono>
 
 namespace velvaro {
 namespace {
 
 // A music file is a few kilobytes; a bigger one is not music of ours.
 constexpr qint64 largest_midi_file = 16 * 1024 * 1024;
-constexpr int poll_interval_ms = 100;
+// The end timer fires when the piece should end by the clock; the player,
+// paced by the sound output, can be a little behind, and is looked at again
+// this often until it is through.
+constexpr qint64 end_recheck_ms = 20;
 
 const char* const soundfonts[] = {
     "/usr/share/sounds/sf2/TimGM6mb.sf2",
@@ -29,30 +34,29 @@ void silence_fluidsynth_log() {
 
 }  // namespace
 
-MidiDevice::MidiDevice(Output output, QObject* parent) : MediaDevice(parent), output_(output) {
-    poll_.setInterval(poll_interval_ms);
-    connect(&poll_, &QTimer::timeout, this, &MidiDevice::poll_player);
+MidiDevice::MidiDevice(SynthOutputOpener open_output, QObject* parent)
+    : MediaDevice(parent), open_output_(std::move(open_output)) {
+    // A coarse timer may fire 5 % late: seconds of silence before a repeat.
+    end_timer_.setTimerType(Qt::PreciseTimer);
+    end_timer_.setSingleShot(true);
+    connect(&end_timer_, &QTimer::timeout, this, &MidiDevice::check_end);
 }
 
 MidiDevice::~MidiDevice() {
+    output_.reset();  // its thread renders from the synthesiser
     stop_player();
-    if (driver_) delete_fluid_audio_driver(driver_);
     if (synth_) delete_fluid_synth(synth_);
     if (settings_) delete_fluid_settings(settings_);
 }
 
-// The synthesiser and its sound output are made once, at the first opening,
-// so that a game with no music never loads the soundfont.
+// The synthesiser is made once, at the first opening, so that a game with
+// no music never loads the soundfont.
 void MidiDevice::start_synth() {
     if (synth_started_) return;
     synth_started_ = true;
     silence_fluidsynth_log();
     settings_ = new_fluid_settings();
     if (!settings_) return;
-    // Through the desktop's sound server (PipeWire speaks its protocol too),
-    // never straight to the sound card, which it could hold for itself.
-    fluid_settings_setstr(settings_, "audio.driver", "pulseaudio");
-    fluid_settings_setstr(settings_, "audio.pulseaudio.media-role", "music");
     fluid_settings_setnum(settings_, "synth.gain", 0.6);
     fluid_settings_setint(settings_, "player.reset-synth", 1);
     synth_ = new_fluid_synth(settings_);
@@ -60,7 +64,6 @@ void MidiDevice::start_synth() {
     for (const char* font : soundfonts) {
         if (QFileInfo::exists(QString::fromLatin1(font)) && fluid_synth_sfload(synth_, font, 1) != FLUID_FAILED) break;
     }
-    if (output_ == Output::Speakers) driver_ = new_fluid_audio_driver(settings_, synth_);
 }
 
 bool MidiDevice::open(const QString& file_name) {
@@ -82,6 +85,9 @@ bool MidiDevice::open(const QString& file_name) {
 void MidiDevice::play() {
     if (!timing_ || !synth_) return;
     stop_player();
+    // Opened at the first play after a close; a repeat keeps the output
+    // running, so the piece starts again without a gap.
+    if (!output_) output_ = open_output_(settings_, synth_);
     player_ = new_fluid_player(synth_);
     if (!player_) return;
     if (fluid_player_add_mem(player_, data_.constData(), static_cast<std::size_t>(data_.size())) != FLUID_OK ||
@@ -90,10 +96,9 @@ void MidiDevice::play() {
         return;
     }
     if (from_ms_ > 0) fluid_player_seek(player_, static_cast<int>(timing_->tick_at_ms(from_ms_)));
-    from_ms_ = 0;
     finished_ = false;
-    // Without a sound server nothing drives the player, so nothing can end.
-    if (driver_) poll_.start();
+    watch_for_end(timing_->length_ms() - from_ms_);
+    from_ms_ = 0;
 }
 
 void MidiDevice::set_from(qint64 ms) {
@@ -111,7 +116,10 @@ qint64 MidiDevice::position() const {
 
 qint64 MidiDevice::length() const { return timing_ ? timing_->length_ms() : 0; }
 
+// Switching the music off closes the output too: nothing is left in the
+// mixer, and no thread renders silence.
 void MidiDevice::close() {
+    output_.reset();
     stop_player();
     timing_.reset();
     data_.clear();
@@ -120,7 +128,7 @@ void MidiDevice::close() {
 }
 
 void MidiDevice::stop_player() {
-    poll_.stop();
+    end_timer_.stop();
     if (!player_) return;
     fluid_player_stop(player_);
     delete_fluid_player(player_);
@@ -128,15 +136,22 @@ void MidiDevice::stop_player() {
     if (synth_) fluid_synth_all_sounds_off(synth_, -1);
 }
 
+// Without an output nothing drives the player, so nothing can end.
+void MidiDevice::watch_for_end(qint64 remaining_ms) {
+    if (!output_) return;
+    end_timer_.start(std::chrono::milliseconds(std::max(remaining_ms, end_recheck_ms)));
+}
+
 // The piece ends when the player passes the file's last tick. FluidSynth
 // reports itself done only seconds later, after letting the voices die
 // away, which would leave a gap each time the music repeats.
-void MidiDevice::poll_player() {
+void MidiDevice::check_end() {
     if (!player_ || !timing_) return;
     if (fluid_player_get_status(player_) != FLUID_PLAYER_DONE &&
-        fluid_player_get_current_tick(player_) < timing_->total_ticks())
+        fluid_player_get_current_tick(player_) < timing_->total_ticks()) {
+        watch_for_end(timing_->length_ms() - position());
         return;
-    poll_.stop();
+    }
     finished_ = true;
     if (notify()) emit done(1);
 }

@@ -8,6 +8,7 @@
 #include "options/midi_device.h"
 #include "options/midi_timing.h"
 #include "options/options.h"
+#include "options/recording_device.h"
 #include "options/wave_device.h"
 
 namespace velvaro {
@@ -16,7 +17,7 @@ namespace {
 class Pieces : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(Pieces, OpensAndLastsAMinuteOrMore) {
-    MidiDevice device(MidiDevice::Output::None);
+    MidiDevice device(open_no_output);
     const QString file = QStringLiteral(VELVARO_PROGRAM_DIR "/music/%1.MID").arg(QLatin1String(GetParam()));
     ASSERT_TRUE(device.open(file)) << file.toStdString();
     EXPECT_GE(device.length(), 60'000);
@@ -37,13 +38,57 @@ TEST(MidiDevice, MissingOrUnplayableFilesLeaveItClosedAndQuiet) {
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("MThd this is not music");
     junk.close();
-    MidiDevice device(MidiDevice::Output::None);
+    MidiDevice device(open_no_output);
     for (const QString& file : {dir.filePath("none.MID"), junk.fileName()}) {
         EXPECT_FALSE(device.open(file));
         device.play();
         EXPECT_FALSE(device.is_open());
         EXPECT_EQ(device.position(), 0);
     }
+}
+
+// Stands for an output the device holds open, as the mixer would show a stream.
+struct CountedOutput : SynthOutput {
+    explicit CountedOutput(int& open) : open_(open) { ++open_; }
+    ~CountedOutput() override { --open_; }
+    int& open_;
+};
+
+// Music > None closes the sound output with the piece: nothing is left in
+// the mixer and no thread renders silence. Music chosen again opens it
+// again; a piece that repeats keeps the output it has.
+TEST(MidiDevice, NoneClosesTheSoundOutputAndMusicOpensItAgain) {
+    int open = 0;
+    int opened = 0;
+    {
+        MidiDevice MMC1([&](fluid_settings_t*, fluid_synth_t*) {
+            ++opened;
+            return std::make_unique<CountedOutput>(open);
+        });
+        RecordingDevice MMCw;
+        QTemporaryDir dir;
+        ASSERT_TRUE(QFile::link(QStringLiteral(VELVARO_PROGRAM_DIR "/music"), dir.filePath("music")));
+        Options options(dir.path(), &MMC1, &MMCw);
+        options.load();  // no settings file: no music
+        ASSERT_TRUE(MMC1.open(options.music_file(1)));
+        EXPECT_EQ(open, 0) << "an opened piece that does not play needs no output";
+
+        options.canzoni_Click(2);
+        EXPECT_EQ(open, 1);
+        EXPECT_TRUE(MMC1.audible());
+        MMC1.set_from(0);
+        MMC1.play();
+        EXPECT_EQ(opened, 1) << "a repeat opened a second output";
+
+        options.canzoni_Click(0);
+        EXPECT_EQ(open, 0);
+        EXPECT_FALSE(MMC1.audible());
+
+        options.canzoni_Click(3);
+        EXPECT_EQ(open, 1);
+        EXPECT_EQ(opened, 2);
+    }
+    EXPECT_EQ(open, 0) << "the output outlived the device";
 }
 
 TEST(WaveDevice, MissingCardSoundLeavesItClosed) {
