@@ -31,13 +31,17 @@ struct OpponentSettings {
     std::uint64_t seed = 0;
     std::int64_t node_budget = 0;  // 0: search by time
     double time_budget_ms = 20;
+    // The player's own options, written after its name as "name:options"
+    // (for example "expert:horizon=2,worlds=200"), for tuning from the arena.
+    std::string options;
 };
 
 using OpponentFactory = std::function<std::unique_ptr<Opponent>(const OpponentSettings&)>;
 
 // Adds (or replaces) an opponent under a name.
 void register_opponent(const std::string& name, OpponentFactory make);
-// The opponent of that name, or null for a name not registered.
+// The opponent of that name, or null for a name not registered. A name
+// "base:options" makes base with those options.
 std::unique_ptr<Opponent> make_opponent(std::string_view name, const OpponentSettings& settings);
 // Every registered name, sorted.
 std::vector<std::string> opponent_names();

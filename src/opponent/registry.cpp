@@ -4,6 +4,8 @@
 #include <map>
 #include <mutex>
 
+#include "opponent/expert_opponent.h"
+#include "opponent/montecarlo_opponent.h"
 #include "opponent/opponent.h"
 #include "opponent/standard_opponent.h"
 
@@ -25,6 +27,20 @@ struct Registry {
         makers["random"] = [](const OpponentSettings& s) -> std::unique_ptr<Opponent> {
             return std::make_unique<RandomOpponent>(std::make_unique<SmallRandom>(s.seed));
         };
+        makers["expert"] = [](const OpponentSettings& s) -> std::unique_ptr<Opponent> {
+            ExpertSettings e;
+            e.seed = s.seed;
+            e.node_budget = s.node_budget;
+            e.time_budget_ms = s.time_budget_ms;
+            if (!parse_expert_options(s.options, e)) return nullptr;
+            return std::make_unique<ExpertOpponent>(e);
+        };
+        // Its node budget is the number of completions a move.
+        makers["montecarlo"] = [](const OpponentSettings& s) -> std::unique_ptr<Opponent> {
+            const int completions =
+                s.node_budget > 0 ? static_cast<int>(s.node_budget) : MonteCarloOpponent::kDefaultCompletions;
+            return std::make_unique<MonteCarloOpponent>(s.seed, completions);
+        };
     }
 };
 
@@ -44,13 +60,20 @@ void register_opponent(const std::string& name, OpponentFactory make) {
 std::unique_ptr<Opponent> make_opponent(std::string_view name, const OpponentSettings& settings) {
     Registry& r = registry();
     OpponentFactory make;
+    OpponentSettings with_options = settings;
     {
         const std::lock_guard guard(r.lock);
-        const auto it = r.makers.find(name);
-        if (it == r.makers.end()) return nullptr;
+        auto it = r.makers.find(name);
+        if (it == r.makers.end()) {
+            const auto colon = name.find(':');
+            if (colon == std::string_view::npos) return nullptr;
+            it = r.makers.find(name.substr(0, colon));
+            if (it == r.makers.end()) return nullptr;
+            with_options.options = name.substr(colon + 1);
+        }
         make = it->second;
     }
-    return make(settings);
+    return make(with_options);
 }
 
 std::vector<std::string> opponent_names() {

@@ -27,6 +27,48 @@ RoundState RoundState::deal(const Deck& deck, Side opener) {
     return r;
 }
 
+RoundState RoundState::from_view(const PlayerView& v, const std::array<std::int8_t, 3>& other_hand,
+                                 const std::int8_t* face_down, int face_down_count) {
+    RoundState r;
+    const Side me = v.me;
+    const Side them = other(me);
+    r.deck_[1] = v.trump_card;
+    r.drawn_ = static_cast<std::int8_t>(kDeckAfterDeal - v.deck_left);
+    // The face-down cards go where the draws still to come will take them.
+    int k = 0;
+    for (int pair = r.drawn_ / 2; pair < kNormalDrawPairs && k + 1 < face_down_count; ++pair, k += 2) {
+        r.deck_[kFirstHumanDraw + pair] = face_down[k];
+        r.deck_[kFirstHumanDraw + pair + kComputerOffset] = face_down[k + 1];
+    }
+    if (k < face_down_count) r.deck_[kLastFaceDown] = face_down[k];
+    r.hands_[seat(me)] = v.hand;
+    r.hands_[seat(them)] = other_hand;
+    if (v.led != 0) {
+        r.table_[seat(them)] = v.led;
+        for (int place = 0; place < 3; ++place)
+            if (other_hand[place] == 0) r.last_place_[seat(them)] = static_cast<std::int8_t>(place);
+    }
+    r.points_ = v.points;
+    r.played_ = v.played;
+    r.plays_ = v.plays;
+    r.plays_made_ = v.plays_made;
+    r.hands_played_ = v.hands_played;
+    // Who took each hand so far, which also names the side to lead now.
+    Side leader = r.plays_made_ > 0 ? r.plays_[0].side : me;
+    for (int i = 0; i + 1 < r.plays_made_; i += 2) {
+        const PlayRecord a = r.plays_[i], b = r.plays_[i + 1];
+        leader = a.side;
+        const int human_card = a.side == Side::human ? a.card : b.card;
+        const int computer_card = a.side == Side::human ? b.card : a.card;
+        std::array<int, 3> ignored{};
+        verifica(human_card, computer_card, r.trump_suit(), leader, ignored);
+        ++r.tricks_[seat(leader)];
+    }
+    r.leader_ = v.led != 0 ? them : me;
+    r.turn_ = me;
+    return r;
+}
+
 std::array<int, 3> RoundState::hand(Side s) const {
     const auto& h = hands_[seat(s)];
     return {h[0], h[1], h[2]};

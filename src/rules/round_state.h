@@ -30,6 +30,16 @@ public:
     // computer from deck[21..23]; deck[1] lies face up and names the trump.
     static RoundState deal(const Deck& deck, Side opener);
 
+    // A whole round that agrees with what one side sees, the hidden cards
+    // filled in by a guess: the other side's hand (its places, 0 for empty),
+    // and the face-down cards still to be drawn, in the order they come out:
+    // each pair of draws gives the first to the human and the second to the
+    // computer, and the last face-down card goes to the winner of hand 17.
+    // The face-up trump goes, as always, to the loser of hand 17. A search
+    // plays its guesses of the hidden cards on this.
+    static RoundState from_view(const PlayerView& view, const std::array<std::int8_t, 3>& other_hand,
+                                const std::int8_t* face_down, int face_down_count);
+
     // --- What the round waits for.
     // The side to play a card now (the leader first, then the other side).
     Side turn() const { return turn_; }

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <numeric>
+#include <vector>
 
 #include "rules/random.h"
 #include "rules/round_state.h"
@@ -167,6 +169,63 @@ TEST(PlayerView, ShowsTheLedCardOnlyToTheSideAnswering) {
     EXPECT_TRUE(r.view(Side::human).was_played(23));
     EXPECT_EQ(r.view(Side::human).plays_made, 1);
     EXPECT_EQ(r.view(Side::human).plays[0], (PlayRecord{23, Side::computer}));
+}
+
+// A round rebuilt from one side's view and the true hidden cards plays on
+// exactly as the round itself: the same views, the same draws, the same end.
+TEST(RoundState, FromViewWithTheTrueHiddenCardsIsTheSameRound) {
+    SeededRandom rng(11);
+    for (int round = 0; round < 200; ++round) {
+        Deck deck{};
+        shuffle_deck(deck, rng);
+        RoundState r = RoundState::deal(deck, round % 2 ? Side::human : Side::computer);
+        // Play to a random choice of either side.
+        const int stop = rng.below(40);
+        for (int plays = 0;;) {
+            if (r.hand_complete()) r.resolve();
+            else if (r.draw_due()) r.draw(r.next_to_draw());
+            else if (plays++ < stop) {
+                int place;
+                do place = rng.below(3);
+                while (!r.is_legal(r.turn(), place));
+                r.play(r.turn(), place);
+            } else break;
+        }
+        const Side me = r.turn();
+        const PlayerView v = r.view(me);
+        std::array<std::int8_t, 3> other_hand{};
+        for (int place = 0; place < 3; ++place)
+            other_hand[place] = static_cast<std::int8_t>(r.card_at(other(me), place));
+        // The face-down cards in the order the draws take them.
+        std::vector<std::int8_t> face_down;
+        const int first_pair = (RoundState::kDeckAfterDeal - r.deck_left()) / 2;
+        for (int pair = first_pair; pair < 16; ++pair) {
+            face_down.push_back(static_cast<std::int8_t>(deck[5 + pair]));
+            face_down.push_back(static_cast<std::int8_t>(deck[24 + pair]));
+        }
+        if (r.deck_left() > 0) face_down.push_back(static_cast<std::int8_t>(deck[40]));
+        RoundState copy = RoundState::from_view(v, other_hand, face_down.data(), static_cast<int>(face_down.size()));
+        ASSERT_EQ(copy.view(me), v) << round;
+        ASSERT_EQ(copy.view(other(me)), r.view(other(me))) << round;
+        ASSERT_EQ(copy.tricks(Side::human), r.tricks(Side::human)) << round;
+        while (!r.over()) {
+            if (r.hand_complete()) {
+                ASSERT_EQ(copy.resolve(), r.resolve());
+            } else if (r.draw_due()) {
+                const Side s = r.next_to_draw();
+                ASSERT_EQ(copy.next_to_draw(), s);
+                ASSERT_EQ(copy.draw(s), r.draw(s)) << round;
+            } else {
+                const unsigned legal = r.legal_places();
+                ASSERT_EQ(copy.legal_places(), legal);
+                const int place = std::countr_zero(legal);
+                const Side t = r.turn();
+                ASSERT_EQ(copy.play(t, place), r.play(t, place));
+            }
+        }
+        EXPECT_TRUE(copy.over());
+        EXPECT_EQ(copy.points(), r.points());
+    }
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+#pragma once
+// The Expert: a search over guesses of the hidden cards. It counts cards,
+// reads the other side's hand from its moves when they fit the standard
+// computer, and for each guess (a whole round that agrees with its view)
+// searches each of its cards a few hands deep, then plays the round out;
+// once the deck is empty every card is known and the search is exact. The
+// card with the best mean value over the guesses is played.
+//
+// With a node budget it plays the same for a seed whatever the machine's
+// load; without one it searches until its time budget runs out.
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <string_view>
+
+#include "opponent/hand_belief.h"
+#include "opponent/opponent.h"
+#include "opponent/world_search.h"
+#include "rules/random.h"
+
+namespace velvaro {
+
+struct ExpertSettings {
+    std::uint64_t seed = 0;
+    // Cards played in the search for one choice; 0: search by time.
+    std::int64_t node_budget = 0;
+    double time_budget_ms = 20;
+    // Guesses of the hidden cards at least, and at most, for one choice.
+    int min_worlds = 8;
+    int max_worlds = 400;
+    // Hands searched past the current one while the deck holds cards.
+    int horizon = 1;
+    Policy rollout = Policy::greedy;
+    double margin_weight = 0.1;
+    // Read the other side's hand from its moves.
+    bool model = true;
+};
+
+// Reads "key=value,..." into settings (keys: worlds, min_worlds, horizon,
+// rollout=greedy|standard, margin, model=0|1); false for anything else.
+bool parse_expert_options(std::string_view text, ExpertSettings& settings);
+
+class ExpertOpponent : public Opponent {
+public:
+    explicit ExpertOpponent(const ExpertSettings& settings) : settings_(settings) {}
+    int choose(const PlayerView& view) override;
+
+    // The mean value of each place (−1 for a place it may not play), after
+    // the last choice; for tests and tuning.
+    const std::array<double, 3>& last_values() const { return values_; }
+    int last_worlds() const { return worlds_; }
+
+private:
+    ExpertSettings settings_;
+    HandBelief belief_;
+    std::array<double, 3> values_{};
+    int worlds_ = 0;
+};
+
+}  // namespace velvaro

@@ -1,0 +1,102 @@
+#include "opponent/search_play.h"
+
+#include <array>
+
+#include "opponent/choice.h"
+#include "rules/card.h"
+
+namespace velvaro {
+
+namespace {
+
+// Points, suit and rank of each card 0..40 by table: the play-outs ask
+// for them millions of times a second.
+struct CardFacts {
+    std::array<std::uint8_t, kCards + 1> points{}, suit{}, rank{};
+    constexpr CardFacts() {
+        for (int c = 1; c <= kCards; ++c) {
+            points[c] = static_cast<std::uint8_t>(punti(static_cast<std::uint8_t>(c)));
+            suit[c] = static_cast<std::uint8_t>(velvaro::suit(c));
+            rank[c] = static_cast<std::uint8_t>(velvaro::rank(c));
+        }
+    }
+};
+constexpr CardFacts kFacts;
+
+int points_of(int card) { return kFacts.points[card]; }
+
+// True when card, answered to led, takes the hand.
+bool answer_wins(int led, int card, int trump_suit) {
+    const int sl = kFacts.suit[led], sc = kFacts.suit[card];
+    if (sc == sl) {
+        const int pl = points_of(led), pc = points_of(card);
+        return pc != pl ? pc > pl : card > led;
+    }
+    return sc == trump_suit;
+}
+
+}  // namespace
+
+void advance(RoundState& s) {
+    while (!s.over()) {
+        if (s.hand_complete()) s.resolve();
+        else if (s.draw_due()) s.draw(s.next_to_draw());
+        else return;
+    }
+}
+
+int standard_place(const RoundState& s, Random& rng) {
+    const Side t = s.turn();
+    const int c0 = s.card_at(t, 0), c1 = s.card_at(t, 1), c2 = s.card_at(t, 2);
+    const int led = s.on_table(other(t));
+    if (led != 0) return scegli_risposta(c0, c1, c2, led, s.trump_suit(), rng);
+    int place;
+    do place = scegli_prima(c0, c1, c2, s.trump_suit(), rng);
+    while (s.card_at(t, place) == 0);
+    return place;
+}
+
+int greedy_place(const RoundState& s) {
+    const Side t = s.turn();
+    const int trump_suit = s.trump_suit();
+    const int led = s.on_table(other(t));
+    int best = -1, best_score = 0;
+    for (int place = 0; place < 3; ++place) {
+        const int card = s.card_at(t, place);
+        if (card == 0) continue;
+        const bool trump = kFacts.suit[card] == trump_suit;
+        // A trump is worth keeping: spending one costs a little, more for a strong one.
+        const int keep = trump ? 3 + points_of(card) / 2 : 0;
+        int score;
+        if (led != 0) {
+            const int swing = points_of(led) + points_of(card);
+            score = (answer_wins(led, card, trump_suit) ? swing : -swing) * 4 - keep;
+        } else {
+            score = -points_of(card) * 4 - keep * 2 - kFacts.rank[card] / 4;
+        }
+        if (best < 0 || score > best_score) {
+            best = place;
+            best_score = score;
+        }
+    }
+    return best;
+}
+
+int play_out(RoundState& s, Policy policy, Random& rng) {
+    int plays = 0;
+    for (advance(s); !s.over(); advance(s)) {
+        const int place = policy == Policy::standard ? standard_place(s, rng) : greedy_place(s);
+        s.play(s.turn(), place);
+        ++plays;
+    }
+    return plays;
+}
+
+double round_value(const RoundState& s, Side me, double margin_weight) {
+    const int mine = s.points()[static_cast<int>(me)];
+    const int theirs = s.points()[static_cast<int>(other(me))];
+    const double outcome = mine > theirs ? 1.0 : mine == theirs ? 0.5 : 0.0;
+    return outcome + margin_weight * (mine - theirs) / 120.0;
+}
+
+}  // namespace velvaro

@@ -1,0 +1,34 @@
+#pragma once
+// Playing on the model inside a search: moving a round on to the next card
+// to choose, quick policies for playing a round out, and the value of a
+// finished round to one side.
+#include <cstdint>
+
+#include "rules/random.h"
+#include "rules/round_state.h"
+
+namespace velvaro {
+
+// Resolves a complete hand and makes the draws due, so that the round waits
+// for a card (or is over).
+void advance(RoundState& s);
+
+// The standard computer's place for the side to play.
+int standard_place(const RoundState& s, Random& rng);
+
+// A greedy place for the side to play: when answering, the best swing of
+// points for the hand, a trump spent counting as a small loss; when leading,
+// the cheapest card, trumps kept back.
+int greedy_place(const RoundState& s);
+
+enum class Policy : std::uint8_t { standard, greedy };
+
+// Plays the round to its end with the policy on both sides; returns the
+// number of cards played.
+int play_out(RoundState& s, Policy policy, Random& rng);
+
+// What a finished round is worth to a side: 1 for a win, 1/2 a draw, 0 a
+// loss, plus margin_weight times its lead in points over 120.
+double round_value(const RoundState& s, Side me, double margin_weight);
+
+}  // namespace velvaro

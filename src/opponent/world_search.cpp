@@ -1,0 +1,56 @@
+#include "opponent/world_search.h"
+
+#include <algorithm>
+
+namespace velvaro {
+
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+bool at_hand_start(const RoundState& s) {
+    return s.on_table(Side::human) == 0 && s.on_table(Side::computer) == 0;
+}
+
+}  // namespace
+
+double WorldSearch::value(RoundState s, int from_hand) {
+    return search(s, -kInfinity, kInfinity, from_hand + 1 + settings_.horizon);
+}
+
+double WorldSearch::search(RoundState& s, double alpha, double beta, int stop_at) {
+    advance(s);
+    if (s.over()) return round_value(s, me_, settings_.margin_weight);
+    if (s.deck_left() > 0 && s.hands_played() >= stop_at && at_hand_start(s)) {
+        nodes_ += play_out(s, settings_.rollout, rng_);
+        return round_value(s, me_, settings_.margin_weight);
+    }
+    const Side t = s.turn();
+    if (t != me_ && settings_.other_standard) {
+        RoundState child = s;
+        child.play(t, standard_place(s, rng_));
+        ++nodes_;
+        return search(child, alpha, beta, stop_at);
+    }
+    const unsigned legal = s.legal_places();
+    const bool maximise = t == me_;
+    double best = maximise ? -kInfinity : kInfinity;
+    for (int place = 0; place < 3; ++place) {
+        if (!(legal & (1U << place))) continue;
+        RoundState child = s;
+        child.play(t, place);
+        ++nodes_;
+        const double v = search(child, alpha, beta, stop_at);
+        if (maximise) {
+            best = std::max(best, v);
+            alpha = std::max(alpha, v);
+        } else {
+            best = std::min(best, v);
+            beta = std::min(beta, v);
+        }
+        if (alpha >= beta) break;
+    }
+    return best;
+}
+
+}  // namespace velvaro

@@ -1,0 +1,47 @@
+#pragma once
+// The search in one world, where every card is known: the side searching
+// picks its best card at each of its turns; the other side either plays as
+// the standard computer would (when it has shown it plays that way) or picks
+// its own best card (alpha-beta). Beyond a horizon of hands, while the deck
+// still holds cards, the round is played out by a quick policy; once the
+// deck is empty the search always goes to the end, exactly.
+#include <cstdint>
+#include <limits>
+
+#include "opponent/search_play.h"
+#include "rules/random.h"
+#include "rules/round_state.h"
+
+namespace velvaro {
+
+struct WorldSearchSettings {
+    // Hands searched past the current one before the quick play-out.
+    int horizon = 1;
+    // The other side plays as the standard computer.
+    bool other_standard = false;
+    Policy rollout = Policy::greedy;
+    double margin_weight = 0.1;
+};
+
+class WorldSearch {
+public:
+    WorldSearch(Side me, const WorldSearchSettings& settings, std::uint64_t seed)
+        : me_(me), settings_(settings), rng_(seed) {}
+
+    // The value to me of the round s, searched to the horizon counted from
+    // hand number from_hand (0-based hands played when the search began).
+    double value(RoundState s, int from_hand);
+
+    // Cards played in the search so far.
+    std::int64_t nodes() const { return nodes_; }
+
+private:
+    double search(RoundState& s, double alpha, double beta, int stop_at);
+
+    Side me_;
+    WorldSearchSettings settings_;
+    SmallRandom rng_;
+    std::int64_t nodes_ = 0;
+};
+
+}  // namespace velvaro

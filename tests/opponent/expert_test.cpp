@@ -1,0 +1,201 @@
+// The Expert and its parts: the reading of the other hand never rules out
+// the truth against the standard computer and gives up against others; the
+// Expert chooses alike from equal views whatever the hidden cards; with the
+// deck empty its search finds the best line of hand-counted positions; and
+// a short arena shows it well above the standard computer.
+#include <gtest/gtest.h>
+
+#include <bit>
+
+#include "opponent/expert_opponent.h"
+#include "opponent/hand_belief.h"
+#include "opponent/standard_opponent.h"
+#include "opponent/world_search.h"
+#include "round/arena.h"
+#include "rules/round_state.h"
+
+namespace velvaro {
+namespace {
+
+// Plays a round with the standard computer in the human's seat and random
+// moves in the computer's (or the other way round), calling look(state)
+// before each move of the side `watcher`.
+template <typename Look>
+void play_round(std::uint64_t seed, bool human_standard, Side watcher, Look look) {
+    SmallRandom rng(seed);
+    Deck deck{};
+    shuffle_deck(deck, rng);
+    RoundState r = RoundState::deal(deck, seed % 2 ? Side::human : Side::computer);
+    for (advance(r); !r.over(); advance(r)) {
+        const Side t = r.turn();
+        if (t == watcher) look(r);
+        const bool standard = (t == Side::human) == human_standard;
+        int place;
+        if (standard) {
+            place = StandardOpponent::choose(r.view(t), rng);
+        } else {
+            do place = rng.below(3);
+            while (!r.is_legal(t, place));
+        }
+        r.play(t, place);
+    }
+}
+
+TEST(HandBelief, NeverRulesOutTheStandardComputersRealHand) {
+    for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+        // One reading kept through the round carries on from its last view;
+        // it must read exactly as a fresh one.
+        HandBelief kept;
+        play_round(seed, true, Side::computer, [&](const RoundState& r) {
+            HandBelief belief;
+            belief.read(r.view(Side::computer));
+            kept.read(r.view(Side::computer));
+            ASSERT_EQ(kept.hands_allowed(), belief.hands_allowed());
+            for (int c = 1; c <= kCards; ++c) ASSERT_EQ(kept.chance_of(c), belief.chance_of(c)) << seed;
+            ASSERT_TRUE(belief.standard()) << seed;
+            for (const int card : r.hand(Side::human)) {
+                if (card == 0) continue;
+                ASSERT_GT(belief.chance_of(card), 0.0) << seed << " card " << card;
+            }
+            // Cards it does not hold, but the deck does, sometimes get 0:
+            // no hand it may hold holds a card it has shown it lacks.
+            double total = 0;
+            for (int c = 1; c <= kCards; ++c) total += belief.chance_of(c);
+            EXPECT_NEAR(total, belief.other_count(), 1e-9);
+        });
+    }
+}
+
+TEST(HandBelief, GivesUpOnAPlayerThatIsNotTheStandardComputer) {
+    int gave_up = 0;
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        bool standard = true;
+        play_round(seed, false, Side::computer, [&](const RoundState& r) {
+            HandBelief belief;
+            belief.read(r.view(Side::computer));
+            standard = belief.standard();
+        });
+        gave_up += !standard;
+    }
+    EXPECT_GE(gave_up, 36);
+}
+
+TEST(HandBelief, SampledWorldsAgreeWithTheView) {
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        play_round(seed, seed % 2 == 0, Side::computer, [&](const RoundState& r) {
+            const PlayerView v = r.view(Side::computer);
+            HandBelief belief;
+            belief.read(v);
+            SmallRandom rng(seed);
+            for (int k = 0; k < 5; ++k) ASSERT_EQ(belief.sample_world(v, rng).view(Side::computer), v) << seed;
+        });
+    }
+}
+
+// Two rounds whose views are equal, but whose hidden cards differ, get the
+// same card from the Expert, for the same seed and budget.
+TEST(ExpertOpponent, ChoosesAlikeFromEqualViewsWhateverTheHiddenCards) {
+    ExpertSettings settings;
+    settings.node_budget = 3000;
+    for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+        play_round(seed, true, Side::computer, [&](const RoundState& r) {
+            const PlayerView v = r.view(Side::computer);
+            HandBelief uniform;
+            uniform.read(v, false);
+            SmallRandom rng(seed * 77);
+            const RoundState other = uniform.sample_world(v, rng);
+            ASSERT_EQ(other.view(Side::computer), v);
+            settings.seed = seed;
+            ExpertOpponent a(settings), b(settings);
+            EXPECT_EQ(a.choose(v), b.choose(other.view(Side::computer))) << seed << " hand " << r.hands_played();
+        });
+    }
+}
+
+// Positions with the deck empty, counted by hand. The trump suit is coins
+// (the Five of coins turned up, long played); the Expert is the computer.
+// Cards: coins 1-10, cups 11-20, batons 21-30, swords 31-40, each suit Ace,
+// Two..Seven, Jack, Knight, King.
+struct Endgame {
+    const char* why;
+    std::array<std::int8_t, 3> mine, theirs;
+    int led;  // their card led to me, or 0 when I lead
+    int my_points, their_points;
+    int best_card;
+    int final_points;  // mine, both sides playing their best
+};
+
+const Endgame kEndgames[] = {
+    // Lead the Knight of cups, which they can neither follow nor trump: they
+    // throw the Jack, then take my Five with their Knight: 64 to 56. Leading
+    // the Five first lets them take both hands: 59 to 61.
+    {"lead the card they cannot take", {35, 19, 0}, {39, 38, 0}, 0, 59, 53, 19, 64},
+    // The Ace of swords takes their Five of batons, and 61 is won whatever
+    // follows; the Knight of batons falls to their Ace and loses 50 to 70.
+    {"cash the Ace nobody can catch", {31, 29, 27}, {25, 19, 21}, 0, 50, 42, 31, 61},
+    // The Knight of batons forces their Four of swords (the Ace would give
+    // me 71); then their Ace takes my Two of cups: 60 all. Leading the Two
+    // of cups loses 57 to 63.
+    {"draw by making them follow cheaply", {12, 29, 0}, {11, 34, 0}, 0, 57, 49, 29, 60},
+    // Trumping their King with the Seven of coins wins 62 to 58, even though
+    // their Ace of coins then takes my Two of swords; the Two under the King
+    // loses 58 to 62.
+    {"trump the King now", {32, 7, 0}, {1, 0, 0}, 40, 58, 47, 7, 62},
+};
+
+PlayerView endgame_view(const Endgame& e) {
+    PlayerView v;
+    v.me = Side::computer;
+    v.hand = e.mine;
+    v.trump_card = 5;
+    v.led = static_cast<std::int8_t>(e.led);
+    v.deck_left = 0;
+    int held = 0;
+    for (const auto c : e.mine) held += c != 0;
+    v.hands_played = static_cast<std::int8_t>(RoundState::kHands - held);
+    v.points = {0, e.their_points, e.my_points};
+    for (int c = 1; c <= kCards; ++c) v.played |= std::uint64_t{1} << c;
+    for (const auto c : e.mine) v.played &= ~(std::uint64_t{1} << c);
+    for (const auto c : e.theirs) v.played &= ~(std::uint64_t{1} << c);
+    return v;
+}
+
+TEST(ExpertOpponent, FindsTheBestLineWithTheDeckEmpty) {
+    for (const Endgame& e : kEndgames) {
+        SCOPED_TRACE(e.why);
+        const PlayerView v = endgame_view(e);
+        ExpertSettings settings;
+        settings.node_budget = 1;
+        ExpertOpponent expert(settings);
+        const int place = expert.choose(v);
+        EXPECT_EQ(v.hand[place], e.best_card);
+
+        // The value of the best line: its outcome, then its margin.
+        const RoundState s = RoundState::from_view(v, e.theirs, nullptr, 0);
+        RoundState after = s;
+        after.play(Side::computer, place);
+        WorldSearchSettings exact;
+        exact.margin_weight = 0.1;
+        WorldSearch search(Side::computer, exact, 1);
+        const int their_final = 120 - e.final_points;
+        const double outcome = e.final_points > 60 ? 1 : e.final_points == 60 ? 0.5 : 0;
+        EXPECT_NEAR(search.value(after, v.hands_played), outcome + 0.1 * (e.final_points - their_final) / 120, 1e-9);
+    }
+}
+
+// A short arena with a node budget: the Expert well above the standard
+// computer (which scores one half against itself). A fault such as a wrong
+// sign in the search drops it far below.
+TEST(ExpertOpponent, BeatsTheStandardComputerClearly) {
+    ArenaOptions o;
+    o.a = "expert";
+    o.b = "standard";
+    o.deals = 100;
+    o.seed = 2026;
+    o.a_settings.node_budget = 2000;
+    const ArenaReport report = run_arena(o);
+    EXPECT_GT(report.score, 0.62) << arena_summary(o, report);
+}
+
+}  // namespace
+}  // namespace velvaro
