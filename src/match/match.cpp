@@ -126,9 +126,23 @@ std::string new_game(MatchState& m, std::string_view last_tag) {
     return next_opener(last_tag);
 }
 
+void remember_deal(MatchState& m, bool saved) {
+    // A replay writes nothing: the file holds the deal just when it did before.
+    if (!m.replay_pending) m.last_deal_in_file = saved;
+    m.last_deal = m.deck;
+}
+
 FileResult repeat_last_hand(MatchState& m, const std::filesystem::path& deck_file) {
-    FileResult read = Deck_Read(m.deck, deck_file);  // leaves deck alone on failure
-    if (!read) return read;
+    FileResult read;
+    // A deal set up in the file still replays, as long as the file holds the
+    // last deal's save; one that could not be saved replays from memory.
+    if (m.last_deal && !m.last_deal_in_file) {
+        m.deck = *m.last_deal;
+    } else {
+        read = Deck_Read(m.deck, deck_file);  // leaves deck alone on failure
+        if (!read) return read;
+        m.last_deal_in_file = true;
+    }
     m.replay_pending = true;
     result_slot(m, m.round_no).clear();
     m.rounds_won = rounds_taken(m);

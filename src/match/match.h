@@ -3,6 +3,7 @@
 // Plain C++, shared by the table (its round list) and the score screen.
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,11 @@ struct MatchState {
     std::vector<std::string> round_results = std::vector<std::string>(4);
     std::array<std::string, 3> player_names{"Parity", "You", "Computer"};
     bool replay_pending = false;
+    // The deal of the round last played, kept in memory as well as in the
+    // deck file, and whether the file holds it: when its save failed, Repeat
+    // the last hand replays this one, never an older deal left in the file.
+    std::optional<Deck> last_deal;
+    bool last_deal_in_file = false;
     // Rounds each side has taken in the current match, always as recorded in
     // round_results: [1] the human, [2] the computer.
     std::array<int, 3> rounds_won{};
@@ -93,7 +99,12 @@ std::string continue_match(MatchState& m, std::string_view last_tag);
 // alternates as with Continue. Returns the table's new opener tag.
 std::string new_game(MatchState& m, std::string_view last_tag);
 
-// Repeat the last hand: reads the deck file back into deck, sets
+// A round's deal is made: remembers it and whether the deck file now holds it
+// (saved is the save's outcome). A replayed deal is already remembered.
+void remember_deal(MatchState& m, bool saved);
+
+// Repeat the last hand: reads the deck file back into deck (or, when the
+// last deal's save failed, takes the deal kept in memory), sets
 // replay_pending and empties the current round's result, withdrawing its count.
 // round_no and the opener stay. On failure nothing changes and the message
 // says why.

@@ -1,29 +1,29 @@
 #pragma once
-// Plays the human's side the way a person does: by pressing a point inside
-// the chosen card, on the deck when asked to draw, and on Start.
-#include <functional>
+// Plays the human's side of the table: a player of the human's seat chooses
+// the slot from the human's view of the round, and the bot hands the round
+// that action, Start and the draws, through the same entry as the mouse.
+#include <memory>
 
+#include "opponent/opponent.h"
 #include "round/round_observer.h"
 
 namespace velvaro {
 
 class Game;
-class Random;
 
 class Bot : public RoundObserver {
 public:
-    enum class Style { random, heuristic };
-    Bot(Game& game, Random& rng, Style style) : game_(game), rng_(rng), style_(style) {}
+    Bot(Game& game, std::unique_ptr<Opponent> player) : game_(game), player_(std::move(player)) {}
 
+    void deal(int, const Deck&, Side) override { player_->new_round(); }
     void wait(WaitFor what) override;
 
     // The human's slot (1..3) the bot plays now.
-    int choose_slot() const;
+    int choose_slot();
 
 private:
     Game& game_;
-    Random& rng_;
-    Style style_;
+    std::unique_ptr<Opponent> player_;
 };
 
 }  // namespace velvaro

@@ -1,8 +1,10 @@
 #include "round/game.h"
 
-#include <qcoro/qcorosignal.h>
+#include <algorithm>
+#include <bit>
 
 #include "options/media_device.h"
+#include "round/pauses.h"
 #include "rules/card.h"
 #include "rules/random.h"
 #include "table/player_input.h"
@@ -12,43 +14,48 @@ namespace velvaro {
 
 namespace {
 
-// Thrown through the round's waits when the round is abandoned (quitting), so
-// that every coroutine frame unwinds and is freed.
-struct RoundAborted {};
-
 // Our one-line footer on the intro screen.
 const QString kFooter = QStringLiteral("Velvaro - two-player Italian card game. Press Start to play.");
 
-// Intro pieces in logical units: the pictures' own pixels on the 1024 by
-// 779.2 design client area.
-constexpr double kUnitsPerPixelX = 800.0 / 1024.0;
-constexpr double kUnitsPerPixelY = 600.0 / 779.2;
-
 QString right_aligned_3(int n) { return QStringLiteral("%1").arg(n, 3); }
-
 
 }  // namespace
 
 Game::Game(Services services, QObject* parent)
-    : QObject(parent), s_(std::move(services)), observer_(s_.observer ? s_.observer : &null_observer_) {
-    timer2_.setInterval(124);
-    connect(&timer2_, &QTimer::timeout, this, &Game::Timer2_Timer);
+    : QObject(parent),
+      s_(std::move(services)),
+      computer_seeds_(s_.computer_seed),
+      observer_(s_.observer ? s_.observer : &null_observer_) {
+    intro_timer_.setInterval(124);
+    connect(&intro_timer_, &QTimer::timeout, this, &Game::next_intro_frame);
     for (auto& spot : t_.carta) spot = Layout::parking_spot();
 }
 
 Game::~Game() = default;
 
-QSizeF Game::intro_frame_size() { return {97 * kUnitsPerPixelX, 202 * kUnitsPerPixelY}; }
-QSizeF Game::logo_size() { return {294 * kUnitsPerPixelX, 136 * kUnitsPerPixelY}; }
-
-QRectF Game::logo_box() const { return {t_.layout.logo_spot(logo_size()), logo_size()}; }
-QRectF Game::intro_frame_box() const {
-    return {t_.layout.intro_frame_spot(intro_frame_size()), intro_frame_size()};
-}
+QRectF Game::logo_box() const { return t_.layout.logo_box(); }
+QRectF Game::intro_frame_box() const { return t_.layout.intro_frame_box(); }
 
 void Game::choose_first_opener() {
     s_.rng.reseed();
     tag = s_.rng.below(2) == 1 ? QStringLiteral("server") : QStringLiteral("client");
+}
+
+bool Game::set_computer_opponent(const std::string& name) {
+    const auto names = opponent_names();
+    if (std::find(names.begin(), names.end(), name) == names.end()) return false;
+    computer_name_ = name;
+    return true;
+}
+
+void Game::prepare_computer_player() {
+    if (!computer_ || computer_in_play_ != computer_name_) {
+        OpponentSettings settings;
+        settings.seed = computer_seeds_.next_bits();
+        computer_ = make_opponent(computer_name_, settings);
+        computer_in_play_ = computer_name_;
+    }
+    computer_->new_round();
 }
 
 bool Game::activate() {
@@ -65,8 +72,8 @@ void Game::abort() {
     aborted_ = true;
     s_.pacer.cancel();
     s_.ticker.stop();
-    timer2_.stop();
-    emit woken();
+    intro_timer_.stop();
+    wake();
 }
 
 QCoro::Task<> Game::run_activation() {
@@ -74,8 +81,6 @@ QCoro::Task<> Game::run_activation() {
         Surface& surface = s_.surface;
         t_.layout.centre_x = 400;
         t_.layout.centre_y = 300;
-        t_.points = {};
-        t_.tricks_won = {};
 
         surface.set_back_colour(kIntroBlue);
         logo_visible_ = true;
@@ -87,36 +92,123 @@ QCoro::Task<> Game::run_activation() {
         const FileResult saved = Mescola(s_.match.deck, s_.match.replay_pending, s_.rng,
                                          s_.program_dir / kDeckFileName);
         if (!saved) emit message(QString::fromStdString(saved.message));
+        remember_deal(s_.match, saved.ok);
 
         co_await gioco();
     } catch (const RoundAborted&) {
         // Quitting: nothing of the round is kept.
     }
+    step_ = Step::none;
     running_ = false;
 }
 
-QCoro::Task<> Game::wait_until(std::function<bool()> ready) {
-    for (;;) {
-        if (aborted_) throw RoundAborted{};
-        if (ready()) co_return;
-        co_await qCoro(this, &Game::woken);
+// --- Waits: the coroutine names what it waits on in step_, and whatever
+// ends the wait (an action, the pause's timer, the slide's last step) sets it
+// back to none.
+
+Awaiting Game::awaiting() const {
+    if (!t_.table_enabled) return Awaiting::nothing;
+    switch (step_) {
+    case Step::start: return Awaiting::start;
+    case Step::card: return Awaiting::card;
+    case Step::deck: return Awaiting::deck;
+    default: return Awaiting::nothing;
     }
 }
 
-QCoro::Task<> Game::wait_for_player(WaitFor what, std::function<bool()> ready) {
+void Game::begin_step(Step s) {
+    step_ = s;
+    if (s == Step::start || s == Step::card || s == Step::deck) emit table_changed();
+}
+
+void Game::end_step() {
+    const bool player_step = step_ == Step::start || step_ == Step::card || step_ == Step::deck;
+    step_ = Step::none;
+    if (player_step) emit table_changed();
+    wake();
+}
+
+void Game::wake() {
+    if (!suspended_ || resume_posted_) return;
+    resume_posted_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            resume_posted_ = false;
+            if (auto h = std::exchange(suspended_, {})) h.resume();
+        },
+        Qt::QueuedConnection);
+}
+
+QCoro::Task<> Game::step_done() {
+    for (;;) {
+        if (aborted_) throw RoundAborted{};
+        if (step_ == Step::none) co_return;
+        co_await StepAwaiter{this};
+    }
+}
+
+QCoro::Task<> Game::wait_for_player(WaitFor what) {
     if (aborted_) throw RoundAborted{};
+    begin_step(what == WaitFor::start ? Step::start : what == WaitFor::card ? Step::card : Step::deck);
+    // An observer (a bot) may answer from inside this call.
     observer().wait(what);
-    co_await wait_until(std::move(ready));
+    co_await step_done();
 }
 
 QCoro::Task<> Game::ritardo(double units) {
     observer().pause(units);
-    t_.pause_done = false;
+    begin_step(Step::pause);
     s_.pacer.start(units, s_.speed(), [this] {
-        t_.pause_done = true;
-        emit woken();
+        if (step_ == Step::pause) end_step();
     });
-    co_await wait_until([this] { return t_.pause_done; });
+    co_await step_done();
+}
+
+// --- The player's actions.
+
+void Game::act(Action action) {
+    if (aborted_ || !t_.table_enabled) return;
+    switch (action.kind) {
+    case Action::Kind::start:
+        if (step_ != Step::start) return;
+        break;
+    case Action::Kind::draw:
+        if (step_ != Step::deck) return;
+        break;
+    case Action::Kind::play:
+        // Only while the round waits for the player's card, and only a slot
+        // that still holds one: a second card in one hand is not taken.
+        if (step_ != Step::card || action.slot < 1 || action.slot > 3 ||
+            !r_.is_legal(Side::human, action.slot - 1))
+            return;
+        play_human(action.slot);
+        break;
+    }
+    end_step();
+}
+
+void Game::press(QPointF p) {
+    if (!t_.table_enabled) return;
+    emit hide_panels();
+    if (const auto action = action_at(s_.surface, t_, p)) act(*action);
+}
+
+void Game::play_human(int slot) {
+    Surface& surface = s_.surface;
+    const Layout& l = t_.layout;
+    const auto before = r_.hand(Side::human);
+    const int card = r_.play(Side::human, slot - 1);
+    erase_box(surface, l.hand_slot_erase(human_spot()));
+    show_face(surface, t_, card, l.human_table_spot());
+    play_card_sound();
+    observer().play(Side::human, slot, card, before);
+}
+
+void Game::next_intro_frame() {
+    if (t_.intro_counter == 13) t_.intro_counter = 0;
+    ++t_.intro_counter;
+    s_.surface.paint(intro_frame(t_.intro_counter), intro_frame_box());
 }
 
 void Game::play_card_sound() {
@@ -129,40 +221,18 @@ void Game::set_table_enabled(bool enabled) {
     emit table_enabled_changed(enabled);
 }
 
-void Game::press(QPointF p) {
-    if (!t_.table_enabled) return;
-    emit hide_panels();
-    const auto before = t_.human_cards();
-    switch (Form_MouseDown(s_.surface, t_, p)) {
-    case PressOutcome::card_played:
-        play_card_sound();
-        observer().play(Side::human, t_.human_slot, t_.table_cards[1], before);
-        emit woken();
-        break;
-    case PressOutcome::deck_clicked:
-        emit woken();
-        break;
-    case PressOutcome::ignored:
-        break;
-    }
-}
+// Where the side's last played card lay in its hand: its next card goes there.
+QPointF Game::human_spot() const { return t_.layout.human_hand_spot(r_.last_place(Side::human) + 1); }
+QPointF Game::computer_spot() const { return t_.layout.computer_hand_spot(r_.last_place(Side::computer)); }
 
-void Game::Start_Click() {
-    t_.start_clicked = true;
-    emit woken();
-}
-
-void Game::Timer2_Timer() {
-    if (t_.intro_counter == 13) t_.intro_counter = 0;
-    ++t_.intro_counter;
-    s_.surface.paint(intro_frame(t_.intro_counter), intro_frame_box());
-}
+// --- Painting the table's texts.
 
 void Game::Posiziona_players() {
     Surface& surface = s_.surface;
     surface.set_font_size(12);
+    const int turn = r_.turn() == Side::human ? 1 : 2;
     for (int side = 1; side <= 2; ++side) {
-        surface.set_fore_colour(t_.turn_player == side ? kWhite : kOtherName);
+        surface.set_fore_colour(turn == side ? kWhite : kOtherName);
         surface.set_print_pos(t_.layout.name_spot(side));
         surface.print(QString::fromStdString(s_.match.player_names[side]));
     }
@@ -186,14 +256,16 @@ void Game::print_round_list() {
 
 void Game::print_winner_points() {
     Surface& surface = s_.surface;
-    const int p = t_.leader == Side::human ? 1 : 2;
+    const int p = r_.leader() == Side::human ? 1 : 2;
     surface.set_font_size(10);
     surface.set_fore_colour(kWhite);
     surface.set_print_pos(t_.layout.points_spot(p));
     surface.print(QStringLiteral("      "));
     surface.set_print_pos(surface.print_pos() - QPointF(6, 0));
-    surface.print(right_aligned_3(t_.points[p]));
+    surface.print(right_aligned_3(r_.points()[p]));
 }
+
+// --- The round.
 
 QCoro::Task<> Game::gioco() {
     Surface& surface = s_.surface;
@@ -206,14 +278,13 @@ QCoro::Task<> Game::gioco() {
     surface.set_font_size(10);
 
     if (at_match_start(m)) {
-        t_.start_clicked = false;
         intro_showing_ = true;
         surface.paint(intro_frame(t_.intro_counter == 0 ? 1 : t_.intro_counter), intro_frame_box());
-        timer2_.start();
+        intro_timer_.start();
         emit intro_changed(true);
-        co_await wait_for_player(WaitFor::start, [this] { return t_.start_clicked; });
+        co_await wait_for_player(WaitFor::start);
     }
-    timer2_.stop();
+    intro_timer_.stop();
     intro_showing_ = false;
     logo_visible_ = false;
     emit intro_changed(false);
@@ -226,101 +297,86 @@ QCoro::Task<> Game::gioco() {
     surface.set_fore_colour(kWhite);
 
     // Deal.
-    t_.deck_pos = 1;
-    show_face(surface, t_, m.deck[1], l.trump_spot());
+    prepare_computer_player();
+    const Side opener = tag == QStringLiteral("client") ? Side::human : Side::computer;
+    r_ = RoundState::deal(m.deck, opener);
+    show_face(surface, t_, r_.trump_card(), l.trump_spot());
     emit hide_panels();
     for (int i = 1; i <= 3; ++i) {
-        ++t_.deck_pos;
-        t_.human_hand[i] = m.deck[t_.deck_pos];
-        t_.human_slot_full[i] = true;
-        show_face(surface, t_, t_.human_hand[i], l.human_hand_spot(i));
+        show_face(surface, t_, r_.card_at(Side::human, i - 1), l.human_hand_spot(i));
         show_back(surface, t_, l.computer_hand_spot(i - 1));
-        t_.dorsov[i - 1] = {m.deck[t_.deck_pos + 19], l.computer_hand_spot(i - 1)};
     }
     show_back(surface, t_, l.deck_spot());
-    t_.trump_suit = suit(m.deck[1]);
-    t_.leader = tag == QStringLiteral("client") ? Side::human : Side::computer;
-    t_.turn_player = t_.leader == Side::human ? 1 : 2;
-    t_.table_cards[1] = 0;
-    observer().deal(m.round_no, m.deck, t_.leader);
+    observer().deal(m.round_no, m.deck, opener);
+    emit table_changed();
     Posiziona_players();
 
     // Twenty hands.
-    hand_no_ = 0;
     for (;;) {
-        ++hand_no_;
-        if (t_.leader == Side::computer) co_await gioco2();
+        const int hand = r_.hands_played() + 1;
+        if (r_.leader() == Side::computer) co_await gioco2();
 
-        t_.input_locked = false;
-        t_.turn_player = 1;
-        t_.table_cards[1] = 0;
-        co_await wait_for_player(WaitFor::card, [this] { return t_.table_cards[1] != 0; });
+        co_await wait_for_player(WaitFor::card);
+        co_await ritardo(pauses::kAfterPlay);
 
-        t_.input_locked = true;
-        co_await ritardo(1);
-
-        if (t_.leader == Side::human) {
-            co_await ritardo(4);
-            t_.turn_player = 2;
+        if (r_.leader() == Side::human) {
+            co_await ritardo(pauses::kBeforeAnswer);
             co_await gioco2();
         }
 
         set_table_enabled(false);
-        verifica(t_.table_cards[1], t_.table_cards[2], t_.trump_suit, t_.leader, t_.points);
-        observer().hand_won(hand_no_, t_.leader, t_.points);
-        co_await ritardo(1);
-        co_await muovicarte();
+        const int human_card = r_.on_table(Side::human);
+        const int computer_card = r_.on_table(Side::computer);
+        const Side winner = r_.resolve();  // verifica
+        observer().hand_won(hand, winner, r_.points());
+        emit table_changed();
+        co_await ritardo(pauses::kHandDecided);
+        co_await muovicarte(human_card, computer_card);
 
-        if (t_.deck_pos == 19) {
+        // Before the draw after hand 16 the deck shows its last cards fanned.
+        if (hand == 16) {
             show_back(surface, t_, l.deck_fan_spot(1));
             show_back(surface, t_, l.deck_fan_spot(2));
         }
         print_winner_points();
-        t_.turn_player = t_.leader == Side::human ? 1 : 2;
         Posiziona_players();
-        co_await ritardo(1);
+        co_await ritardo(pauses::kAfterCollection);
 
-        ++t_.deck_pos;
-        const int p = t_.deck_pos;
-        if (p >= 5 && p <= 20) {
-            if (t_.leader == Side::human)
+        // p: the human side's deck position of this draw.
+        const int p = 4 + hand;
+        if (p <= 20) {
+            if (winner == Side::human)
                 co_await draw_after_human_won(p);
             else
                 co_await draw_after_computer_won(p);
         } else if (p == 21) {
             last_draw();
-        } else {
-            t_.dorsov[t_.computer_slot].card = 0;
         }
-        if (t_.deck_pos == 24) break;
+        if (hand == RoundState::kHands) break;
 
-        ++t_.tricks_won[t_.leader == Side::human ? 1 : 2];
-        if (t_.leader == Side::computer) {
-            t_.table_cards[1] = 0;
-            co_await ritardo(1);
-        }
+        if (winner == Side::computer) co_await ritardo(pauses::kBeforeComputerLeads);
     }
 
     // Round end: a single hand-over to the score screen.
-    observer().round_end(t_.points);
+    observer().round_end(r_.points());
     emit round_finished();
 }
 
-QCoro::Task<> Game::muovicarte() {
+QCoro::Task<> Game::muovicarte(int human_card, int computer_card) {
     set_pile_rows(t_);
-    t_.slide_done = false;
-    s_.ticker.start([this](int steps) {
-        for (int i = 0; i < steps && !t_.slide_done; ++i) {
-            if (slide_step(s_.surface, t_)) {
-                t_.slide_done = true;
+    begin_step(Step::slide);
+    s_.ticker.start([this, human_card, computer_card](int steps) {
+        for (int i = 0; i < steps && step_ == Step::slide; ++i) {
+            if (slide_step(s_.surface, t_, human_card, computer_card)) {
                 s_.ticker.stop();
-                emit woken();
+                end_step();
             }
         }
     });
-    co_await wait_until([this] { return t_.slide_done; });
-    co_await ritardo(1);
-    finish_collection(s_.surface, t_);
+    co_await step_done();
+    co_await ritardo(pauses::kAfterSlide);
+    const Side winner = r_.leader();
+    finish_collection(s_.surface, t_, winner, r_.tricks(winner) - 1);
     set_table_enabled(true);
 }
 

@@ -2,20 +2,27 @@
 // One round of Velvaro on the table, from the intro to the hand-over to the
 // score screen, as a coroutine: every wait of play (Start, the player's card,
 // the deck, each pause, the slide) is a co_await while Qt's own event loop
-// runs, so a game waiting for the player uses no CPU.
+// runs, so a game waiting for the player uses no CPU. The rules and the cards
+// come from the round's model (RoundState); the table only shows them.
 #include <QObject>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <QTimer>
+#include <coroutine>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <qcoro/qcorotask.h>
+#include <string>
 
 #include "match/match.h"
+#include "opponent/opponent.h"
 #include "round/pacing.h"
 #include "round/round_observer.h"
+#include "rules/action.h"
+#include "rules/round_state.h"
 #include "table/surface.h"
 #include "table/table_state.h"
 
@@ -24,19 +31,26 @@ namespace velvaro {
 class MediaDevice;
 class Random;
 
+// What the round waits for from the player now: the one action that Game::act
+// takes at this moment (nothing during pauses, the slide and the computer's turn).
+enum class Awaiting : std::uint8_t { nothing, start, card, deck };
+
 class Game : public QObject {
     Q_OBJECT
 public:
     struct Services {
         Surface& surface;
         MatchState& match;
-        Random& rng;
+        Random& rng;                        // the shuffle and who opens the first round
         Pacer& pacer;
         Ticker& ticker;
         MediaDevice& card_sound;            // the card-sound device
         std::filesystem::path program_dir;  // where the deck file lives
         std::function<int()> speed;         // the play rate in force
         RoundObserver* observer = nullptr;
+        // The seed of the computer player's own chance, kept apart from the
+        // shuffle's so that the player never shifts a deal.
+        std::uint64_t computer_seed = 0;
     };
 
     explicit Game(Services services, QObject* parent = nullptr);
@@ -44,6 +58,24 @@ public:
 
     TableState& table() { return t_; }
     const TableState& table() const { return t_; }
+    // The round being played (or the last one played), as the model holds it.
+    const RoundState& round() const { return r_; }
+    // What the round waits for from the player now.
+    Awaiting awaiting() const;
+
+    // The one entry for the player's moves, whatever they come from: the
+    // mouse, the keyboard, a screen reader or a bot. An action the round does
+    // not await now is ignored, exactly as a click at that moment would be.
+    void act(Action action);
+
+    // A press on the table at a logical position: the mouse's way in. The
+    // pixel test and the boxes turn it into an action.
+    void press(QPointF p);
+
+    // The computer's player by its registered name; it plays from the next
+    // round on. False (and nothing changes) for a name not registered.
+    bool set_computer_opponent(const std::string& name);
+    const std::string& computer_opponent() const { return computer_name_; }
 
     // Who opens the round: "client" the human, "server" the computer.
     QString tag;
@@ -60,23 +92,18 @@ public:
     // the next turn of the event loop. Nothing of the round is kept.
     void abort();
 
-    // A press on the table at a logical position, from the mouse or a bot.
-    void press(QPointF p);
-    void Start_Click();
     // One step of the intro animation (every 124 ms while the intro shows).
-    void Timer2_Timer();
+    void next_intro_frame();
 
     bool intro_showing() const { return intro_showing_; }
     bool logo_visible() const { return logo_visible_; }
     QRectF logo_box() const;
     QRectF intro_frame_box() const;
-    // The card faces' natural size etc. come from the pictures; these are the
-    // intro pieces' sizes in logical units.
-    static QSizeF intro_frame_size();
-    static QSizeF logo_size();
 
 signals:
-    void woken();                       // something a wait may be waiting for changed
+    // The round or what it awaits changed: a card played or drawn, a hand
+    // decided, a new deal, a new wait. Views that describe the table listen.
+    void table_changed();
     void round_finished();              // the round is over: show the score screen
     void table_enabled_changed(bool enabled);
     void intro_changed(bool showing);   // the Start button and the intro animation
@@ -84,36 +111,68 @@ signals:
     void message(const QString& text);  // a problem the player should know of
 
 private:
+    // Thrown through the round's waits when the round is abandoned (quitting),
+    // so that every coroutine frame unwinds and is freed.
+    struct RoundAborted {};
+
+    // What the round's coroutine is waiting on now; one value for every wait.
+    enum class Step : std::uint8_t { none, start, card, deck, pause, slide };
+
     QCoro::Task<> run_activation();
     QCoro::Task<> gioco();
     QCoro::Task<> gioco2();
+    QCoro::Task<int> computer_choice(PlayerView view);
     QCoro::Task<> ritardo(double units);
-    QCoro::Task<> muovicarte();
-    QCoro::Task<> wait_until(std::function<bool()> ready);
-    QCoro::Task<> wait_for_player(WaitFor what, std::function<bool()> ready);
+    QCoro::Task<> muovicarte(int human_card, int computer_card);
+    QCoro::Task<> step_done();
+    QCoro::Task<> wait_for_player(WaitFor what);
     QCoro::Task<> draw_after_human_won(int p);
     QCoro::Task<> draw_after_computer_won(int p);
     void last_draw();
 
+    // The round's coroutine waits here while step_ is not none; end_step
+    // resumes it on the next turn of the event loop, once however often it is
+    // called before then.
+    struct StepAwaiter {
+        Game* game;
+        bool await_ready() const noexcept { return game->step_ == Step::none || game->aborted_; }
+        void await_suspend(std::coroutine_handle<> h) noexcept { game->suspended_ = h; }
+        void await_resume() const noexcept {}
+    };
+
+    void begin_step(Step s);
+    void end_step();
+    void wake();
+    void play_human(int slot);
     void Posiziona_players();
     void print_round_list();
     void print_winner_points();
     void play_card_sound();
     void set_table_enabled(bool enabled);
-    void give_computer(int card);
-    void give_human(int card);
+    void give_computer();
+    void give_human();
+    void prepare_computer_player();
+    QPointF human_spot() const;
+    QPointF computer_spot() const;
     RoundObserver& observer() { return *observer_; }
 
     Services s_;
     TableState t_;
+    RoundState r_;
+    Step step_ = Step::none;
+    std::coroutine_handle<> suspended_;
+    bool resume_posted_ = false;
+    std::string computer_name_ = "standard";
+    std::string computer_in_play_;
+    std::unique_ptr<Opponent> computer_;
+    SmallRandom computer_seeds_;
     RoundObserver null_observer_;
     RoundObserver* observer_;
-    QTimer timer2_;  // the intro animation
+    QTimer intro_timer_;  // the intro animation
     bool running_ = false;
     bool aborted_ = false;
     bool intro_showing_ = false;
     bool logo_visible_ = false;
-    int hand_no_ = 0;
 };
 
 }  // namespace velvaro

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
+#include <random>
 
 #include "options/midi_device.h"
 #include "options/wave_device.h"
@@ -31,7 +32,8 @@ private:
 // answering and leaves the table to the player.
 class AutoPlayer : public RoundObserver {
 public:
-    AutoPlayer(Game& game, int cards) : game_(game), bot_(game, rng_, Bot::Style::heuristic), cards_(cards) {}
+    AutoPlayer(Game& game, int cards)
+        : game_(game), bot_(game, make_opponent("standard", {std::random_device{}()})), cards_(cards) {}
 
     void wait(WaitFor what) override {
         if (what == WaitFor::card && cards_-- <= 0) return;
@@ -42,7 +44,6 @@ public:
 
 private:
     Game& game_;
-    ClockRandom rng_;
     Bot bot_;
     int cards_;
 };
@@ -76,7 +77,10 @@ Program::Program(ProgramConfig config)
     if (config_.observer) observers_.add(*config_.observer);
     game_ = std::make_unique<Game>(Game::Services{surface_, match_, rng, pacer, ticker, MMCw_,
                                                   paths_.data_dir.toStdString(),
-                                                  [this] { return options_->speed(); }, &observers_});
+                                                  [this] { return options_->speed(); }, &observers_,
+                                                  // the real game's computer plays by chance unseen;
+                                                  // a test's injected chance fixes it too
+                                                  config_.rng ? 0 : std::random_device{}()});
     if (config_.autoplay_cards > 0) {
         autoplay_ = std::make_unique<AutoPlayer>(*game_, config_.autoplay_cards);
         observers_.add(*autoplay_);
@@ -86,9 +90,9 @@ Program::Program(ProgramConfig config)
     window_ = std::make_unique<frmtable>(surface_, *options_, panels_, program_icon());
 
     frmtable& w = *window_;
-    w.set_start_button_anchor(game_->table().layout.start_button_spot(Game::intro_frame_size(), 0));
+    w.set_start_button_anchor(game_->table().layout.start_button_spot(Layout::intro_frame_size(), 0));
     connect(&w, &frmtable::table_pressed, this, &Program::table_pressed);
-    connect(&w, &frmtable::start_clicked, game_.get(), &Game::Start_Click);
+    connect(&w, &frmtable::start_clicked, game_.get(), [this] { game_->act(Action::start()); });
     connect(&w, &frmtable::quit_requested, this, &Program::esci_Click);
     connect(game_.get(), &Game::intro_changed, &w, &frmtable::show_start_button);
     // While a hand is collected neither presses nor menus reach the table.
@@ -123,7 +127,7 @@ Program::Program(ProgramConfig config)
 
 void Program::show_scores(const RoundOutcome& outcome) {
     ScoreScreen& score = *score_;
-    score.show_round(QString::fromStdString(match_.round_name(match_.round_no)), game_->table().points[2],
+    score.show_round(QString::fromStdString(match_.round_name(match_.round_no)), game_->round().points()[2],
                      outcome, flow_->winner_line_shown());
     score.showMaximized();
     score.raise();

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "opponent/opponent.h"
 #include "round/simulator.h"
 #include "table/art/artwork.h"
 
@@ -22,7 +23,8 @@ int main(int argc, char** argv) {
         {"rounds", "Rounds to play (default 1).", "N", "1"},
         {"matches", "Play N whole matches through Continue and New game instead.", "N", "0"},
         {"seed", "Seed of all chance; the same seed gives the same trace.", "S"},
-        {"human", "The human's side: random or heuristic (default heuristic).", "STYLE", "heuristic"},
+        {"human", "The human's player: standard, random (heuristic is standard's old name).", "NAME", "standard"},
+        {"computer", "The computer's player by name (default standard).", "NAME", "standard"},
         {"trace", "Write every event as JSON Lines to FILE.", "FILE"},
     });
     args.process(app);
@@ -45,12 +47,15 @@ int main(int argc, char** argv) {
         std::cerr << "velvaro-sim: --seed takes a whole number\n";
         return 2;
     }
-    const QString style = args.value("human");
-    if (style != "random" && style != "heuristic") {
-        std::cerr << "velvaro-sim: --human is random or heuristic\n";
+    options.human = args.value("human").toStdString();
+    options.computer = args.value("computer").toStdString();
+    for (const std::string* name : {&options.human, &options.computer}) {
+        if (make_opponent(*name, {})) continue;
+        std::cerr << "velvaro-sim: no player named \"" << *name << "\"; the players are:";
+        for (const std::string& known : opponent_names()) std::cerr << ' ' << known;
+        std::cerr << '\n';
         return 2;
     }
-    options.human = style == "random" ? Bot::Style::random : Bot::Style::heuristic;
 
     std::ofstream trace_file;
     if (args.isSet("trace")) {

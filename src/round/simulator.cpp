@@ -19,9 +19,10 @@ namespace velvaro {
 
 namespace {
 
-// The bot's chance comes from the same seed as the game's, kept apart so that
-// the bot's choices do not shift the deal.
-constexpr std::uint64_t kBotSeedMix = 0x9e3779b97f4a7c15ULL;
+// Each seat's player has a stream of chance of its own, made from the seed
+// and kept apart from the deals' stream, so a player never shifts a deal.
+constexpr std::uint64_t kHumanSeedMix = 0x9e3779b97f4a7c15ULL;
+constexpr std::uint64_t kComputerSeedMix = 0xbf58476d1ce4e5b9ULL;
 
 // Exit code when a round stops in a wait that no one answers.
 constexpr int kSimStuck = 4;
@@ -62,8 +63,15 @@ int run_simulation(const SimOptions& options, PictureSource& pictures, std::ostr
     }
     const std::filesystem::path dir = folder.path().toStdString();
 
-    SeededRandom game_rng(options.seed);
-    SeededRandom bot_rng(options.seed ^ kBotSeedMix);
+    OpponentSettings human_settings;
+    human_settings.seed = options.seed ^ kHumanSeedMix;
+    std::unique_ptr<Opponent> human = make_opponent(options.human, human_settings);
+    if (!human || !make_opponent(options.computer, {})) {
+        errors << "velvaro-sim: no player named \"" << (human ? options.computer : options.human) << "\"\n";
+        return kSimBadPlayer;
+    }
+
+    SeededRandom deal_rng(options.seed);
     Surface surface(pictures, 1.0);
     MatchState match;
     InstantPacer pacer;
@@ -74,8 +82,10 @@ int run_simulation(const SimOptions& options, PictureSource& pictures, std::ostr
     TraceWriter trace(trace_out ? *trace_out : null_stream);
     if (trace_out) observers.add(trace);
 
-    Game game({surface, match, game_rng, pacer, ticker, card_sound, dir, [] { return 2; }, &observers});
-    Bot bot(game, bot_rng, options.human);
+    Game game({surface, match, deal_rng, pacer, ticker, card_sound, dir, [] { return 2; }, &observers,
+               options.seed ^ kComputerSeedMix});
+    game.set_computer_opponent(options.computer);
+    Bot bot(game, std::move(human));
     observers.add(bot);
     QObject::connect(&game, &Game::message, [&errors](const QString& m) { errors << m.toStdString() << '\n'; });
 
@@ -107,7 +117,7 @@ int run_simulation(const SimOptions& options, PictureSource& pictures, std::ostr
             QCoreApplication::processEvents();
             return kSimStuck;
         }
-        const auto& points = game.table().points;
+        const auto& points = game.round().points();
         if (points[1] + points[2] != 120) {
             errors << "velvaro-sim: round " << tally.rounds + 1 << " ended " << points[1] << " to "
                    << points[2] << ", not 120 points in all\n";

@@ -16,8 +16,11 @@ class PictureSource;
 struct SimOptions {
     int rounds = 1;                 // rounds to play when matches is 0
     int matches = 0;                // whole matches to play through Continue and New game
-    std::uint64_t seed = 0;         // all chance: the deal, the computer and the bot
-    Bot::Style human = Bot::Style::heuristic;
+    // All chance, in separate streams: the deals, each seat's player, the
+    // rest; changing a player never changes the deals of a seed.
+    std::uint64_t seed = 0;
+    std::string human = "standard";     // the players by registered name
+    std::string computer = "standard";
 };
 
 struct SimTally {
@@ -27,6 +30,7 @@ struct SimTally {
 };
 
 // Exit codes of run_simulation besides 0.
+inline constexpr int kSimBadPlayer = 2;  // a player's name is not registered
 inline constexpr int kSimBadRound = 3;  // a round's card points did not add up to 120
 
 // Plays what the options ask for; writes every event to trace (when not null)

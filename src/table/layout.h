@@ -52,6 +52,27 @@ struct Layout {
     QPointF logo_spot(QSizeF logo) const { return {(800 - logo.width()) / 2, (600 - logo.height()) / 3}; }
     QPointF intro_footer_spot() const { return {centre_x - 78.0, 540}; }
 
+    // The intro's pictures: their own pixels on the 1024 by 779.2 design
+    // client area, in logical units.
+    static constexpr double kUnitsPerPixelX = 800.0 / 1024.0;
+    static constexpr double kUnitsPerPixelY = 600.0 / 779.2;
+    static QSizeF intro_frame_size() { return {97 * kUnitsPerPixelX, 202 * kUnitsPerPixelY}; }
+    static QSizeF logo_size() { return {294 * kUnitsPerPixelX, 136 * kUnitsPerPixelY}; }
+    QRectF intro_frame_box() const { return {intro_frame_spot(intro_frame_size()), intro_frame_size()}; }
+    QRectF logo_box() const { return {logo_spot(logo_size()), logo_size()}; }
+
+    // Where a press counts, compared in single precision as the game always
+    // has, open on all four sides.
+    struct PressBox {
+        float left, top, right, bottom;
+        bool contains(float x, float y) const { return x > left && x < right && y > top && y < bottom; }
+    };
+    // The deck's press box is fixed (its lower edge the float nearest 245.7).
+    static PressBox deck_press_box() { return {640.0f, 245.7f, 708.0f, 354.0f}; }
+    // The row of the human's hand; a slot's columns are slot_x(i) to slot_x(i) + card_w.
+    float hand_press_top() const { return static_cast<float>(2 * centre_y - card_h - 20); }
+    float hand_press_bottom() const { return static_cast<float>(2 * centre_y - 20); }
+
     QRectF card_box(QPointF spot) const { return {spot, QSizeF(card_w, card_h)}; }
 
     // Boxes that remove cards, as two corners; each reaches one unit above the

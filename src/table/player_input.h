@@ -1,18 +1,19 @@
 #pragma once
-// Turns a press on the table into a move: the card the human plays, or the
-// press on the deck that lets a draw go ahead.
+// Turns a press on the table into the player's action: a card of the hand
+// to play, or the deck to draw from. Whether the round takes the action is
+// the round's business, not the pointer's.
 #include <QPointF>
+#include <optional>
 
+#include "rules/action.h"
 #include "table/surface.h"
 #include "table/table_state.h"
 
 namespace velvaro {
 
-enum class PressOutcome { ignored, card_played, deck_clicked };
-
-// x, y in the table's logical units. Every button acts the same. A card press
-// moves the card from its slot to the human's table spot; the caller plays
-// the card sound and wakes the round.
-PressOutcome Form_MouseDown(Surface& surface, TableState& t, QPointF p);
+// x, y in the table's logical units; every button acts the same. None for a
+// press on the bare table, on a slot whose card has gone (both read as the
+// table's colour) or outside the deck and the hand's slots.
+std::optional<Action> action_at(const Surface& surface, const TableState& t, QPointF p);
 
 }  // namespace velvaro

@@ -10,23 +10,23 @@ void set_pile_rows(TableState& t) {
     t.pile_row[1] = std::nearbyint(t.layout.human_row_y());
 }
 
-bool slide_step(Surface& surface, TableState& t) {
+bool slide_step(Surface& surface, TableState& t, int human_card, int computer_card) {
     const Layout& l = t.layout;
-    const int card = t.table_cards[1];
+    const int card = human_card;
     QPointF& at = t.carta[card];
     at.setX(at.x() - 2);
     at.setY(l.middle_y());
     surface.paint(face(card), l.card_box(at));
     erase_box(surface, l.slide_strip(at.x()));
-    if (at.x() > t.carta[t.table_cards[2]].x()) return false;
+    if (at.x() > t.carta[computer_card].x()) return false;
     show_back(surface, t, l.computer_table_spot());
     return true;
 }
 
-void finish_collection(Surface& surface, TableState& t) {
+void finish_collection(Surface& surface, TableState& t, Side winner, int won_before) {
     erase_box(surface, t.layout.table_clear_box());
-    const int p = t.leader == Side::human ? 1 : 2;
-    show_back(surface, t, t.layout.pile_spot(t.pile_row[p], t.tricks_won[p]));
+    const int p = winner == Side::human ? 1 : 2;
+    show_back(surface, t, t.layout.pile_spot(t.pile_row[p], won_before));
 }
 
 }  // namespace velvaro

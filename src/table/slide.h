@@ -1,6 +1,7 @@
 #pragma once
 // Collecting a hand: the human's card slides left onto the computer's, both
 // turn face down, and a back goes to the winner's pile.
+#include "rules/hand.h"
 #include "table/surface.h"
 #include "table/table_state.h"
 
@@ -11,10 +12,10 @@ void set_pile_rows(TableState& t);
 
 // One step of the slide: the human's card moves 2 units left. Returns true at
 // the last step, when the two cards show as one face-down card.
-bool slide_step(Surface& surface, TableState& t);
+bool slide_step(Surface& surface, TableState& t, int human_card, int computer_card);
 
 // After the slide and its pause: clears both cards and puts a back on the
-// pile of the hand's winner.
-void finish_collection(Surface& surface, TableState& t);
+// pile of the hand's winner, after the hands it had won before this one.
+void finish_collection(Surface& surface, TableState& t, Side winner, int won_before);
 
 }  // namespace velvaro

@@ -60,9 +60,9 @@ TEST(ScoreMenu, ContinueRepeatAndNewGameThroughTheRealMenus) {
     EXPECT_TRUE(match.result(2).empty()) << "until the replay ends";
     EXPECT_FALSE(score.isVisible()) << "Repeat the last hand hides the score screen";
     // The replayed deal puts the same cards in the same places.
-    const TableState& t = s.table();
-    for (int i = 1; i <= 3; ++i) EXPECT_EQ(t.human_hand[i], round2_deck[i + 1]);
-    for (int j = 0; j < 3; ++j) EXPECT_EQ(t.dorsov[j].card, round2_deck[j + 21]);
+    const RoundState& r = s.program->game().round();
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(r.card_at(Side::human, i - 1), round2_deck[i + 1]);
+    for (int j = 0; j < 3; ++j) EXPECT_EQ(r.card_at(Side::computer, j), round2_deck[j + 21]);
     s.play_round();
     EXPECT_EQ(score.title_text(), "SCORES  Return Game");
     EXPECT_FALSE(match.result(2).empty());

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "round/program.h"
+#include "support/held_clocks.h"
 #include "table/table_view.h"
 
 namespace velvaro {
@@ -26,31 +27,8 @@ public:
     int human_cards = 0;
 };
 
-// A pause that ends at once until told to hold.
-class HeldPacer : public Pacer {
-public:
-    void start(double, int, std::function<void()> done) override {
-        if (hold) {
-            held = true;
-            return;
-        }
-        done();
-    }
-    void cancel() override { held = false; }
-    bool hold = false, held = false;
-};
-
-// A slide that runs at once until told to hold.
-class HeldTicker : public Ticker {
-public:
-    void start(std::function<void(int)> step) override {
-        running = true;
-        if (hold) return;
-        while (running) step(1);
-    }
-    void stop() override { running = false; }
-    bool hold = false, running = false;
-};
+using testing::HeldPacer;
+using testing::HeldTicker;
 
 struct Session {
     explicit Session(std::uint64_t seed, QString folder = {}, std::optional<GamePaths> paths = {}) : rng(seed) {
@@ -87,7 +65,7 @@ struct Session {
     void click_a_card() {
         const Layout& l = table().layout;
         for (int i = 1; i <= 3; ++i) {
-            if (!table().human_slot_full[i]) continue;
+            if (program->game().round().card_at(Side::human, i - 1) == 0) continue;
             click_at(l.card_box(l.human_hand_spot(i)).center());
             return;
         }

@@ -1,8 +1,11 @@
-// Presses on the table: which slot a press takes, the deck's open box, and
-// every press that must do nothing.
+// Presses on the table and the actions they become: which slot a press
+// takes, the deck's open box, and every action the round must ignore at the
+// moment it comes.
 #include <gtest/gtest.h>
 
+#include "round_fixture.h"
 #include "support/fake_pictures.h"
+#include "support/held_clocks.h"
 #include "table/player_input.h"
 
 namespace velvaro::testing {
@@ -13,14 +16,8 @@ protected:
     void SetUp() override {
         surface.set_back_colour(kTableGreen);
         t.table_colour = surface.point({400, 300});
-        for (int i = 1; i <= 3; ++i) {
-            t.human_hand[i] = 10 * i + 5;  // 15, 25, 35
-            t.human_slot_full[i] = true;
-            show_face(surface, t, t.human_hand[i], t.layout.human_hand_spot(i));
-        }
+        for (int i = 1; i <= 3; ++i) show_face(surface, t, 10 * i + 5, t.layout.human_hand_spot(i));
         show_back(surface, t, t.layout.deck_spot());
-        t.input_locked = false;
-        t.turn_player = 1;
     }
     // Takes the colour test out of the way, to look at the bounds alone.
     void ignore_colour() { t.table_colour = qRgb(1, 2, 3); }
@@ -30,101 +27,148 @@ protected:
     TableState t;
 };
 
-TEST_F(Presses, CardPressMovesTheCardToTheTable) {
-    const QPointF p = t.layout.card_box(t.layout.human_hand_spot(2)).center();
-    ASSERT_EQ(Form_MouseDown(surface, t, p), PressOutcome::card_played);
-    EXPECT_EQ(t.human_slot, 2);
-    EXPECT_EQ(t.table_cards[1], 25);
-    EXPECT_EQ(QPointF(t.human_slot_x, t.human_slot_y), t.layout.human_hand_spot(2));
-    EXPECT_EQ(t.carta[25], t.layout.human_table_spot());
-    EXPECT_EQ(surface.point(p), kTableGreen) << "the slot is erased";
-    EXPECT_EQ(surface.point(t.layout.card_box(t.layout.human_table_spot()).center()),
-              FakePictures::colour(face(25)));
-    EXPECT_EQ(t.human_hand[2], 25) << "the hand entry stays until the draw";
-}
-
-struct BoundCase {
-    double x, y;
-    int slot;  // 0: ignored
-};
-
 TEST_F(Presses, SlotAndRowEdges) {
     ignore_colour();
     const float w = t.layout.card_w;
     const double top = 600 - double(t.layout.card_h) - 20, bottom = 580;
-    const BoundCase cases[] = {
+    const struct { double x, y; int slot; } cases[] = {  // slot 0: no action
         {285, 500, 0},          {285.01, 500, 1},       {285 + w, 500, 0},     {285 + w - 0.01, 500, 1},
         {370, 500, 0},          {370.5, 500, 2},        {455 + w, 500, 0},     {455.5, 500, 3},
         {365, 500, 0},  // the gap between slots 1 and 2
         {300, top, 1},          {300, top - 0.01, 0},   {300, bottom, 1},      {300, bottom + 0.01, 0},
     };
     for (const auto& c : cases) {
-        t.table_cards[1] = 0;
-        t.human_slot = 0;
-        const auto outcome = Form_MouseDown(surface, t, {c.x, c.y});
-        EXPECT_EQ(outcome == PressOutcome::card_played ? t.human_slot : 0, c.slot) << c.x << ", " << c.y;
+        const auto action = action_at(surface, t, {c.x, c.y});
+        EXPECT_EQ(action ? action->slot : 0, c.slot) << c.x << ", " << c.y;
+        if (action) {
+            EXPECT_EQ(action->kind, Action::Kind::play);
+        }
     }
 }
 
 TEST_F(Presses, DeckBoxIsOpenOnAllFourSides) {
     ignore_colour();
-    t.draw_state = kPescare;
     const struct { double x, y; bool taken; } cases[] = {
         {640, 300, false}, {640.01, 300, true}, {708, 300, false}, {707.99, 300, true},
         {680, 354, false}, {680, 353.99, true}, {680, 245.7, false}, {680, 245.71, true},
     };
-    for (const auto& c : cases) {
-        t.deck_clicked = false;
-        EXPECT_EQ(Form_MouseDown(surface, t, {c.x, c.y}) == PressOutcome::deck_clicked, c.taken)
-            << c.x << ", " << c.y;
-        EXPECT_EQ(t.deck_clicked, c.taken);
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(action_at(surface, t, {c.x, c.y}) == Action::draw(), c.taken) << c.x << ", " << c.y;
 }
 
-TEST_F(Presses, PressesThatDoNothing) {
-    const QPointF card = t.layout.card_box(t.layout.human_hand_spot(1)).center();
-    const QPointF deck = t.layout.card_box(t.layout.deck_spot()).center();
-    const struct {
-        const char* what;
-        std::function<void(TableState&)> set;
-        QPointF at;
-    } cases[] = {
-        {"bare table", [](TableState&) {}, {150, 300}},
-        {"a card while drawing", [](TableState& s) { s.draw_state = kPescare; }, card},
-        {"the deck while not drawing", [](TableState&) {}, deck},
-        {"locked", [](TableState& s) { s.input_locked = true; }, card},
-        {"the computer's turn", [](TableState& s) { s.turn_player = 2; }, card},
-        {"a second card in one hand", [](TableState& s) { s.table_cards[1] = 25; }, card},
-        {"a disabled table", [](TableState& s) { s.table_enabled = false; }, card},
-    };
-    for (const auto& c : cases) {
-        t = TableState{};
-        surface.clear();
-        SetUp();
-        t.human_slot = 3;
-        c.set(t);
-        const int before = t.table_cards[1];
-        EXPECT_EQ(Form_MouseDown(surface, t, c.at), PressOutcome::ignored) << c.what;
-        EXPECT_EQ(t.table_cards[1], before) << c.what;
-        if (!t.table_enabled || t.input_locked || t.turn_player == 2 || before != 0) {
-            EXPECT_EQ(t.human_slot, 3) << c.what << ": the last slot is kept";
-        }
-        EXPECT_FALSE(t.deck_clicked) << c.what;
-    }
-}
-
-TEST_F(Presses, AnEmptiedSlotIsBareTable) {
-    const QPointF card = t.layout.card_box(t.layout.human_hand_spot(3)).center();
-    ASSERT_EQ(Form_MouseDown(surface, t, card), PressOutcome::card_played);
-    t.table_cards[1] = 0;  // the next hand, with no card drawn into slot 3
-    EXPECT_EQ(Form_MouseDown(surface, t, card), PressOutcome::ignored);
-}
-
-TEST_F(Presses, APixelOfTheTableColourInsideACardIsIgnored) {
+TEST_F(Presses, TheTableColourIsNoAction) {
+    EXPECT_FALSE(action_at(surface, t, {150, 300})) << "bare table";
     const QPointF card = t.layout.card_box(t.layout.human_hand_spot(1)).center();
     surface.fill(card - QPointF(1, 1), card + QPointF(1, 1), kTableGreen);
-    EXPECT_EQ(Form_MouseDown(surface, t, card), PressOutcome::ignored);
-    EXPECT_EQ(Form_MouseDown(surface, t, card + QPointF(10, 10)), PressOutcome::card_played);
+    EXPECT_FALSE(action_at(surface, t, card)) << "a pixel of the table colour inside a card";
+    EXPECT_EQ(action_at(surface, t, card + QPointF(10, 10)), Action::play(1));
+}
+
+// A table whose player answers nothing by itself: the test acts.
+struct QuietTable {
+    // hold: the round's first pause holds.
+    explicit QuietTable(Side opener, bool hold = false) {
+        game.tag = opener == Side::human ? "client" : "server";
+        match.round_results[1] = "You      70";  // no intro
+        pacer.hold = hold;
+        game.activate();
+    }
+    ~QuietTable() {
+        game.abort();
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    }
+    void act(Action a) { game.act(a); }
+    // A held clock let go: the round goes on at the next turn of the event loop.
+    static void turn() {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    }
+    void release() {
+        pacer.release();
+        turn();
+    }
+    int on_table() const { return game.round().on_table(Side::human); }
+
+    QTemporaryDir dir;
+    FakePictures pictures;
+    Surface surface{pictures, 1.0};
+    MatchState match;
+    SeededRandom rng{5};
+    HeldPacer pacer;
+    HeldTicker ticker;
+    SilentDevice sound;
+    EventLog log;
+    Game game{{surface, match, rng, pacer, ticker, sound, dir.path().toStdString(), [] { return 2; }, &log, 9}};
+};
+
+TEST(Actions, ACardPlayedFromTheMouseLandsOnTheTable) {
+    QuietTable q(Side::human);
+    ASSERT_EQ(q.game.awaiting(), Awaiting::card);
+    const Layout& l = q.game.table().layout;
+    const int card = q.game.round().card_at(Side::human, 1);
+    q.pacer.hold = true;
+    const QPointF p = l.card_box(l.human_hand_spot(2)).center();
+    q.game.press(p);
+    EXPECT_EQ(q.on_table(), card);
+    EXPECT_EQ(q.game.round().last_place(Side::human), 1);
+    EXPECT_EQ(q.game.table().carta[card], l.human_table_spot());
+    EXPECT_EQ(q.surface.point(p), kTableGreen) << "the slot is erased";
+    EXPECT_EQ(q.surface.point(l.card_box(l.human_table_spot()).center()), FakePictures::colour(face(card)));
+    EXPECT_EQ(q.game.awaiting(), Awaiting::nothing);
+}
+
+TEST(Actions, ACardWhileTheComputerThinksIsIgnored) {
+    QuietTable q(Side::computer, true);
+    ASSERT_TRUE(q.pacer.held);
+    EXPECT_EQ(q.game.awaiting(), Awaiting::nothing);
+    q.act(Action::play(1));
+    EXPECT_EQ(q.on_table(), 0);
+    q.release();
+    EXPECT_EQ(q.game.awaiting(), Awaiting::card);
+    EXPECT_NE(q.game.round().on_table(Side::computer), 0);
+}
+
+TEST(Actions, WhatTheRoundDoesNotAwaitIsIgnored) {
+    QuietTable t(Side::computer);
+    ASSERT_EQ(t.game.awaiting(), Awaiting::card) << "the computer has led";
+
+    t.act(Action::start());
+    t.act(Action::draw());
+    t.act(Action::play(0));
+    t.act(Action::play(4));
+    EXPECT_EQ(t.on_table(), 0) << "nothing but a card of the hand is played";
+    EXPECT_EQ(t.game.awaiting(), Awaiting::card);
+
+    // Once the card is down, the hand's pauses hold: a second card is ignored.
+    t.pacer.hold = true;
+    t.act(Action::play(1));
+    const int first = t.on_table();
+    ASSERT_NE(first, 0);
+    t.act(Action::play(2));
+    EXPECT_EQ(t.on_table(), first) << "a second card in one hand";
+    EXPECT_EQ(t.game.round().card_at(Side::human, 1), t.game.round().deck()[3]);
+
+    // Through the slide the table is disabled.
+    t.ticker.hold = true;
+    t.release();
+    ASSERT_TRUE(t.ticker.running);
+    EXPECT_FALSE(t.game.table().table_enabled);
+    const Layout& l = t.game.table().layout;
+    t.game.press(l.card_box(l.deck_spot()).center());
+    t.act(Action::draw());
+    EXPECT_EQ(t.game.awaiting(), Awaiting::nothing);
+
+    // Then the draws: a card is ignored, the deck is taken only when awaited.
+    t.ticker.hold = false;
+    while (t.ticker.running) t.ticker.step(1);
+    t.turn();
+    ASSERT_EQ(t.game.awaiting(), Awaiting::deck);
+    const auto hand = t.game.round().hand(Side::human);
+    t.act(Action::play(2));
+    EXPECT_EQ(t.game.round().hand(Side::human), hand) << "a card while drawing";
+    t.pacer.hold = true;
+    t.act(Action::draw());
+    t.turn();
+    EXPECT_NE(t.game.round().hand(Side::human), hand) << "the draw fills the played slot";
 }
 
 }  // namespace

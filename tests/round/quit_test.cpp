@@ -5,34 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "round_fixture.h"
+#include "support/held_clocks.h"
 
 namespace velvaro::testing {
 namespace {
-
-// A pause that ends only when the test says so.
-class HeldPacer : public Pacer {
-public:
-    void start(double, int, std::function<void()> done) override {
-        if (hold) held = std::move(done);
-        else done();
-    }
-    void cancel() override { held = nullptr; }
-    bool hold = false;
-    std::function<void()> held;
-};
-
-// A slide that steps only when the test says so.
-class HeldTicker : public Ticker {
-public:
-    void start(std::function<void(int)> s) override {
-        step = std::move(s);
-        running = true;
-        if (!hold) while (running) step(1);
-    }
-    void stop() override { running = false; }
-    bool hold = false, running = false;
-    std::function<void(int)> step;
-};
 
 // Plays the human's side until a wait of the given kind comes, then stops
 // answering, so that the round is left waiting there.
@@ -65,13 +41,13 @@ TEST_P(QuitIn, EndsTheRoundCleanly) {
     FakePictures pictures;
     Surface surface(pictures, 1.0);
     MatchState match;
-    SeededRandom rng(7), bot_rng(8);
+    SeededRandom rng(7);
     SilentDevice sound;
     QTemporaryDir dir;
     ObserverList observers;
     Game game({surface, match, rng, pacer, ticker, sound, dir.path().toStdString(), [] { return 2; },
                &observers});
-    Bot bot(game, bot_rng, Bot::Style::heuristic);
+    Bot bot(game, make_opponent("standard", {8}));
     StopAt stop(bot, at == "pause" || at == "slide" ? "none" : at);
     observers.add(stop);
     game.tag = "client";
@@ -114,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(EveryWait, QuitIn, ::testing::Values("start", "card", "
 TEST(SecondStart, StartsNothingWhileARoundIsPlayed) {
     HeldPacer pacer;
     pacer.hold = true;
-    Table table(3, Bot::Style::heuristic, &pacer);
+    Table table(3, "standard", &pacer);
     table.game.tag = "server";  // the computer leads: its first pause holds
     table.match.round_results[1] = "You      70";
     ASSERT_TRUE(table.game.activate());

@@ -55,13 +55,15 @@ public:
 };
 
 struct Table {
-    explicit Table(std::uint64_t seed, Bot::Style style = Bot::Style::heuristic,
+    // human: the bot's player by name; its seed and the computer's come
+    // from the table's seed, each a stream of its own.
+    explicit Table(std::uint64_t seed, const std::string& human = "standard",
                    Pacer* pacer_override = nullptr, Ticker* ticker_override = nullptr)
-        : rng(seed), bot_rng(seed + 1),
+        : rng(seed),
           game({surface, match, rng, pacer_override ? *pacer_override : pacer,
                 ticker_override ? *ticker_override : ticker, sound, dir.path().toStdString(),
-                [] { return 2; }, &observers}),
-          bot(game, bot_rng, style) {
+                [] { return 2; }, &observers, seed + 2}),
+          bot(game, make_opponent(human, {seed + 1})) {
         observers.add(log);
         observers.add(bot);
     }
@@ -71,7 +73,6 @@ struct Table {
     Surface surface{pictures, 1.0};
     MatchState match;
     SeededRandom rng;
-    SeededRandom bot_rng;
     InstantPacer pacer;
     InstantTicker ticker;
     SilentDevice sound;

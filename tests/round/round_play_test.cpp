@@ -49,14 +49,14 @@ bool is_near(QRgb a, QRgb b) {
 struct RoundCase {
     std::uint64_t seed;
     const char* tag;
-    Bot::Style style;
+    const char* human;
 };
 
 class WholeRound : public ::testing::TestWithParam<RoundCase> {};
 
 TEST_P(WholeRound, FollowsTheOrderOfPlayAndDealsEveryCardOnce) {
     const RoundCase c = GetParam();
-    Table table(c.seed, c.style);
+    Table table(c.seed, c.human);
     table.game.tag = c.tag;
     bool finished = false;
     QObject::connect(&table.game, &Game::round_finished, [&] { finished = true; });
@@ -74,7 +74,7 @@ TEST_P(WholeRound, FollowsTheOrderOfPlayAndDealsEveryCardOnce) {
     // The deal: deck(2..4) to the human's slots, deck(21..23) to the computer's.
     EXPECT_EQ(log.human_hands.front(), (std::array<int, 3>{d[2], d[3], d[4]}));
     EXPECT_EQ(log.computer_hands.front(), (std::array<int, 3>{d[21], d[22], d[23]}));
-    EXPECT_EQ(table.game.table().trump_suit, suit(d[1]));
+    EXPECT_EQ(table.game.round().trump_suit(), suit(d[1]));
 
     // Draws: the human side always gets deck(p), the computer deck(p + 19);
     // after hand 17 the winner takes deck(40) and the loser the trump.
@@ -96,14 +96,14 @@ TEST_P(WholeRound, FollowsTheOrderOfPlayAndDealsEveryCardOnce) {
     for (const auto& hand : log.human_hands) EXPECT_GT(std::count_if(hand.begin(), hand.end(), [](int x) { return x; }), 0);
 
     EXPECT_EQ(log.final_points[1] + log.final_points[2], 120);
-    EXPECT_EQ(table.game.table().points[1] + table.game.table().points[2], 120);
+    EXPECT_EQ(table.game.round().points()[1] + table.game.round().points()[2], 120);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     SeedsOpenersAndStyles, WholeRound,
-    ::testing::Values(RoundCase{1, "client", Bot::Style::heuristic}, RoundCase{2, "server", Bot::Style::heuristic},
-                      RoundCase{3, "client", Bot::Style::random}, RoundCase{4, "server", Bot::Style::random},
-                      RoundCase{5, "client", Bot::Style::random}, RoundCase{6, "server", Bot::Style::random}));
+    ::testing::Values(RoundCase{1, "client", "standard"}, RoundCase{2, "server", "standard"},
+                      RoundCase{3, "client", "random"}, RoundCase{4, "server", "random"},
+                      RoundCase{5, "client", "random"}, RoundCase{6, "server", "random"}));
 
 TEST(RoundTable, DeckShowsThreeBacksBeforeTheDrawAfterHand16AndNothingAfterHand17) {
     Table table(11);

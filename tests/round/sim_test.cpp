@@ -44,7 +44,7 @@ SimRun simulate(SimOptions options) {
     return run;
 }
 
-SimOptions rounds(int n, std::uint64_t seed, Bot::Style human = Bot::Style::heuristic) {
+SimOptions rounds(int n, std::uint64_t seed, const std::string& human = "standard") {
     SimOptions o;
     o.rounds = n;
     o.seed = seed;
@@ -76,7 +76,7 @@ TEST(Simulator, TheSeedAloneDecidesTheTrace) {
 // Each round's points add up to 120, the round's end repeats the last hand's
 // totals, a round has twenty hands and the opener alternates.
 TEST(Simulator, EveryRoundAddsUpAndOpenersAlternate) {
-    for (const Bot::Style human : {Bot::Style::heuristic, Bot::Style::random}) {
+    for (const std::string human : {"standard", "random"}) {
         const SimRun run = simulate(rounds(6, 21, human));
         ASSERT_EQ(run.status, 0) << run.errors;
         std::array<int, 2> last_hand{-1, -1};
