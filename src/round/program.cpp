@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <random>
 
+#include "access/keyboard_play.h"
+#include "access/table_accessible.h"
 #include "options/midi_device.h"
 #include "options/wave_device.h"
 #include "round/bot.h"
@@ -75,6 +77,7 @@ Program::Program(ProgramConfig config)
     options_ = std::make_unique<Options>(paths_, &MMC1_, &MMCw_);
     preferences_ = std::make_unique<Preferences>(paths_.preferences_file());
     if (config_.observer) observers_.add(*config_.observer);
+    observers_.add(narrator_);
     game_ = std::make_unique<Game>(Game::Services{surface_, match_, rng, pacer, ticker, MMCw_,
                                                   paths_.data_dir.toStdString(),
                                                   [this] { return options_->speed(); }, &observers_,
@@ -99,6 +102,11 @@ Program::Program(ProgramConfig config)
     connect(game_.get(), &Game::table_enabled_changed, &w, &QWidget::setEnabled);
     connect(game_.get(), &Game::hide_panels, &panels_, &Panels::hide_all);
     connect(game_.get(), &Game::message, &w, &frmtable::show_message);
+    // The keys of play and the table as a screen reader reads it. A key of
+    // play closes an open panel, as a click on the table does.
+    connect(&w, &frmtable::table_key, &panels_, &Panels::hide_all);
+    keyboard_ = new KeyboardPlay(*game_, w);
+    new AccessibleTable(w.view(), *game_, narrator_, *keyboard_);
 
     score_ = std::make_unique<ScoreScreen>();
     ScoreScreen& score = *score_;

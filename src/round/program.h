@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "access/table_narrator.h"
 #include "match/match.h"
 #include "match/score_screen.h"
 #include "options/game_paths.h"
@@ -27,6 +28,7 @@
 namespace velvaro {
 
 class Bot;
+class KeyboardPlay;
 
 struct ProgramConfig {
     // The program's folder: the deck file, the settings file, the card sound
@@ -71,6 +73,8 @@ public:
     MatchFlow& match_flow() { return *flow_; }
     Surface& surface() { return surface_; }
     MatchState& match() { return match_; }
+    TableNarrator& narrator() { return narrator_; }
+    KeyboardPlay& keyboard() { return *keyboard_; }
 
 private:
     void load();
@@ -97,6 +101,9 @@ private:
     std::unique_ptr<Preferences> preferences_;
     Panels panels_;
     ObserverList observers_;
+    // Tells the round in words for the table's status; the window's
+    // accessible objects read it, so it outlives the window.
+    TableNarrator narrator_;
     std::unique_ptr<RoundObserver> autoplay_;
     // The game paints on the surface and plays on the devices: it goes before them.
     std::unique_ptr<Game> game_;
@@ -104,6 +111,7 @@ private:
     // The windows show the surface and drive the options: they go first.
     std::unique_ptr<frmtable> window_;
     std::unique_ptr<ScoreScreen> score_;
+    KeyboardPlay* keyboard_ = nullptr;  // the window's child
     // New game and Repeat the last hand hide the score screen; Continue
     // leaves it behind the table.
     bool hide_scores_with_table_ = false;

@@ -13,6 +13,9 @@ namespace velvaro {
 TableView::TableView(Surface& surface, QWidget* parent) : QWidget(parent), surface_(surface) {
     // Every pixel is painted here: nothing to clear first.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The table takes the keyboard (its keys reach the window through it) and
+    // is where a screen reader finds the cards.
+    setFocusPolicy(Qt::StrongFocus);
     surface_.set_on_changed([this](const QRectF& box) {
         // A clear (a new back colour) repaints the margins as well.
         if (box.width() >= Surface::kWidth && box.height() >= Surface::kHeight) return update();
@@ -84,6 +87,54 @@ void TableView::paintEvent(QPaintEvent* event) {
     QRegion margins(dirty);
     margins -= placed;
     for (const QRect& m : margins) painter.fillRect(m, QColor(surface_.back_colour()));
+    paint_ring(painter);
+}
+
+namespace {
+
+// The ring's line width in device pixels: readable on a small window, never
+// heavy on a large one.
+int ring_width(double pixels_per_unit) { return std::clamp(static_cast<int>(std::lround(2.5 * pixels_per_unit)), 2, 8); }
+
+}  // namespace
+
+QRect TableView::ring_area(const QRectF& logical) const {
+    const double r = device_ratio();
+    const int light = ring_width(surface_.pixels_per_unit());
+    const double grow = (light + std::max(1, light / 2) + 2) / r;
+    return to_widget(logical).adjusted(-grow, -grow, grow, grow).toAlignedRect();
+}
+
+void TableView::set_focus_ring(std::optional<QRectF> logical) {
+    if (ring_ == logical) return;
+    if (ring_) update(ring_area(*ring_));
+    ring_ = logical;
+    if (ring_) update(ring_area(*ring_));
+}
+
+void TableView::paint_ring(QPainter& painter) const {
+    if (!ring_) return;
+    // The painter works in device pixels here, and the card's box is
+    // rounded to whole pixels: both bands then lie on whole pixels at every
+    // size. A dark band next to the card and a light one outside it read on
+    // the green, on a card's white face and on its back alike.
+    const double ppu = surface_.pixels_per_unit();
+    const int light = ring_width(ppu);
+    const int dark = std::max(1, light / 2);
+    const QRectF card = QRectF(QPointF(image_origin()) + ring_->topLeft() * ppu, ring_->size() * ppu)
+                            .toAlignedRect();
+    const double radius = 3.0 * ppu;
+    auto band = [&](QColor colour, double from, int width) {
+        const double mid = from + width / 2.0;
+        painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        painter.drawRoundedRect(card.adjusted(-mid, -mid, mid, mid), radius + mid, radius + mid);
+    };
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setBrush(Qt::NoBrush);
+    band(QColor(0, 0, 0), 0, dark);
+    band(QColor(255, 214, 0), dark, light);
+    painter.restore();
 }
 
 void TableView::mousePressEvent(QMouseEvent* event) {

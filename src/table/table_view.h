@@ -6,6 +6,8 @@
 #include <QPointF>
 #include <QRectF>
 #include <QWidget>
+
+class QPainter;
 #include <optional>
 
 namespace velvaro {
@@ -26,6 +28,12 @@ public:
     // A widget position in logical units; nothing for the margins.
     std::optional<QPointF> to_logical(QPointF widget) const;
 
+    // The keyboard's focus ring around a logical box, or none. It is drawn
+    // over the surface in device pixels at each paint, never into the
+    // surface, so it stays sharp at any size and leaves the table untouched.
+    void set_focus_ring(std::optional<QRectF> logical);
+    std::optional<QRectF> focus_ring() const { return ring_; }
+
 signals:
     // A press of any button on the table, in logical units.
     void pressed(QPointF logical);
@@ -42,8 +50,12 @@ private:
     double device_ratio() const;
     // The image's top-left corner in device pixels.
     QPoint image_origin() const;
+    // The ring's outer box in widget pixels, its width included.
+    QRect ring_area(const QRectF& logical) const;
+    void paint_ring(QPainter& painter) const;
 
     Surface& surface_;
+    std::optional<QRectF> ring_;
 };
 
 }  // namespace velvaro

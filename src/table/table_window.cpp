@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -9,6 +10,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <cmath>
+#include <optional>
 
 #include "options/options.h"
 #include "table/surface.h"
@@ -200,6 +202,30 @@ void frmtable::closeEvent(QCloseEvent* event) {
     // program running.
     emit quit_requested();
     event->accept();
+}
+
+void frmtable::keyPressEvent(QKeyEvent* event) {
+    // Keys with Ctrl or Alt belong to the menus and the window's shortcuts;
+    // the digits also come from the keypad.
+    const auto chords = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    std::optional<TableKey> key;
+    if (chords == Qt::NoModifier) {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: key = TableKey::enter; break;
+        case Qt::Key_Space: key = TableKey::space; break;
+        case Qt::Key_1: key = TableKey::slot1; break;
+        case Qt::Key_2: key = TableKey::slot2; break;
+        case Qt::Key_3: key = TableKey::slot3; break;
+        case Qt::Key_Left: key = TableKey::left; break;
+        case Qt::Key_Right: key = TableKey::right; break;
+        case Qt::Key_D: key = TableKey::draw; break;
+        default: break;
+        }
+    }
+    if (!key || event->isAutoRepeat()) return QMainWindow::keyPressEvent(event);
+    event->accept();
+    emit table_key(*key);
 }
 
 bool frmtable::eventFilter(QObject* watched, QEvent* event) {

@@ -25,6 +25,9 @@ class Options;
 class Surface;
 class TableView;
 
+// The keys of play on the table, as the window hears them.
+enum class TableKey { enter, space, slot1, slot2, slot3, left, right, draw };
+
 class frmtable : public QMainWindow {
     Q_OBJECT
 public:
@@ -63,11 +66,15 @@ public:
 signals:
     void table_pressed(QPointF logical);
     void start_clicked();
+    // A key of play pressed on the table (the Start button, while it shows,
+    // also takes Space itself, as a click).
+    void table_key(velvaro::TableKey key);
     // "&Quit", or the window manager asked to close the window.
     void quit_requested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -1,0 +1,64 @@
+#pragma once
+// The real program driven without a mouse: keys sent to the table, and the
+// table's accessible objects as a screen reader finds them.
+#include <QAccessible>
+#include <QTest>
+#include <vector>
+
+#include "program/session.h"
+#include "round/game.h"
+
+namespace velvaro {
+
+struct KeySession : Session {
+    using Session::Session;
+
+    const RoundState& round() { return program->game().round(); }
+    bool held(int slot) { return round().card_at(Side::human, slot - 1) != 0; }
+    int first_held() {
+        for (int s = 1; s <= 3; ++s)
+            if (held(s)) return s;
+        return 0;
+    }
+    void key(int k) {
+        QTest::keyClick(&view(), static_cast<Qt::Key>(k));
+        settle();
+    }
+    static int slot_key(int slot) { return Qt::Key_1 + slot - 1; }
+    // Answers every wait like a player on the keyboard alone: Return on
+    // Start, the first held card's digit, D for the deck.
+    void play_by_keys_until(const std::function<bool()>& stop) {
+        for (int guard = 0; guard < 500 && !stop(); ++guard) {
+            const auto what = waits.pending;
+            waits.pending.reset();
+            if (what == WaitFor::start) key(Qt::Key_Return);
+            else if (what == WaitFor::card) key(slot_key(first_held()));
+            else if (what == WaitFor::deck) key(Qt::Key_D);
+            else settle();
+        }
+    }
+
+    QAccessibleInterface* table_object() { return QAccessible::queryAccessibleInterface(&view()); }
+    // The table's own parts and the hand's buttons, by role and name.
+    QAccessibleInterface* find(QAccessible::Role role, const QString& name_start = {}) {
+        return find_in(table_object(), role, name_start);
+    }
+    static QAccessibleInterface* find_in(QAccessibleInterface* in, QAccessible::Role role, const QString& start) {
+        for (int i = 0; i < in->childCount(); ++i) {
+            QAccessibleInterface* c = in->child(i);
+            if (!c) continue;
+            if (c->role() == role && c->text(QAccessible::Name).startsWith(start)) return c;
+            if (QAccessibleInterface* deeper = find_in(c, role, start)) return deeper;
+        }
+        return nullptr;
+    }
+    QAccessibleInterface* hand() { return find(QAccessible::Grouping, QStringLiteral("Your hand")); }
+    QAccessibleInterface* deck() { return find(QAccessible::Button, QStringLiteral("Deck")); }
+    static void press(QAccessibleInterface* button) {
+        ASSERT_NE(button, nullptr);
+        ASSERT_NE(button->actionInterface(), nullptr);
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    }
+};
+
+}  // namespace velvaro

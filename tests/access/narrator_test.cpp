@@ -1,0 +1,92 @@
+// The table's spoken status, told from the round's events alone: what one
+// turn of the event loop brings is said as one line, in the order it
+// happened, with the cards by name and each hand's points.
+#include <QCoreApplication>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include "access/table_narrator.h"
+
+namespace velvaro {
+namespace {
+
+// Cards: 1 Ace of Coins, 13 Three of Cups, 20 King of Cups, 37 Seven of
+// Swords, 39 Horse of Swords.
+struct Told {
+    TableNarrator narrator;
+    QStringList said;
+    Told() {
+        QObject::connect(&narrator, &TableNarrator::status_changed, [this](const QString& s) { said << s; });
+    }
+    void turn() { QCoreApplication::processEvents(); }
+};
+
+Deck deck_with_trump(int trump) {
+    Deck d{};
+    d[1] = static_cast<std::int16_t>(trump);
+    return d;
+}
+
+TEST(TableNarrator, SaysEachTurnOfPlayAsOneLine) {
+    Told t;
+    t.narrator.wait(WaitFor::start);
+    t.turn();
+    t.narrator.deal(1, deck_with_trump(37), Side::computer);
+    t.turn();
+    // The computer leads, and the player is asked at once: one line.
+    t.narrator.play(Side::computer, 0, 20, {20, 5, 6});
+    t.narrator.wait(WaitFor::card);
+    t.turn();
+    t.narrator.play(Side::human, 2, 1, {4, 1, 7});
+    t.turn();
+    t.narrator.hand_won(1, Side::human, {0, 15, 0});
+    t.turn();
+    t.narrator.wait(WaitFor::deck);
+    t.turn();
+    t.narrator.draw(Side::human, 2, 39);
+    t.narrator.draw(Side::computer, 0, 13);
+    t.turn();
+    EXPECT_EQ(t.said, (QStringList{
+                          "Press Start to play.",
+                          "Trump: Seven of Swords. The computer leads.",
+                          "Computer plays King of Cups. Your turn: play a card.",
+                          "You play Ace of Coins.",
+                          "You take the hand, 15 points.",
+                          "Draw a card.",
+                          "You draw Horse of Swords. Computer draws a card.",
+                      }));
+    EXPECT_EQ(t.narrator.status(), "You draw Horse of Swords. Computer draws a card.");
+}
+
+TEST(TableNarrator, TellsWhoseTurnAndEachHandsOwnPoints) {
+    Told t;
+    t.narrator.deal(1, deck_with_trump(1), Side::human);
+    t.narrator.wait(WaitFor::card);
+    t.turn();
+    // The player leads: the computer's turn follows.
+    t.narrator.play(Side::human, 1, 13, {13, 2, 3});
+    t.turn();
+    t.narrator.play(Side::computer, 1, 20, {5, 20, 6});
+    t.narrator.hand_won(1, Side::computer, {0, 0, 14});
+    t.turn();
+    // The points said are the hand's, not the running total.
+    t.narrator.play(Side::computer, 1, 39, {5, 39, 6});
+    t.narrator.wait(WaitFor::card);
+    t.turn();
+    t.narrator.play(Side::human, 3, 3, {2, 0, 3});
+    t.narrator.hand_won(2, Side::computer, {0, 0, 17});
+    t.turn();
+    t.narrator.round_end({0, 50, 70});
+    t.turn();
+    ASSERT_EQ(t.said.size(), 6);
+    EXPECT_EQ(t.said[0], "Trump: Ace of Coins. You lead. Your turn: play a card.");
+    EXPECT_EQ(t.said[1], "You play Three of Cups. Computer's turn.");
+    EXPECT_EQ(t.said[2], "Computer plays King of Cups. Computer takes the hand, 14 points.");
+    EXPECT_EQ(t.said[3], "Computer plays Horse of Swords. Your turn: play a card.");
+    // Answering the computer's card, the player leaves no turn to it.
+    EXPECT_EQ(t.said[4], "You play Three of Coins. Computer takes the hand, 3 points.");
+    EXPECT_EQ(t.said[5], "Round over: you 50 points, computer 70 points.");
+}
+
+}  // namespace
+}  // namespace velvaro
