@@ -36,6 +36,13 @@ struct OpponentSettings {
     std::string options;
 };
 
+// The settings of a player that needs nothing but its seed.
+inline OpponentSettings seeded(std::uint64_t seed) {
+    OpponentSettings s;
+    s.seed = seed;
+    return s;
+}
+
 using OpponentFactory = std::function<std::unique_ptr<Opponent>(const OpponentSettings&)>;
 
 // Adds (or replaces) an opponent under a name.

@@ -35,7 +35,7 @@ private:
 class AutoPlayer : public RoundObserver {
 public:
     AutoPlayer(Game& game, int cards)
-        : game_(game), bot_(game, make_opponent("standard", {std::random_device{}()})), cards_(cards) {}
+        : game_(game), bot_(game, make_opponent("standard", seeded(std::random_device{}()))), cards_(cards) {}
 
     void wait(WaitFor what) override {
         if (what == WaitFor::card && cards_-- <= 0) return;

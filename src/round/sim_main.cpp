@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     options.human = args.value("human").toStdString();
     options.computer = args.value("computer").toStdString();
     for (const std::string* name : {&options.human, &options.computer}) {
-        if (make_opponent(*name, {})) continue;
+        if (make_opponent(*name, OpponentSettings{})) continue;
         std::cerr << "velvaro-sim: no player named \"" << *name << "\"; the players are:";
         for (const std::string& known : opponent_names()) std::cerr << ' ' << known;
         std::cerr << '\n';

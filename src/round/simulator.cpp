@@ -66,7 +66,7 @@ int run_simulation(const SimOptions& options, PictureSource& pictures, std::ostr
     OpponentSettings human_settings;
     human_settings.seed = options.seed ^ kHumanSeedMix;
     std::unique_ptr<Opponent> human = make_opponent(options.human, human_settings);
-    if (!human || !make_opponent(options.computer, {})) {
+    if (!human || !make_opponent(options.computer, OpponentSettings{})) {
         errors << "velvaro-sim: no player named \"" << (human ? options.computer : options.human) << "\"\n";
         return kSimBadPlayer;
     }

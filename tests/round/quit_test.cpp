@@ -47,7 +47,7 @@ TEST_P(QuitIn, EndsTheRoundCleanly) {
     ObserverList observers;
     Game game({surface, match, rng, pacer, ticker, sound, dir.path().toStdString(), [] { return 2; },
                &observers});
-    Bot bot(game, make_opponent("standard", {8}));
+    Bot bot(game, make_opponent("standard", seeded(8)));
     StopAt stop(bot, at == "pause" || at == "slide" ? "none" : at);
     observers.add(stop);
     game.tag = "client";

@@ -63,7 +63,7 @@ struct Table {
           game({surface, match, rng, pacer_override ? *pacer_override : pacer,
                 ticker_override ? *ticker_override : ticker, sound, dir.path().toStdString(),
                 [] { return 2; }, &observers, seed + 2}),
-          bot(game, make_opponent(human, {seed + 1})) {
+          bot(game, make_opponent(human, seeded(seed + 1))) {
         observers.add(log);
         observers.add(bot);
     }
