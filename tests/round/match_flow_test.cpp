@@ -8,6 +8,7 @@
 
 #include "round/match_flow.h"
 #include "round_fixture.h"
+#include "support/file_size_limit.h"
 
 namespace velvaro::testing {
 namespace {
@@ -80,6 +81,44 @@ TEST_F(Flow, RepeatWithADamagedDeckFileChangesNothing) {
     EXPECT_EQ(scores_shown, shown) << "no round was started";
     ASSERT_EQ(messages.size(), 1);
     EXPECT_FALSE(table.game.round_running());
+}
+
+// The fault once seen: the deck file held an older deal, this round's could
+// not be saved, and Repeat dealt the older one. It replays this round's deal.
+TEST_F(Flow, RepeatAfterAFailedSaveReplaysTheRoundJustPlayed) {
+    play_first_round("client");
+    Deck older{};
+    ASSERT_TRUE(Deck_Read(older, table.dir.filePath("dati").toStdString()));
+    QStringList told;
+    QObject::connect(&table.game, &Game::message, [&](const QString& m) { told << m; });
+    {
+        const FileSizeLimit full_disk(8);  // a read-only folder, as far as root is concerned
+        flow.menu_continua_Click();
+    }
+    ASSERT_EQ(told.size(), 1) << "the failed save is told";
+    const Deck dealt = table.match.deck;
+    ASSERT_NE(dealt, older);
+    Deck in_file{};
+    ASSERT_TRUE(Deck_Read(in_file, table.dir.filePath("dati").toStdString()));
+    ASSERT_EQ(in_file, older) << "the older deal stays in the file";
+    const auto first_hands = table.log.human_hands.size();
+
+    flow.Ripeti_mano_Click();
+    EXPECT_EQ(table.match.deck, dealt);
+    EXPECT_EQ(table.log.human_hands.at(first_hands), (std::array<int, 3>{dealt[2], dealt[3], dealt[4]}));
+    // And again: the replay wrote nothing, so the file still is not this deal.
+    flow.Ripeti_mano_Click();
+    EXPECT_EQ(table.match.deck, dealt);
+
+    // Once a deal is saved again, Repeat reads the file, so a deal set up
+    // there replays.
+    flow.menu_continua_Click();
+    if (!flow.continue_enabled()) flow.menu_nuova_Click();
+    Deck set_up{};
+    for (int i = 1; i <= kCards; ++i) set_up[i] = static_cast<std::int16_t>(i);
+    ASSERT_TRUE(Deck_Write(set_up, table.dir.filePath("dati").toStdString()));
+    flow.Ripeti_mano_Click();
+    EXPECT_EQ(table.match.deck, set_up);
 }
 
 TEST_F(Flow, NewGameStartsOverWithTheIntroAndTheOtherOpener) {
