@@ -6,7 +6,6 @@ namespace velvaro {
 
 namespace {
 
-constexpr std::size_t kNameField = 8;
 constexpr std::string_view kYou = "You     ";
 constexpr std::string_view kComputer = "Computer";
 constexpr std::string_view kParity = "Parity  ";
@@ -14,23 +13,15 @@ constexpr std::string_view kParity = "Parity  ";
 // A number as the game prints it: a blank in place of the sign.
 std::string signed_text(int n) { return (n < 0 ? "" : " ") + std::to_string(n); }
 
-// The value of a points text, leading blanks skipped; "" counts as 0.
-int points_value(std::string_view text) {
-    int v = 0;
-    for (const char c : text)
-        if (c >= '0' && c <= '9') v = v * 10 + (c - '0');
-    return v;
-}
-
-std::string& result_slot(MatchState& m, int k) {
+std::optional<RoundResult>& result_slot(MatchState& m, int k) {
     if (static_cast<int>(m.round_results.size()) <= k) m.round_results.resize(k + 1);
     return m.round_results[k];
 }
 
 }  // namespace
 
-const std::string& MatchState::result(int k) const {
-    static const std::string none;
+const std::optional<RoundResult>& MatchState::result(int k) const {
+    static const std::optional<RoundResult> none;
     return k >= 0 && k < static_cast<int>(round_results.size()) ? round_results[k] : none;
 }
 
@@ -40,32 +31,26 @@ std::string MatchState::round_name(int k) const {
     return "Extra Game " + std::to_string(k - 3);
 }
 
-std::string round_result_text(int computer_points) {
-    if (computer_points == 60) return std::string(kParity);
-    if (computer_points > 60) return std::string(kComputer) + signed_text(computer_points);
-    return std::string(kYou) + signed_text(120 - computer_points);
+std::string round_result_text(const RoundResult& r) {
+    const std::optional<Side> winner = r.winner();
+    if (!winner) return std::string(kParity);
+    return std::string(*winner == Side::human ? kYou : kComputer) + signed_text(r.points(*winner));
 }
 
-std::string_view name_field(std::string_view result) { return result.substr(0, kNameField); }
-
-std::string_view points_text(std::string_view result) {
-    return result.size() > kNameField ? result.substr(kNameField) : std::string_view{};
-}
-
-std::string result_line(std::string_view result) {
-    if (result.empty()) return {};
-    // A drawn round has no points text; it reads as 60 to 60 rather than the
-    // 0 to 120 its empty points would give.
-    const std::string points =
-        name_field(result) == kParity ? signed_text(60) : std::string(points_text(result));
-    return "-" + std::string(name_field(result)) + " " + points + "/" +
-           signed_text(120 - points_value(points));
+std::string result_line(const std::optional<RoundResult>& r) {
+    if (!r) return {};
+    // A drawn round reads 60 to 60.
+    const std::optional<Side> winner = r->winner();
+    const Side first = winner.value_or(Side::human);
+    const std::string_view name = !winner ? kParity : *winner == Side::human ? kYou : kComputer;
+    return "-" + std::string(name) + " " + signed_text(r->points(first)) + "/" +
+           signed_text(r->points(other(first)));
 }
 
 std::string history_text(const MatchState& m) {
     std::string text;
     for (int k = 1; k <= m.round_no; ++k)
-        if (!m.result(k).empty()) text += "\r" + result_line(m.result(k));
+        if (m.result(k)) text += "\r" + result_line(m.result(k));
     return text;
 }
 
@@ -73,29 +58,29 @@ std::string round_list_line(const MatchState& m, int k) {
     return m.round_name(k) + result_line(m.result(k));
 }
 
-bool at_match_start(const MatchState& m) { return m.result(1).empty() && m.result(2).empty(); }
+bool at_match_start(const MatchState& m) { return !m.result(1) && !m.result(2); }
 
 std::array<int, 3> rounds_taken(const MatchState& m) {
     std::array<int, 3> taken{};
     for (int k = 1; k <= m.round_no; ++k) {
-        const std::string_view name = name_field(m.result(k));
-        if (name == kYou) ++taken[1];
-        if (name == kComputer) ++taken[2];
+        const std::optional<RoundResult>& r = m.result(k);
+        const std::optional<Side> winner = r ? r->winner() : std::nullopt;
+        if (winner) ++taken[*winner == Side::human ? 1 : 2];
     }
     return taken;
 }
 
-RoundOutcome record_round(MatchState& m, int computer_points) {
+RoundOutcome record_round(MatchState& m, const RoundResult& result) {
     m.replay_pending = false;
-    std::string& slot = result_slot(m, m.round_no);
+    std::optional<RoundResult>& slot = result_slot(m, m.round_no);
     // The score screen may be shown again without a new round: the round is
     // recorded the first time only.
-    if (slot.empty()) slot = round_result_text(computer_points);
+    if (!slot) slot = result;
 
     RoundOutcome out;
-    out.result = slot;
+    out.result = *slot;
     out.history = history_text(m);
-    out.history_rebuilt = name_field(slot) != kParity;
+    out.history_rebuilt = !slot->is_draw();
 
     // The counts always follow the recorded results, so a replayed round
     // counts once, with its new result.
@@ -104,10 +89,14 @@ RoundOutcome record_round(MatchState& m, int computer_points) {
     out.match_over = taken[1] >= 2 || taken[2] >= 2;
     out.continue_enabled = !out.match_over;
     if (out.match_over) {
-        out.winner_text = taken[1] < taken[2] ? "is the Computer" : "are You";
+        out.match_winner = taken[1] < taken[2] ? Side::computer : Side::human;
         m.rounds_won = {};
     }
     return out;
+}
+
+std::string winner_line_text(Side winner) {
+    return winner == Side::human ? "The Winner are You" : "The Winner is the Computer";
 }
 
 std::string next_opener(std::string_view last_tag) {
@@ -121,7 +110,7 @@ std::string continue_match(MatchState& m, std::string_view last_tag) {
 
 std::string new_game(MatchState& m, std::string_view last_tag) {
     m.round_no = 1;
-    std::fill(m.round_results.begin(), m.round_results.end(), std::string{});
+    std::fill(m.round_results.begin(), m.round_results.end(), std::nullopt);
     m.rounds_won = {};
     return next_opener(last_tag);
 }
@@ -144,7 +133,7 @@ FileResult repeat_last_hand(MatchState& m, const std::filesystem::path& deck_fil
         m.last_deal_in_file = true;
     }
     m.replay_pending = true;
-    result_slot(m, m.round_no).clear();
+    result_slot(m, m.round_no).reset();
     m.rounds_won = rounds_taken(m);
     return read;
 }

@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "rules/deck.h"
+#include "rules/round_result.h"
 
 namespace velvaro {
 
 struct MatchState {
     Deck deck{};
     int round_no = 1;
-    // round_results[k] is round k's result ("You      72", "Computer 61",
-    // "Parity  "), empty while it has none. Index 0 unused; grows as needed,
-    // so a match may run past its third round.
-    std::vector<std::string> round_results = std::vector<std::string>(4);
+    // round_results[k] is round k's result, none while it has none. Index 0
+    // unused; grows as needed, so a match may run past its third round.
+    std::vector<std::optional<RoundResult>> round_results = std::vector<std::optional<RoundResult>>(4);
     std::array<std::string, 3> player_names{"Parity", "You", "Computer"};
     bool replay_pending = false;
     // The deal of the round last played, kept in memory as well as in the
@@ -30,26 +30,23 @@ struct MatchState {
     // round_results: [1] the human, [2] the computer.
     std::array<int, 3> rounds_won{};
 
-    const std::string& result(int k) const;   // "" when none
+    const std::optional<RoundResult>& result(int k) const;
     std::string round_name(int k) const;      // "Game", "Return Game", "Final Game", ...
 
     bool operator==(const MatchState&) const = default;
 };
 
-// --- The round-result string: an 8-character name field, then the winner's
-// points with a blank in place of the sign; a drawn round has no points.
+// --- A result as the player reads it: an 8-character name field, then the
+// winner's points with a blank in place of the sign; a drawn round has no
+// points. Made only where a result is shown or written.
 
-// "You      72", "Computer 61", "Parity  " (computer_points 0..120).
-std::string round_result_text(int computer_points);
-// The first 8 characters: "You     ", "Computer", "Parity  ".
-std::string_view name_field(std::string_view result);
-// From the 9th character on: " 72", or "" for a drawn round.
-std::string_view points_text(std::string_view result);
+// "You      72", "Computer 61", "Parity  ".
+std::string round_result_text(const RoundResult& result);
 
 // One round's line, without a round name or line break: "-You       72/ 48",
 // "-Computer  61/ 59", and for a drawn round "-Parity    60/ 60". "" for a
 // round that has no result yet.
-std::string result_line(std::string_view result);
+std::string result_line(const std::optional<RoundResult>& result);
 
 // The score screen's history: for each round 1..round_no that has a result,
 // "\r" followed by its result line. A round without a result (the current
@@ -70,20 +67,24 @@ std::array<int, 3> rounds_taken(const MatchState& m);
 // --- The score screen's bookkeeping at the end of a round.
 
 struct RoundOutcome {
-    std::string result;          // what round_results(round_no) now holds
+    RoundResult result;          // what round_results(round_no) now holds
     std::string history;         // history_text after the round
     bool history_rebuilt = true; // false for a drawn round: the shown history stays as it was
     bool match_over = false;
-    std::string winner_text;     // "are You" / "is the Computer"; "" while the match is open
+    std::optional<Side> match_winner;  // none while the match is open
     bool continue_enabled = true;
 };
 
-// Records the round just played from the computer's card points and decides
+// Records the round just played and decides
 // the match: over once a side has taken two rounds. Clears replay_pending. A
 // round already recorded is not recorded or counted again: the outcome is
 // given from its existing result. When the match is decided rounds_won goes
 // back to 0.
-RoundOutcome record_round(MatchState& m, int computer_points);
+RoundOutcome record_round(MatchState& m, const RoundResult& result);
+
+// The score screen's line for a match's winner: "The Winner are You", "The
+// Winner is the Computer".
+std::string winner_line_text(Side winner);
 
 // --- The score screen's menu. Each returns what it changed for the caller.
 

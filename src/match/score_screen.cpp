@@ -137,8 +137,8 @@ void ScoreScreen::show_round(const QString& round_name, int computer_points, con
     }
     if (!winner_line)
         winner_.clear();
-    else if (!outcome.winner_text.empty())
-        winner_ = QStringLiteral("The Winner ") + QString::fromStdString(outcome.winner_text);
+    else if (outcome.match_winner)
+        winner_ = QString::fromStdString(winner_line_text(*outcome.match_winner));
     message_.clear();
     set_continue_enabled(outcome.continue_enabled);
     canvas_->update();

@@ -13,7 +13,7 @@ void MatchFlow::round_finished() {
     // Recorded once, when the round has ended; the score screen coming to
     // the front at other times records nothing.
     score_tag_ = game_.tag;
-    outcome_ = record_round(match_, game_.round().points()[2]);
+    outcome_ = record_round(match_, game_.round().result());
     if (outcome_.match_over) winner_line_ = true;
     emit show_scores(outcome_);
 }

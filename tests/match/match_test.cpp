@@ -15,6 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A round's result from the computer's card points.
+RoundResult computer_took(int points) { return RoundResult{120 - points, points}; }
+
 struct ResultCase {
     int computer_points;
     const char* result;
@@ -26,8 +29,8 @@ class ResultTable : public ::testing::TestWithParam<ResultCase> {};
 
 TEST_P(ResultTable, TextAndHistoryLine) {
     const ResultCase c = GetParam();
-    EXPECT_EQ(round_result_text(c.computer_points), c.result);
-    EXPECT_EQ(result_line(c.result), c.line);
+    EXPECT_EQ(round_result_text(computer_took(c.computer_points)), c.result);
+    EXPECT_EQ(result_line(computer_took(c.computer_points)), c.line);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -43,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RoundList, EarlierRoundsCarryTheirNameAndResult) {
     MatchState m;
     m.round_no = 4;
-    m.round_results = {"", "You      75", "Parity  ", "Computer 70"};
+    m.round_results = {std::nullopt, computer_took(45), computer_took(60), computer_took(70)};
     EXPECT_EQ(round_list_line(m, 1), "Game-You       75/ 45");
     EXPECT_EQ(round_list_line(m, 2), "Return Game-Parity    60/ 60");
     EXPECT_EQ(round_list_line(m, 3), "Final Game-Computer  70/ 50");
@@ -72,8 +75,11 @@ TEST_P(MatchTable, DecidedWhenASideTakesTwoRounds) {
         SCOPED_TRACE("round " + std::to_string(i + 1));
         if (i > 0) tag = continue_match(m, tag);
         ASSERT_EQ(m.round_no, static_cast<int>(i + 1));
-        const RoundOutcome out = record_round(m, c.computer_points[i]);
-        EXPECT_EQ(out.winner_text, c.winner[i]);
+        const RoundOutcome out = record_round(m, computer_took(c.computer_points[i]));
+        const std::string winner = !out.match_winner                   ? ""
+                                   : *out.match_winner == Side::human ? "are You"
+                                                                       : "is the Computer";
+        EXPECT_EQ(winner, c.winner[i]);
         EXPECT_EQ(out.match_over, *c.winner[i] != '\0');
         EXPECT_EQ(out.continue_enabled, !out.match_over);
         EXPECT_EQ(out.history_rebuilt, c.computer_points[i] != 60);
@@ -90,6 +96,7 @@ TEST_P(MatchTable, DecidedWhenASideTakesTwoRounds) {
 }
 
 constexpr int H = 48, C = 72, D = 60;  // computer's points: human, computer, drawn
+const RoundResult human_won = computer_took(H), computer_won = computer_took(C), drawn = computer_took(D);
 
 INSTANTIATE_TEST_SUITE_P(
     Rounds, MatchTable,
@@ -125,13 +132,13 @@ INSTANTIATE_TEST_SUITE_P(Tags, TagTable,
 
 TEST(NewGame, AfterADecidedMatchStartsAfresh) {
     MatchState m;
-    record_round(m, C);
+    record_round(m, computer_won);
     continue_match(m, "client");
-    ASSERT_TRUE(record_round(m, C).match_over);
+    ASSERT_TRUE(record_round(m, computer_won).match_over);
     new_game(m, "server");
     EXPECT_EQ(m.round_no, 1);
     EXPECT_TRUE(std::all_of(m.round_results.begin(), m.round_results.end(),
-                            [](const std::string& r) { return r.empty(); }));
+                            [](const std::optional<RoundResult>& r) { return !r; }));
     EXPECT_EQ(m.rounds_won, (std::array<int, 3>{}));
     EXPECT_EQ(history_text(m), "");
     EXPECT_TRUE(at_match_start(m));
@@ -139,12 +146,12 @@ TEST(NewGame, AfterADecidedMatchStartsAfresh) {
 
 TEST(NewGame, MidMatchRoundsDoNotCountInTheNextMatch) {
     MatchState m;
-    record_round(m, H);              // the human takes round 1 ...
+    record_round(m, human_won);              // the human takes round 1 ...
     new_game(m, "client");           // ... and abandons the match
     EXPECT_EQ(m.rounds_won, (std::array<int, 3>{}));
-    record_round(m, H);
+    record_round(m, human_won);
     continue_match(m, "server");
-    const RoundOutcome out = record_round(m, C);
+    const RoundOutcome out = record_round(m, computer_won);
     EXPECT_FALSE(out.match_over);    // 1 to 1 in this match
     EXPECT_EQ(m.rounds_won, (std::array<int, 3>{0, 1, 1}));
 }
@@ -152,10 +159,10 @@ TEST(NewGame, MidMatchRoundsDoNotCountInTheNextMatch) {
 TEST(Record, ARoundIsRecordedOnce) {
     MatchState m;
     m.replay_pending = true;
-    record_round(m, H);
+    record_round(m, human_won);
     const MatchState after_first = m;
-    const RoundOutcome again = record_round(m, C);  // the score screen shown again
-    EXPECT_EQ(again.result, "You      72");
+    const RoundOutcome again = record_round(m, computer_won);  // the score screen shown again
+    EXPECT_EQ(round_result_text(again.result), "You      72");
     EXPECT_EQ(m, after_first);
     EXPECT_FALSE(m.replay_pending);
 }
@@ -165,11 +172,11 @@ TEST(Record, MatchesRunPastTheEighthRound) {
     std::string tag = "client";
     for (int round = 1; round <= 12; ++round) {
         if (round > 1) tag = continue_match(m, tag);
-        EXPECT_FALSE(record_round(m, D).match_over);
+        EXPECT_FALSE(record_round(m, drawn).match_over);
     }
     EXPECT_EQ(m.round_name(4), "Extra Game 1");
     EXPECT_EQ(round_list_line(m, 12), "Extra Game 9-Parity    60/ 60");
-    EXPECT_TRUE(record_round(m, D).continue_enabled);
+    EXPECT_TRUE(record_round(m, drawn).continue_enabled);
 }
 
 // Repeat the last hand reads the deck file that the last shuffle wrote.
@@ -194,18 +201,18 @@ protected:
 TEST_F(Repeat, InRoundTwoReplaysRoundTwoOnly) {
     save();
     MatchState m;
-    record_round(m, C);
+    record_round(m, computer_won);
     const std::string tag = continue_match(m, "server");
-    record_round(m, H);  // 1 to 1
+    record_round(m, human_won);  // 1 to 1
     ASSERT_TRUE(repeat_last_hand(m, file()));
     EXPECT_EQ(m.deck, saved_);
     EXPECT_TRUE(m.replay_pending);
     EXPECT_EQ(m.round_no, 2);
-    EXPECT_EQ(m.result(1), "Computer 72");
-    EXPECT_EQ(m.result(2), "");
+    EXPECT_EQ(m.result(1), computer_won);
+    EXPECT_FALSE(m.result(2));
     EXPECT_EQ(history_text(m), "\r-Computer  72/ 48");
     // The replay is won by the human again: it counts once, still 1 to 1.
-    const RoundOutcome out = record_round(m, H);
+    const RoundOutcome out = record_round(m, human_won);
     EXPECT_FALSE(out.match_over);
     EXPECT_EQ(m.rounds_won, (std::array<int, 3>{0, 1, 1}));
     EXPECT_FALSE(m.replay_pending);
@@ -215,7 +222,7 @@ TEST_F(Repeat, InRoundTwoReplaysRoundTwoOnly) {
 TEST_F(Repeat, InRoundOneStartsWithTheIntroAgain) {
     save();
     MatchState m;
-    record_round(m, H);
+    record_round(m, human_won);
     ASSERT_TRUE(repeat_last_hand(m, file()));
     EXPECT_TRUE(at_match_start(m));
     EXPECT_EQ(m.rounds_won, (std::array<int, 3>{}));
@@ -224,12 +231,12 @@ TEST_F(Repeat, InRoundOneStartsWithTheIntroAgain) {
 TEST_F(Repeat, AfterADecidedMatchReplaysItsDecidingRound) {
     save();
     MatchState m;
-    record_round(m, H);
+    record_round(m, human_won);
     continue_match(m, "client");
-    ASSERT_TRUE(record_round(m, H).match_over);
+    ASSERT_TRUE(record_round(m, human_won).match_over);
     ASSERT_TRUE(repeat_last_hand(m, file()));
     // Round 1 still counts for the human; the replay decides afresh.
-    const RoundOutcome out = record_round(m, C);
+    const RoundOutcome out = record_round(m, computer_won);
     EXPECT_FALSE(out.match_over);
     EXPECT_TRUE(out.continue_enabled);
     EXPECT_EQ(m.rounds_won, (std::array<int, 3>{0, 1, 1}));
@@ -247,9 +254,9 @@ TEST_P(RepeatRefused, ChangesNothing) {
     if (GetParam().text) std::ofstream(file(), std::ios::binary) << GetParam().text;
     MatchState m;
     m.deck = saved_;
-    record_round(m, C);
+    record_round(m, computer_won);
     continue_match(m, "client");
-    record_round(m, H);
+    record_round(m, human_won);
     const MatchState before = m;
     const FileResult r = repeat_last_hand(m, file());
     EXPECT_FALSE(r.ok);

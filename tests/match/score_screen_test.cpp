@@ -30,7 +30,7 @@ struct MatchOnScreen {
         }
     }
     void finish_round(int computer_points) {
-        last = record_round(match, computer_points);
+        last = record_round(match, RoundResult{120 - computer_points, computer_points});
         screen.show_round(QString::fromStdString(match.round_name(match.round_no)), computer_points, last,
                           last.match_over);
     }

@@ -49,7 +49,7 @@ TEST(ScoreMenu, ContinueRepeatAndNewGameThroughTheRealMenus) {
     s.play_round();
     EXPECT_EQ(score.title_text(), "SCORES  Return Game");
     const Deck round2_deck = match.deck;
-    const std::string round1_result = match.result(1);
+    const auto round1_result = match.result(1);
 
     // Repeat the last hand: the same round, the same opener, the same cards.
     s.choose(score.repeat_action());
@@ -57,7 +57,7 @@ TEST(ScoreMenu, ContinueRepeatAndNewGameThroughTheRealMenus) {
     EXPECT_EQ(s.program->game().tag, round2_opener);
     EXPECT_EQ(match.deck, round2_deck);
     EXPECT_EQ(match.result(1), round1_result);
-    EXPECT_TRUE(match.result(2).empty()) << "until the replay ends";
+    EXPECT_FALSE(match.result(2)) << "until the replay ends";
     EXPECT_FALSE(score.isVisible()) << "Repeat the last hand hides the score screen";
     // The replayed deal puts the same cards in the same places.
     const RoundState& r = s.program->game().round();
@@ -65,7 +65,7 @@ TEST(ScoreMenu, ContinueRepeatAndNewGameThroughTheRealMenus) {
     for (int j = 0; j < 3; ++j) EXPECT_EQ(r.card_at(Side::computer, j), round2_deck[j + 21]);
     s.play_round();
     EXPECT_EQ(score.title_text(), "SCORES  Return Game");
-    EXPECT_FALSE(match.result(2).empty());
+    EXPECT_TRUE(match.result(2));
 
     // Then on: Continue while the match is open, New game once it is decided.
     if (score.continue_enabled()) {

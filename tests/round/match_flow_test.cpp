@@ -32,7 +32,7 @@ TEST_F(Flow, ContinueAlternatesTheOpenerAndSkipsTheIntro) {
     play_first_round("server");
     ASSERT_EQ(scores_shown, 1);
     EXPECT_EQ(flow.score_tag(), "server");
-    EXPECT_FALSE(table.match.result(1).empty());
+    EXPECT_TRUE(table.match.result(1));
 
     table.log.lines.clear();
     flow.menu_continua_Click();
@@ -49,7 +49,7 @@ TEST_F(Flow, RepeatTheLastHandDealsTheSameCardsToTheSamePlaces) {
     flow.menu_continua_Click();  // round 2, opened by the computer
     const Deck dealt = table.match.deck;
     const auto first_hands = std::make_pair(table.log.human_hands.front(), table.log.computer_hands.front());
-    const std::string round1 = table.match.result(1);
+    const auto round1 = table.match.result(1);
     std::ifstream before(table.dir.filePath("dati").toStdString(), std::ios::binary);
     const std::string file_before((std::istreambuf_iterator<char>(before)), {});
 
@@ -138,7 +138,7 @@ TEST(FlowDuringARound, TheMenuStartsNothingWhileARoundIsPlayed) {
     Table held(22);
     MatchFlow flow(held.game, held.match, held.dir.filePath("dati").toStdString());
     held.game.tag = "client";
-    held.match.round_results[1] = "You      70";
+    held.match.round_results[1] = RoundResult{70, 50};
     held.match.round_no = 2;
     held.observers = ObserverList{};  // no bot: the round waits for the first card
     held.game.activate();

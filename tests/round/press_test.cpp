@@ -69,7 +69,7 @@ struct QuietTable {
     // hold: the round's first pause holds.
     explicit QuietTable(Side opener, bool hold = false) {
         game.tag = opener == Side::human ? "client" : "server";
-        match.round_results[1] = "You      70";  // no intro
+        match.round_results[1] = RoundResult{70, 50};  // no intro
         pacer.hold = hold;
         game.activate();
     }

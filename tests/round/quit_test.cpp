@@ -92,7 +92,7 @@ TEST(SecondStart, StartsNothingWhileARoundIsPlayed) {
     pacer.hold = true;
     Table table(3, "standard", &pacer);
     table.game.tag = "server";  // the computer leads: its first pause holds
-    table.match.round_results[1] = "You      70";
+    table.match.round_results[1] = RoundResult{70, 50};
     ASSERT_TRUE(table.game.activate());
     EXPECT_TRUE(table.game.round_running());
     EXPECT_FALSE(table.game.activate());

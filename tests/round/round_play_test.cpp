@@ -144,8 +144,8 @@ TEST(RoundTable, LaterRoundsSkipTheIntroAndListEarlierRounds) {
     Table table(12);
     table.game.tag = "server";
     table.match.round_no = 3;
-    table.match.round_results[1] = "You      75";
-    table.match.round_results[2] = "Computer 70";
+    table.match.round_results[1] = RoundResult{75, 45};
+    table.match.round_results[2] = RoundResult{50, 70};
     table.game.activate();
     ASSERT_FALSE(table.log.lines.empty());
     EXPECT_EQ(table.log.lines.front(), "deal");
