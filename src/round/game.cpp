@@ -24,7 +24,6 @@ QString right_aligned_3(int n) { return QStringLiteral("%1").arg(n, 3); }
 Game::Game(Services services, QObject* parent)
     : QObject(parent),
       s_(std::move(services)),
-      computer_seeds_(s_.computer_seed),
       observer_(s_.observer ? s_.observer : &null_observer_) {
     intro_timer_.setInterval(124);
     connect(&intro_timer_, &QTimer::timeout, this, &Game::next_intro_frame);
@@ -51,7 +50,9 @@ bool Game::set_computer_opponent(const std::string& name) {
 void Game::prepare_computer_player() {
     if (!computer_ || computer_in_play_ != computer_name_) {
         OpponentSettings settings;
-        settings.seed = computer_seeds_.next_bits();
+        // The first player made plays on the seed itself, so that a round on
+        // the model with the same seed plays the same; a later one on another.
+        settings.seed = s_.computer_seed + players_made_++;
         computer_ = make_opponent(computer_name_, settings);
         computer_in_play_ = computer_name_;
     }

@@ -165,7 +165,7 @@ private:
     std::string computer_name_ = "standard";
     std::string computer_in_play_;
     std::unique_ptr<Opponent> computer_;
-    SmallRandom computer_seeds_;
+    std::uint64_t players_made_ = 0;
     RoundObserver null_observer_;
     RoundObserver* observer_;
     QTimer intro_timer_;  // the intro animation
