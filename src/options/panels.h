@@ -27,6 +27,7 @@ public:
     // The information panel's text, closed by the file places when known.
     QString information() const { return information_text() + file_places_; }
     void set_file_places(const QString& text) { file_places_ = text; }
+    bool has_file_places() const { return !file_places_.isEmpty(); }
 
     // The menu commands are switches: they hide the other two panels, then
     // hide their own if it is showing, else show it.

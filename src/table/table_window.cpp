@@ -174,7 +174,9 @@ void frmtable::place_controls() {
 
     const double panel_points[3] = {9.6, 9.6, 7.8};
     for (int i = 0; i < 3; ++i) {
-        const QSizeF size = i == Panels::Text4 ? info_panel_size() : rules_panel_size();
+        QSizeF size = i == Panels::Text4 ? info_panel_size() : rules_panel_size();
+        // The places of the player's files make the information as tall as the rules.
+        if (i == Panels::Text4 && panels_.has_file_places()) size.setHeight(rules_panel_size().height());
         panels_w_[i]->setGeometry(view_->to_widget(QRectF(QPointF(0, 0), size)).toRect());
         panels_w_[i]->setFont(table_font(panel_points[i], scale));
     }
