@@ -1,6 +1,7 @@
 #include "round/match_flow.h"
 
 #include "round/game.h"
+#include "statistics/match_scores.h"
 
 namespace velvaro {
 
@@ -13,7 +14,10 @@ void MatchFlow::round_finished() {
     // Recorded once, when the round has ended; the score screen coming to
     // the front at other times records nothing.
     score_tag_ = game_.tag;
+    const bool repeat = match_.replay_pending;
+    const bool recorded_before = match_.result(match_.round_no).has_value();
     outcome_ = record_round(match_, game_.round().result());
+    if (!recorded_before) emit round_scored(score_of_round(match_, game_.round().points()[1], repeat));
     if (outcome_.match_over) winner_line_ = true;
     emit show_scores(outcome_);
 }

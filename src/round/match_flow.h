@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "match/match.h"
+#include "statistics/statistics.h"
 
 namespace velvaro {
 
@@ -38,6 +39,8 @@ signals:
     // The table comes to the front for the next round (already started).
     void show_table();
     void message(const QString& text);
+    // Each round once, as it ends, for the player's statistics.
+    void round_scored(const velvaro::RoundScore& score);
 
 private:
     void round_finished();

@@ -11,6 +11,7 @@
 #include "options/wave_device.h"
 #include "round/bot.h"
 #include "rules/deck.h"
+#include "statistics/statistics_window.h"
 #include "table/table_view.h"
 
 namespace velvaro {
@@ -76,6 +77,9 @@ Program::Program(ProgramConfig config)
 
     options_ = std::make_unique<Options>(paths_, &MMC1_, &MMCw_);
     preferences_ = std::make_unique<Preferences>(paths_.preferences_file());
+    statistics_ = std::make_unique<StatisticsKeeper>(paths_.statistics_file(), [this] {
+        return preferences_->opponent() == OpponentLevel::expert ? Level::expert : Level::standard;
+    });
     if (config_.observer) observers_.add(*config_.observer);
     observers_.add(narrator_);
     game_ = std::make_unique<Game>(Game::Services{surface_, match_, rng, pacer, ticker, MMCw_,
@@ -97,6 +101,8 @@ Program::Program(ProgramConfig config)
     connect(&w, &frmtable::table_pressed, this, &Program::table_pressed);
     connect(&w, &frmtable::start_clicked, game_.get(), [this] { game_->act(Action::start()); });
     connect(&w, &frmtable::quit_requested, this, &Program::esci_Click);
+    connect(&w, &frmtable::statistics_requested, this, &Program::show_statistics);
+    connect(statistics_.get(), &StatisticsKeeper::message, &w, &frmtable::show_message);
     connect(game_.get(), &Game::intro_changed, &w, &frmtable::show_start_button);
     // While a hand is collected neither presses nor menus reach the table.
     connect(game_.get(), &Game::table_enabled_changed, &w, &QWidget::setEnabled);
@@ -116,6 +122,9 @@ Program::Program(ProgramConfig config)
     // Only Repeat the last hand reports through the flow: a deck file that
     // cannot be read back, told on the score screen.
     connect(flow_.get(), &MatchFlow::message, &score, &ScoreScreen::show_message);
+    connect(flow_.get(), &MatchFlow::round_scored, statistics_.get(), &StatisticsKeeper::round_ended);
+    // A save that fails as a round ends is told where the player looks then.
+    connect(statistics_.get(), &StatisticsKeeper::message, &score, &ScoreScreen::show_message);
     connect(&score, &ScoreScreen::continue_requested, this, [this] {
         hide_scores_with_table_ = false;
         flow_->menu_continua_Click();
@@ -140,6 +149,17 @@ void Program::show_scores(const RoundOutcome& outcome) {
     score.showMaximized();
     score.raise();
     score.activateWindow();
+}
+
+void Program::show_statistics() {
+    if (!statistics_window_) {
+        statistics_window_ = std::make_unique<StatisticsWindow>(*statistics_);
+        statistics_window_->setWindowIcon(program_icon());
+        statistics_window_->resize(statistics_window_->sizeHint().expandedTo({560, 620}));
+    }
+    statistics_window_->show();
+    statistics_window_->raise();
+    statistics_window_->activateWindow();
 }
 
 void Program::show_table() {
@@ -169,6 +189,7 @@ void Program::load() {
     options_->load();  // the saved track plays; the card sound opens when on
     preferences_->load();
     if (!preferences_->ok()) window_->show_message(preferences_->message());
+    statistics_->load();
     match_.round_no = 1;
 }
 

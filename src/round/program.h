@@ -21,6 +21,7 @@
 #include "round/observer_list.h"
 #include "round/pacing.h"
 #include "rules/random.h"
+#include "statistics/statistics_keeper.h"
 #include "table/art/artwork.h"
 #include "table/surface.h"
 #include "table/table_window.h"
@@ -29,6 +30,7 @@ namespace velvaro {
 
 class Bot;
 class KeyboardPlay;
+class StatisticsWindow;
 
 struct ProgramConfig {
     // The program's folder: the deck file, the settings file, the card sound
@@ -68,6 +70,11 @@ public:
     Game& game() { return *game_; }
     Options& options() { return *options_; }
     Preferences& preferences() { return *preferences_; }
+    // The hint feature tells it each hint the player asks for (hint_used()).
+    StatisticsKeeper& statistics() { return *statistics_; }
+    // "S&tatistics": opens the window, made at its first showing.
+    void show_statistics();
+    StatisticsWindow* statistics_window() { return statistics_window_.get(); }
     const GamePaths& paths() const { return paths_; }
     Panels& panels() { return panels_; }
     MatchFlow& match_flow() { return *flow_; }
@@ -99,6 +106,7 @@ private:
     std::unique_ptr<Ticker> own_ticker_;
     std::unique_ptr<Options> options_;
     std::unique_ptr<Preferences> preferences_;
+    std::unique_ptr<StatisticsKeeper> statistics_;
     Panels panels_;
     ObserverList observers_;
     // Tells the round in words for the table's status; the window's
@@ -112,6 +120,7 @@ private:
     std::unique_ptr<frmtable> window_;
     std::unique_ptr<ScoreScreen> score_;
     KeyboardPlay* keyboard_ = nullptr;  // the window's child
+    std::unique_ptr<StatisticsWindow> statistics_window_;
     // New game and Repeat the last hand hide the score screen; Continue
     // leaves it behind the table.
     bool hide_scores_with_table_ = false;

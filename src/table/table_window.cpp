@@ -108,6 +108,8 @@ void frmtable::build_menus() {
 
     menu_about_ = bar->addAction(QStringLiteral("&Info"));
     connect(menu_about_, &QAction::triggered, &panels_, &Panels::menu_about_Click);
+    statistics_ = bar->addAction(tr("S&tatistics"));
+    connect(statistics_, &QAction::triggered, this, &frmtable::statistics_requested);
     esci_ = bar->addAction(QStringLiteral("&Quit"));
     connect(esci_, &QAction::triggered, this, &frmtable::quit_requested);
 }

@@ -55,6 +55,7 @@ public:
     QAction* rules_english_item() const { return menu_rules_english_; }
     QAction* rules_italiano_item() const { return menu_rules_italiano_; }
     QAction* info_item() const { return menu_about_; }
+    QAction* statistics_item() const { return statistics_; }
     QAction* quit_item() const { return esci_; }
 
     // Panel sizes, in logical units: the rules and the information panel as
@@ -69,6 +70,8 @@ signals:
     // A key of play pressed on the table (the Start button, while it shows,
     // also takes Space itself, as a click).
     void table_key(velvaro::TableKey key);
+    // "S&tatistics": whoever keeps the statistics shows their window.
+    void statistics_requested();
     // "&Quit", or the window manager asked to close the window.
     void quit_requested();
 
@@ -101,6 +104,7 @@ private:
     QAction* menu_rules_english_ = nullptr;
     QAction* menu_rules_italiano_ = nullptr;
     QAction* menu_about_ = nullptr;
+    QAction* statistics_ = nullptr;
     QAction* esci_ = nullptr;
 };
 
