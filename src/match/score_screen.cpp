@@ -12,21 +12,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "table/colours.h"
+
 namespace velvaro {
 
 namespace {
-
-// Colours as the game writes them, &HBBGGRR.
-constexpr QRgb bgr(unsigned v) {
-    return 0xff000000u | ((v & 0xffu) << 16) | (v & 0xff00u) | ((v >> 16) & 0xffu);
-}
-constexpr QRgb kGround = bgr(0xC000);        // green
-constexpr QRgb kPaleYellow = bgr(0xC0FFFF);  // title and points
-constexpr QRgb kDarkRed = bgr(0xC0);         // title text
-constexpr QRgb kRed = bgr(0xFF);             // under the names
-constexpr QRgb kWhite = bgr(0xFFFFFF);
-constexpr QRgb kYellow = bgr(0xFFFF);        // history
-constexpr QRgb kBlack = bgr(0);              // window text: winner line, points
 
 constexpr int kPointsTotal = 120;
 const char* const kNames[2] = {"You", "Computer"};
@@ -64,7 +54,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         namespace L = score_layout;
         QPainter p(this);
-        p.fillRect(rect(), QColor(kGround));
+        p.fillRect(rect(), QColor(kScoreGround));
         const QTransform t = transform();
         const double scale = t.m11();
 

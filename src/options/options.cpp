@@ -4,9 +4,9 @@
 
 namespace velvaro {
 
-Options::Options(GamePaths paths, MediaDevice* MMC1, MediaDevice* MMCw, QObject* parent)
-    : QObject(parent), paths_(std::move(paths)), MMC1_(MMC1), MMCw_(MMCw) {
-    connect(MMC1_, &MediaDevice::done, this, &Options::music_done);
+Options::Options(GamePaths paths, MediaDevice* music_device, MediaDevice* card_sound_device, QObject* parent)
+    : QObject(parent), paths_(std::move(paths)), music_device_(music_device), card_sound_device_(card_sound_device) {
+    connect(music_device_, &MediaDevice::done, this, &Options::music_done);
 }
 
 QString Options::music_file(int track) const {
@@ -33,7 +33,7 @@ void Options::velocità_gioco_Click(int index) {
 
 void Options::menu_card_rustle_Click(int index) {
     if (index < 0 || index > 1) return;
-    MMCw_->close();
+    card_sound_device_->close();
     settings_.rustle_on = index;
     emit changed();
     save();
@@ -42,7 +42,7 @@ void Options::menu_card_rustle_Click(int index) {
 
 void Options::canzoni_Click(int index) {
     if (index < 0 || index > music_track_count) return;
-    MMC1_->close();
+    music_device_->close();
     settings_.music_track = index;
     emit changed();
     save();
@@ -51,15 +51,15 @@ void Options::canzoni_Click(int index) {
 
 void Options::play_card_sound() {
     if (settings_.rustle_on == 0) return;
-    MMCw_->play();
-    MMCw_->set_from(0);  // the next card's sound starts from the beginning
+    card_sound_device_->play();
+    card_sound_device_->set_from(0);  // the next card's sound starts from the beginning
 }
 
-void Options::close_music() { MMC1_->close(); }
+void Options::close_music() { music_device_->close(); }
 
 void Options::close_devices() {
-    MMC1_->close();
-    MMCw_->close();
+    music_device_->close();
+    card_sound_device_->close();
 }
 
 void Options::save() {
@@ -70,20 +70,20 @@ void Options::save() {
 // Completion reports stay on for the music from here on, so every piece
 // repeats, whether it started with the game or from the menu.
 void Options::start_music(int track) {
-    MMC1_->set_notify(true);
-    if (!MMC1_->open(music_file(track))) return;
-    MMC1_->set_from(0);
-    MMC1_->play();
+    music_device_->set_notify(true);
+    if (!music_device_->open(music_file(track))) return;
+    music_device_->set_from(0);
+    music_device_->play();
 }
 
-void Options::open_card_sound() { MMCw_->open(card_sound_file()); }
+void Options::open_card_sound() { card_sound_device_->open(card_sound_file()); }
 
 // A report short of the end (an opening, a stop) leaves the music alone.
 void Options::music_done(int) {
-    const qint64 length = MMC1_->length();
-    if (!MMC1_->is_open() || length <= 0 || MMC1_->position() < length) return;
-    MMC1_->set_from(0);
-    MMC1_->play();
+    const qint64 length = music_device_->length();
+    if (!music_device_->is_open() || length <= 0 || music_device_->position() < length) return;
+    music_device_->set_from(0);
+    music_device_->play();
 }
 
 }  // namespace velvaro

@@ -1,7 +1,7 @@
 #pragma once
 // The player's three options (pace of play, card sound, music), the menus
 // that set them, the settings file that keeps them, and the two media
-// devices they drive: MMC1 for the music, MMCw for the card sound.
+// devices they drive: one for the music, one for the card sound.
 #include <QObject>
 #include <QString>
 #include <array>
@@ -24,10 +24,10 @@ public:
     // The devices belong to the caller and must outlive this object. The
     // sound and music come from the paths' resources, the settings file
     // lives in their config folder.
-    Options(GamePaths paths, MediaDevice* MMC1, MediaDevice* MMCw, QObject* parent = nullptr);
+    Options(GamePaths paths, MediaDevice* music_device, MediaDevice* card_sound_device, QObject* parent = nullptr);
     // Everything in one folder.
-    Options(const QString& program_folder, MediaDevice* MMC1, MediaDevice* MMCw, QObject* parent = nullptr)
-        : Options(paths_in_one_folder(program_folder), MMC1, MMCw, parent) {}
+    Options(const QString& program_folder, MediaDevice* music_device, MediaDevice* card_sound_device, QObject* parent = nullptr)
+        : Options(paths_in_one_folder(program_folder), music_device, card_sound_device, parent) {}
 
     int speed() const { return settings_.speed; }  // always 1..3
     int rustle_on() const { return settings_.rustle_on; }
@@ -66,8 +66,8 @@ private:
     void music_done(int code);
 
     GamePaths paths_;
-    MediaDevice* MMC1_;
-    MediaDevice* MMCw_;
+    MediaDevice* music_device_;
+    MediaDevice* card_sound_device_;
     Settings settings_;
 };
 

@@ -5,7 +5,7 @@
 namespace velvaro {
 
 void Panels::toggle(Panel panel) {
-    for (Panel other : {Text2, Text3, Text4})
+    for (Panel other : {rules_english, rules_italian, info})
         if (other != panel) set_visible(other, false);
     set_visible(panel, !visible_[panel]);
 }
@@ -16,13 +16,13 @@ void Panels::set_visible(Panel panel, bool on) {
     emit changed(panel, on);
 }
 
-void Panels::Picture1_Click() {
-    set_visible(Text2, false);
-    set_visible(Text3, false);
+void Panels::logo_clicked() {
+    set_visible(rules_english, false);
+    set_visible(rules_italian, false);
 }
 
 void Panels::hide_all() {
-    for (Panel panel : {Text2, Text3, Text4}) set_visible(panel, false);
+    for (Panel panel : {rules_english, rules_italian, info}) set_visible(panel, false);
 }
 
 // The card-point lines end in two blanks each, as the panels have always shown them.

@@ -1,16 +1,16 @@
 #pragma once
 // The three read-only panels over the table's top-left corner: the rules in
-// English (Text2), the rules in Italian (Text3) and the information panel
-// (Text4). This holds their texts and which of them is shown; the window
+// English, the rules in Italian and the information panel. This holds their
+// texts and which of them is shown; the window
 // mirrors the state on its text widgets through changed().
 #include <QObject>
 #include <QString>
 
 namespace velvaro {
 
-QString rules_english_text();  // Text2
-QString rules_italian_text();  // Text3
-QString information_text();    // Text4
+QString rules_english_text();
+QString rules_italian_text();
+QString information_text();
 // The information panel's closing lines: where the game keeps the options
 // and where the saved deal and the statistics.
 QString file_places_text(const QString& config_dir, const QString& data_dir);
@@ -18,7 +18,7 @@ QString file_places_text(const QString& config_dir, const QString& data_dir);
 class Panels : public QObject {
     Q_OBJECT
 public:
-    enum Panel { Text2 = 0, Text3 = 1, Text4 = 2 };
+    enum Panel { rules_english = 0, rules_italian = 1, info = 2 };
 
     using QObject::QObject;
 
@@ -31,17 +31,15 @@ public:
 
     // The menu commands are switches: they hide the other two panels, then
     // hide their own if it is showing, else show it.
-    void menu_rules_english_Click() { toggle(Text2); }
-    void menu_rules_italiano_Click() { toggle(Text3); }
-    void menu_about_Click() { toggle(Text4); }
+    void menu_rules_english_Click() { toggle(rules_english); }
+    void menu_rules_italiano_Click() { toggle(rules_italian); }
+    void menu_about_Click() { toggle(info); }
 
     // A click inside a panel's text hides that panel.
-    void Text2_Click() { set_visible(Text2, false); }
-    void Text3_Click() { set_visible(Text3, false); }
-    void Text4_Click() { set_visible(Text4, false); }
+    void hide(Panel panel) { set_visible(panel, false); }
 
     // A click on the intro's logo hides the rules; the information stays.
-    void Picture1_Click();
+    void logo_clicked();
     // A click on the table and the start of a round hide every panel.
     void hide_all();
 

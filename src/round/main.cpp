@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "round/menu_script.h"
+#include "round/autoplay.h"
 #include "round/program.h"
 #include "table/table_view.h"
 
@@ -57,8 +58,15 @@ int main(int argc, char** argv) {
     velvaro::ProgramConfig config;
     config.program_dir = QCoreApplication::applicationDirPath();
     config.paths = velvaro::paths_for_program(config.program_dir);
-    config.autoplay_cards = qEnvironmentVariableIntValue("VELVARO_AUTOPLAY");
+    // Trying the game out: a bot plays the first cards (development only).
+    const int autoplay_cards = qEnvironmentVariableIntValue("VELVARO_AUTOPLAY");
+    velvaro::AutoPlayer autoplay(autoplay_cards);
+    if (autoplay_cards > 0) {
+        config.pacer = &autoplay.pacer();
+        config.observer = &autoplay;
+    }
     velvaro::Program program(config);
+    if (autoplay_cards > 0) autoplay.attach(program.game());
 
     FirstPaintReport report;
     if (!qEnvironmentVariableIsEmpty("VELVARO_REPORT_SHOWN")) program.window().view().installEventFilter(&report);

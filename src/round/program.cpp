@@ -9,7 +9,6 @@
 #include "access/table_accessible.h"
 #include "options/midi_device.h"
 #include "options/wave_device.h"
-#include "round/bot.h"
 #include "rules/deck.h"
 #include "statistics/statistics_window.h"
 #include "table/table_view.h"
@@ -17,39 +16,6 @@
 namespace velvaro {
 
 namespace {
-
-// The try-out bot's pace: pauses at a fraction of the chosen rate.
-class QuickPacer : public Pacer {
-public:
-    void start(double units, int speed, std::function<void()> done) override {
-        inner_.start(units * 0.15, speed, std::move(done));
-    }
-    void cancel() override { inner_.cancel(); }
-
-private:
-    TimerPacer inner_;
-};
-
-// Plays the player's side for a number of cards, each press a moment after
-// the table asks for it (so the intro and the table can be seen), then stops
-// answering and leaves the table to the player.
-class AutoPlayer : public RoundObserver {
-public:
-    AutoPlayer(Game& game, int cards)
-        : game_(game), bot_(game, make_opponent("standard", seeded(std::random_device{}()))), cards_(cards) {}
-
-    void wait(WaitFor what) override {
-        if (what == WaitFor::card && cards_-- <= 0) return;
-        if (cards_ < 0) return;
-        const int delay = what == WaitFor::start ? 1500 : 150;
-        QTimer::singleShot(delay, &game_, [this, what] { bot_.wait(what); });
-    }
-
-private:
-    Game& game_;
-    Bot bot_;
-    int cards_;
-};
 
 MediaDevice* or_make(MediaDevice* given, std::unique_ptr<MediaDevice>& own, auto make) {
     if (given) return given;
@@ -62,36 +28,29 @@ MediaDevice* or_make(MediaDevice* given, std::unique_ptr<MediaDevice>& own, auto
 Program::Program(ProgramConfig config)
     : config_(std::move(config)),
       paths_(config_.paths ? *config_.paths : paths_in_one_folder(config_.program_dir)),
-      MMC1_(*or_make(config_.music, own_music_, [] { return std::make_unique<MidiDevice>(); })),
-      MMCw_(*or_make(config_.card_sound, own_card_sound_, [] { return std::make_unique<WaveDevice>(); })),
+      music_device_(*or_make(config_.music, own_music_, [] { return std::make_unique<MidiDevice>(); })),
+      card_sound_device_(*or_make(config_.card_sound, own_card_sound_, [] { return std::make_unique<WaveDevice>(); })),
       surface_(artwork_, 1.0) {
     if (!config_.rng) own_rng_ = std::make_unique<ClockRandom>();
-    if (!config_.pacer) {
-        if (config_.autoplay_cards > 0) own_pacer_ = std::make_unique<QuickPacer>();
-        else own_pacer_ = std::make_unique<TimerPacer>();
-    }
+    if (!config_.pacer) own_pacer_ = std::make_unique<TimerPacer>();
     if (!config_.ticker) own_ticker_ = std::make_unique<FrameTicker>();
     Random& rng = config_.rng ? *config_.rng : *own_rng_;
     Pacer& pacer = config_.pacer ? *config_.pacer : *own_pacer_;
     Ticker& ticker = config_.ticker ? *config_.ticker : *own_ticker_;
 
-    options_ = std::make_unique<Options>(paths_, &MMC1_, &MMCw_);
+    options_ = std::make_unique<Options>(paths_, &music_device_, &card_sound_device_);
     preferences_ = std::make_unique<Preferences>(paths_.preferences_file());
     statistics_ = std::make_unique<StatisticsKeeper>(paths_.statistics_file(), [this] {
         return preferences_->opponent() == OpponentLevel::expert ? Level::expert : Level::standard;
     });
     if (config_.observer) observers_.add(*config_.observer);
     observers_.add(narrator_);
-    game_ = std::make_unique<Game>(Game::Services{surface_, match_, rng, pacer, ticker, MMCw_,
+    game_ = std::make_unique<Game>(Game::Services{surface_, match_, rng, pacer, ticker, card_sound_device_,
                                                   paths_.data_dir.toStdString(),
                                                   [this] { return options_->speed(); }, &observers_,
                                                   // the real game's computer plays by chance unseen;
                                                   // a test's injected chance fixes it too
                                                   config_.rng ? 0 : std::random_device{}()});
-    if (config_.autoplay_cards > 0) {
-        autoplay_ = std::make_unique<AutoPlayer>(*game_, config_.autoplay_cards);
-        observers_.add(*autoplay_);
-    }
     flow_ = std::make_unique<MatchFlow>(*game_, match_, paths_.deck_file().toStdString());
     panels_.set_file_places(file_places_text(paths_.config_dir, paths_.data_dir));
     window_ = std::make_unique<frmtable>(surface_, *options_, panels_, program_icon());
@@ -204,7 +163,7 @@ void Program::start() {
 
 void Program::table_pressed(QPointF p) {
     if (game_->logo_visible() && game_->logo_box().contains(p)) {
-        panels_.Picture1_Click();
+        panels_.logo_clicked();
         return;
     }
     game_->press(p);

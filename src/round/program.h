@@ -28,7 +28,6 @@
 
 namespace velvaro {
 
-class Bot;
 class KeyboardPlay;
 class StatisticsWindow;
 
@@ -47,10 +46,6 @@ struct ProgramConfig {
     MediaDevice* card_sound = nullptr;
     Random* rng = nullptr;
     RoundObserver* observer = nullptr;
-    // A helper for trying the game out: a bot presses Start after a moment
-    // and plays this many of the player's cards at a quick pace, then leaves
-    // the table to the player. 0: no bot.
-    int autoplay_cards = 0;
 };
 
 class Program : public QObject {
@@ -95,8 +90,8 @@ private:
 
     // Devices first, so they outlive everything that plays on them.
     std::unique_ptr<MediaDevice> own_music_, own_card_sound_;
-    MediaDevice& MMC1_;
-    MediaDevice& MMCw_;
+    MediaDevice& music_device_;
+    MediaDevice& card_sound_device_;
 
     Artwork artwork_;
     Surface surface_;
@@ -112,7 +107,6 @@ private:
     // Tells the round in words for the table's status; the window's
     // accessible objects read it, so it outlives the window.
     TableNarrator narrator_;
-    std::unique_ptr<RoundObserver> autoplay_;
     // The game paints on the surface and plays on the devices: it goes before them.
     std::unique_ptr<Game> game_;
     std::unique_ptr<MatchFlow> flow_;

@@ -12,19 +12,10 @@
 #include <functional>
 #include <memory>
 
+#include "table/colours.h"
 #include "table/picture.h"
 
 namespace velvaro {
-
-// Colours are written as the game writes them, &HBBGGRR, and kept as QRgb.
-constexpr QRgb bgr(unsigned v) {
-    return 0xff000000u | ((v & 0xffu) << 16) | (v & 0xff00u) | ((v >> 16) & 0xffu);
-}
-inline constexpr QRgb kTableGreen = bgr(0x7000);     // red 0, green 112, blue 0
-inline constexpr QRgb kIntroBlue = bgr(0xFF0000);    // blue
-inline constexpr QRgb kWhite = bgr(0xFFFFFF);
-inline constexpr QRgb kOtherName = bgr(0x8080FF);    // light red
-inline constexpr QRgb kYellow = bgr(0xFFFF);
 
 class Surface {
 public:

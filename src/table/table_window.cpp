@@ -122,9 +122,9 @@ void frmtable::build_panels() {
         text->setPlainText(texts[i]);
         text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         // The information panel scrolls only when the file places do not fit.
-        text->setVerticalScrollBarPolicy(i == Panels::Text4 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOn);
+        text->setVerticalScrollBarPolicy(i == Panels::info ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOn);
         // Only the Italian rules have a border, a single line.
-        if (i == Panels::Text3) {
+        if (i == Panels::rules_italian) {
             text->setFrameStyle(QFrame::Box | QFrame::Plain);
             text->setLineWidth(1);
         } else {
@@ -134,7 +134,7 @@ void frmtable::build_panels() {
         pal.setColor(QPalette::Base, QColor(255, 255, 192));
         pal.setColor(QPalette::Text, Qt::black);
         text->setPalette(pal);
-        if (i == Panels::Text4) {
+        if (i == Panels::info) {
             QTextOption centred = text->document()->defaultTextOption();
             centred.setAlignment(Qt::AlignHCenter);
             text->document()->setDefaultTextOption(centred);
@@ -176,9 +176,9 @@ void frmtable::place_controls() {
 
     const double panel_points[3] = {9.6, 9.6, 7.8};
     for (int i = 0; i < 3; ++i) {
-        QSizeF size = i == Panels::Text4 ? info_panel_size() : rules_panel_size();
+        QSizeF size = i == Panels::info ? info_panel_size() : rules_panel_size();
         // The places of the player's files make the information as tall as the rules.
-        if (i == Panels::Text4 && panels_.has_file_places()) size.setHeight(rules_panel_size().height());
+        if (i == Panels::info && panels_.has_file_places()) size.setHeight(rules_panel_size().height());
         panels_w_[i]->setGeometry(view_->to_widget(QRectF(QPointF(0, 0), size)).toRect());
         panels_w_[i]->setFont(table_font(panel_points[i], scale));
     }
@@ -236,11 +236,7 @@ bool frmtable::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         for (int i = 0; i < 3; ++i) {
             if (watched != panels_w_[i]->viewport()) continue;
-            switch (i) {
-            case Panels::Text2: panels_.Text2_Click(); break;
-            case Panels::Text3: panels_.Text3_Click(); break;
-            default: panels_.Text4_Click(); break;
-            }
+            panels_.hide(static_cast<Panels::Panel>(i));
             return true;
         }
     }

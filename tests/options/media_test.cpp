@@ -61,28 +61,28 @@ TEST(MidiDevice, NoneClosesTheSoundOutputAndMusicOpensItAgain) {
     int open = 0;
     int opened = 0;
     {
-        MidiDevice MMC1([&](fluid_settings_t*, fluid_synth_t*) {
+        MidiDevice music_device([&](fluid_settings_t*, fluid_synth_t*) {
             ++opened;
             return std::make_unique<CountedOutput>(open);
         });
-        RecordingDevice MMCw;
+        RecordingDevice card_sound_device;
         QTemporaryDir dir;
         ASSERT_TRUE(QFile::link(QStringLiteral(VELVARO_PROGRAM_DIR "/music"), dir.filePath("music")));
-        Options options(dir.path(), &MMC1, &MMCw);
+        Options options(dir.path(), &music_device, &card_sound_device);
         options.load();  // no settings file: no music
-        ASSERT_TRUE(MMC1.open(options.music_file(1)));
+        ASSERT_TRUE(music_device.open(options.music_file(1)));
         EXPECT_EQ(open, 0) << "an opened piece that does not play needs no output";
 
         options.canzoni_Click(2);
         EXPECT_EQ(open, 1);
-        EXPECT_TRUE(MMC1.audible());
-        MMC1.set_from(0);
-        MMC1.play();
+        EXPECT_TRUE(music_device.audible());
+        music_device.set_from(0);
+        music_device.play();
         EXPECT_EQ(opened, 1) << "a repeat opened a second output";
 
         options.canzoni_Click(0);
         EXPECT_EQ(open, 0);
-        EXPECT_FALSE(MMC1.audible());
+        EXPECT_FALSE(music_device.audible());
 
         options.canzoni_Click(3);
         EXPECT_EQ(open, 1);

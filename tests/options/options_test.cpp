@@ -29,9 +29,9 @@ protected:
     QString music(const char* title) const { return "open " + dir.path() + "/music/" + title + ".MID"; }
 
     QTemporaryDir dir;
-    RecordingDevice MMC1;
-    RecordingDevice MMCw;
-    Options options{dir.path(), &MMC1, &MMCw};
+    RecordingDevice music_device;
+    RecordingDevice card_sound_device;
+    Options options{dir.path(), &music_device, &card_sound_device};
 };
 
 TEST_F(OptionsTest, StartUpPlaysTheCheckedTrackAndOpensTheCardSound) {
@@ -39,16 +39,16 @@ TEST_F(OptionsTest, StartUpPlaysTheCheckedTrackAndOpensTheCardSound) {
     options.load();
     EXPECT_EQ(options.speed(), 2);
     EXPECT_EQ(options.music_track(), 3);
-    EXPECT_EQ(MMC1.commands, QStringList({music("Cool1"), "from 0", "play"}));
-    EXPECT_EQ(MMCw.commands, QStringList({"open " + dir.path() + "/carta.wav"}));
+    EXPECT_EQ(music_device.commands, QStringList({music("Cool1"), "from 0", "play"}));
+    EXPECT_EQ(card_sound_device.commands, QStringList({"open " + dir.path() + "/carta.wav"}));
 }
 
 TEST_F(OptionsTest, StartUpWithNothingOnOpensNothing) {
     put_settings(" 0 \r\n 0 \r\n 0 \r\n");
     options.load();
     EXPECT_EQ(options.speed(), speed_middle);
-    EXPECT_TRUE(MMC1.commands.isEmpty());
-    EXPECT_TRUE(MMCw.commands.isEmpty());
+    EXPECT_TRUE(music_device.commands.isEmpty());
+    EXPECT_TRUE(card_sound_device.commands.isEmpty());
 }
 
 TEST_F(OptionsTest, HighChangesOnlyTheFirstLine) {
@@ -64,12 +64,12 @@ TEST_F(OptionsTest, HighChangesOnlyTheFirstLine) {
 TEST_F(OptionsTest, MusicMenuClosesThenStartsTheChosenTrackFromTheBeginning) {
     options.canzoni_Click(2);
     options.canzoni_Click(2);  // the track that plays starts again
-    EXPECT_EQ(MMC1.commands, QStringList({"close", music("Chill1"), "from 0", "play",
+    EXPECT_EQ(music_device.commands, QStringList({"close", music("Chill1"), "from 0", "play",
                                           "close", music("Chill1"), "from 0", "play"}));
     EXPECT_EQ(settings_bytes(), " 2 \r\n 0 \r\n 2 \r\n");
-    MMC1.commands.clear();
+    music_device.commands.clear();
     options.canzoni_Click(0);
-    EXPECT_EQ(MMC1.commands, QStringList({"close"}));
+    EXPECT_EQ(music_device.commands, QStringList({"close"}));
     EXPECT_EQ(settings_bytes(), " 2 \r\n 0 \r\n 0 \r\n");
     EXPECT_EQ(options.music_track(), 0);
 }
@@ -78,11 +78,11 @@ TEST_F(OptionsTest, CardRustleMenuReopensOnYesAndStaysSilentOnNo) {
     options.menu_card_rustle_Click(1);
     options.play_card_sound();
     options.play_card_sound();  // each card's sound from its beginning
-    EXPECT_EQ(MMCw.commands, QStringList({"close", "open " + dir.path() + "/carta.wav", "play", "from 0", "play", "from 0"}));
-    MMCw.commands.clear();
+    EXPECT_EQ(card_sound_device.commands, QStringList({"close", "open " + dir.path() + "/carta.wav", "play", "from 0", "play", "from 0"}));
+    card_sound_device.commands.clear();
     options.menu_card_rustle_Click(0);
     options.play_card_sound();
-    EXPECT_EQ(MMCw.commands, QStringList({"close"}));
+    EXPECT_EQ(card_sound_device.commands, QStringList({"close"}));
     EXPECT_EQ(settings_bytes(), " 2 \r\n 0 \r\n 0 \r\n");
 }
 
@@ -91,18 +91,18 @@ TEST_F(OptionsTest, CardRustleMenuReopensOnYesAndStaysSilentOnNo) {
 TEST_F(OptionsTest, MusicRepeatsWhenItReachesItsEndOnly) {
     for (bool from_menu : {false, true}) {
         SCOPED_TRACE(from_menu ? "chosen from the menu" : "started with the game");
-        MMC1.set_notify(false);
+        music_device.set_notify(false);
         if (from_menu) {
             options.canzoni_Click(6);
         } else {
             put_settings(" 2 \r\n 0 \r\n 6 \r\n");
             options.load();
         }
-        MMC1.commands.clear();
-        MMC1.report_at(MMC1.piece_length - 1000);
-        EXPECT_TRUE(MMC1.commands.isEmpty());
-        MMC1.report_at(MMC1.piece_length);
-        EXPECT_EQ(MMC1.commands, QStringList({"from 0", "play"}));
+        music_device.commands.clear();
+        music_device.report_at(music_device.piece_length - 1000);
+        EXPECT_TRUE(music_device.commands.isEmpty());
+        music_device.report_at(music_device.piece_length);
+        EXPECT_EQ(music_device.commands, QStringList({"from 0", "play"}));
     }
 }
 

@@ -25,16 +25,16 @@ TEST_P(PanelSwitching, ShowsWhatTheCommandsLeaveOpen) {
             case 'E': panels.menu_rules_english_Click(); break;
             case 'I': panels.menu_rules_italiano_Click(); break;
             case 'A': panels.menu_about_Click(); break;
-            case '2': panels.Text2_Click(); break;
-            case '3': panels.Text3_Click(); break;
-            case '4': panels.Text4_Click(); break;
-            case 'L': panels.Picture1_Click(); break;
+            case '2': panels.hide(Panels::rules_english); break;
+            case '3': panels.hide(Panels::rules_italian); break;
+            case '4': panels.hide(Panels::info); break;
+            case 'L': panels.logo_clicked(); break;
             case 'H': panels.hide_all(); break;
         }
     }
-    EXPECT_EQ(panels.visible(Panels::Text2), GetParam().english) << GetParam().commands;
-    EXPECT_EQ(panels.visible(Panels::Text3), GetParam().italian) << GetParam().commands;
-    EXPECT_EQ(panels.visible(Panels::Text4), GetParam().info) << GetParam().commands;
+    EXPECT_EQ(panels.visible(Panels::rules_english), GetParam().english) << GetParam().commands;
+    EXPECT_EQ(panels.visible(Panels::rules_italian), GetParam().italian) << GetParam().commands;
+    EXPECT_EQ(panels.visible(Panels::info), GetParam().info) << GetParam().commands;
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, PanelSwitching,
@@ -57,12 +57,12 @@ TEST(Panels, ReportsEachPanelShownOrHidden) {
     panels.menu_rules_english_Click();
     panels.menu_about_Click();
     ASSERT_EQ(changed.count(), 3);
-    EXPECT_EQ(changed.at(0).at(0).value<Panels::Panel>(), Panels::Text2);
+    EXPECT_EQ(changed.at(0).at(0).value<Panels::Panel>(), Panels::rules_english);
     EXPECT_TRUE(changed.at(0).at(1).toBool());
-    EXPECT_EQ(changed.at(1).at(0).value<Panels::Panel>(), Panels::Text2);
+    EXPECT_EQ(changed.at(1).at(0).value<Panels::Panel>(), Panels::rules_english);
     EXPECT_FALSE(changed.at(1).at(1).toBool());
-    EXPECT_EQ(changed.at(2).at(0).value<Panels::Panel>(), Panels::Text4);
-    panels.Text2_Click();  // already hidden: nothing to mirror
+    EXPECT_EQ(changed.at(2).at(0).value<Panels::Panel>(), Panels::info);
+    panels.hide(Panels::rules_english);  // already hidden: nothing to mirror
     EXPECT_EQ(changed.count(), 3);
 }
 

@@ -37,7 +37,7 @@ TEST(ProgramPaths, OptionsAndTheDealLandInTheDesktopsFolders) {
     EXPECT_TRUE(QDir(s.dir.path()).isEmpty());  // the program's folder stays untouched
 
     w.info_item()->trigger();
-    const QString info = w.panel(Panels::Text4).toPlainText();
+    const QString info = w.panel(Panels::info).toPlainText();
     EXPECT_TRUE(info.contains(paths.config_dir)) << info.toStdString();
     EXPECT_TRUE(info.contains(paths.data_dir)) << info.toStdString();
 }

@@ -117,19 +117,19 @@ TEST(ProgramWindow, MenusWorkDuringTheIntroAndPanelsHideOnAClick) {
 
     // Rules over the table's corner; a click on the logo hides them.
     w.rules_english_item()->trigger();
-    EXPECT_TRUE(w.panel(Panels::Text2).isVisible());
-    EXPECT_EQ(w.panel(Panels::Text2).geometry().topLeft(), s.pixel_of({0, 0}));
+    EXPECT_TRUE(w.panel(Panels::rules_english).isVisible());
+    EXPECT_EQ(w.panel(Panels::rules_english).geometry().topLeft(), s.pixel_of({0, 0}));
     s.click_at(s.program->game().logo_box().center());
-    EXPECT_FALSE(w.panel(Panels::Text2).isVisible());
+    EXPECT_FALSE(w.panel(Panels::rules_english).isVisible());
 
     // The information stays through a click on the logo, and goes with a
     // click inside its own text.
     w.info_item()->trigger();
     s.click_at(s.program->game().logo_box().center());
-    ASSERT_TRUE(w.panel(Panels::Text4).isVisible());
-    QTest::mouseClick(w.panel(Panels::Text4).viewport(), Qt::LeftButton, {}, QPoint(10, 10));
-    EXPECT_FALSE(panels.visible(Panels::Text4));
-    EXPECT_FALSE(w.panel(Panels::Text4).isVisible());
+    ASSERT_TRUE(w.panel(Panels::info).isVisible());
+    QTest::mouseClick(w.panel(Panels::info).viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_FALSE(panels.visible(Panels::info));
+    EXPECT_FALSE(w.panel(Panels::info).isVisible());
     EXPECT_TRUE(s.program->game().intro_showing());
 }
 

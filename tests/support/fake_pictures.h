@@ -1,8 +1,10 @@
 #pragma once
 // Pictures as plain colour blocks, one colour per picture, none of them the
-// table's green: enough for the table's logic, fast to paint.
+// table's green: enough for the table's logic, fast to paint. Every size
+// asked for is remembered.
 #include <QImage>
 #include <map>
+#include <vector>
 #include <tuple>
 
 #include "table/picture.h"
@@ -12,6 +14,7 @@ namespace velvaro::testing {
 class FakePictures : public PictureSource {
 public:
     const QImage& render(PictureId id, QSize pixels) override {
+        requested.push_back(pixels);
         const auto key = std::make_tuple(int(id.kind), id.index, pixels.width(), pixels.height());
         auto it = cache_.find(key);
         if (it == cache_.end()) {
@@ -34,6 +37,8 @@ public:
         if (id.kind == PictureId::face) return qRgb(200 + id.index, 180, 100);
         return qRgb(60, 60, 200 + id.index);
     }
+
+    std::vector<QSize> requested;
 
 private:
     std::map<std::tuple<int, int, int, int>, QImage> cache_;

@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
-#include "table/fake_pictures.h"
+#include "support/fake_pictures.h"
 #include "table/layout.h"
 
 namespace velvaro {
@@ -65,12 +65,12 @@ TEST_F(SurfaceTest, PaintingStaysUntilPaintedOverOrErased) {
     s.set_back_colour(kTableGreen);
     s.paint(face(1), {100, 100, 50, 50});
     s.paint(face(2), {120, 120, 50, 50});
-    EXPECT_EQ(s.point({110, 110}), FakePictures::colour_of(face(1)));
-    EXPECT_EQ(s.point({130, 130}), FakePictures::colour_of(face(2)));
+    EXPECT_EQ(s.point({110, 110}), FakePictures::colour(face(1)));
+    EXPECT_EQ(s.point({130, 130}), FakePictures::colour(face(2)));
     EXPECT_EQ(s.point({99.5, 110}), kTableGreen);
     s.fill({100, 100}, {119, 119}, kTableGreen);
     EXPECT_EQ(s.point({110, 110}), kTableGreen);
-    EXPECT_EQ(s.point({130, 130}), FakePictures::colour_of(face(2)));
+    EXPECT_EQ(s.point({130, 130}), FakePictures::colour(face(2)));
 }
 
 TEST_F(SurfaceTest, FillIncludesBothCornersAndIsClippedToTheSurface) {
@@ -107,8 +107,8 @@ TEST_F(SurfaceTest, WhatLiesOutsideTheSurfaceLeavesItAlone) {
     EXPECT_TRUE(pictures.requested.empty()) << "nothing to render for an unseen box";
 
     s.paint(face(3), {-40, 560, 78.125, 143.22});  // partly outside
-    EXPECT_EQ(s.point({0, 599}), FakePictures::colour_of(face(3)));
-    EXPECT_EQ(s.point({37.5, 560}), FakePictures::colour_of(face(3)));
+    EXPECT_EQ(s.point({0, 599}), FakePictures::colour(face(3)));
+    EXPECT_EQ(s.point({37.5, 560}), FakePictures::colour(face(3)));
     EXPECT_EQ(s.point({38, 560}), kTableGreen);
     EXPECT_EQ(s.point({39, 559}), kTableGreen);
 }

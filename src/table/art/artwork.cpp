@@ -5,14 +5,15 @@
 #include <QSvgRenderer>
 #include <stdexcept>
 
+#include "table/colours.h"
+
 namespace velvaro {
 namespace {
 
-// The table's own green. The game takes a press on a pixel of exactly this
-// colour for a press on the bare table, so no card may show it, not even in
-// an antialiased edge.
-constexpr QRgb kTableColour = qRgb(0, 112, 0);
-constexpr QRgb kNearTableColour = qRgb(0, 113, 0);
+// The game takes a press on a pixel of exactly the table's green for a press
+// on the bare table, so no card may show it, not even in an antialiased edge.
+constexpr QRgb kTableColour = kTableGreen;
+constexpr QRgb kNearTableColour = kNearTableGreen;
 
 void check(PictureId id) {
     const bool ok = (id.kind == PictureId::face && id.index >= 1 && id.index <= 40) ||
