@@ -1,5 +1,7 @@
 #include "match/score_screen.h"
 
+#include "match/match_texts.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QColor>
@@ -9,6 +11,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 
@@ -20,6 +23,11 @@ namespace {
 
 constexpr int kPointsTotal = 120;
 const char* const kNames[2] = {"You", "Computer"};
+
+// A screen reader's line for one side: "You: 72".
+QString side_line(int side, const QString& points) {
+    return ScoreScreen::tr("%1: %2").arg(shown_player_name(kNames[side - 1]), points);
+}
 
 QFont font_at(double pixels, bool bold) {
     QFont f(QStringLiteral("DejaVu Sans"));
@@ -71,10 +79,10 @@ protected:
             text(box, s, points, bold, colour, Qt::AlignHCenter);
         };
 
-        label(L::title_box(), kPaleYellow, screen_.title_, 18, true, kDarkRed);
+        label(L::title_box(), kPaleYellow, screen_.title_text(), 18, true, kDarkRed);
         if (screen_.names_shown_) {
             for (int side = 1; side <= 2; ++side) {
-                label(L::name_box(side), kRed, QString::fromLatin1(kNames[side - 1]), 12, true, kWhite);
+                label(L::name_box(side), kRed, shown_player_name(kNames[side - 1]), 12, true, kWhite);
                 label(L::points_box(side), kPaleYellow, screen_.points_[side - 1], 12, true, kBlack);
             }
         }
@@ -83,9 +91,9 @@ protected:
         if (screen_.history_visible_)
             text(L::history_box(), screen_.history_lines().join(QLatin1Char('\n')), 12, false, kYellow,
                  Qt::AlignLeft);
-        if (!screen_.winner_.isEmpty())
-            text(QRectF(L::winner_spot(), QSizeF(L::kWidth - L::winner_spot().x(), 30)), screen_.winner_, 15,
-                 false, kBlack, Qt::AlignLeft);
+        if (screen_.winner_)
+            text(QRectF(L::winner_spot(), QSizeF(L::kWidth - L::winner_spot().x(), 30)), screen_.winner_line(),
+                 15, false, kBlack, Qt::AlignLeft);
         if (!screen_.message_.isEmpty())
             text(L::message_box(), screen_.message_, 12, true, kBlack, Qt::AlignHCenter);
     }
@@ -100,13 +108,24 @@ ScoreScreen::ScoreScreen(QWidget* parent)
     setWindowState(Qt::WindowMaximized);
 
     canvas_ = new Canvas(*this);
+    // The screen is painted: a screen reader reads it from the drawing
+    // area's name (the title) and description (the rest), which it gets as
+    // soon as the screen is shown.
+    canvas_->setFocusPolicy(Qt::StrongFocus);
     setCentralWidget(canvas_);
 
-    QMenu* game = menuBar()->addMenu(QStringLiteral("&Game"));
-    repeat_ = game->addAction(QStringLiteral("Repeat the last hand"));
-    new_game_ = game->addAction(QStringLiteral("New game"));
-    continue_ = game->addAction(QStringLiteral("Continue"));
-    quit_ = menuBar()->addAction(QStringLiteral("&Quit"));
+    game_menu_ = menuBar()->addMenu(QString());
+    repeat_ = game_menu_->addAction(QString());
+    new_game_ = game_menu_->addAction(QString());
+    continue_ = game_menu_->addAction(QString());
+    quit_ = menuBar()->addAction(QString());
+    // One key each, as well as the menu's own access keys.
+    repeat_->setShortcut(QKeySequence(Qt::Key_R));
+    new_game_->setShortcut(QKeySequence(Qt::Key_N));
+    continue_->setShortcut(QKeySequence(Qt::Key_C));
+    quit_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    retranslate();
+    shown_changed();
     connect(repeat_, &QAction::triggered, this, &ScoreScreen::repeat_requested);
     connect(new_game_, &QAction::triggered, this, &ScoreScreen::new_game_requested);
     connect(continue_, &QAction::triggered, this, &ScoreScreen::continue_requested);
@@ -115,34 +134,64 @@ ScoreScreen::ScoreScreen(QWidget* parent)
 
 ScoreScreen::~ScoreScreen() = default;
 
-void ScoreScreen::show_round(const QString& round_name, int computer_points, const RoundOutcome& outcome,
-                             bool winner_line) {
-    title_ = QStringLiteral("SCORES  ") + round_name;
+void ScoreScreen::show_round(int round_no, int computer_points, const RoundOutcome& outcome, bool winner_line) {
+    round_no_ = round_no;
     points_[0] = QString::number(kPointsTotal - computer_points);
     points_[1] = QString::number(computer_points);
     names_shown_ = true;
     if (outcome.history_rebuilt) {
-        history_ = QString::fromStdString(outcome.history);
+        history_ = outcome.history;
         history_visible_ = true;
     }
     if (!winner_line)
-        winner_.clear();
+        winner_.reset();
     else if (outcome.match_winner)
-        winner_ = QString::fromStdString(winner_line_text(*outcome.match_winner));
+        winner_ = outcome.match_winner;
     message_.clear();
     set_continue_enabled(outcome.continue_enabled);
-    canvas_->update();
+    shown_changed();
 }
 
 void ScoreScreen::clear_match() {
     history_.clear();
-    winner_.clear();
+    winner_.reset();
     message_.clear();
-    canvas_->update();
+    shown_changed();
 }
 
 void ScoreScreen::show_message(const QString& text) {
     message_ = text;
+    shown_changed();
+}
+
+QString ScoreScreen::title_text() const {
+    if (round_no_ == 0) return tr("SCORES");
+    //: The title over the points; %1 is the round's name.
+    return tr("SCORES  %1").arg(shown_round_name(round_no_));
+}
+
+QString ScoreScreen::winner_line() const { return winner_ ? shown_winner_line(*winner_) : QString(); }
+
+void ScoreScreen::retranslate() {
+    game_menu_->setTitle(tr("&Game"));
+    repeat_->setText(tr("Repeat the last hand"));
+    new_game_->setText(tr("New game"));
+    continue_->setText(tr("Continue"));
+    quit_->setText(tr("&Quit"));
+}
+
+void ScoreScreen::shown_changed() {
+    QStringList lines;
+    if (names_shown_)
+        for (int side = 1; side <= 2; ++side) lines << side_line(side, points_[side - 1]);
+    if (history_visible_)
+        for (const QString& line : history_lines())
+            if (!line.isEmpty()) lines << line;
+    if (winner_) lines << winner_line();
+    if (!message_.isEmpty()) lines << message_;
+    // Both send their accessibility event when the text changes.
+    canvas_->setAccessibleName(title_text());
+    canvas_->setAccessibleDescription(lines.join(QLatin1Char('\n')));
     canvas_->update();
 }
 
@@ -151,12 +200,20 @@ void ScoreScreen::set_continue_enabled(bool enabled) { continue_->setEnabled(ena
 bool ScoreScreen::continue_enabled() const { return continue_->isEnabled(); }
 
 QStringList ScoreScreen::history_lines() const {
-    if (history_.isEmpty()) return {};
-    return history_.split(QLatin1Char('\r'));
+    if (history_.empty()) return {};
+    return shown_history(history_).split(QLatin1Char('\r'));
 }
 
 QRectF ScoreScreen::to_window(const QRectF& logical) const {
     return canvas_->transform().mapRect(logical).translated(canvas_->geometry().topLeft());
+}
+
+void ScoreScreen::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+        shown_changed();
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void ScoreScreen::closeEvent(QCloseEvent* event) {

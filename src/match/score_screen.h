@@ -13,10 +13,13 @@
 #include <QString>
 #include <QStringList>
 #include <QTransform>
+#include <optional>
+#include <string>
 
 #include "match/match.h"
 
 class QAction;
+class QMenu;
 
 namespace velvaro {
 
@@ -66,14 +69,13 @@ public:
     explicit ScoreScreen(QWidget* parent = nullptr);
     ~ScoreScreen() override;
 
-    // The end of a round: the title with the round's name, both sides' points
-    // (the human's is 120 minus the computer's), the history when the round
-    // rebuilt it (a drawn round leaves the shown one), Continue as the
+    // The end of round round_no: the title with the round's name, both sides'
+    // points (the human's is 120 minus the computer's), the history when the
+    // round rebuilt it (a drawn round leaves the shown one), Continue as the
     // outcome says. The winner line is shown while winner_line is true
     // (with the outcome's winner, or the one already shown) and cleared when
     // it is false. Any message goes.
-    void show_round(const QString& round_name, int computer_points, const RoundOutcome& outcome,
-                    bool winner_line);
+    void show_round(int round_no, int computer_points, const RoundOutcome& outcome, bool winner_line);
     // New game: the history is emptied (it stays visible once shown), the
     // winner line and any message go.
     void clear_match();
@@ -82,15 +84,15 @@ public:
     void show_message(const QString& text);
     void set_continue_enabled(bool enabled);
 
-    // What the screen shows.
-    QString title_text() const { return title_; }
+    // What the screen shows, in the language in force.
+    QString title_text() const;
     QString human_points_text() const { return points_[0]; }
     QString computer_points_text() const { return points_[1]; }
     bool names_shown() const { return names_shown_; }
     // The history's lines as shown; the first is empty.
     QStringList history_lines() const;
     bool history_visible() const { return history_visible_; }
-    QString winner_line() const { return winner_; }
+    QString winner_line() const;
     QString message() const { return message_; }
     bool continue_enabled() const;
 
@@ -111,24 +113,33 @@ signals:
     void quit_requested();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     class Canvas;
     friend class Canvas;
 
+    // The menus' texts in the language in force.
+    void retranslate();
+    // Repaints and tells a screen reader what the screen now reads.
+    void shown_changed();
+
     Canvas* canvas_ = nullptr;
+    QMenu* game_menu_ = nullptr;
     QAction* repeat_ = nullptr;
     QAction* new_game_ = nullptr;
     QAction* continue_ = nullptr;
     QAction* quit_ = nullptr;
 
-    QString title_ = QStringLiteral("SCORES");
+    // What is shown is kept as the match gives it, in English, and worded
+    // when it is shown, so that a change of language rewords it at once.
+    int round_no_ = 0;  // 0: no round yet, the title is just "SCORES"
     QString points_[2];
     bool names_shown_ = false;
-    QString history_;
+    std::string history_;
     bool history_visible_ = false;
-    QString winner_;
+    std::optional<Side> winner_;
     QString message_;
 };
 

@@ -64,7 +64,7 @@ void Options::close_devices() {
 
 void Options::save() {
     if (auto error = Set_Write(paths_.config_dir.toStdString(), settings_))
-        emit message(QStringLiteral("The options could not be saved: ") + QString::fromStdString(error->message));
+        emit message(tr("The options could not be saved: %1").arg(QString::fromStdString(error->message)));
 }
 
 // Completion reports stay on for the music from here on, so every piece

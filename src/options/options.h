@@ -12,11 +12,17 @@
 
 namespace velvaro {
 
-// The menus' captions; each item's index is the value it sets.
-inline constexpr std::array<const char*, 3> play_rate_captions = {"Low", "Middle", "High"};  // speed 1..3
-inline constexpr std::array<const char*, 2> card_rustle_captions = {"NO", "YES"};           // rustle_on 0..1
+// The menus' captions; each item's index is the value it sets. The table
+// window shows them translated; the pieces' names are titles and the music
+// files are named after them, so only "None" is translated among them.
+inline constexpr std::array<const char*, 3> play_rate_captions = {
+    QT_TRANSLATE_NOOP("velvaro::frmtable", "Low"), QT_TRANSLATE_NOOP("velvaro::frmtable", "Middle"),
+    QT_TRANSLATE_NOOP("velvaro::frmtable", "High")};  // speed 1..3
+inline constexpr std::array<const char*, 2> card_rustle_captions = {
+    QT_TRANSLATE_NOOP("velvaro::frmtable", "NO"), QT_TRANSLATE_NOOP("velvaro::frmtable", "YES")};  // rustle_on 0..1
 inline constexpr std::array<const char*, 7> music_captions = {
-    "None", "Velvaro", "Chill1", "Cool1", "Amb_iant", "Gd_vibes", "Net_velvaro"};  // music_track 0..6
+    QT_TRANSLATE_NOOP("velvaro::frmtable", "None"), "Velvaro", "Chill1", "Cool1", "Amb_iant", "Gd_vibes",
+    "Net_velvaro"};  // music_track 0..6
 
 class Options : public QObject {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "options/panels.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace velvaro {
@@ -94,19 +95,24 @@ QString rules_italian_text() {
         "Game).\n");
 }
 
+// The rules keep their two languages; the information speaks the player's.
 QString information_text() {
     return QStringLiteral(
-        "      Velvaro ver. 5.1      \n"
-        "      Carte triestine      \n"
-        "   A game for one player   \n"
-        "   against the computer   \n");
+               "      Velvaro ver. 5.1      \n"
+               "      Carte triestine      \n"
+               "   %1   \n"
+               "   %2   \n")
+        .arg(QCoreApplication::translate("velvaro::Panels", "A game for one player"),
+             QCoreApplication::translate("velvaro::Panels", "against the computer"));
 }
 
 QString file_places_text(const QString& config_dir, const QString& data_dir) {
     const QString config = QDir::toNativeSeparators(config_dir);
     const QString data = QDir::toNativeSeparators(data_dir);
-    if (config == data) return QStringLiteral("\nFiles kept in\n%1\n").arg(config);
-    return QStringLiteral("\nOptions kept in\n%1\nDeals and statistics kept in\n%2\n").arg(config, data);
+    if (config == data)
+        return QCoreApplication::translate("velvaro::Panels", "\nFiles kept in\n%1\n").arg(config);
+    return QCoreApplication::translate("velvaro::Panels", "\nOptions kept in\n%1\nDeals and statistics kept in\n%2\n")
+        .arg(config, data);
 }
 
 }  // namespace velvaro

@@ -25,9 +25,15 @@ public:
     bool visible(Panel panel) const { return visible_[panel]; }
 
     // The information panel's text, closed by the file places when known.
-    QString information() const { return information_text() + file_places_; }
-    void set_file_places(const QString& text) { file_places_ = text; }
-    bool has_file_places() const { return !file_places_.isEmpty(); }
+    // Worded when asked, in the language in force.
+    QString information() const {
+        return information_text() + (config_dir_.isEmpty() ? QString() : file_places_text(config_dir_, data_dir_));
+    }
+    void set_file_places(const QString& config_dir, const QString& data_dir) {
+        config_dir_ = config_dir;
+        data_dir_ = data_dir;
+    }
+    bool has_file_places() const { return !config_dir_.isEmpty(); }
 
     // The menu commands are switches: they hide the other two panels, then
     // hide their own if it is showing, else show it.
@@ -52,7 +58,7 @@ private:
     void set_visible(Panel panel, bool on);
 
     bool visible_[3] = {false, false, false};
-    QString file_places_;
+    QString config_dir_, data_dir_;
 };
 
 }  // namespace velvaro

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "match/match_texts.h"
 #include "options/media_device.h"
 #include "round/pauses.h"
 #include "rules/card.h"
@@ -15,7 +16,8 @@ namespace velvaro {
 namespace {
 
 // Our one-line footer on the intro screen.
-const QString kFooter = QStringLiteral("Velvaro - two-player Italian card game. Press Start to play.");
+const char* const kFooter =
+    QT_TRANSLATE_NOOP("velvaro::Game", "Velvaro - two-player Italian card game. Press Start to play.");
 
 QString right_aligned_3(int n) { return QStringLiteral("%1").arg(n, 3); }
 
@@ -88,7 +90,7 @@ QCoro::Task<> Game::run_activation() {
         surface.paint(logo(), logo_box());
         surface.set_font_size(8);
         surface.set_print_pos(t_.layout.intro_footer_spot());
-        surface.print(kFooter);
+        surface.print(tr(kFooter));
 
         const FileResult saved = Mescola(s_.match.deck, s_.match.replay_pending, s_.rng,
                                          s_.program_dir / kDeckFileName);
@@ -235,11 +237,11 @@ void Game::Posiziona_players() {
     for (int side = 1; side <= 2; ++side) {
         surface.set_fore_colour(turn == side ? kWhite : kOtherName);
         surface.set_print_pos(t_.layout.name_spot(side));
-        surface.print(QString::fromStdString(s_.match.player_names[side]));
+        surface.print(shown_player_name(s_.match.player_names[side]));
     }
     surface.set_fore_colour(kWhite);
     surface.set_print_pos(t_.layout.turn_legend_spot());
-    surface.print(QStringLiteral("White is the turn"));
+    surface.print(tr("White is the turn"));
     surface.set_font_size(10);
 }
 
@@ -248,10 +250,10 @@ void Game::print_round_list() {
     const MatchState& m = s_.match;
     surface.set_fore_colour(kYellow);
     surface.set_print_pos(t_.layout.round_list_spot(m.round_no));
-    surface.print(QString::fromStdString(m.round_name(m.round_no)));
+    surface.print(shown_round_name(m.round_no));
     for (int k = 1; k < m.round_no; ++k) {
         surface.set_print_pos(t_.layout.round_list_spot(k));
-        surface.print(QString::fromStdString(round_list_line(m, k)));
+        surface.print(shown_round_list_line(m, k));
     }
 }
 

@@ -1,6 +1,7 @@
 // Velvaro: the table window and everything it starts. The data and the
 // player's files are found from the executable's own folder: beside it in
 // the build tree, in ../share/velvaro and the desktop's folders once installed.
+//   velvaro [--lang it|en] [--trace FILE]
 #include <QApplication>
 #include <QEvent>
 #include <QFont>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "round/command_line.h"
 #include "round/menu_script.h"
 #include "round/autoplay.h"
 #include "round/program.h"
@@ -55,9 +57,21 @@ int main(int argc, char** argv) {
     // Quitting is the program's own decision, never a side effect of a window.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    const velvaro::CommandLine command_line = velvaro::parse_command_line(QCoreApplication::arguments());
+    if (command_line.help) {
+        std::fputs(qPrintable(command_line.usage), stdout);
+        return 0;
+    }
+    if (!command_line.error.isEmpty()) {
+        std::fprintf(stderr, "velvaro: %s\n%s", qPrintable(command_line.error), qPrintable(command_line.usage));
+        return 2;
+    }
+
     velvaro::ProgramConfig config;
     config.program_dir = QCoreApplication::applicationDirPath();
     config.paths = velvaro::paths_for_program(config.program_dir);
+    config.language = command_line.language;
+    config.trace_file = command_line.trace_file;
     // Trying the game out: a bot plays the first cards (development only).
     const int autoplay_cards = qEnvironmentVariableIntValue("VELVARO_AUTOPLAY");
     velvaro::AutoPlayer autoplay(autoplay_cards);

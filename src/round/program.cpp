@@ -1,6 +1,8 @@
 #include "round/program.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTimer>
 #include <random>
@@ -9,6 +11,7 @@
 #include "access/table_accessible.h"
 #include "options/midi_device.h"
 #include "options/wave_device.h"
+#include "round/full_screen_keys.h"
 #include "rules/deck.h"
 #include "statistics/statistics_window.h"
 #include "table/table_view.h"
@@ -38,11 +41,14 @@ Program::Program(ProgramConfig config)
     Pacer& pacer = config_.pacer ? *config_.pacer : *own_pacer_;
     Ticker& ticker = config_.ticker ? *config_.ticker : *own_ticker_;
 
+    translation_ = std::make_unique<Translation>(config_.translations_dir.isEmpty() ? paths_.translations_dir()
+                                                                                   : config_.translations_dir);
     options_ = std::make_unique<Options>(paths_, &music_device_, &card_sound_device_);
     preferences_ = std::make_unique<Preferences>(paths_.preferences_file());
     statistics_ = std::make_unique<StatisticsKeeper>(paths_.statistics_file(), [this] {
         return preferences_->opponent() == OpponentLevel::expert ? Level::expert : Level::standard;
     });
+    open_trace();
     if (config_.observer) observers_.add(*config_.observer);
     observers_.add(narrator_);
     game_ = std::make_unique<Game>(Game::Services{surface_, match_, rng, pacer, ticker, card_sound_device_,
@@ -52,7 +58,7 @@ Program::Program(ProgramConfig config)
                                                   // a test's injected chance fixes it too
                                                   config_.rng ? 0 : std::random_device{}()});
     flow_ = std::make_unique<MatchFlow>(*game_, match_, paths_.deck_file().toStdString());
-    panels_.set_file_places(file_places_text(paths_.config_dir, paths_.data_dir));
+    panels_.set_file_places(paths_.config_dir, paths_.data_dir);
     window_ = std::make_unique<frmtable>(surface_, *options_, panels_, program_icon());
 
     frmtable& w = *window_;
@@ -72,6 +78,8 @@ Program::Program(ProgramConfig config)
     connect(&w, &frmtable::table_key, &panels_, &Panels::hide_all);
     keyboard_ = new KeyboardPlay(*game_, w);
     new AccessibleTable(w.view(), *game_, narrator_, *keyboard_);
+    connect(&w, &frmtable::language_chosen, this, &Program::choose_language);
+    new FullScreenKeys(w);
 
     score_ = std::make_unique<ScoreScreen>();
     ScoreScreen& score = *score_;
@@ -99,12 +107,43 @@ Program::Program(ProgramConfig config)
         flow_->Ripeti_mano_Click();
     });
     connect(&score, &ScoreScreen::quit_requested, this, &Program::esci_Click);
+    new FullScreenKeys(score);
+    if (trace_)
+        connect(flow_.get(), &MatchFlow::show_scores, this,
+                [this](const RoundOutcome& outcome) { trace_->line(round_result_json(match_, outcome)); });
+}
+
+void Program::open_trace() {
+    if (config_.trace_file.isEmpty()) return;
+    trace_file_.open(QFile::encodeName(config_.trace_file).toStdString(), std::ios::out | std::ios::trunc);
+    if (!trace_file_) {
+        start_problems_ << tr("The trace cannot be written to %1.").arg(QDir::toNativeSeparators(config_.trace_file));
+        return;
+    }
+    trace_ = std::make_unique<TraceWriter>(trace_file_, true);
+    observers_.add(*trace_);
+}
+
+// The command line's language, else the one last chosen in the Options
+// menu, else the system's.
+void Program::set_start_language() {
+    const Language language = config_.language.value_or(
+        language_from_code(preferences_->language()).value_or(language_of_locale(QLocale::system())));
+    if (!translation_->set(language)) start_problems_ << translation_->why();
+    window_->show_language(translation_->current());
+}
+
+void Program::choose_language(Language language) {
+    QStringList problems;
+    if (!translation_->set(language)) problems << translation_->why();
+    window_->show_language(translation_->current());
+    if (!preferences_->set_language(language_code(language))) problems << preferences_->message();
+    if (!problems.isEmpty()) window_->show_message(problems.join(QLatin1Char('\n')));
 }
 
 void Program::show_scores(const RoundOutcome& outcome) {
     ScoreScreen& score = *score_;
-    score.show_round(QString::fromStdString(match_.round_name(match_.round_no)), game_->round().points()[2],
-                     outcome, flow_->winner_line_shown());
+    score.show_round(match_.round_no, game_->round().points()[2], outcome, flow_->winner_line_shown());
     score.showMaximized();
     score.raise();
     score.activateWindow();
@@ -147,7 +186,8 @@ void Program::load() {
     if (const QString problem = paths_.make_folders(); !problem.isEmpty()) window_->show_message(problem);
     options_->load();  // the saved track plays; the card sound opens when on
     preferences_->load();
-    if (!preferences_->ok()) window_->show_message(preferences_->message());
+    if (!preferences_->ok()) start_problems_ << preferences_->message();
+    set_start_language();
     statistics_->load();
     match_.round_no = 1;
 }
@@ -155,6 +195,7 @@ void Program::load() {
 void Program::start() {
     load();
     window_->showMaximized();
+    if (!start_problems_.isEmpty()) window_->show_message(start_problems_.join(QLatin1Char('\n')));
     // The round starts once the table is up, not on the window manager's say.
     QTimer::singleShot(0, game_.get(), [this] {
         if (!quitting_) game_->activate();

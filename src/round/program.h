@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
+#include <fstream>
 #include <memory>
 #include <optional>
 
@@ -12,6 +14,7 @@
 #include "match/match.h"
 #include "match/score_screen.h"
 #include "options/game_paths.h"
+#include "options/language.h"
 #include "options/media_device.h"
 #include "options/options.h"
 #include "options/panels.h"
@@ -20,6 +23,7 @@
 #include "round/match_flow.h"
 #include "round/observer_list.h"
 #include "round/pacing.h"
+#include "round/trace_writer.h"
 #include "rules/random.h"
 #include "statistics/statistics_keeper.h"
 #include "table/art/artwork.h"
@@ -46,6 +50,14 @@ struct ProgramConfig {
     MediaDevice* card_sound = nullptr;
     Random* rng = nullptr;
     RoundObserver* observer = nullptr;
+    // The language asked for on the command line; without one, the language
+    // last chosen in the Options menu, else the system's locale.
+    std::optional<Language> language;
+    // Where the compiled catalogues are; empty: the paths' translations/.
+    QString translations_dir;
+    // Not empty: every event of play goes to this file as JSON Lines, each
+    // line as it happens.
+    QString trace_file;
 };
 
 class Program : public QObject {
@@ -77,16 +89,24 @@ public:
     MatchState& match() { return match_; }
     TableNarrator& narrator() { return narrator_; }
     KeyboardPlay& keyboard() { return *keyboard_; }
+    Translation& translation() { return *translation_; }
+
+    // Options, Language: speaks language at once and remembers it.
+    void choose_language(Language language);
 
 private:
     void load();
     void table_pressed(QPointF p);
     void show_scores(const RoundOutcome& outcome);
     void show_table();
+    void open_trace();
+    void set_start_language();
 
     ProgramConfig config_;
     GamePaths paths_;
     bool quitting_ = false;
+    // Problems met while the program is put together, shown once the table is up.
+    QStringList start_problems_;
 
     // Devices first, so they outlive everything that plays on them.
     std::unique_ptr<MediaDevice> own_music_, own_card_sound_;
@@ -103,6 +123,9 @@ private:
     std::unique_ptr<Preferences> preferences_;
     std::unique_ptr<StatisticsKeeper> statistics_;
     Panels panels_;
+    std::unique_ptr<Translation> translation_;
+    std::ofstream trace_file_;
+    std::unique_ptr<TraceWriter> trace_;
     ObserverList observers_;
     // Tells the round in words for the table's status; the window's
     // accessible objects read it, so it outlives the window.

@@ -27,17 +27,6 @@ constexpr std::uint64_t kComputerSeedMix = 0xbf58476d1ce4e5b9ULL;
 // Exit code when a round stops in a wait that no one answers.
 constexpr int kSimStuck = 4;
 
-std::string round_result_json(const MatchState& m, const RoundOutcome& outcome) {
-    const std::array<int, 3> taken = rounds_taken(m);
-    std::string winner = "null";
-    if (outcome.match_winner) winner = *outcome.match_winner == Side::human ? "\"You\"" : "\"Computer\"";
-    return R"({"event":"round_result","round":)" + std::to_string(m.round_no) +
-           R"(,"result":)" + json_string(round_result_text(outcome.result)) + R"(,"history":)" +
-           json_string(outcome.history) + R"(,"rounds_won":[)" + std::to_string(taken[1]) + "," +
-           std::to_string(taken[2]) + R"(],"match_over":)" + (outcome.match_over ? "true" : "false") +
-           R"(,"winner":)" + winner + "}";
-}
-
 }  // namespace
 
 std::string summary_line(const SimTally& t, bool match_play) {

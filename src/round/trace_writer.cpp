@@ -37,7 +37,15 @@ std::string json_string(const std::string& s) {
     return out + "\"";
 }
 
-void TraceWriter::line(const std::string& json) { out_ << json << '\n'; }
+void TraceWriter::line(const std::string& json) {
+    out_ << json;
+    end_line();
+}
+
+void TraceWriter::end_line() {
+    out_ << '\n';
+    if (flush_lines_) out_.flush();
+}
 
 void TraceWriter::deal(int round, const Deck& deck, Side opener) {
     out_ << R"({"event":"deal","round":)" << round << R"(,"deck":[)";
@@ -45,7 +53,8 @@ void TraceWriter::deal(int round, const Deck& deck, Side opener) {
     out_ << R"(],"opener":")" << side_name(opener) << '"';
     if (!human_player_.empty())
         out_ << R"(,"human":)" << json_string(human_player_) << R"(,"computer":)" << json_string(computer_player_);
-    out_ << "}\n";
+    out_ << '}';
+    end_line();
 }
 
 void TraceWriter::set_players(std::string human, std::string computer) {
@@ -54,32 +63,49 @@ void TraceWriter::set_players(std::string human, std::string computer) {
 }
 
 void TraceWriter::pause(double units) {
-    out_ << R"({"event":"pause","units":)" << number(units) << "}\n";
+    out_ << R"({"event":"pause","units":)" << number(units) << '}';
+    end_line();
 }
 
 void TraceWriter::wait(WaitFor what) {
     static const char* const names[] = {"start", "card", "deck"};
-    out_ << R"({"event":"wait","for":")" << names[static_cast<int>(what)] << "\"}\n";
+    out_ << R"({"event":"wait","for":")" << names[static_cast<int>(what)] << "\"}";
+    end_line();
 }
 
 void TraceWriter::play(Side side, int slot, int card, std::array<int, 3> hand) {
     out_ << R"({"event":"play","side":")" << side_name(side) << R"(","slot":)" << slot
          << R"(,"card":)" << card << R"(,"hand":[)" << hand[0] << ',' << hand[1] << ',' << hand[2]
-         << "]}\n";
+         << "]}";
+    end_line();
 }
 
 void TraceWriter::hand_won(int hand, Side winner, std::array<int, 3> points) {
     out_ << R"({"event":"hand_won","hand":)" << hand << R"(,"winner":")" << side_name(winner)
-         << R"(","points":[)" << points[1] << ',' << points[2] << "]}\n";
+         << R"(","points":[)" << points[1] << ',' << points[2] << "]}";
+    end_line();
 }
 
 void TraceWriter::draw(Side side, int slot, int card) {
     out_ << R"({"event":"draw","side":")" << side_name(side) << R"(","slot":)" << slot
-         << R"(,"card":)" << card << "}\n";
+         << R"(,"card":)" << card << '}';
+    end_line();
 }
 
 void TraceWriter::round_end(std::array<int, 3> points) {
-    out_ << R"({"event":"round_end","points":[)" << points[1] << ',' << points[2] << "]}\n";
+    out_ << R"({"event":"round_end","points":[)" << points[1] << ',' << points[2] << "]}";
+    end_line();
+}
+
+std::string round_result_json(const MatchState& m, const RoundOutcome& outcome) {
+    const std::array<int, 3> taken = rounds_taken(m);
+    std::string winner = "null";
+    if (outcome.match_winner) winner = *outcome.match_winner == Side::human ? "\"You\"" : "\"Computer\"";
+    return R"({"event":"round_result","round":)" + std::to_string(m.round_no) +
+           R"(,"result":)" + json_string(round_result_text(outcome.result)) + R"(,"history":)" +
+           json_string(outcome.history) + R"(,"rounds_won":[)" + std::to_string(taken[1]) + "," +
+           std::to_string(taken[2]) + R"(],"match_over":)" + (outcome.match_over ? "true" : "false") +
+           R"(,"winner":)" + winner + "}";
 }
 
 }  // namespace velvaro

@@ -3,13 +3,16 @@
 #include <ostream>
 #include <string>
 
+#include "match/match.h"
 #include "round/round_observer.h"
 
 namespace velvaro {
 
 class TraceWriter : public RoundObserver {
 public:
-    explicit TraceWriter(std::ostream& out) : out_(out) {}
+    // flush_lines: each line goes out as soon as it is written, so that a
+    // trace of a game being played can be followed as it grows.
+    explicit TraceWriter(std::ostream& out, bool flush_lines = false) : out_(out), flush_lines_(flush_lines) {}
 
     void deal(int round, const Deck& deck, Side opener) override;
     void pause(double units) override;
@@ -24,11 +27,19 @@ public:
     void set_players(std::string human, std::string computer);
 
 private:
+    void end_line();
+
     std::ostream& out_;
     std::string human_player_, computer_player_;
+    bool flush_lines_;
 };
 
 // JSON text of a string, quotes and escapes included.
 std::string json_string(const std::string& s);
+
+// The line written when the score screen shows a round's end: the round,
+// its result, the history, the rounds each side has taken and the match's
+// winner ("You", "Computer") once it is decided.
+std::string round_result_json(const MatchState& m, const RoundOutcome& outcome);
 
 }  // namespace velvaro

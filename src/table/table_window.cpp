@@ -48,7 +48,7 @@ frmtable::frmtable(Surface& surface, Options& options, Panels& panels, const QIc
     connect(view_, &TableView::pressed, this, &frmtable::table_pressed);
     connect(view_, &TableView::geometry_changed, this, &frmtable::place_controls);
 
-    start_ = new QPushButton(QStringLiteral("Start"), view_);
+    start_ = new QPushButton(view_);
     start_->hide();
     connect(start_, &QPushButton::clicked, this, &frmtable::start_clicked);
 
@@ -63,6 +63,7 @@ frmtable::frmtable(Surface& surface, Options& options, Panels& panels, const QIc
 
     build_panels();
     build_menus();
+    retranslate();
     connect(&options_, &Options::changed, this, &frmtable::sync_checks);
     connect(&options_, &Options::message, this, &frmtable::show_message);
     connect(&panels_, &Panels::changed, this, &frmtable::panel_changed);
@@ -71,12 +72,12 @@ frmtable::frmtable(Surface& surface, Options& options, Panels& panels, const QIc
 
 frmtable::~frmtable() = default;
 
-void frmtable::add_choices(QMenu* menu, std::span<const char* const> captions, int first_value,
-                           std::function<void(int)> choose, std::span<QAction*> items) {
+void frmtable::add_choices(QMenu* menu, std::size_t count, int first_value, std::function<void(int)> choose,
+                           std::span<QAction*> items) {
     // One checkable item per value, the item's index being the value it sets
-    // (the play rate counts from 1).
-    for (std::size_t i = 0; i < captions.size(); ++i) {
-        QAction* a = menu->addAction(QString::fromUtf8(captions[i]));
+    // (the play rate counts from 1). retranslate() gives them their captions.
+    for (std::size_t i = 0; i < count; ++i) {
+        QAction* a = menu->addAction(QString());
         a->setCheckable(true);
         const int value = static_cast<int>(i) + first_value;
         connect(a, &QAction::triggered, this, [this, choose, value] {
@@ -90,28 +91,72 @@ void frmtable::add_choices(QMenu* menu, std::span<const char* const> captions, i
 void frmtable::build_menus() {
     QMenuBar* bar = menuBar();
 
-    QMenu* menu_options = bar->addMenu(QStringLiteral("&Options"));
-    add_choices(menu_options->addMenu(QStringLiteral("&Play rate")), play_rate_captions, 1,
+    menu_options_ = bar->addMenu(QString());
+    menu_play_rate_ = menu_options_->addMenu(QString());
+    add_choices(menu_play_rate_, play_rate_captions.size(), 1,
                 [this](int v) { options_.velocità_gioco_Click(v); }, velocità_gioco_);
-    QMenu* menu_sounds = bar->addMenu(QStringLiteral("&Sounds"));
-    add_choices(menu_sounds->addMenu(QStringLiteral("&Card_rustle")), card_rustle_captions, 0,
-                [this](int v) { options_.menu_card_rustle_Click(v); }, menu_card_rustle_);
-    add_choices(bar->addMenu(QStringLiteral("&Music")), music_captions, 0,
-                [this](int v) { options_.canzoni_Click(v); }, canzoni_);
+    // Each language is named in its own words, so a player finds theirs
+    // whatever the program speaks.
+    menu_language_title_ = menu_options_->addMenu(QString());
+    for (Language language : {Language::english, Language::italian}) {
+        QAction* a = menu_language_title_->addAction(language == Language::english ? QStringLiteral("English")
+                                                                                  : QStringLiteral("Italiano"));
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, language] { emit language_chosen(language); });
+        menu_language_[static_cast<int>(language)] = a;
+    }
+    show_language(Language::english);
 
-    QMenu* istruzioni = bar->addMenu(QStringLiteral("&Rules"));
-    menu_rules_english_ = istruzioni->addAction(QStringLiteral("English"));
-    menu_rules_italiano_ = istruzioni->addAction(QStringLiteral("Italiano"));
-    istruzioni->addSeparator();
+    menu_sounds_ = bar->addMenu(QString());
+    menu_card_rustle_title_ = menu_sounds_->addMenu(QString());
+    add_choices(menu_card_rustle_title_, card_rustle_captions.size(), 0,
+                [this](int v) { options_.menu_card_rustle_Click(v); }, menu_card_rustle_);
+    menu_music_ = bar->addMenu(QString());
+    add_choices(menu_music_, music_captions.size(), 0, [this](int v) { options_.canzoni_Click(v); }, canzoni_);
+
+    // The rules' items name their languages and stay as they are.
+    istruzioni_ = bar->addMenu(QString());
+    menu_rules_english_ = istruzioni_->addAction(QStringLiteral("English"));
+    menu_rules_italiano_ = istruzioni_->addAction(QStringLiteral("Italiano"));
+    istruzioni_->addSeparator();
     connect(menu_rules_english_, &QAction::triggered, &panels_, &Panels::menu_rules_english_Click);
     connect(menu_rules_italiano_, &QAction::triggered, &panels_, &Panels::menu_rules_italiano_Click);
 
-    menu_about_ = bar->addAction(QStringLiteral("&Info"));
+    menu_about_ = bar->addAction(QString());
     connect(menu_about_, &QAction::triggered, &panels_, &Panels::menu_about_Click);
-    statistics_ = bar->addAction(tr("S&tatistics"));
+    statistics_ = bar->addAction(QString());
     connect(statistics_, &QAction::triggered, this, &frmtable::statistics_requested);
-    esci_ = bar->addAction(QStringLiteral("&Quit"));
+    esci_ = bar->addAction(QString());
+    // Ctrl+Q in either window; each window's Quit answers only while it is active.
+    esci_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(esci_, &QAction::triggered, this, &frmtable::quit_requested);
+}
+
+void frmtable::retranslate() {
+    menu_options_->setTitle(tr("&Options"));
+    menu_play_rate_->setTitle(tr("&Play rate"));
+    menu_language_title_->setTitle(tr("&Language"));
+    menu_sounds_->setTitle(tr("&Sounds"));
+    menu_card_rustle_title_->setTitle(tr("&Card_rustle"));
+    menu_music_->setTitle(tr("&Music"));
+    istruzioni_->setTitle(tr("&Rules"));
+    menu_about_->setText(tr("&Info"));
+    statistics_->setText(tr("S&tatistics"));
+    esci_->setText(tr("&Quit"));
+    const auto caption = [this](const char* text) { return tr(text); };
+    for (std::size_t i = 0; i < velocità_gioco_.size(); ++i) velocità_gioco_[i]->setText(caption(play_rate_captions[i]));
+    for (std::size_t i = 0; i < menu_card_rustle_.size(); ++i)
+        menu_card_rustle_[i]->setText(caption(card_rustle_captions[i]));
+    for (std::size_t i = 0; i < canzoni_.size(); ++i) canzoni_[i]->setText(caption(music_captions[i]));
+
+    start_->setText(tr("Start"));
+    start_->setAccessibleDescription(tr("Deals the cards and starts the match"));
+    panels_w_[Panels::Text4]->setPlainText(panels_.information());
+}
+
+void frmtable::show_language(Language language) {
+    for (Language l : {Language::english, Language::italian})
+        menu_language_[static_cast<int>(l)]->setChecked(l == language);
 }
 
 void frmtable::build_panels() {
@@ -199,6 +244,11 @@ void frmtable::show_message(const QString& text) {
 }
 
 QString frmtable::message_shown() const { return message_->isVisible() ? message_->text() : QString(); }
+
+void frmtable::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QMainWindow::changeEvent(event);
+}
 
 void frmtable::closeEvent(QCloseEvent* event) {
     // A close request is Quit. The window goes: the application's own quit

@@ -10,6 +10,7 @@
 #include <functional>
 #include <span>
 
+#include "options/language.h"
 #include "options/panels.h"
 
 class QAction;
@@ -57,6 +58,10 @@ public:
     QAction* info_item() const { return menu_about_; }
     QAction* statistics_item() const { return statistics_; }
     QAction* quit_item() const { return esci_; }
+    QAction* language_item(Language language) const { return menu_language_[static_cast<int>(language)]; }
+
+    // Ticks the language in force in Options, Language.
+    void show_language(Language language);
 
     // Panel sizes, in logical units: the rules and the information panel as
     // parts of the 15360 by 11688 twips the window was laid out on.
@@ -74,16 +79,22 @@ signals:
     void statistics_requested();
     // "&Quit", or the window manager asked to close the window.
     void quit_requested();
+    // Options, Language: the player chose a language.
+    void language_chosen(velvaro::Language language);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build_menus();
-    void add_choices(QMenu* menu, std::span<const char* const> captions, int first_value,
-                     std::function<void(int)> choose, std::span<QAction*> items);
+    void add_choices(QMenu* menu, std::size_t count, int first_value, std::function<void(int)> choose,
+                     std::span<QAction*> items);
+    // Every text of the menus, the Start button and the information panel,
+    // in the language in force.
+    void retranslate();
     void build_panels();
     void sync_checks();
     void place_controls();
@@ -98,7 +109,15 @@ private:
     std::array<QTextEdit*, 3> panels_w_{};
     QPointF start_anchor_{400, 400};
 
+    QMenu* menu_options_ = nullptr;
+    QMenu* menu_play_rate_ = nullptr;
+    QMenu* menu_language_title_ = nullptr;
+    QMenu* menu_sounds_ = nullptr;
+    QMenu* menu_card_rustle_title_ = nullptr;
+    QMenu* menu_music_ = nullptr;
+    QMenu* istruzioni_ = nullptr;
     std::array<QAction*, 3> velocità_gioco_{};
+    std::array<QAction*, 2> menu_language_{};
     std::array<QAction*, 2> menu_card_rustle_{};
     std::array<QAction*, 7> canzoni_{};
     QAction* menu_rules_english_ = nullptr;

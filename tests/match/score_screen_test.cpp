@@ -31,8 +31,7 @@ struct MatchOnScreen {
     }
     void finish_round(int computer_points) {
         last = record_round(match, RoundResult{120 - computer_points, computer_points});
-        screen.show_round(QString::fromStdString(match.round_name(match.round_no)), computer_points, last,
-                          last.match_over);
+        screen.show_round(match.round_no, computer_points, last, last.match_over);
     }
 };
 
@@ -104,13 +103,13 @@ TEST(ScoreScreenWinner, StaysUntilNewGameOrReplayClearsIt) {
     EXPECT_EQ(m.screen.history_lines().size(), 3);
 
     // The replayed round's screen no longer carries the winner.
-    m.screen.show_round("Return Game", 40, m.last, false);
+    m.screen.show_round(2, 40, m.last, false);
     EXPECT_EQ(m.screen.winner_line(), "");
     EXPECT_EQ(m.screen.message(), "");
 
     // New game empties the history, which stays visible; a drawn first round
     // of the new match then shows no history of the old one.
-    m.screen.show_round("Return Game", 40, m.last, true);
+    m.screen.show_round(2, 40, m.last, true);
     ASSERT_EQ(m.screen.winner_line(), "The Winner are You");
     new_game(m.match, "server");
     m.screen.clear_match();

@@ -3,6 +3,7 @@
 // silent devices, a temporary program folder, and a player who clicks at the
 // window pixels of Start, the cards and the deck.
 #include <QCoreApplication>
+#include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,8 +32,15 @@ using testing::HeldPacer;
 using testing::HeldTicker;
 
 struct Session {
-    explicit Session(std::uint64_t seed, QString folder = {}, std::optional<GamePaths> paths = {}) : rng(seed) {
+    // adjust changes the program's configuration before it is built (the
+    // language, a trace file, ...). The program speaks English unless told,
+    // from the catalogues the build compiled beside the test.
+    explicit Session(std::uint64_t seed, QString folder = {}, std::optional<GamePaths> paths = {},
+                     const std::function<void(ProgramConfig&)>& adjust = {})
+        : rng(seed) {
         ProgramConfig c;
+        c.language = Language::english;
+        c.translations_dir = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("translations"));
         c.program_dir = folder.isEmpty() ? dir.path() : folder;
         c.paths = std::move(paths);
         c.pacer = &pacer;
@@ -41,6 +49,7 @@ struct Session {
         c.card_sound = &sound;
         c.rng = &rng;
         c.observer = &waits;
+        if (adjust) adjust(c);
         program.emplace(c);
         QObject::connect(&program->game(), &Game::round_finished, [this] { finished = true; });
         program->start();

@@ -1,0 +1,49 @@
+#include "options/language.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace velvaro {
+
+std::optional<Language> language_from_code(const QString& code) {
+    if (code == QLatin1String("en")) return Language::english;
+    if (code == QLatin1String("it")) return Language::italian;
+    return std::nullopt;
+}
+
+QString language_code(Language language) {
+    return language == Language::italian ? QStringLiteral("it") : QStringLiteral("en");
+}
+
+Language language_of_locale(const QLocale& locale) {
+    return locale.language() == QLocale::Italian ? Language::italian : Language::english;
+}
+
+Translation::Translation(QString folder, QObject* parent) : QObject(parent), folder_(std::move(folder)) {}
+
+Translation::~Translation() {
+    if (installed_) QCoreApplication::removeTranslator(&translator_);
+}
+
+bool Translation::set(Language language) {
+    why_.clear();
+    if (installed_) {
+        QCoreApplication::removeTranslator(&translator_);
+        installed_ = false;
+    }
+    current_ = Language::english;
+    // English is the source language: no catalogue at all.
+    if (language == Language::english) return true;
+
+    const QString name = QStringLiteral("velvaro_") + language_code(language);
+    if (!translator_.load(name, folder_)) {
+        why_ = QStringLiteral("The Italian texts cannot be loaded: %1 is missing or damaged.")
+                   .arg(QDir::toNativeSeparators(QDir(folder_).filePath(name + QStringLiteral(".qm"))));
+        return false;
+    }
+    installed_ = QCoreApplication::installTranslator(&translator_);
+    if (installed_) current_ = language;
+    return installed_;
+}
+
+}  // namespace velvaro

@@ -1,0 +1,45 @@
+#pragma once
+// The language the program speaks: English, its source texts, or Italian
+// from the catalogue compiled beside the executable. Switching installs or
+// removes the translator, and Qt tells every window through
+// QEvent::LanguageChange so that each sets its texts again.
+#include <QLocale>
+#include <QObject>
+#include <QString>
+#include <QTranslator>
+#include <optional>
+
+namespace velvaro {
+
+enum class Language { english, italian };
+
+// "en" / "it" and back; anything else is no language of ours.
+std::optional<Language> language_from_code(const QString& code);
+QString language_code(Language language);
+
+// Italian for an Italian locale (LANG=it_IT.UTF-8, it_CH, ...), English for
+// every other.
+Language language_of_locale(const QLocale& locale);
+
+class Translation : public QObject {
+    Q_OBJECT
+public:
+    // folder: where velvaro_<code>.qm lives.
+    explicit Translation(QString folder, QObject* parent = nullptr);
+    ~Translation() override;
+
+    // Speaks language from now on. False when its catalogue cannot be loaded:
+    // the program then stays in English and why() says what is missing.
+    bool set(Language language);
+    Language current() const { return current_; }
+    QString why() const { return why_; }
+
+private:
+    QString folder_;
+    QTranslator translator_;
+    bool installed_ = false;
+    Language current_ = Language::english;
+    QString why_;
+};
+
+}  // namespace velvaro

@@ -1,0 +1,135 @@
+// The program in Italian: the menus and the score screen from the catalogue
+// compiled beside the test, Options > Language switching at once and
+// remembered in velvaro.ini, --lang over the remembered choice, and a missing
+// catalogue told while the game goes on in English.
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+#include "session.h"
+
+namespace velvaro {
+namespace {
+
+// The menu bar's titles, then each menu's items, as the player reads them.
+QStringList menu_texts(QMainWindow& w) {
+    QStringList texts;
+    for (QAction* a : w.menuBar()->actions()) {
+        texts << a->text();
+        if (QMenu* m = a->menu())
+            for (QAction* item : m->actions()) {
+                if (item->isSeparator()) continue;
+                texts << QStringLiteral("  ") + item->text();
+                if (QMenu* sub = item->menu())
+                    for (QAction* subitem : sub->actions()) texts << QStringLiteral("    ") + subitem->text();
+            }
+    }
+    return texts;
+}
+
+const QStringList kEnglishTableMenus = {
+    "&Options", "  &Play rate", "    Low", "    Middle", "    High", "  &Language", "    English", "    Italiano",
+    "&Sounds", "  &Card_rustle", "    NO", "    YES",
+    "&Music", "  None", "  Velvaro", "  Chill1", "  Cool1", "  Amb_iant", "  Gd_vibes", "  Net_velvaro",
+    "&Rules", "  English", "  Italiano", "&Info", "&Quit"};
+const QStringList kItalianTableMenus = {
+    "&Opzioni", "  &Velocit\u00e0 di gioco", "    Bassa", "    Media", "    Alta", "  &Lingua", "    English",
+    "    Italiano", "&Suoni", "  &Fruscio delle carte", "    NO", "    S\u00cc",
+    "&Musica", "  Nessuna", "  Velvaro", "  Chill1", "  Cool1", "  Amb_iant", "  Gd_vibes", "  Net_velvaro",
+    "&Regole", "  English", "  Italiano", "&Info", "&Esci"};
+const QStringList kEnglishScoreMenus = {"&Game", "  Repeat the last hand", "  New game", "  Continue", "&Quit"};
+const QStringList kItalianScoreMenus = {"&Gioco", "  Ripeti l'ultima mano", "  Nuova partita", "  Continua",
+                                        "&Esci"};
+
+void speak(Language language, ProgramConfig& c) { c.language = language; }
+
+TEST(Language, ItalianMenusAndAnItalianRoundOnTheScoreScreen) {
+    Session s(5, {}, {}, [](ProgramConfig& c) { speak(Language::italian, c); });
+    Program& p = *s.program;
+    EXPECT_EQ(p.translation().current(), Language::italian);
+    EXPECT_EQ(menu_texts(p.window()), kItalianTableMenus);
+    EXPECT_EQ(menu_texts(p.score_screen()), kItalianScoreMenus);
+    EXPECT_EQ(p.window().start_button().text(), "Inizia");
+    EXPECT_TRUE(p.window().language_item(Language::italian)->isChecked());
+    EXPECT_FALSE(p.window().language_item(Language::english)->isChecked());
+    // The rules keep their two languages; the information speaks Italian.
+    EXPECT_TRUE(p.window().panel(Panels::Text2).toPlainText().startsWith("THE RULES OF VELVARO"));
+    EXPECT_TRUE(p.window().panel(Panels::Text4).toPlainText().contains("Un gioco per un giocatore"));
+
+    s.play_until([&] { return s.finished; });
+    ASSERT_TRUE(s.finished);
+    Session::settle();
+    ScoreScreen& score = p.score_screen();
+    EXPECT_EQ(score.title_text(), "PUNTEGGI  Partita");
+    const int computer = s.table().points[2];
+    ASSERT_NE(computer, 60) << "a seed with a drawn first round shows no history";
+    const QString expected = computer > 60 ? QStringLiteral("-Computer %1/%2").arg(computer, 3).arg(120 - computer, 3)
+                                           : QStringLiteral("-Tu       %1/%2").arg(120 - computer, 3).arg(computer, 3);
+    EXPECT_EQ(score.history_lines(), QStringList({"", expected}));
+}
+
+TEST(Language, OptionsLanguageSwitchesAtOnceAndIsRemembered) {
+    QTemporaryDir folder;
+    {
+        Session s(5, folder.path());
+        Program& p = *s.program;
+        EXPECT_EQ(menu_texts(p.window()), kEnglishTableMenus);
+        s.play_until([&] { return s.finished; });
+        ASSERT_TRUE(s.finished);
+        Session::settle();
+        const QString english_title = p.score_screen().title_text();
+        EXPECT_EQ(english_title, "SCORES  Game");
+        const QStringList english_history = p.score_screen().history_lines();
+
+        p.window().language_item(Language::italian)->trigger();
+        Session::settle();
+        EXPECT_EQ(menu_texts(p.window()), kItalianTableMenus);
+        EXPECT_EQ(menu_texts(p.score_screen()), kItalianScoreMenus);
+        EXPECT_EQ(p.score_screen().title_text(), "PUNTEGGI  Partita");
+        EXPECT_TRUE(p.window().language_item(Language::italian)->isChecked());
+        EXPECT_FALSE(p.window().language_item(Language::english)->isChecked());
+        const QSettings ini(QDir(folder.path()).filePath("velvaro.ini"), QSettings::IniFormat);
+        EXPECT_EQ(ini.value("language").toString(), "it");
+
+        // And back, every text exactly as it was.
+        p.window().language_item(Language::english)->trigger();
+        Session::settle();
+        EXPECT_EQ(menu_texts(p.window()), kEnglishTableMenus);
+        EXPECT_EQ(menu_texts(p.score_screen()), kEnglishScoreMenus);
+        EXPECT_EQ(p.score_screen().title_text(), english_title);
+        EXPECT_EQ(p.score_screen().history_lines(), english_history);
+        p.window().language_item(Language::italian)->trigger();
+    }
+    // The next start speaks the remembered language; --lang still wins.
+    Session remembered(5, folder.path(), {}, [](ProgramConfig& c) { c.language.reset(); });
+    EXPECT_EQ(remembered.program->translation().current(), Language::italian);
+    EXPECT_EQ(menu_texts(remembered.program->window()), kItalianTableMenus);
+    remembered.program.reset();
+    Session overridden(5, folder.path(), {}, [](ProgramConfig& c) { speak(Language::english, c); });
+    EXPECT_EQ(menu_texts(overridden.program->window()), kEnglishTableMenus);
+}
+
+TEST(Language, AMissingCatalogueIsToldAndTheGameGoesOnInEnglish) {
+    QTemporaryDir empty;
+    Session s(5, {}, {}, [&](ProgramConfig& c) {
+        speak(Language::italian, c);
+        c.translations_dir = empty.path();
+    });
+    Program& p = *s.program;
+    EXPECT_EQ(p.translation().current(), Language::english);
+    EXPECT_EQ(menu_texts(p.window()), kEnglishTableMenus);
+    EXPECT_TRUE(p.window().message_shown().contains("velvaro_it.qm")) << p.window().message_shown().toStdString();
+    EXPECT_TRUE(p.window().language_item(Language::english)->isChecked());
+    s.play_until([&] { return s.finished; });
+    EXPECT_TRUE(s.finished);
+}
+
+}  // namespace
+}  // namespace velvaro

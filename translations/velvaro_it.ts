@@ -1,0 +1,354 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="it_IT">
+<context>
+    <name>CardNames</name>
+    <message>
+        <source>Ace of Coins</source>
+        <translation>Asso di denari</translation>
+    </message>
+    <message>
+        <source>Two of Coins</source>
+        <translation>Due di denari</translation>
+    </message>
+    <message>
+        <source>Three of Coins</source>
+        <translation>Tre di denari</translation>
+    </message>
+    <message>
+        <source>Four of Coins</source>
+        <translation>Quattro di denari</translation>
+    </message>
+    <message>
+        <source>Five of Coins</source>
+        <translation>Cinque di denari</translation>
+    </message>
+    <message>
+        <source>Six of Coins</source>
+        <translation>Sei di denari</translation>
+    </message>
+    <message>
+        <source>Seven of Coins</source>
+        <translation>Sette di denari</translation>
+    </message>
+    <message>
+        <source>Girl of Coins</source>
+        <translation>Fante di denari</translation>
+    </message>
+    <message>
+        <source>Horse of Coins</source>
+        <translation>Cavallo di denari</translation>
+    </message>
+    <message>
+        <source>King of Coins</source>
+        <translation>Re di denari</translation>
+    </message>
+    <message>
+        <source>Ace of Cups</source>
+        <translation>Asso di coppe</translation>
+    </message>
+    <message>
+        <source>Two of Cups</source>
+        <translation>Due di coppe</translation>
+    </message>
+    <message>
+        <source>Three of Cups</source>
+        <translation>Tre di coppe</translation>
+    </message>
+    <message>
+        <source>Four of Cups</source>
+        <translation>Quattro di coppe</translation>
+    </message>
+    <message>
+        <source>Five of Cups</source>
+        <translation>Cinque di coppe</translation>
+    </message>
+    <message>
+        <source>Six of Cups</source>
+        <translation>Sei di coppe</translation>
+    </message>
+    <message>
+        <source>Seven of Cups</source>
+        <translation>Sette di coppe</translation>
+    </message>
+    <message>
+        <source>Girl of Cups</source>
+        <translation>Fante di coppe</translation>
+    </message>
+    <message>
+        <source>Horse of Cups</source>
+        <translation>Cavallo di coppe</translation>
+    </message>
+    <message>
+        <source>King of Cups</source>
+        <translation>Re di coppe</translation>
+    </message>
+    <message>
+        <source>Ace of Batons</source>
+        <translation>Asso di bastoni</translation>
+    </message>
+    <message>
+        <source>Two of Batons</source>
+        <translation>Due di bastoni</translation>
+    </message>
+    <message>
+        <source>Three of Batons</source>
+        <translation>Tre di bastoni</translation>
+    </message>
+    <message>
+        <source>Four of Batons</source>
+        <translation>Quattro di bastoni</translation>
+    </message>
+    <message>
+        <source>Five of Batons</source>
+        <translation>Cinque di bastoni</translation>
+    </message>
+    <message>
+        <source>Six of Batons</source>
+        <translation>Sei di bastoni</translation>
+    </message>
+    <message>
+        <source>Seven of Batons</source>
+        <translation>Sette di bastoni</translation>
+    </message>
+    <message>
+        <source>Girl of Batons</source>
+        <translation>Fante di bastoni</translation>
+    </message>
+    <message>
+        <source>Horse of Batons</source>
+        <translation>Cavallo di bastoni</translation>
+    </message>
+    <message>
+        <source>King of Batons</source>
+        <translation>Re di bastoni</translation>
+    </message>
+    <message>
+        <source>Ace of Swords</source>
+        <translation>Asso di spade</translation>
+    </message>
+    <message>
+        <source>Two of Swords</source>
+        <translation>Due di spade</translation>
+    </message>
+    <message>
+        <source>Three of Swords</source>
+        <translation>Tre di spade</translation>
+    </message>
+    <message>
+        <source>Four of Swords</source>
+        <translation>Quattro di spade</translation>
+    </message>
+    <message>
+        <source>Five of Swords</source>
+        <translation>Cinque di spade</translation>
+    </message>
+    <message>
+        <source>Six of Swords</source>
+        <translation>Sei di spade</translation>
+    </message>
+    <message>
+        <source>Seven of Swords</source>
+        <translation>Sette di spade</translation>
+    </message>
+    <message>
+        <source>Girl of Swords</source>
+        <translation>Fante di spade</translation>
+    </message>
+    <message>
+        <source>Horse of Swords</source>
+        <translation>Cavallo di spade</translation>
+    </message>
+    <message>
+        <source>King of Swords</source>
+        <translation>Re di spade</translation>
+    </message>
+</context>
+<context>
+    <name>MatchTexts</name>
+    <message>
+        <source>You</source>
+        <translation>Tu</translation>
+    </message>
+    <message>
+        <source>Computer</source>
+        <translation>Computer</translation>
+    </message>
+    <message>
+        <source>Parity</source>
+        <translation>Patta</translation>
+    </message>
+    <message>
+        <source>Game</source>
+        <translation>Partita</translation>
+    </message>
+    <message>
+        <source>Return Game</source>
+        <translation>Rivincita</translation>
+    </message>
+    <message>
+        <source>Final Game</source>
+        <translation>Bella</translation>
+    </message>
+    <message>
+        <source>Extra Game %1</source>
+        <extracomment>A round played after the third, numbered from 1.</extracomment>
+        <translation>Spareggio %1</translation>
+    </message>
+    <message>
+        <source>The Winner are You</source>
+        <translation>Il vincitore sei tu</translation>
+    </message>
+    <message>
+        <source>The Winner is the Computer</source>
+        <translation>Il vincitore è il computer</translation>
+    </message>
+</context>
+<context>
+    <name>velvaro::Game</name>
+    <message>
+        <source>Velvaro - two-player Italian card game. Press Start to play.</source>
+        <translation>Velvaro - gioco di carte italiano a due. Premi Inizia per giocare.</translation>
+    </message>
+    <message>
+        <source>White is the turn</source>
+        <translation>In bianco chi è di turno</translation>
+    </message>
+</context>
+<context>
+    <name>velvaro::Options</name>
+    <message>
+        <source>The options could not be saved: %1</source>
+        <translation>Non è stato possibile salvare le opzioni: %1</translation>
+    </message>
+</context>
+<context>
+    <name>velvaro::Panels</name>
+    <message>
+        <source>A game for one player</source>
+        <translation>Un gioco per un giocatore</translation>
+    </message>
+    <message>
+        <source>against the computer</source>
+        <translation>contro il computer</translation>
+    </message>
+</context>
+<context>
+    <name>velvaro::Program</name>
+    <message>
+        <source>The trace cannot be written to %1.</source>
+        <translation>Non si può scrivere la traccia in %1.</translation>
+    </message>
+    <message>
+        <source>The language could not be remembered: %1 cannot be written.</source>
+        <translation>Non si può ricordare la lingua: %1 non si può scrivere.</translation>
+    </message>
+</context>
+<context>
+    <name>velvaro::ScoreScreen</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>SCORES</source>
+        <translation>PUNTEGGI</translation>
+    </message>
+    <message>
+        <source>SCORES  %1</source>
+        <extracomment>The title over the points; %1 is the round&apos;s name.</extracomment>
+        <translation>PUNTEGGI  %1</translation>
+    </message>
+    <message>
+        <source>&amp;Game</source>
+        <translation>&amp;Gioco</translation>
+    </message>
+    <message>
+        <source>Repeat the last hand</source>
+        <translation>Ripeti l&apos;ultima mano</translation>
+    </message>
+    <message>
+        <source>New game</source>
+        <translation>Nuova partita</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Continua</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Esci</translation>
+    </message>
+</context>
+<context>
+    <name>velvaro::frmtable</name>
+    <message>
+        <source>Low</source>
+        <translation>Bassa</translation>
+    </message>
+    <message>
+        <source>Middle</source>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Alta</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>NO</translation>
+    </message>
+    <message>
+        <source>YES</source>
+        <translation>SÌ</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Nessuna</translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>&amp;Opzioni</translation>
+    </message>
+    <message>
+        <source>&amp;Play rate</source>
+        <translation>&amp;Velocità di gioco</translation>
+    </message>
+    <message>
+        <source>&amp;Language</source>
+        <translation>&amp;Lingua</translation>
+    </message>
+    <message>
+        <source>&amp;Sounds</source>
+        <translation>&amp;Suoni</translation>
+    </message>
+    <message>
+        <source>&amp;Card_rustle</source>
+        <translation>&amp;Fruscio delle carte</translation>
+    </message>
+    <message>
+        <source>&amp;Music</source>
+        <translation>&amp;Musica</translation>
+    </message>
+    <message>
+        <source>&amp;Rules</source>
+        <translation>&amp;Regole</translation>
+    </message>
+    <message>
+        <source>&amp;Info</source>
+        <translation>&amp;Info</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Esci</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Inizia</translation>
+    </message>
+    <message>
+        <source>Deals the cards and starts the match</source>
+        <translation>Distribuisce le carte e comincia l&apos;incontro</translation>
+    </message>
+</context>
+</TS>
