@@ -239,10 +239,6 @@
         <source>The trace cannot be written to %1.</source>
         <translation>Non si può scrivere la traccia in %1.</translation>
     </message>
-    <message>
-        <source>The language could not be remembered: %1 cannot be written.</source>
-        <translation>Non si può ricordare la lingua: %1 non si può scrivere.</translation>
-    </message>
 </context>
 <context>
     <name>velvaro::ScoreScreen</name>

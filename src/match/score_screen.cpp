@@ -2,6 +2,7 @@
 
 #include "match/match_texts.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCloseEvent>
 #include <QColor>
@@ -189,9 +190,17 @@ void ScoreScreen::shown_changed() {
             if (!line.isEmpty()) lines << line;
     if (winner_) lines << winner_line();
     if (!message_.isEmpty()) lines << message_;
-    // Both send their accessibility event when the text changes.
-    canvas_->setAccessibleName(title_text());
-    canvas_->setAccessibleDescription(lines.join(QLatin1Char('\n')));
+    // A screen reader speaks what changed when it is told.
+    const auto set = [this](QString text, QString (QWidget::*get)() const, void (QWidget::*put)(const QString&),
+                            QAccessible::Event told) {
+        if ((canvas_->*get)() == text) return;
+        (canvas_->*put)(text);
+        QAccessibleEvent event(canvas_, told);
+        QAccessible::updateAccessibility(&event);
+    };
+    set(title_text(), &QWidget::accessibleName, &QWidget::setAccessibleName, QAccessible::NameChanged);
+    set(lines.join(QLatin1Char('\n')), &QWidget::accessibleDescription, &QWidget::setAccessibleDescription,
+        QAccessible::DescriptionChanged);
     canvas_->update();
 }
 

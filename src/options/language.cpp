@@ -15,9 +15,16 @@ QString language_code(Language language) {
     return language == Language::italian ? QStringLiteral("it") : QStringLiteral("en");
 }
 
-Language language_of_locale(const QLocale& locale) {
-    return locale.language() == QLocale::Italian ? Language::italian : Language::english;
+Language language_of_ui_languages(const QStringList& languages) {
+    for (const QString& name : languages) {
+        const QLocale::Language language = QLocale(name).language();
+        if (language == QLocale::Italian) return Language::italian;
+        if (language == QLocale::English) return Language::english;
+    }
+    return Language::english;
 }
+
+Language system_language() { return language_of_ui_languages(QLocale::system().uiLanguages()); }
 
 Translation::Translation(QString folder, QObject* parent) : QObject(parent), folder_(std::move(folder)) {}
 

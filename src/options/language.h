@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTranslator>
 #include <optional>
 
@@ -17,9 +18,14 @@ enum class Language { english, italian };
 std::optional<Language> language_from_code(const QString& code);
 QString language_code(Language language);
 
-// Italian for an Italian locale (LANG=it_IT.UTF-8, it_CH, ...), English for
-// every other.
-Language language_of_locale(const QLocale& locale);
+// The first of the player's languages, most wanted first, that the game
+// speaks: "it_IT", "it-CH" give Italian, "en_GB" English; a language the game
+// does not speak is passed over ("de", then "it" gives Italian). English when
+// none is.
+Language language_of_ui_languages(const QStringList& languages);
+// The system's: LANGUAGE, LC_ALL, LC_MESSAGES, LANG as the locale says them
+// (LANG=it_IT.UTF-8 gives Italian).
+Language system_language();
 
 class Translation : public QObject {
     Q_OBJECT

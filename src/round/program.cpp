@@ -128,7 +128,7 @@ void Program::open_trace() {
 // menu, else the system's.
 void Program::set_start_language() {
     const Language language = config_.language.value_or(
-        language_from_code(preferences_->language()).value_or(language_of_locale(QLocale::system())));
+        language_from_code(preferences_->language()).value_or(system_language()));
     if (!translation_->set(language)) start_problems_ << translation_->why();
     window_->show_language(translation_->current());
 }
