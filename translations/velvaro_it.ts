@@ -216,6 +216,13 @@
     </message>
 </context>
 <context>
+    <name>velvaro::GamePaths</name>
+    <message>
+        <source>The folder %1 could not be made: options and deals will not be kept.</source>
+        <translation>Non è stato possibile creare la cartella %1: le opzioni e le smazzate non saranno conservate.</translation>
+    </message>
+</context>
+<context>
     <name>velvaro::Options</name>
     <message>
         <source>The options could not be saved: %1</source>
@@ -231,6 +238,61 @@
     <message>
         <source>against the computer</source>
         <translation>contro il computer</translation>
+    </message>
+    <message>
+        <source>
+Files kept in
+%1
+</source>
+        <translation>
+File conservati in
+%1
+</translation>
+    </message>
+    <message>
+        <source>
+Options kept in
+%1
+Deals and statistics kept in
+%2
+</source>
+        <translation>
+Opzioni conservate in
+%1
+Smazzate e statistiche conservate in
+%2
+</translation>
+    </message>
+</context>
+<context>
+    <name>velvaro::Preferences</name>
+    <message>
+        <source>The preferences in %1 are damaged (%2); the game uses its defaults for them.</source>
+        <translation>Le preferenze in %1 sono danneggiate (%2); il gioco usa quelle predefinite.</translation>
+    </message>
+    <message>
+        <source>The preferences in %1 could not be read; the game uses its defaults for them.</source>
+        <translation>Non è stato possibile leggere le preferenze in %1; il gioco usa quelle predefinite.</translation>
+    </message>
+    <message>
+        <source>it is far too large</source>
+        <translation>il file è troppo grande</translation>
+    </message>
+    <message>
+        <source>it is not a settings file</source>
+        <translation>non è un file di impostazioni</translation>
+    </message>
+    <message>
+        <source>the opponent is neither standard nor expert</source>
+        <translation>l&apos;avversario non è né standard né esperto</translation>
+    </message>
+    <message>
+        <source>the language is none of en, it or empty</source>
+        <translation>la lingua non è né en, né it, né vuota</translation>
+    </message>
+    <message>
+        <source>The preferences could not be saved to %1.</source>
+        <translation>Non è stato possibile salvare le preferenze in %1.</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "options/game_paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -39,7 +40,8 @@ QString GamePaths::make_folders() const {
     if (beside_program) return {};
     for (const QString& folder : {config_dir, data_dir}) {
         if (!QDir().mkpath(folder))
-            return QStringLiteral("The folder %1 could not be made: options and deals will not be kept.")
+            return QCoreApplication::translate("velvaro::GamePaths",
+                    "The folder %1 could not be made: options and deals will not be kept.")
                 .arg(QDir::toNativeSeparators(folder));
     }
     return {};

@@ -1,5 +1,6 @@
 #include "options/preferences.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,7 +18,8 @@ constexpr auto language_name = "language";
 constexpr qint64 preferences_file_limit = 64 * 1024;
 
 QString damaged(const QString& path, const QString& why) {
-    return QStringLiteral("The preferences in %1 are damaged (%2); the game uses its defaults for them.")
+    return QCoreApplication::translate("velvaro::Preferences",
+            "The preferences in %1 are damaged (%2); the game uses its defaults for them.")
         .arg(QDir::toNativeSeparators(path), why);
 }
 
@@ -49,19 +51,22 @@ PreferencesRead read_preferences(const QString& path) {
     if (!info.exists()) return read;
     QFile probe(path);
     if (!info.isFile() || !probe.open(QIODevice::ReadOnly)) {
-        read.problem = QStringLiteral("The preferences in %1 could not be read; the game uses its defaults for them.")
+        read.problem = QCoreApplication::translate("velvaro::Preferences",
+                "The preferences in %1 could not be read; the game uses its defaults for them.")
                            .arg(QDir::toNativeSeparators(path));
         return read;
     }
     if (probe.size() > preferences_file_limit) {
-        read.problem = damaged(path, QStringLiteral("it is far too large"));
+        read.problem = damaged(path, QCoreApplication::translate("velvaro::Preferences",
+                "it is far too large"));
         return read;
     }
     probe.close();
 
     const QSettings file(path, QSettings::IniFormat);
     if (file.status() != QSettings::NoError) {
-        read.problem = damaged(path, QStringLiteral("it is not a settings file"));
+        read.problem = damaged(path, QCoreApplication::translate("velvaro::Preferences",
+                "it is not a settings file"));
         return read;
     }
     QStringList wrong;
@@ -70,13 +75,15 @@ PreferencesRead read_preferences(const QString& path) {
         if (*opponent == opponent_key(OpponentLevel::expert)) read.values.opponent = OpponentLevel::expert;
         else if (*opponent != opponent_key(OpponentLevel::standard)) wrong_kind = true;
     }
-    if (wrong_kind) wrong << QStringLiteral("the opponent is neither standard nor expert");
+    if (wrong_kind) wrong << QCoreApplication::translate("velvaro::Preferences",
+            "the opponent is neither standard nor expert");
     wrong_kind = false;
     if (const auto language = text_value(file, language_name, wrong_kind)) {
         if (is_known_language(*language)) read.values.language = *language;
         else wrong_kind = true;
     }
-    if (wrong_kind) wrong << QStringLiteral("the language is none of en, it or empty");
+    if (wrong_kind) wrong << QCoreApplication::translate("velvaro::Preferences",
+            "the language is none of en, it or empty");
     if (!wrong.isEmpty()) read.problem = damaged(path, wrong.join(QStringLiteral("; ")));
     return read;
 }
@@ -90,7 +97,8 @@ QString write_preferences(const QString& path, const PreferenceValues& values) {
     file.setValue(QLatin1String(language_name), values.language);
     file.sync();
     if (file.status() == QSettings::AccessError)
-        return QStringLiteral("The preferences could not be saved to %1.").arg(QDir::toNativeSeparators(path));
+        return QCoreApplication::translate("velvaro::Preferences",
+                "The preferences could not be saved to %1.").arg(QDir::toNativeSeparators(path));
     return {};
 }
 

@@ -43,6 +43,8 @@ Program::Program(ProgramConfig config)
 
     translation_ = std::make_unique<Translation>(config_.translations_dir.isEmpty() ? paths_.translations_dir()
                                                                                    : config_.translations_dir);
+    if (!translation_->set(config_.language.value_or(system_language())))
+        start_problems_ << translation_->why();
     options_ = std::make_unique<Options>(paths_, &music_device_, &card_sound_device_);
     preferences_ = std::make_unique<Preferences>(paths_.preferences_file());
     statistics_ = std::make_unique<StatisticsKeeper>(paths_.statistics_file(), [this] {
@@ -117,7 +119,8 @@ void Program::open_trace() {
     if (config_.trace_file.isEmpty()) return;
     trace_file_.open(QFile::encodeName(config_.trace_file).toStdString(), std::ios::out | std::ios::trunc);
     if (!trace_file_) {
-        start_problems_ << tr("The trace cannot be written to %1.").arg(QDir::toNativeSeparators(config_.trace_file));
+        start_problems_ << tr("The trace cannot be written to %1.")
+                               .arg(QDir::toNativeSeparators(config_.trace_file));
         return;
     }
     trace_ = std::make_unique<TraceWriter>(trace_file_, true);
@@ -125,11 +128,13 @@ void Program::open_trace() {
 }
 
 // The command line's language, else the one last chosen in the Options
-// menu, else the system's.
+// menu, else the system's. Until the preferences are read the program speaks
+// the command line's or the system's, so that what is told of a damaged
+// preferences file is told in it.
 void Program::set_start_language() {
-    const Language language = config_.language.value_or(
-        language_from_code(preferences_->language()).value_or(system_language()));
-    if (!translation_->set(language)) start_problems_ << translation_->why();
+    const std::optional<Language> remembered = language_from_code(preferences_->language());
+    if (!config_.language && remembered && *remembered != system_language() && !translation_->set(*remembered))
+        start_problems_ << translation_->why();
     window_->show_language(translation_->current());
 }
 
@@ -183,7 +188,7 @@ void Program::load() {
     surface_.set_font_size(10);
     // Folders that cannot be made are told; the settings' own message follows
     // at their first save.
-    if (const QString problem = paths_.make_folders(); !problem.isEmpty()) window_->show_message(problem);
+    if (const QString problem = paths_.make_folders(); !problem.isEmpty()) start_problems_ << problem;
     options_->load();  // the saved track plays; the card sound opens when on
     preferences_->load();
     if (!preferences_->ok()) start_problems_ << preferences_->message();
