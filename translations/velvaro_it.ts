@@ -205,6 +205,65 @@
     </message>
 </context>
 <context>
+    <name>velvaro::AccessibleTable</name>
+    <message>
+        <source>Table</source>
+        <translation>Tavolo</translation>
+    </message>
+    <message>
+        <source>Your hand</source>
+        <translation>La tua mano</translation>
+    </message>
+    <message>
+        <source>1 card, face down</source>
+        <translation>1 carta, coperta</translation>
+    </message>
+    <message>
+        <source>%1 cards, face down</source>
+        <translation>%1 carte, coperte</translation>
+    </message>
+    <message>
+        <source>Trump: %1</source>
+        <translation>Briscola: %1</translation>
+    </message>
+    <message>
+        <source>Deck, 1 card</source>
+        <translation>Mazzo, 1 carta</translation>
+    </message>
+    <message>
+        <source>Deck, %1 cards</source>
+        <translation>Mazzo, %1 carte</translation>
+    </message>
+    <message>
+        <source>Computer&apos;s card: %1</source>
+        <translation>Carta del computer: %1</translation>
+    </message>
+    <message>
+        <source>Your card: %1</source>
+        <translation>La tua carta: %1</translation>
+    </message>
+    <message>
+        <source>Your points: %1</source>
+        <translation>I tuoi punti: %1</translation>
+    </message>
+    <message>
+        <source>Computer&apos;s points: %1</source>
+        <translation>Punti del computer: %1</translation>
+    </message>
+    <message>
+        <source>Computer&apos;s hand</source>
+        <translation>Mano del computer</translation>
+    </message>
+    <message>
+        <source>Press to draw when it is your draw</source>
+        <translation>Premi per pescare quando tocca a te</translation>
+    </message>
+    <message>
+        <source>Press to play this card</source>
+        <translation>Premi per giocare questa carta</translation>
+    </message>
+</context>
+<context>
     <name>velvaro::Game</name>
     <message>
         <source>Velvaro - two-player Italian card game. Press Start to play.</source>
@@ -336,6 +395,65 @@ Smazzate e statistiche conservate in
     <message>
         <source>&amp;Quit</source>
         <translation>&amp;Esci</translation>
+    </message>
+</context>
+<context>
+    <name>velvaro::TableNarrator</name>
+    <message>
+        <source>Trump: %1.</source>
+        <translation>Briscola: %1.</translation>
+    </message>
+    <message>
+        <source>You lead.</source>
+        <translation>Apri tu.</translation>
+    </message>
+    <message>
+        <source>The computer leads.</source>
+        <translation>Apre il computer.</translation>
+    </message>
+    <message>
+        <source>Press Start to play.</source>
+        <translation>Premi Inizia per giocare.</translation>
+    </message>
+    <message>
+        <source>Your turn: play a card.</source>
+        <translation>Tocca a te: gioca una carta.</translation>
+    </message>
+    <message>
+        <source>Draw a card.</source>
+        <translation>Pesca una carta.</translation>
+    </message>
+    <message>
+        <source>Computer plays %1.</source>
+        <translation>Il computer gioca %1.</translation>
+    </message>
+    <message>
+        <source>You play %1.</source>
+        <translation>Giochi %1.</translation>
+    </message>
+    <message>
+        <source>Computer&apos;s turn.</source>
+        <translation>Tocca al computer.</translation>
+    </message>
+    <message>
+        <source>You take the hand, %1 points.</source>
+        <translation>Prendi tu la mano, %1 punti.</translation>
+    </message>
+    <message>
+        <source>Computer takes the hand, %1 points.</source>
+        <translation>Il computer prende la mano, %1 punti.</translation>
+    </message>
+    <message>
+        <source>You draw %1.</source>
+        <translation>Peschi %1.</translation>
+    </message>
+    <message>
+        <source>Computer draws a card.</source>
+        <translation>Il computer pesca una carta.</translation>
+    </message>
+    <message>
+        <source>Round over: you %1 points, computer %2 points.</source>
+        <translation>Smazzata finita: tu %1 punti, il computer %2 punti.</translation>
     </message>
 </context>
 <context>
