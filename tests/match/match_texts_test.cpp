@@ -17,24 +17,23 @@ TEST(MatchTexts, EnglishIsExactlyTheMatchsOwnText) {
     MatchState m;
     for (int k = 1; k <= 6; ++k) EXPECT_EQ(shown_round_name(k).toStdString(), m.round_name(k)) << k;
     for (int computer : kComputerPoints) {
-        const std::string line = result_line(round_result_text(computer));
+        const std::string line = result_line(RoundResult{120 - computer, computer});
         EXPECT_EQ(shown_result_line(line).toStdString(), line) << computer;
     }
     for (const char* name : {"You", "Computer", "Parity"}) EXPECT_EQ(shown_player_name(name).toStdString(), name);
 
     // A whole match: the history, the round list and the winner line.
     for (int computer : {40, 60, 70, 30}) {
-        const RoundOutcome outcome = record_round(m, computer);
+        const RoundOutcome outcome = record_round(m, RoundResult{120 - computer, computer});
         EXPECT_EQ(shown_history(outcome.history).toStdString(), outcome.history);
         for (int k = 1; k <= m.round_no; ++k)
             EXPECT_EQ(shown_round_list_line(m, k).toStdString(), round_list_line(m, k));
-        if (outcome.match_over) {
-            EXPECT_EQ(shown_winner_line(outcome.winner_text), "The Winner are You");
+        if (outcome.match_winner) {
+            EXPECT_EQ(shown_winner_line(*outcome.match_winner).toStdString(), winner_line_text(*outcome.match_winner));
         }
         continue_match(m, "server");
     }
-    EXPECT_EQ(shown_winner_line("is the Computer"), "The Winner is the Computer");
-    EXPECT_EQ(shown_winner_line(""), "");
+    EXPECT_EQ(shown_winner_line(Side::computer).toStdString(), winner_line_text(Side::computer));
     EXPECT_EQ(shown_result_line(""), "");
 }
 
@@ -47,17 +46,17 @@ TEST(MatchTexts, Italian) {
     EXPECT_EQ(shown_player_name("You"), "Tu");
     EXPECT_EQ(shown_player_name("Computer"), "Computer");
     // The name field keeps its 8 characters.
-    EXPECT_EQ(shown_result_line(result_line(round_result_text(48))), "-Tu        72/ 48");
-    EXPECT_EQ(shown_result_line(result_line(round_result_text(61))), "-Computer  61/ 59");
-    EXPECT_EQ(shown_result_line(result_line(round_result_text(60))), "-Patta     60/ 60");
+    EXPECT_EQ(shown_result_line(result_line(RoundResult{72, 48})), "-Tu        72/ 48");
+    EXPECT_EQ(shown_result_line(result_line(RoundResult{59, 61})), "-Computer  61/ 59");
+    EXPECT_EQ(shown_result_line(result_line(RoundResult{60, 60})), "-Patta     60/ 60");
     EXPECT_EQ(shown_history("\r-You       72/ 48\r-Computer  61/ 59"), "\r-Tu        72/ 48\r-Computer  61/ 59");
     MatchState m;
-    record_round(m, 30);
+    record_round(m, RoundResult{90, 30});
     continue_match(m, "server");
     EXPECT_EQ(shown_round_list_line(m, 1), "Partita-Tu        90/ 30");
     EXPECT_EQ(shown_round_list_line(m, 2), "Rivincita");
-    EXPECT_EQ(shown_winner_line("are You"), "Il vincitore sei tu");
-    EXPECT_EQ(shown_winner_line("is the Computer"), "Il vincitore \u00e8 il computer");
+    EXPECT_EQ(shown_winner_line(Side::human), "Il vincitore sei tu");
+    EXPECT_EQ(shown_winner_line(Side::computer), "Il vincitore \u00e8 il computer");
 }
 
 }  // namespace

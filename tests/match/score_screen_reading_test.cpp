@@ -25,7 +25,7 @@ protected:
     QString name() { return reader()->text(QAccessible::Name); }
     QString description() { return reader()->text(QAccessible::Description); }
     void finish_round(int computer_points) {
-        last = record_round(match, computer_points);
+        last = record_round(match, RoundResult{120 - computer_points, computer_points});
         screen.show_round(match.round_no, computer_points, last, last.match_over);
     }
 

@@ -150,7 +150,8 @@ TEST(ProgramTrace, WritesEveryEventOfARoundAsItHappens) {
     EXPECT_EQ(end["points"].toArray()[1].toInt(), s.program->game().round().points()[2]);
     EXPECT_EQ(result["event"].toString(), "round_result");
     EXPECT_EQ(result["round"].toInt(), 1);
-    EXPECT_EQ(result["result"].toString().toStdString(), s.program->match().result(1));
+    ASSERT_TRUE(s.program->match().result(1));
+    EXPECT_EQ(result["result"].toString().toStdString(), round_result_text(*s.program->match().result(1)));
     EXPECT_FALSE(result["match_over"].toBool());
 }
 
