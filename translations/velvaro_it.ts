@@ -324,6 +324,21 @@ Smazzate e statistiche conservate in
     </message>
 </context>
 <context>
+    <name>velvaro::PointsChart</name>
+    <message>
+        <source>Points of the last %1 rounds</source>
+        <translation>Punti delle ultime %1 partite</translation>
+    </message>
+    <message>
+        <source>No rounds played yet</source>
+        <translation>Nessuna partita giocata finora</translation>
+    </message>
+    <message>
+        <source>Rounds, the latest on the right</source>
+        <translation>Partite, la più recente a destra</translation>
+    </message>
+</context>
+<context>
     <name>velvaro::Preferences</name>
     <message>
         <source>The preferences in %1 are damaged (%2); the game uses its defaults for them.</source>
@@ -398,6 +413,108 @@ Smazzate e statistiche conservate in
     </message>
 </context>
 <context>
+    <name>velvaro::StatisticsKeeper</name>
+    <message>
+        <source>The statistics file %1 could not be read (%2). This game&apos;s statistics will not be saved.</source>
+        <translation>Non è stato possibile leggere il file delle statistiche %1 (%2). Le statistiche di questa sessione non saranno salvate.</translation>
+    </message>
+    <message>
+        <source>The statistics file %1 was damaged. It is kept as %2, and counting starts afresh.</source>
+        <translation>Il file delle statistiche %1 era danneggiato. È conservato come %2 e il conteggio riparte da zero.</translation>
+    </message>
+    <message>
+        <source>The statistics file %1 is damaged and could not be set aside as %2. This game&apos;s statistics will not be saved.</source>
+        <translation>Il file delle statistiche %1 è danneggiato e non è stato possibile metterlo da parte come %2. Le statistiche di questa sessione non saranno salvate.</translation>
+    </message>
+    <message>
+        <source>The statistics could not be saved to %1 (%2). Play goes on, and the figures are kept until the game ends.</source>
+        <translation>Non è stato possibile salvare le statistiche in %1 (%2). Il gioco continua e i dati restano fino alla chiusura del gioco.</translation>
+    </message>
+</context>
+<context>
+    <name>velvaro::StatisticsWindow</name>
+    <message>
+        <source>Matches played</source>
+        <translation>Incontri giocati</translation>
+    </message>
+    <message>
+        <source>Matches won</source>
+        <translation>Incontri vinti</translation>
+    </message>
+    <message>
+        <source>Matches lost</source>
+        <translation>Incontri persi</translation>
+    </message>
+    <message>
+        <source>Current winning streak</source>
+        <translation>Serie di vittorie in corso</translation>
+    </message>
+    <message>
+        <source>Longest winning streak</source>
+        <translation>Serie di vittorie più lunga</translation>
+    </message>
+    <message>
+        <source>Rounds played</source>
+        <translation>Partite giocate</translation>
+    </message>
+    <message>
+        <source>Rounds won</source>
+        <translation>Partite vinte</translation>
+    </message>
+    <message>
+        <source>Rounds lost</source>
+        <translation>Partite perse</translation>
+    </message>
+    <message>
+        <source>Rounds drawn</source>
+        <translation>Partite patte</translation>
+    </message>
+    <message>
+        <source>Average points a round</source>
+        <translation>Punti medi a partita</translation>
+    </message>
+    <message>
+        <source>Best round</source>
+        <translation>Partita migliore</translation>
+    </message>
+    <message>
+        <source>Hints used</source>
+        <translation>Suggerimenti usati</translation>
+    </message>
+    <message>
+        <source>Expert</source>
+        <translation>Esperto</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Statistics</source>
+        <translation>Statistiche</translation>
+    </message>
+    <message>
+        <source>Reset the statistics</source>
+        <translation>Azzera le statistiche</translation>
+    </message>
+    <message>
+        <source>Forget every figure and the chart, for both opponent levels? This cannot be undone.</source>
+        <translation>Dimenticare tutti i dati e il grafico, per entrambi i livelli dell&apos;avversario? L&apos;operazione non si può annullare.</translation>
+    </message>
+    <message>
+        <source>Your points in the last %1 rounds</source>
+        <translation>I tuoi punti nelle ultime %1 partite</translation>
+    </message>
+    <message>
+        <source>60 points: more takes the round</source>
+        <translation>60 punti: chi ne fa di più vince la partita</translation>
+    </message>
+    <message>
+        <source>&amp;Reset</source>
+        <translation>&amp;Azzera</translation>
+    </message>
+</context>
+<context>
     <name>velvaro::TableNarrator</name>
     <message>
         <source>Trump: %1.</source>
@@ -453,7 +570,7 @@ Smazzate e statistiche conservate in
     </message>
     <message>
         <source>Round over: you %1 points, computer %2 points.</source>
-        <translation>Smazzata finita: tu %1 punti, il computer %2 punti.</translation>
+        <translation>Partita finita: tu %1 punti, il computer %2 punti.</translation>
     </message>
 </context>
 <context>
@@ -525,6 +642,10 @@ Smazzate e statistiche conservate in
     <message>
         <source>Deals the cards and starts the match</source>
         <translation>Distribuisce le carte e comincia l&apos;incontro</translation>
+    </message>
+    <message>
+        <source>S&amp;tatistics</source>
+        <translation>S&amp;tatistiche</translation>
     </message>
 </context>
 </TS>

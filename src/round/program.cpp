@@ -142,6 +142,9 @@ void Program::choose_language(Language language) {
     QStringList problems;
     if (!translation_->set(language)) problems << translation_->why();
     window_->show_language(translation_->current());
+    // The statistics window words itself when made: a hidden one is made
+    // again, in the new language, the next time it is asked for.
+    if (statistics_window_ && !statistics_window_->isVisible()) statistics_window_.reset();
     if (!preferences_->set_language(language_code(language))) problems << preferences_->message();
     if (!problems.isEmpty()) window_->show_message(problems.join(QLatin1Char('\n')));
 }

@@ -38,12 +38,12 @@ const QStringList kEnglishTableMenus = {
     "&Options", "  &Play rate", "    Low", "    Middle", "    High", "  &Language", "    English", "    Italiano",
     "&Sounds", "  &Card_rustle", "    NO", "    YES",
     "&Music", "  None", "  Velvaro", "  Chill1", "  Cool1", "  Amb_iant", "  Gd_vibes", "  Net_velvaro",
-    "&Rules", "  English", "  Italiano", "&Info", "&Quit"};
+    "&Rules", "  English", "  Italiano", "&Info", "S&tatistics", "&Quit"};
 const QStringList kItalianTableMenus = {
     "&Opzioni", "  &Velocit\u00e0 di gioco", "    Bassa", "    Media", "    Alta", "  &Lingua", "    English",
     "    Italiano", "&Suoni", "  &Fruscio delle carte", "    NO", "    S\u00cc",
     "&Musica", "  Nessuna", "  Velvaro", "  Chill1", "  Cool1", "  Amb_iant", "  Gd_vibes", "  Net_velvaro",
-    "&Regole", "  English", "  Italiano", "&Info", "&Esci"};
+    "&Regole", "  English", "  Italiano", "&Info", "S&tatistiche", "&Esci"};
 const QStringList kEnglishScoreMenus = {"&Game", "  Repeat the last hand", "  New game", "  Continue", "&Quit"};
 const QStringList kItalianScoreMenus = {"&Gioco", "  Ripeti l'ultima mano", "  Nuova partita", "  Continua",
                                         "&Esci"};
