@@ -151,7 +151,7 @@ void frmtable::retranslate() {
 
     start_->setText(tr("Start"));
     start_->setAccessibleDescription(tr("Deals the cards and starts the match"));
-    panels_w_[Panels::Text4]->setPlainText(panels_.information());
+    panels_w_[Panels::info]->setPlainText(panels_.information());
 }
 
 void frmtable::show_language(Language language) {

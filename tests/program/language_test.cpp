@@ -60,8 +60,8 @@ TEST(Language, ItalianMenusAndAnItalianRoundOnTheScoreScreen) {
     EXPECT_TRUE(p.window().language_item(Language::italian)->isChecked());
     EXPECT_FALSE(p.window().language_item(Language::english)->isChecked());
     // The rules keep their two languages; the information speaks Italian.
-    EXPECT_TRUE(p.window().panel(Panels::Text2).toPlainText().startsWith("THE RULES OF VELVARO"));
-    EXPECT_TRUE(p.window().panel(Panels::Text4).toPlainText().contains("Un gioco per un giocatore"));
+    EXPECT_TRUE(p.window().panel(Panels::rules_english).toPlainText().startsWith("THE RULES OF VELVARO"));
+    EXPECT_TRUE(p.window().panel(Panels::info).toPlainText().contains("Un gioco per un giocatore"));
 
     s.play_until([&] { return s.finished; });
     ASSERT_TRUE(s.finished);
