@@ -37,6 +37,12 @@ bool parse_expert_options(std::string_view text, ExpertSettings& e) {
             else return false;
             continue;
         }
+        if (key == "general") {
+            if (value == "minimax") e.general_as_standard = false;
+            else if (value == "standard") e.general_as_standard = true;
+            else return false;
+            continue;
+        }
         if (!is_number) return false;
         if (key == "worlds") e.max_worlds = static_cast<int>(number);
         else if (key == "min_worlds") e.min_worlds = static_cast<int>(number);
@@ -61,11 +67,13 @@ int ExpertOpponent::choose(const PlayerView& view) {
     SmallRandom rng(choice_seed(settings_.seed, view));
     WorldSearchSettings search;
     search.horizon = settings_.horizon;
-    search.other_standard = settings_.model && belief_.standard();
+    search.other_standard = (settings_.model && belief_.standard()) || settings_.general_as_standard;
+    search.best_once_deck_empty = !(settings_.model && belief_.standard());
     search.rollout = settings_.rollout;
     search.margin_weight = settings_.margin_weight;
     // With every card known and a side that answers at its best, one world says it all.
-    const int max_worlds = view.deck_left == 0 && !search.other_standard ? 1 : settings_.max_worlds;
+    const bool exact = view.deck_left == 0 && (!search.other_standard || search.best_once_deck_empty);
+    const int max_worlds = exact ? 1 : settings_.max_worlds;
 
     std::array<double, 3> sums{};
     std::int64_t nodes = 0;

@@ -34,10 +34,15 @@ struct ExpertSettings {
     double margin_weight = 0.1;
     // Read the other side's hand from its moves.
     bool model = true;
+    // When the other side does not play as the standard computer: still
+    // search its answers as the standard computer's while the deck holds
+    // cards (and its best from then on), rather than its best throughout.
+    bool general_as_standard = false;
 };
 
 // Reads "key=value,..." into settings (keys: worlds, min_worlds, horizon,
-// rollout=greedy|standard, margin, model=0|1); false for anything else.
+// rollout=greedy|standard, margin, model=0|1,
+// general=minimax|standard); false for anything else.
 bool parse_expert_options(std::string_view text, ExpertSettings& settings);
 
 class ExpertOpponent : public Opponent {

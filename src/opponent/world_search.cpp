@@ -26,7 +26,7 @@ double WorldSearch::search(RoundState& s, double alpha, double beta, int stop_at
         return round_value(s, me_, settings_.margin_weight);
     }
     const Side t = s.turn();
-    if (t != me_ && settings_.other_standard) {
+    if (t != me_ && settings_.other_standard && !(settings_.best_once_deck_empty && s.deck_left() == 0)) {
         RoundState child = s;
         child.play(t, standard_place(s, rng_));
         ++nodes_;

@@ -19,6 +19,8 @@ struct WorldSearchSettings {
     int horizon = 1;
     // The other side plays as the standard computer.
     bool other_standard = false;
+    // ... but only while the deck holds cards: from then on it plays its best.
+    bool best_once_deck_empty = false;
     Policy rollout = Policy::greedy;
     double margin_weight = 0.1;
 };
