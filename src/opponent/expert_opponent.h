@@ -27,17 +27,17 @@ struct ExpertSettings {
     double time_budget_ms = 20;
     // Guesses of the hidden cards at least, and at most, for one choice.
     int min_worlds = 8;
-    int max_worlds = 400;
+    int max_worlds = 2000;
     // Hands searched past the current one while the deck holds cards.
     int horizon = 1;
-    Policy rollout = Policy::greedy;
+    Policy rollout = Policy::standard;
     double margin_weight = 0.1;
     // Read the other side's hand from its moves.
     bool model = true;
     // When the other side does not play as the standard computer: still
     // search its answers as the standard computer's while the deck holds
     // cards (and its best from then on), rather than its best throughout.
-    bool general_as_standard = false;
+    bool general_as_standard = true;
 };
 
 // Reads "key=value,..." into settings (keys: worlds, min_worlds, horizon,
@@ -49,6 +49,7 @@ class ExpertOpponent : public Opponent {
 public:
     explicit ExpertOpponent(const ExpertSettings& settings) : settings_(settings) {}
     int choose(const PlayerView& view) override;
+    bool thinks_long() const override { return true; }
 
     // The mean value of each place (−1 for a place it may not play), after
     // the last choice; for tests and tuning.

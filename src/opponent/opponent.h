@@ -21,6 +21,9 @@ public:
     virtual int choose(const PlayerView& view) = 0;
     // A new round starts: forget what was learnt of the last one.
     virtual void new_round() {}
+    // Its choice takes long enough (a search) that the game asks for it off
+    // the window's thread.
+    virtual bool thinks_long() const { return false; }
 };
 
 // How an opponent is made: its own seeded stream of chance, and for one that
@@ -33,7 +36,7 @@ struct OpponentSettings {
     double time_budget_ms = 20;
     // The player's own options, written after its name as "name:options"
     // (for example "expert:horizon=2,worlds=200"), for tuning from the arena.
-    std::string options;
+    std::string options{};
 };
 
 // The settings of a player that needs nothing but its seed.

@@ -1,5 +1,6 @@
 // The computer's turn: after its pause it answers the human's card, or leads
 // when there is none, lays the card on its table spot and rustles it.
+#include <QtConcurrent/QtConcurrentRun>
 #include <bit>
 
 #include "round/game.h"
@@ -9,7 +10,15 @@ namespace velvaro {
 
 QCoro::Task<int> Game::computer_choice(PlayerView view) {
     // The computer's player sees its own view of the round and nothing else.
-    co_return computer_->choose(view);
+    if (!computer_->thinks_long()) co_return computer_->choose(view);
+    // A search runs on a worker thread while the window repaints and Quit
+    // works. The worker holds its own copy of the view and a share of the
+    // player: a round abandoned meanwhile frees nothing it uses.
+    std::shared_ptr<Opponent> player = computer_;
+    thinking_.setFuture(QtConcurrent::run([player, view] { return player->choose(view); }));
+    begin_step(Step::think);
+    co_await step_done();
+    co_return thinking_.result();
 }
 
 QCoro::Task<> Game::gioco2() {

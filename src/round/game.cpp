@@ -29,6 +29,9 @@ Game::Game(Services services, QObject* parent)
       observer_(s_.observer ? s_.observer : &null_observer_) {
     intro_timer_.setInterval(124);
     connect(&intro_timer_, &QTimer::timeout, this, &Game::next_intro_frame);
+    connect(&thinking_, &QFutureWatcher<int>::finished, this, [this] {
+        if (step_ == Step::think) end_step();
+    });
     for (auto& spot : t_.carta) spot = Layout::parking_spot();
 }
 

@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QFutureWatcher>
 #include <QTimer>
 #include <coroutine>
 #include <cstdint>
@@ -87,6 +88,8 @@ public:
     // while a round is being played starts nothing (returns false).
     bool activate();
     bool round_running() const { return running_; }
+    // The computer's player is searching on its worker thread.
+    bool thinking() const { return step_ == Step::think; }
 
     // Ends the round in whatever wait it is: its coroutine unwinds cleanly on
     // the next turn of the event loop. Nothing of the round is kept.
@@ -116,7 +119,7 @@ private:
     struct RoundAborted {};
 
     // What the round's coroutine is waiting on now; one value for every wait.
-    enum class Step : std::uint8_t { none, start, card, deck, pause, slide };
+    enum class Step : std::uint8_t { none, start, card, deck, pause, slide, think };
 
     QCoro::Task<> run_activation();
     QCoro::Task<> gioco();
@@ -164,7 +167,10 @@ private:
     bool resume_posted_ = false;
     std::string computer_name_ = "standard";
     std::string computer_in_play_;
-    std::unique_ptr<Opponent> computer_;
+    // Shared with the worker thread that runs a search, so that a round
+    // abandoned mid-search never frees the player under it.
+    std::shared_ptr<Opponent> computer_;
+    QFutureWatcher<int> thinking_;
     std::uint64_t players_made_ = 0;
     RoundObserver null_observer_;
     RoundObserver* observer_;

@@ -12,6 +12,8 @@
 #include "options/midi_device.h"
 #include "options/wave_device.h"
 #include "round/full_screen_keys.h"
+#include "opponent/expert_opponent.h"
+#include "round/model_round.h"
 #include "rules/deck.h"
 #include "statistics/statistics_window.h"
 #include "table/table_view.h"
@@ -19,6 +21,9 @@
 namespace velvaro {
 
 namespace {
+
+// The search's budget for a hint, in cards played.
+constexpr std::int64_t kHintNodes = 30000;
 
 MediaDevice* or_make(MediaDevice* given, std::unique_ptr<MediaDevice>& own, auto make) {
     if (given) return given;
@@ -82,6 +87,16 @@ Program::Program(ProgramConfig config)
     new AccessibleTable(w.view(), *game_, narrator_, *keyboard_);
     connect(&w, &frmtable::language_chosen, this, &Program::choose_language);
     new FullScreenKeys(w);
+    connect(&w, &frmtable::opponent_chosen, this, [this](int level) {
+        choose_opponent(level == 1 ? OpponentLevel::expert : OpponentLevel::standard);
+        if (!preferences_->ok()) window_->show_message(preferences_->message());
+    });
+    connect(&w, &frmtable::hint_requested, this, &Program::show_hint);
+    connect(this, &Program::hint_used, statistics_.get(), &StatisticsKeeper::hint_used);
+    // The hint's ring goes once the card is played (or the round ends).
+    connect(game_.get(), &Game::table_changed, this, [this] {
+        if (game_->awaiting() != Awaiting::card) window_->view().set_mark(std::nullopt);
+    });
 
     score_ = std::make_unique<ScoreScreen>();
     ScoreScreen& score = *score_;
@@ -197,6 +212,7 @@ void Program::load() {
     if (!preferences_->ok()) start_problems_ << preferences_->message();
     set_start_language();
     statistics_->load();
+    choose_opponent(preferences_->opponent());
     match_.round_no = 1;
 }
 
@@ -208,6 +224,27 @@ void Program::start() {
     QTimer::singleShot(0, game_.get(), [this] {
         if (!quitting_) game_->activate();
     });
+}
+
+void Program::choose_opponent(OpponentLevel level) {
+    if (level != preferences_->opponent()) preferences_->set_opponent(level);
+    // The game takes the new player from its next round on.
+    game_->set_computer_opponent(opponent_key(level).toStdString());
+    window_->set_opponent_checked(level == OpponentLevel::expert ? 1 : 0);
+}
+
+bool Program::show_hint() {
+    if (game_->awaiting() != Awaiting::card) return false;
+    // A fixed budget of the Expert's search: a millisecond or two, the same
+    // hint for the same table every time.
+    ExpertSettings settings;
+    settings.node_budget = kHintNodes;
+    ExpertOpponent expert(settings);
+    const int place = expert.choose(game_->round().view(Side::human));
+    const Layout& l = game_->table().layout;
+    window_->view().set_mark(l.card_box(l.human_hand_spot(table_slot(Side::human, place))));
+    emit hint_used();
+    return true;
 }
 
 void Program::table_pressed(QPointF p) {

@@ -94,8 +94,18 @@ public:
     // Options, Language: speaks language at once and remembers it.
     void choose_language(Language language);
 
+    // Options > Hint: while the round waits for the player's card, rings the
+    // card of the player's hand that the Expert would play. False when the
+    // round waits for no card.
+    bool show_hint();
+
+signals:
+    // A hint was shown: the statistics count them here.
+    void hint_used();
+
 private:
     void load();
+    void choose_opponent(OpponentLevel level);
     void table_pressed(QPointF p);
     void show_scores(const RoundOutcome& outcome);
     void show_table();

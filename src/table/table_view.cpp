@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPen>
 #include <algorithm>
 #include <cmath>
 
@@ -87,7 +88,8 @@ void TableView::paintEvent(QPaintEvent* event) {
     QRegion margins(dirty);
     margins -= placed;
     for (const QRect& m : margins) painter.fillRect(m, QColor(surface_.back_colour()));
-    paint_ring(painter);
+    paint_ring(painter, ring_);
+    paint_ring(painter, mark_);
 }
 
 namespace {
@@ -112,8 +114,15 @@ void TableView::set_focus_ring(std::optional<QRectF> logical) {
     if (ring_) update(ring_area(*ring_));
 }
 
-void TableView::paint_ring(QPainter& painter) const {
-    if (!ring_) return;
+void TableView::set_mark(std::optional<QRectF> logical) {
+    if (mark_ == logical) return;
+    if (mark_) update(ring_area(*mark_));
+    mark_ = logical;
+    if (mark_) update(ring_area(*mark_));
+}
+
+void TableView::paint_ring(QPainter& painter, const std::optional<QRectF>& box) const {
+    if (!box) return;
     // The painter works in device pixels here, and the card's box is
     // rounded to whole pixels: both bands then lie on whole pixels at every
     // size. A dark band next to the card and a light one outside it read on
@@ -121,7 +130,7 @@ void TableView::paint_ring(QPainter& painter) const {
     const double ppu = surface_.pixels_per_unit();
     const int light = ring_width(ppu);
     const int dark = std::max(1, light / 2);
-    const QRectF card = QRectF(QPointF(image_origin()) + ring_->topLeft() * ppu, ring_->size() * ppu)
+    const QRectF card = QRectF(QPointF(image_origin()) + box->topLeft() * ppu, box->size() * ppu)
                             .toAlignedRect();
     const double radius = 3.0 * ppu;
     auto band = [&](QColor colour, double from, int width) {

@@ -33,6 +33,10 @@ public:
     // surface, so it stays sharp at any size and leaves the table untouched.
     void set_focus_ring(std::optional<QRectF> logical);
     std::optional<QRectF> focus_ring() const { return ring_; }
+    // The hint's ring around a logical box (the card the hint names), or
+    // none; drawn like the focus ring.
+    void set_mark(std::optional<QRectF> logical_box);
+    std::optional<QRectF> mark() const { return mark_; }
 
 signals:
     // A press of any button on the table, in logical units.
@@ -52,10 +56,11 @@ private:
     QPoint image_origin() const;
     // The ring's outer box in widget pixels, its width included.
     QRect ring_area(const QRectF& logical) const;
-    void paint_ring(QPainter& painter) const;
+    void paint_ring(QPainter& painter, const std::optional<QRectF>& box) const;
 
     Surface& surface_;
     std::optional<QRectF> ring_;
+    std::optional<QRectF> mark_;
 };
 
 }  // namespace velvaro

@@ -1,5 +1,8 @@
 #include "table/table_window.h"
 
+#include <QActionGroup>
+#include <QKeySequence>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -106,6 +109,18 @@ void frmtable::build_menus() {
         menu_language_[static_cast<int>(language)] = a;
     }
     show_language(Language::english);
+    menu_opponent_ = menu_options_->addMenu(QString());
+    auto* opponents = new QActionGroup(this);
+    for (int level = 0; level < 2; ++level) {
+        QAction* a = menu_opponent_->addAction(QString());
+        a->setCheckable(true);
+        opponents->addAction(a);
+        connect(a, &QAction::triggered, this, [this, level] { emit opponent_chosen(level); });
+        opponent_items_[level] = a;
+    }
+    hint_ = menu_options_->addAction(QString());
+    hint_->setShortcut(QKeySequence(Qt::Key_H));
+    connect(hint_, &QAction::triggered, this, &frmtable::hint_requested);
 
     menu_sounds_ = bar->addMenu(QString());
     menu_card_rustle_title_ = menu_sounds_->addMenu(QString());
@@ -136,6 +151,10 @@ void frmtable::retranslate() {
     menu_options_->setTitle(tr("&Options"));
     menu_play_rate_->setTitle(tr("&Play rate"));
     menu_language_title_->setTitle(tr("&Language"));
+    menu_opponent_->setTitle(tr("&Opponent"));
+    opponent_items_[0]->setText(tr("Standard"));
+    opponent_items_[1]->setText(tr("Expert"));
+    hint_->setText(tr("&Hint"));
     menu_sounds_->setTitle(tr("&Sounds"));
     menu_card_rustle_title_->setTitle(tr("&Card_rustle"));
     menu_music_->setTitle(tr("&Music"));
@@ -189,6 +208,10 @@ void frmtable::build_panels() {
         text->hide();
         panels_w_[i] = text;
     }
+}
+
+void frmtable::set_opponent_checked(int level) {
+    for (int i = 0; i < 2; ++i) opponent_items_[i]->setChecked(i == level);
 }
 
 void frmtable::sync_checks() {

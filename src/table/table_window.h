@@ -62,6 +62,10 @@ public:
 
     // Ticks the language in force in Options, Language.
     void show_language(Language language);
+    // Options > Opponent: 0 Standard, 1 Expert.
+    QAction* opponent_item(int level) const { return opponent_items_[level]; }
+    QAction* hint_item() const { return hint_; }
+    void set_opponent_checked(int level);
 
     // Panel sizes, in logical units: the rules and the information panel as
     // parts of the 15360 by 11688 twips the window was laid out on.
@@ -81,6 +85,10 @@ signals:
     void quit_requested();
     // Options, Language: the player chose a language.
     void language_chosen(velvaro::Language language);
+    // Options > Opponent: the player chose 0 Standard or 1 Expert.
+    void opponent_chosen(int level);
+    // Options > Hint (key H).
+    void hint_requested();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -125,6 +133,9 @@ private:
     QAction* menu_about_ = nullptr;
     QAction* statistics_ = nullptr;
     QAction* esci_ = nullptr;
+    std::array<QAction*, 2> opponent_items_{};
+    QMenu* menu_opponent_ = nullptr;
+    QAction* hint_ = nullptr;
 };
 
 }  // namespace velvaro

@@ -1,0 +1,96 @@
+// The Expert in the real window: chosen from Options > Opponent it plays a
+// whole round, thinking on a worker thread; Quit while it thinks ends the
+// program cleanly; and Options > Hint rings a card of the player's hand.
+#include <QEventLoop>
+#include <QFile>
+
+#include "session.h"
+
+namespace velvaro {
+namespace {
+
+// Plays like Session::play_until, and while the Expert thinks waits for its
+// thread's answer (an event, not a clock).
+void play_with_expert(Session& s, const std::function<bool()>& stop) {
+    for (int guard = 0; guard < 5000 && !stop(); ++guard) {
+        if (const auto what = s.waits.pending) {
+            s.waits.pending.reset();
+            switch (*what) {
+            case WaitFor::start: s.click_start(); break;
+            case WaitFor::card: s.click_a_card(); break;
+            case WaitFor::deck: s.click_deck(); break;
+            }
+        } else if (s.program->game().thinking()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        } else {
+            Session::settle();
+        }
+    }
+}
+
+void choose_expert(Session& s) {
+    s.program->window().opponent_item(1)->trigger();
+    EXPECT_TRUE(s.program->window().opponent_item(1)->isChecked());
+    EXPECT_FALSE(s.program->window().opponent_item(0)->isChecked());
+    EXPECT_EQ(s.program->game().computer_opponent(), "expert");
+}
+
+TEST(ExpertGame, PlaysAWholeRoundInTheWindowAndTheChoiceIsKept) {
+    Session s(3);
+    choose_expert(s);
+    bool thought = false;
+    play_with_expert(s, [&] {
+        thought |= s.program->game().thinking();
+        return s.finished;
+    });
+    ASSERT_TRUE(s.finished);
+    EXPECT_TRUE(thought) << "the Expert thinks off the window's thread";
+    EXPECT_EQ(s.waits.human_cards, 20);
+    EXPECT_EQ(s.program->game().round().points()[1] + s.program->game().round().points()[2], 120);
+    QFile ini(s.program->paths().preferences_file());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ini.readAll().contains("opponent=expert"));
+}
+
+TEST(ExpertGame, QuitWhileItThinksEndsTheProgramCleanly) {
+    Session s(7);
+    choose_expert(s);
+    Program& p = *s.program;
+    s.click_start();
+    play_with_expert(s, [&] { return p.game().thinking(); });
+    ASSERT_TRUE(p.game().thinking());
+    p.window().quit_item()->trigger();
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    watchdog.start(10000);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_FALSE(p.game().round_running());
+}
+
+TEST(ExpertGame, TheHintRingsACardOfThePlayersHandUntilACardIsPlayed) {
+    Session s(5);
+    Program& p = *s.program;
+    EXPECT_FALSE(p.show_hint()) << "no card is awaited during the intro";
+    int hints = 0;
+    QObject::connect(&p, &Program::hint_used, [&] { ++hints; });
+    for (int turn = 0; turn < 3; ++turn) {
+        s.play_until([&] { return s.waits.pending == WaitFor::card; });
+        ASSERT_EQ(s.waits.pending, WaitFor::card);
+        p.window().hint_item()->trigger();
+        const auto mark = s.view().mark();
+        ASSERT_TRUE(mark.has_value());
+        const Layout& l = s.table().layout;
+        int marked = -1;
+        for (int place = 0; place < 3; ++place)
+            if (*mark == l.card_box(l.human_hand_spot(place + 1))) marked = place;
+        ASSERT_GE(marked, 0) << "the ring is around one of the player's places";
+        EXPECT_NE(p.game().round().card_at(Side::human, marked), 0) << "and that place holds a card";
+        s.click_a_card();
+        EXPECT_FALSE(s.view().mark().has_value());
+    }
+    EXPECT_EQ(hints, 3);
+}
+
+}  // namespace
+}  // namespace velvaro
