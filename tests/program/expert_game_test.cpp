@@ -1,6 +1,7 @@
 // The Expert in the real window: chosen from Options > Opponent it plays a
 // whole round, thinking on a worker thread; Quit while it thinks ends the
-// program cleanly; and Options > Hint rings a card of the player's hand.
+// program cleanly; and Options > Hint rings a card of the player's hand,
+// counted by the statistics.
 #include <QEventLoop>
 #include <QFile>
 
@@ -90,6 +91,7 @@ TEST(ExpertGame, TheHintRingsACardOfThePlayersHandUntilACardIsPlayed) {
         EXPECT_FALSE(s.view().mark().has_value());
     }
     EXPECT_EQ(hints, 3);
+    EXPECT_EQ(p.statistics().statistics().figures(Level::standard).hints_used, 3) << "the statistics count them";
 }
 
 }  // namespace
