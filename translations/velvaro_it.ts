@@ -647,5 +647,21 @@ Smazzate e statistiche conservate in
         <source>S&amp;tatistics</source>
         <translation>S&amp;tatistiche</translation>
     </message>
+    <message>
+        <source>&amp;Opponent</source>
+        <translation>&amp;Avversario</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Normale</translation>
+    </message>
+    <message>
+        <source>Expert</source>
+        <translation>Esperto</translation>
+    </message>
+    <message>
+        <source>&amp;Hint</source>
+        <translation>&amp;Suggerimento</translation>
+    </message>
 </context>
 </TS>
