@@ -99,20 +99,20 @@ std::string winner_line_text(Side winner) {
     return winner == Side::human ? "The Winner are You" : "The Winner is the Computer";
 }
 
-std::string next_opener(std::string_view last_tag) {
-    return last_tag == "server" ? "client" : "server";
+Side next_opener(Side last_opener) {
+    return last_opener == Side::computer ? Side::human : Side::computer;
 }
 
-std::string continue_match(MatchState& m, std::string_view last_tag) {
+Side continue_match(MatchState& m, Side last_opener) {
     ++m.round_no;
-    return next_opener(last_tag);
+    return next_opener(last_opener);
 }
 
-std::string new_game(MatchState& m, std::string_view last_tag) {
+Side new_game(MatchState& m, Side last_opener) {
     m.round_no = 1;
     std::fill(m.round_results.begin(), m.round_results.end(), std::nullopt);
     m.rounds_won = {};
-    return next_opener(last_tag);
+    return next_opener(last_opener);
 }
 
 void remember_deal(MatchState& m, bool saved) {

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "rules/deck.h"
@@ -88,17 +87,16 @@ std::string winner_line_text(Side winner);
 
 // --- The score screen's menu. Each returns what it changed for the caller.
 
-// Who opens the round after one opened by last_tag: "client" after "server",
-// "server" after anything else.
-std::string next_opener(std::string_view last_tag);
+// Who opens the round after one opened by last_opener: the other side.
+Side next_opener(Side last_opener);
 
-// Continue: the next round of the match, opened by the other side. Returns the
-// table's new opener tag.
-std::string continue_match(MatchState& m, std::string_view last_tag);
+// Continue: the next round of the match, opened by the side that did not
+// open the last one. Returns the new opener.
+Side continue_match(MatchState& m, Side last_opener);
 
 // New game: round 1 of a new match, no results, no rounds won; the opener
-// alternates as with Continue. Returns the table's new opener tag.
-std::string new_game(MatchState& m, std::string_view last_tag);
+// alternates as with Continue. Returns the new opener.
+Side new_game(MatchState& m, Side last_opener);
 
 // A round's deal is made: remembers it and whether the deck file now holds it
 // (saved is the save's outcome). A replayed deal is already remembered.

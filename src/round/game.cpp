@@ -42,7 +42,7 @@ QRectF Game::intro_frame_box() const { return t_.layout.intro_frame_box(); }
 
 void Game::choose_first_opener() {
     s_.rng.reseed();
-    tag = s_.rng.below(2) == 1 ? QStringLiteral("server") : QStringLiteral("client");
+    opener = s_.rng.below(2) == 1 ? Side::computer : Side::human;
 }
 
 bool Game::set_computer_opponent(const std::string& name) {
@@ -304,7 +304,6 @@ QCoro::Task<> Game::gioco() {
 
     // Deal.
     prepare_computer_player();
-    const Side opener = tag == QStringLiteral("client") ? Side::human : Side::computer;
     r_ = RoundState::deal(m.deck, opener);
     show_face(surface, t_, r_.trump_card(), l.trump_spot());
     emit hide_panels();

@@ -78,8 +78,8 @@ public:
     bool set_computer_opponent(const std::string& name);
     const std::string& computer_opponent() const { return computer_name_; }
 
-    // Who opens the round: "client" the human, "server" the computer.
-    QString tag;
+    // Who opens the round: leads the first hand.
+    Side opener = Side::human;
 
     // Once at start-up: who opens the first round, at random.
     void choose_first_opener();

@@ -13,7 +13,7 @@ MatchFlow::MatchFlow(Game& game, MatchState& match, std::filesystem::path deck_f
 void MatchFlow::round_finished() {
     // Recorded once, when the round has ended; the score screen coming to
     // the front at other times records nothing.
-    score_tag_ = game_.tag;
+    score_opener_ = game_.opener;
     const bool repeat = match_.replay_pending;
     const bool recorded_before = match_.result(match_.round_no).has_value();
     outcome_ = record_round(match_, game_.round().result());
@@ -29,13 +29,13 @@ void MatchFlow::start_round() {
 
 void MatchFlow::menu_continua_Click() {
     if (game_.round_running() || !outcome_.continue_enabled) return;
-    game_.tag = QString::fromStdString(continue_match(match_, score_tag_.toStdString()));
+    game_.opener = continue_match(match_, score_opener_);
     start_round();
 }
 
 void MatchFlow::menu_nuova_Click() {
     if (game_.round_running()) return;
-    game_.tag = QString::fromStdString(new_game(match_, score_tag_.toStdString()));
+    game_.opener = new_game(match_, score_opener_);
     winner_line_ = false;
     outcome_ = RoundOutcome{};  // a new match: nothing decided yet
     start_round();

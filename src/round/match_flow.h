@@ -21,8 +21,8 @@ public:
 
     // The last round's outcome, as the score screen shows it.
     const RoundOutcome& outcome() const { return outcome_; }
-    // Who opened the round the score screen shows ("client" or "server").
-    const QString& score_tag() const { return score_tag_; }
+    // Who opened the round the score screen shows.
+    Side score_opener() const { return score_opener_; }
     bool continue_enabled() const { return outcome_.continue_enabled; }
     // The winner line stays until New game or Repeat the last hand clears it.
     bool winner_line_shown() const { return winner_line_; }
@@ -50,7 +50,7 @@ private:
     MatchState& match_;
     std::filesystem::path deck_file_;
     RoundOutcome outcome_;
-    QString score_tag_;
+    Side score_opener_ = Side::human;
     bool winner_line_ = false;
 };
 

@@ -138,7 +138,7 @@ int run_simulation(const SimOptions& options, PictureSource& pictures, std::ostr
             game.activate();
             status = finish_round();
             // The opener alternates from round to round, as Continue does.
-            game.tag = QString::fromStdString(next_opener(game.tag.toStdString()));
+            game.opener = next_opener(game.opener);
         }
     }
     tally.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;

@@ -70,10 +70,10 @@ TEST_P(MatchTable, DecidedWhenASideTakesTwoRounds) {
     const MatchCase c = GetParam();
     ASSERT_EQ(c.computer_points.size(), c.winner.size());
     MatchState m;
-    std::string tag = "client";
+    Side opener = Side::human;
     for (std::size_t i = 0; i < c.computer_points.size(); ++i) {
         SCOPED_TRACE("round " + std::to_string(i + 1));
-        if (i > 0) tag = continue_match(m, tag);
+        if (i > 0) opener = continue_match(m, opener);
         ASSERT_EQ(m.round_no, static_cast<int>(i + 1));
         const RoundOutcome out = record_round(m, computer_took(c.computer_points[i]));
         const std::string winner = !out.match_winner                   ? ""
@@ -111,31 +111,34 @@ INSTANTIATE_TEST_SUITE_P(
                   {"", "", "", "is the Computer"}},
         MatchCase{"three draws go on", {D, D, D, H, D, H}, {"", "", "", "", "", "are You"}}));
 
-struct TagCase {
-    const char* last;
-    const char* next;
-    friend void PrintTo(const TagCase& c, std::ostream* os) { *os << '"' << c.last << '"'; }
+struct OpenerCase {
+    Side last;
+    Side next;
+    friend void PrintTo(const OpenerCase& c, std::ostream* os) {
+        *os << (c.last == Side::human ? "human" : "computer") << " opened last";
+    }
 };
 
-class TagTable : public ::testing::TestWithParam<TagCase> {};
+class OpenerTable : public ::testing::TestWithParam<OpenerCase> {};
 
-TEST_P(TagTable, OpenerAlternatesOnContinueAndNewGame) {
-    const TagCase c = GetParam();
+TEST_P(OpenerTable, OpenerAlternatesOnContinueAndNewGame) {
+    const OpenerCase c = GetParam();
     MatchState m;
+    EXPECT_EQ(next_opener(c.last), c.next);
     EXPECT_EQ(continue_match(m, c.last), c.next);
     EXPECT_EQ(new_game(m, c.last), c.next);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tags, TagTable,
-                         ::testing::Values(TagCase{"server", "client"}, TagCase{"client", "server"},
-                                           TagCase{"", "server"}, TagCase{"Server", "server"}));
+INSTANTIATE_TEST_SUITE_P(Openers, OpenerTable,
+                         ::testing::Values(OpenerCase{Side::computer, Side::human},
+                                           OpenerCase{Side::human, Side::computer}));
 
 TEST(NewGame, AfterADecidedMatchStartsAfresh) {
     MatchState m;
     record_round(m, computer_won);
-    continue_match(m, "client");
+    continue_match(m, Side::human);
     ASSERT_TRUE(record_round(m, computer_won).match_over);
-    new_game(m, "server");
+    new_game(m, Side::computer);
     EXPECT_EQ(m.round_no, 1);
     EXPECT_TRUE(std::all_of(m.round_results.begin(), m.round_results.end(),
                             [](const std::optional<RoundResult>& r) { return !r; }));
@@ -147,10 +150,10 @@ TEST(NewGame, AfterADecidedMatchStartsAfresh) {
 TEST(NewGame, MidMatchRoundsDoNotCountInTheNextMatch) {
     MatchState m;
     record_round(m, human_won);              // the human takes round 1 ...
-    new_game(m, "client");           // ... and abandons the match
+    new_game(m, Side::human);                // ... and abandons the match
     EXPECT_EQ(m.rounds_won, (std::array<int, 3>{}));
     record_round(m, human_won);
-    continue_match(m, "server");
+    continue_match(m, Side::computer);
     const RoundOutcome out = record_round(m, computer_won);
     EXPECT_FALSE(out.match_over);    // 1 to 1 in this match
     EXPECT_EQ(m.rounds_won, (std::array<int, 3>{0, 1, 1}));
@@ -169,9 +172,9 @@ TEST(Record, ARoundIsRecordedOnce) {
 
 TEST(Record, MatchesRunPastTheEighthRound) {
     MatchState m;
-    std::string tag = "client";
+    Side opener = Side::human;
     for (int round = 1; round <= 12; ++round) {
-        if (round > 1) tag = continue_match(m, tag);
+        if (round > 1) opener = continue_match(m, opener);
         EXPECT_FALSE(record_round(m, drawn).match_over);
     }
     EXPECT_EQ(m.round_name(4), "Extra Game 1");
@@ -202,7 +205,7 @@ TEST_F(Repeat, InRoundTwoReplaysRoundTwoOnly) {
     save();
     MatchState m;
     record_round(m, computer_won);
-    const std::string tag = continue_match(m, "server");
+    const Side opener = continue_match(m, Side::computer);
     record_round(m, human_won);  // 1 to 1
     ASSERT_TRUE(repeat_last_hand(m, file()));
     EXPECT_EQ(m.deck, saved_);
@@ -216,7 +219,7 @@ TEST_F(Repeat, InRoundTwoReplaysRoundTwoOnly) {
     EXPECT_FALSE(out.match_over);
     EXPECT_EQ(m.rounds_won, (std::array<int, 3>{0, 1, 1}));
     EXPECT_FALSE(m.replay_pending);
-    EXPECT_EQ(tag, "client");
+    EXPECT_EQ(opener, Side::human);
 }
 
 TEST_F(Repeat, InRoundOneStartsWithTheIntroAgain) {
@@ -232,7 +235,7 @@ TEST_F(Repeat, AfterADecidedMatchReplaysItsDecidingRound) {
     save();
     MatchState m;
     record_round(m, human_won);
-    continue_match(m, "client");
+    continue_match(m, Side::human);
     ASSERT_TRUE(record_round(m, human_won).match_over);
     ASSERT_TRUE(repeat_last_hand(m, file()));
     // Round 1 still counts for the human; the replay decides afresh.
@@ -255,7 +258,7 @@ TEST_P(RepeatRefused, ChangesNothing) {
     MatchState m;
     m.deck = saved_;
     record_round(m, computer_won);
-    continue_match(m, "client");
+    continue_match(m, Side::human);
     record_round(m, human_won);
     const MatchState before = m;
     const FileResult r = repeat_last_hand(m, file());

@@ -31,7 +31,7 @@ TEST(MatchTexts, EnglishIsExactlyTheMatchsOwnText) {
         if (outcome.match_winner) {
             EXPECT_EQ(shown_winner_line(*outcome.match_winner).toStdString(), winner_line_text(*outcome.match_winner));
         }
-        continue_match(m, "server");
+        continue_match(m, Side::computer);
     }
     EXPECT_EQ(shown_winner_line(Side::computer).toStdString(), winner_line_text(Side::computer));
     EXPECT_EQ(shown_result_line(""), "");
@@ -52,7 +52,7 @@ TEST(MatchTexts, Italian) {
     EXPECT_EQ(shown_history("\r-You       72/ 48\r-Computer  61/ 59"), "\r-Tu        72/ 48\r-Computer  61/ 59");
     MatchState m;
     record_round(m, RoundResult{90, 30});
-    continue_match(m, "server");
+    continue_match(m, Side::computer);
     EXPECT_EQ(shown_round_list_line(m, 1), "Partita-Tu        90/ 30");
     EXPECT_EQ(shown_round_list_line(m, 2), "Rivincita");
     EXPECT_EQ(shown_winner_line(Side::human), "Il vincitore sei tu");

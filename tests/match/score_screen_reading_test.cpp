@@ -44,7 +44,7 @@ TEST_F(ScoreScreenReading, TitlePointsHistoryAndWinnerAreRead) {
     EXPECT_EQ(name(), "SCORES  Game");
     EXPECT_EQ(description(), "You: 72\nComputer: 48\n-You       72/ 48");
 
-    continue_match(match, "server");
+    continue_match(match, Side::computer);
     finish_round(30);
     EXPECT_EQ(name(), "SCORES  Return Game");
     EXPECT_EQ(description(),
@@ -56,7 +56,7 @@ TEST_F(ScoreScreenReading, TitlePointsHistoryAndWinnerAreRead) {
 
 TEST_F(ScoreScreenReading, ALanguageChangeRewordsTheShownScreenAtOnce) {
     finish_round(48);
-    continue_match(match, "server");
+    continue_match(match, Side::computer);
     finish_round(30);
     {
         ItalianTexts italian;

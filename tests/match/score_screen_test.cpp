@@ -25,7 +25,7 @@ struct MatchOnScreen {
 
     void play(const std::vector<int>& computer_points) {
         for (std::size_t i = 0; i < computer_points.size(); ++i) {
-            if (i > 0) continue_match(match, "server");
+            if (i > 0) continue_match(match, Side::computer);
             finish_round(computer_points[i]);
         }
     }
@@ -111,7 +111,7 @@ TEST(ScoreScreenWinner, StaysUntilNewGameOrReplayClearsIt) {
     // of the new match then shows no history of the old one.
     m.screen.show_round(2, 40, m.last, true);
     ASSERT_EQ(m.screen.winner_line(), "The Winner are You");
-    new_game(m.match, "server");
+    new_game(m.match, Side::computer);
     m.screen.clear_match();
     EXPECT_EQ(m.screen.winner_line(), "");
     EXPECT_TRUE(m.screen.history_lines().isEmpty());

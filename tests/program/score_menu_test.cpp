@@ -30,7 +30,7 @@ struct ScoreSession : Session {
 TEST(ScoreMenu, ContinueRepeatAndNewGameThroughTheRealMenus) {
     ScoreSession s(5);
     MatchState& match = s.program->match();
-    const QString first_opener = s.program->game().tag;
+    const Side first_opener = s.program->game().opener;
 
     s.play_round();
     ScoreScreen& score = s.score();
@@ -43,9 +43,9 @@ TEST(ScoreMenu, ContinueRepeatAndNewGameThroughTheRealMenus) {
     // Continue: round 2, the other side opens, no intro, the score screen stays behind.
     s.choose(score.continue_action());
     EXPECT_EQ(match.round_no, 2);
-    EXPECT_NE(s.program->game().tag, first_opener);
+    EXPECT_NE(s.program->game().opener, first_opener);
     EXPECT_FALSE(s.program->game().intro_showing());
-    const QString round2_opener = s.program->game().tag;
+    const Side round2_opener = s.program->game().opener;
     s.play_round();
     EXPECT_EQ(score.title_text(), "SCORES  Return Game");
     const Deck round2_deck = match.deck;
@@ -54,7 +54,7 @@ TEST(ScoreMenu, ContinueRepeatAndNewGameThroughTheRealMenus) {
     // Repeat the last hand: the same round, the same opener, the same cards.
     s.choose(score.repeat_action());
     EXPECT_EQ(match.round_no, 2);
-    EXPECT_EQ(s.program->game().tag, round2_opener);
+    EXPECT_EQ(s.program->game().opener, round2_opener);
     EXPECT_EQ(match.deck, round2_deck);
     EXPECT_EQ(match.result(1), round1_result);
     EXPECT_FALSE(match.result(2)) << "until the replay ends";

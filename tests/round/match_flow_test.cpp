@@ -18,8 +18,8 @@ struct Flow : ::testing::Test {
         QObject::connect(&flow, &MatchFlow::show_scores, [this](const RoundOutcome&) { ++scores_shown; });
         QObject::connect(&flow, &MatchFlow::message, [this](const QString& m) { messages << m; });
     }
-    void play_first_round(const char* tag) {
-        table.game.tag = tag;
+    void play_first_round(Side opener) {
+        table.game.opener = opener;
         table.game.activate();
     }
     Table table{21};
@@ -29,22 +29,22 @@ struct Flow : ::testing::Test {
 };
 
 TEST_F(Flow, ContinueAlternatesTheOpenerAndSkipsTheIntro) {
-    play_first_round("server");
+    play_first_round(Side::computer);
     ASSERT_EQ(scores_shown, 1);
-    EXPECT_EQ(flow.score_tag(), "server");
+    EXPECT_EQ(flow.score_opener(), Side::computer);
     EXPECT_TRUE(table.match.result(1));
 
     table.log.lines.clear();
     flow.menu_continua_Click();
     EXPECT_EQ(table.match.round_no, 2);
-    EXPECT_EQ(table.game.tag, "client");
+    EXPECT_EQ(table.game.opener, Side::human);
     EXPECT_EQ(table.log.lines.front(), "deal") << "no intro in the second round";
     EXPECT_EQ(scores_shown, 2);
-    EXPECT_EQ(flow.score_tag(), "client");
+    EXPECT_EQ(flow.score_opener(), Side::human);
 }
 
 TEST_F(Flow, RepeatTheLastHandDealsTheSameCardsToTheSamePlaces) {
-    play_first_round("client");
+    play_first_round(Side::human);
     table.log = EventLog{};
     flow.menu_continua_Click();  // round 2, opened by the computer
     const Deck dealt = table.match.deck;
@@ -56,7 +56,7 @@ TEST_F(Flow, RepeatTheLastHandDealsTheSameCardsToTheSamePlaces) {
     table.log = EventLog{};
     flow.Ripeti_mano_Click();
     EXPECT_EQ(table.match.round_no, 2);
-    EXPECT_EQ(table.game.tag, "server") << "the same side opens the replay";
+    EXPECT_EQ(table.game.opener, Side::computer) << "the same side opens the replay";
     EXPECT_EQ(table.match.deck, dealt);
     EXPECT_EQ(table.log.human_hands.front(), first_hands.first);
     EXPECT_EQ(table.log.computer_hands.front(), first_hands.second);
@@ -69,7 +69,7 @@ TEST_F(Flow, RepeatTheLastHandDealsTheSameCardsToTheSamePlaces) {
 }
 
 TEST_F(Flow, RepeatWithADamagedDeckFileChangesNothing) {
-    play_first_round("client");
+    play_first_round(Side::human);
     {
         std::ofstream damaged(table.dir.filePath("dati").toStdString(), std::ios::binary | std::ios::trunc);
         damaged << " 1 \r\n 1 \r\n";
@@ -86,7 +86,7 @@ TEST_F(Flow, RepeatWithADamagedDeckFileChangesNothing) {
 // The fault once seen: the deck file held an older deal, this round's could
 // not be saved, and Repeat dealt the older one. It replays this round's deal.
 TEST_F(Flow, RepeatAfterAFailedSaveReplaysTheRoundJustPlayed) {
-    play_first_round("client");
+    play_first_round(Side::human);
     Deck older{};
     ASSERT_TRUE(Deck_Read(older, table.dir.filePath("dati").toStdString()));
     QStringList told;
@@ -122,13 +122,13 @@ TEST_F(Flow, RepeatAfterAFailedSaveReplaysTheRoundJustPlayed) {
 }
 
 TEST_F(Flow, NewGameStartsOverWithTheIntroAndTheOtherOpener) {
-    play_first_round("client");
+    play_first_round(Side::human);
     flow.menu_continua_Click();
     table.log.lines.clear();
     flow.menu_nuova_Click();
     EXPECT_EQ(table.match.round_no, 1);
     EXPECT_EQ(table.log.lines.front(), "wait start");
-    EXPECT_EQ(table.game.tag, "client") << "round 2 was opened by the computer";
+    EXPECT_EQ(table.game.opener, Side::human) << "round 2 was opened by the computer";
     EXPECT_FALSE(flow.winner_line_shown());
 }
 
@@ -137,7 +137,7 @@ TEST(FlowDuringARound, TheMenuStartsNothingWhileARoundIsPlayed) {
     // neither record the round nor start a second one.
     Table held(22);
     MatchFlow flow(held.game, held.match, held.dir.filePath("dati").toStdString());
-    held.game.tag = "client";
+    held.game.opener = Side::human;
     held.match.round_results[1] = RoundResult{70, 50};
     held.match.round_no = 2;
     held.observers = ObserverList{};  // no bot: the round waits for the first card

@@ -46,7 +46,7 @@ private:
 
 struct SameRound {
     std::uint64_t seed;
-    const char* opener;
+    Side opener;
     const char* human;
 };
 
@@ -57,7 +57,7 @@ TEST_P(ModelAndTable, PlayTheSameRound) {
     Table table(c.seed, c.human);
     PlayLog on_table;
     table.observers.add(on_table);
-    table.game.tag = c.opener;
+    table.game.opener = c.opener;
     ASSERT_TRUE(table.game.activate());
     ASSERT_FALSE(table.game.round_running());
 
@@ -65,8 +65,7 @@ TEST_P(ModelAndTable, PlayTheSameRound) {
     const auto human = make_opponent(c.human, seeded(c.seed + 1));
     const auto computer = make_opponent("standard", seeded(c.seed + 2));
     PlayLog on_model;
-    const Side opener = std::string(c.opener) == "client" ? Side::human : Side::computer;
-    const RoundResult result = play_model_round(table.match.deck, opener, {*human, *computer}, &on_model);
+    const RoundResult result = play_model_round(table.match.deck, c.opener, {*human, *computer}, &on_model);
 
     EXPECT_EQ(on_model.lines, on_table.lines);
     EXPECT_EQ(on_table.lines.size(), 1u + 40 + 20 + 34 + 1);
@@ -74,10 +73,10 @@ TEST_P(ModelAndTable, PlayTheSameRound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ModelAndTable,
-                         ::testing::Values(SameRound{1, "client", "standard"}, SameRound{2, "server", "standard"},
-                                           SameRound{3, "client", "random"}, SameRound{4, "server", "random"},
-                                           SameRound{5, "server", "standard"}, SameRound{6, "client", "random"},
-                                           SameRound{7, "client", "standard"}, SameRound{8, "server", "random"}));
+                         ::testing::Values(SameRound{1, Side::human, "standard"}, SameRound{2, Side::computer, "standard"},
+                                           SameRound{3, Side::human, "random"}, SameRound{4, Side::computer, "random"},
+                                           SameRound{5, Side::computer, "standard"}, SameRound{6, Side::human, "random"},
+                                           SameRound{7, Side::human, "standard"}, SameRound{8, Side::computer, "random"}));
 
 }  // namespace
 }  // namespace velvaro::testing

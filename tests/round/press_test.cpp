@@ -68,7 +68,7 @@ TEST_F(Presses, TheTableColourIsNoAction) {
 struct QuietTable {
     // hold: the round's first pause holds.
     explicit QuietTable(Side opener, bool hold = false) {
-        game.tag = opener == Side::human ? "client" : "server";
+        game.opener = opener;
         match.round_results[1] = RoundResult{70, 50};  // no intro
         pacer.hold = hold;
         game.activate();

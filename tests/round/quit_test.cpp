@@ -50,7 +50,7 @@ TEST_P(QuitIn, EndsTheRoundCleanly) {
     Bot bot(game, make_opponent("standard", seeded(8)));
     StopAt stop(bot, at == "pause" || at == "slide" ? "none" : at);
     observers.add(stop);
-    game.tag = "client";
+    game.opener = Side::human;
     bool finished = false;
     QObject::connect(&game, &Game::round_finished, [&] { finished = true; });
 
@@ -91,7 +91,7 @@ TEST(SecondStart, StartsNothingWhileARoundIsPlayed) {
     HeldPacer pacer;
     pacer.hold = true;
     Table table(3, "standard", &pacer);
-    table.game.tag = "server";  // the computer leads: its first pause holds
+    table.game.opener = Side::computer;  // the computer leads: its first pause holds
     table.match.round_results[1] = RoundResult{70, 50};
     ASSERT_TRUE(table.game.activate());
     EXPECT_TRUE(table.game.round_running());

@@ -48,7 +48,7 @@ bool is_near(QRgb a, QRgb b) {
 
 struct RoundCase {
     std::uint64_t seed;
-    const char* tag;
+    Side opener;
     const char* human;
 };
 
@@ -57,7 +57,7 @@ class WholeRound : public ::testing::TestWithParam<RoundCase> {};
 TEST_P(WholeRound, FollowsTheOrderOfPlayAndDealsEveryCardOnce) {
     const RoundCase c = GetParam();
     Table table(c.seed, c.human);
-    table.game.tag = c.tag;
+    table.game.opener = c.opener;
     bool finished = false;
     QObject::connect(&table.game, &Game::round_finished, [&] { finished = true; });
 
@@ -67,9 +67,8 @@ TEST_P(WholeRound, FollowsTheOrderOfPlayAndDealsEveryCardOnce) {
 
     const EventLog& log = table.log;
     const Deck& d = table.match.deck;
-    const Side opener = c.tag == std::string("client") ? Side::human : Side::computer;
     ASSERT_EQ(log.winners.size(), 20u);
-    EXPECT_EQ(log.lines, expected_events(opener, log.winners, true));
+    EXPECT_EQ(log.lines, expected_events(c.opener, log.winners, true));
 
     // The deal: deck(2..4) to the human's slots, deck(21..23) to the computer's.
     EXPECT_EQ(log.human_hands.front(), (std::array<int, 3>{d[2], d[3], d[4]}));
@@ -101,13 +100,13 @@ TEST_P(WholeRound, FollowsTheOrderOfPlayAndDealsEveryCardOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     SeedsOpenersAndStyles, WholeRound,
-    ::testing::Values(RoundCase{1, "client", "standard"}, RoundCase{2, "server", "standard"},
-                      RoundCase{3, "client", "random"}, RoundCase{4, "server", "random"},
-                      RoundCase{5, "client", "random"}, RoundCase{6, "server", "random"}));
+    ::testing::Values(RoundCase{1, Side::human, "standard"}, RoundCase{2, Side::computer, "standard"},
+                      RoundCase{3, Side::human, "random"}, RoundCase{4, Side::computer, "random"},
+                      RoundCase{5, Side::human, "random"}, RoundCase{6, Side::computer, "random"}));
 
 TEST(RoundTable, DeckShowsThreeBacksBeforeTheDrawAfterHand16AndNothingAfterHand17) {
     Table table(11);
-    table.game.tag = "client";
+    table.game.opener = Side::human;
     const Surface& s = table.surface;
     const QRgb table_green = kTableGreen;
     const QRgb back_colour = FakePictures::colour(back());
@@ -142,7 +141,7 @@ TEST(RoundTable, DeckShowsThreeBacksBeforeTheDrawAfterHand16AndNothingAfterHand1
 
 TEST(RoundTable, LaterRoundsSkipTheIntroAndListEarlierRounds) {
     Table table(12);
-    table.game.tag = "server";
+    table.game.opener = Side::computer;
     table.match.round_no = 3;
     table.match.round_results[1] = RoundResult{75, 45};
     table.match.round_results[2] = RoundResult{50, 70};
@@ -166,7 +165,7 @@ TEST(RoundTable, LaterRoundsSkipTheIntroAndListEarlierRounds) {
 
 TEST(RoundTable, WinnersFigureIsPrintedOnItsRow) {
     Table table(13);
-    table.game.tag = "client";
+    table.game.opener = Side::human;
     table.game.activate();
     const auto white_near = [&](QPointF spot) {
         for (double x = spot.x(); x < spot.x() + 60; x += 0.5)
@@ -186,7 +185,7 @@ TEST(RoundTable, WinnersFigureIsPrintedOnItsRow) {
 
 TEST(RoundTable, ShuffleIsSkippedForAReplayAndTheDeckFileKept) {
     Table table(14);
-    table.game.tag = "client";
+    table.game.opener = Side::human;
     table.game.activate();
     const Deck first = table.match.deck;
     Deck read{};
