@@ -191,16 +191,18 @@ void ScoreScreen::shown_changed() {
     if (winner_) lines << winner_line();
     if (!message_.isEmpty()) lines << message_;
     // A screen reader speaks what changed when it is told.
-    const auto set = [this](QString text, QString (QWidget::*get)() const, void (QWidget::*put)(const QString&),
-                            QAccessible::Event told) {
-        if ((canvas_->*get)() == text) return;
-        (canvas_->*put)(text);
-        QAccessibleEvent event(canvas_, told);
+    const auto tell = [this](QAccessible::Event what) {
+        QAccessibleEvent event(canvas_, what);
         QAccessible::updateAccessibility(&event);
     };
-    set(title_text(), &QWidget::accessibleName, &QWidget::setAccessibleName, QAccessible::NameChanged);
-    set(lines.join(QLatin1Char('\n')), &QWidget::accessibleDescription, &QWidget::setAccessibleDescription,
-        QAccessible::DescriptionChanged);
+    if (const QString name = title_text(); canvas_->accessibleName() != name) {
+        canvas_->setAccessibleName(name);
+        tell(QAccessible::NameChanged);
+    }
+    if (const QString text = lines.join(QLatin1Char('\n')); canvas_->accessibleDescription() != text) {
+        canvas_->setAccessibleDescription(text);
+        tell(QAccessible::DescriptionChanged);
+    }
     canvas_->update();
 }
 
