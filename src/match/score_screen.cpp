@@ -93,7 +93,7 @@ protected:
             text(L::history_box(), screen_.history_lines().join(QLatin1Char('\n')), 12, false, kYellow,
                  Qt::AlignLeft);
         if (screen_.winner_)
-            text(QRectF(L::winner_spot(), QSizeF(L::kWidth - L::winner_spot().x(), 30)), screen_.winner_line(),
+            text(L::winner_box(), screen_.winner_line(),
                  15, false, kBlack, Qt::AlignLeft);
         if (!screen_.message_.isEmpty())
             text(L::message_box(), screen_.message_, 12, true, kBlack, Qt::AlignHCenter);

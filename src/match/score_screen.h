@@ -53,8 +53,9 @@ constexpr QRectF points_box(int side) {
 constexpr QRectF history_box() {
     return {40 * kUnitsPerDesignX, 120 * kUnitsPerDesignY, 144 * kUnitsPerDesignX, 88.8 * kUnitsPerDesignY};
 }
-// Where the winner line starts (its text's top left).
+// Where the winner line starts (its text's top left); it runs to the right edge.
 constexpr QPointF winner_spot() { return {250, 320}; }
+constexpr QRectF winner_box() { return {winner_spot(), QSizeF(kWidth - winner_spot().x(), 30)}; }
 // A line of its own for messages, near the bottom.
 constexpr QRectF message_box() { return {20, 540, kWidth - 40, 30}; }
 }  // namespace score_layout

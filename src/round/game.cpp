@@ -85,9 +85,6 @@ void Game::abort() {
 QCoro::Task<> Game::run_activation() {
     try {
         Surface& surface = s_.surface;
-        t_.layout.centre_x = 400;
-        t_.layout.centre_y = 300;
-
         surface.set_back_colour(kIntroBlue);
         logo_visible_ = true;
         surface.paint(logo(), logo_box());
@@ -267,7 +264,7 @@ void Game::print_winner_points() {
     surface.set_fore_colour(kWhite);
     surface.set_print_pos(t_.layout.points_spot(p));
     surface.print(QStringLiteral("      "));
-    surface.set_print_pos(surface.print_pos() - QPointF(6, 0));
+    surface.set_print_pos(surface.print_pos() + Layout::points_figures_shift());
     surface.print(right_aligned_3(r_.points()[p]));
 }
 

@@ -69,7 +69,7 @@ Program::Program(ProgramConfig config)
     window_ = std::make_unique<frmtable>(surface_, *options_, panels_, program_icon());
 
     frmtable& w = *window_;
-    w.set_start_button_anchor(game_->table().layout.start_button_spot(Layout::intro_frame_size(), 0));
+    w.set_start_button_box(game_->table().layout.start_button_box());
     connect(&w, &frmtable::table_pressed, this, &Program::table_pressed);
     connect(&w, &frmtable::start_clicked, game_.get(), [this] { game_->act(Action::start()); });
     connect(&w, &frmtable::quit_requested, this, &Program::esci_Click);

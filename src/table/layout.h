@@ -49,6 +49,11 @@ struct Layout {
     QPointF start_button_spot(QSizeF frame, double button_w) const {
         return {centre_x - button_w / 2, centre_y + frame.height() / 2};
     }
+    // The Start button, centred under the intro's frame.
+    static QSizeF start_button_size() { return {64, 21}; }
+    QRectF start_button_box() const {
+        return {start_button_spot(intro_frame_size(), start_button_size().width()), start_button_size()};
+    }
     QPointF logo_spot(QSizeF logo) const { return {(800 - logo.width()) / 2, (600 - logo.height()) / 3}; }
     QPointF intro_footer_spot() const { return {centre_x - 78.0, 540}; }
 
@@ -60,6 +65,17 @@ struct Layout {
     static QSizeF logo_size() { return {294 * kUnitsPerPixelX, 136 * kUnitsPerPixelY}; }
     QRectF intro_frame_box() const { return {intro_frame_spot(intro_frame_size()), intro_frame_size()}; }
     QRectF logo_box() const { return {logo_spot(logo_size()), logo_size()}; }
+
+    // The rules and the information panels: in the table's top-left corner,
+    // sized as parts of the 15360 by 11688 twips the window was laid out on.
+    static QPointF panel_spot() { return {0, 0}; }
+    static QSizeF rules_panel_size() { return {3360.0 / 15360 * 800, 3360.0 / 11688 * 600}; }
+    static QSizeF info_panel_size() { return {2652.0 / 15360 * 800, 1212.0 / 11688 * 600}; }
+    // A message to the player sits centred on this spot, its bottom on it.
+    static QPointF message_bottom_centre() { return {400, 596}; }
+    // After the blanks that clear a side's points, the figures are printed
+    // this much further left.
+    static QPointF points_figures_shift() { return {-6, 0}; }
 
     // Where a press counts, compared in single precision as the game always
     // has, open on all four sides.

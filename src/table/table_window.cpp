@@ -226,8 +226,8 @@ void frmtable::panel_changed(Panels::Panel p, bool visible) {
     if (visible) text->raise();
 }
 
-void frmtable::set_start_button_anchor(QPointF top_centre) {
-    start_anchor_ = top_centre;
+void frmtable::set_start_button_box(QRectF logical_box) {
+    start_box_ = logical_box;
     place_controls();
 }
 
@@ -238,22 +238,21 @@ void frmtable::show_start_button(bool on) {
 
 void frmtable::place_controls() {
     const double scale = view_->scale();
-    const QSizeF b = start_button_size();
-    start_->setGeometry(view_->to_widget(QRectF(start_anchor_ - QPointF(b.width() / 2, 0), b)).toRect());
+    start_->setGeometry(view_->to_widget(start_box_).toRect());
     start_->setFont(table_font(8, scale));
 
     const double panel_points[3] = {9.6, 9.6, 7.8};
     for (int i = 0; i < 3; ++i) {
-        QSizeF size = i == Panels::info ? info_panel_size() : rules_panel_size();
+        QSizeF size = i == Panels::info ? Layout::info_panel_size() : Layout::rules_panel_size();
         // The places of the player's files make the information as tall as the rules.
-        if (i == Panels::info && panels_.has_file_places()) size.setHeight(rules_panel_size().height());
-        panels_w_[i]->setGeometry(view_->to_widget(QRectF(QPointF(0, 0), size)).toRect());
+        if (i == Panels::info && panels_.has_file_places()) size.setHeight(Layout::rules_panel_size().height());
+        panels_w_[i]->setGeometry(view_->to_widget(QRectF(Layout::panel_spot(), size)).toRect());
         panels_w_[i]->setFont(table_font(panel_points[i], scale));
     }
 
     message_->setFont(table_font(10, scale));
     message_->adjustSize();
-    const QPointF bottom = view_->to_widget(QPointF(400, 596));
+    const QPointF bottom = view_->to_widget(Layout::message_bottom_centre());
     message_->move(static_cast<int>(bottom.x() - message_->width() / 2.0),
                    static_cast<int>(bottom.y() - message_->height()));
 }

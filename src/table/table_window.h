@@ -5,6 +5,7 @@
 // presses, Start and quitting go out as signals to whoever runs the game.
 #include <QMainWindow>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <array>
 #include <functional>
@@ -12,6 +13,7 @@
 
 #include "options/language.h"
 #include "options/panels.h"
+#include "table/layout.h"
 
 class QAction;
 class QMenu;
@@ -42,7 +44,7 @@ public:
     QTextEdit& panel(Panels::Panel p) { return *panels_w_[p]; }
 
     // The Start button's top centre, in logical units.
-    void set_start_button_anchor(QPointF top_centre);
+    void set_start_button_box(QRectF logical_box);
     void show_start_button(bool on);
 
     // A line the player should read, shown over the table for a while.
@@ -66,12 +68,6 @@ public:
     QAction* opponent_item(int level) const { return opponent_items_[level]; }
     QAction* hint_item() const { return hint_; }
     void set_opponent_checked(int level);
-
-    // Panel sizes, in logical units: the rules and the information panel as
-    // parts of the 15360 by 11688 twips the window was laid out on.
-    static QSizeF rules_panel_size() { return {3360.0 / 15360 * 800, 3360.0 / 11688 * 600}; }
-    static QSizeF info_panel_size() { return {2652.0 / 15360 * 800, 1212.0 / 11688 * 600}; }
-    static QSizeF start_button_size() { return {64, 21}; }
 
 signals:
     void table_pressed(QPointF logical);
@@ -115,7 +111,7 @@ private:
     QLabel* message_;
     QTimer* message_timer_;
     std::array<QTextEdit*, 3> panels_w_{};
-    QPointF start_anchor_{400, 400};
+    QRectF start_box_ = Layout{}.start_button_box();
 
     QMenu* menu_options_ = nullptr;
     QMenu* menu_play_rate_ = nullptr;
