@@ -4,6 +4,8 @@
 #include <QPainterPath>
 #include <algorithm>
 
+#include "table/colours.h"
+
 namespace velvaro {
 
 namespace {
@@ -21,7 +23,7 @@ void PointsChart::set_rounds(const std::deque<RecentRound>& rounds) {
 }
 
 QColor PointsChart::level_colour(Level level) {
-    return level == Level::expert ? QColor(0xc0, 0x50, 0x10) : QColor(0x1f, 0x5f, 0xb0);
+    return level == Level::expert ? QColor(kChartExpert) : QColor(kChartStandard);
 }
 
 void PointsChart::paintEvent(QPaintEvent*) {

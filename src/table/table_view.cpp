@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "table/colours.h"
 #include "table/surface.h"
 
 namespace velvaro {
@@ -141,8 +142,8 @@ void TableView::paint_ring(QPainter& painter, const std::optional<QRectF>& box) 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setBrush(Qt::NoBrush);
-    band(QColor(0, 0, 0), 0, dark);
-    band(QColor(255, 214, 0), dark, light);
+    band(QColor(kHintRingDark), 0, dark);
+    band(QColor(kHintRingGold), dark, light);
     painter.restore();
 }
 

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "options/options.h"
+#include "table/colours.h"
 #include "table/surface.h"
 #include "table/table_view.h"
 
@@ -195,7 +196,7 @@ void frmtable::build_panels() {
             text->setFrameStyle(QFrame::NoFrame);
         }
         QPalette pal = text->palette();
-        pal.setColor(QPalette::Base, QColor(255, 255, 192));
+        pal.setColor(QPalette::Base, QColor(kPanelPaper));
         pal.setColor(QPalette::Text, Qt::black);
         text->setPalette(pal);
         if (i == Panels::info) {
