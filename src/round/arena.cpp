@@ -34,7 +34,7 @@ std::uint64_t mix(std::uint64_t seed, std::uint64_t k, Stream stream) {
 struct JobResult {
     std::vector<double> deal_scores;  // A's mean score over each deal's two rounds
     int a_wins = 0, b_wins = 0, draws = 0;
-    std::vector<std::uint64_t> a_ticks, b_ticks;
+    MoveTally a_ticks, b_ticks;
     std::string trace;
     std::exception_ptr error;
 };
@@ -49,9 +49,6 @@ std::unique_ptr<Opponent> make(const std::string& name, OpponentSettings setting
 void play_deals(const ArenaOptions& o, int first, int last, bool tracing, JobResult& out) {
     std::ostringstream trace_text;
     TraceWriter trace(trace_text);
-    const auto moves = static_cast<std::size_t>(last - first) * kCards;
-    out.a_ticks.reserve(moves);
-    out.b_ticks.reserve(moves);
     out.deal_scores.reserve(static_cast<std::size_t>(last - first));
     for (int k = first; k < last; ++k) {
         const Deck deck = arena_deck(o.seed, k);
@@ -85,21 +82,14 @@ void play_deals(const ArenaOptions& o, int first, int last, bool tracing, JobRes
     out.trace = std::move(trace_text).str();
 }
 
-MoveTimes times_of(const std::vector<std::uint64_t>& ticks) {
-    std::vector<double> ms;
-    ms.reserve(ticks.size());
+MoveTimes times_of(const MoveTally& ticks) {
     const double per_ms = ticks_per_ms();
-    for (const std::uint64_t t : ticks) ms.push_back(static_cast<double>(t) / per_ms);
     MoveTimes t;
-    t.moves = static_cast<long>(ms.size());
-    if (ms.empty()) return t;
-    double sum = 0;
-    for (double m : ms) sum += m;
-    t.mean_ms = sum / static_cast<double>(ms.size());
-    t.max_ms = *std::max_element(ms.begin(), ms.end());
-    const auto p99 = ms.begin() + static_cast<std::ptrdiff_t>(static_cast<double>(ms.size() - 1) * 0.99);
-    std::nth_element(ms.begin(), p99, ms.end());
-    t.p99_ms = *p99;
+    t.moves = static_cast<long>(ticks.count());
+    if (ticks.count() == 0) return t;
+    t.mean_ms = static_cast<double>(ticks.sum()) / static_cast<double>(ticks.count()) / per_ms;
+    t.max_ms = static_cast<double>(ticks.max()) / per_ms;
+    t.p99_ms = static_cast<double>(ticks.quantile(0.99)) / per_ms;
     return t;
 }
 
@@ -143,12 +133,12 @@ ArenaReport run_arena(const ArenaOptions& o, std::ostream* trace) {
     ArenaReport r;
     r.seconds = took.count();
     std::vector<double> scores;
-    std::vector<std::uint64_t> a_ticks, b_ticks;
+    MoveTally a_ticks, b_ticks;
     for (auto& job : results) {
         if (job.error) std::rethrow_exception(job.error);
         scores.insert(scores.end(), job.deal_scores.begin(), job.deal_scores.end());
-        a_ticks.insert(a_ticks.end(), job.a_ticks.begin(), job.a_ticks.end());
-        b_ticks.insert(b_ticks.end(), job.b_ticks.begin(), job.b_ticks.end());
+        a_ticks.merge(job.a_ticks);
+        b_ticks.merge(job.b_ticks);
         r.a_wins += job.a_wins;
         r.b_wins += job.b_wins;
         r.draws += job.draws;

@@ -55,7 +55,7 @@ RoundResult play_model_round(const Deck& deck, Side opener, RoundSeats seats, Ro
             if (ticks) {
                 const std::uint64_t start = clock_ticks();
                 place = seats.at(s).choose(r.view(s));
-                ticks->of(s).push_back(clock_ticks() - start);
+                ticks->of(s).add(clock_ticks() - start);
             } else {
                 place = seats.at(s).choose(r.view(s));
             }

@@ -3,9 +3,8 @@
 // window, no pauses, no waits. The arena plays its rounds here, and the
 // tests compare these rounds with the ones the table plays.
 #include <cstdint>
-#include <vector>
-
 #include "opponent/opponent.h"
+#include "round/move_tally.h"
 #include "round/round_observer.h"
 #include "rules/round_state.h"
 
@@ -23,9 +22,9 @@ struct RoundSeats {
 
 // Where the time each choice took goes, in ticks of clock_ticks(), per seat.
 struct MoveTicks {
-    std::vector<std::uint64_t>* human;
-    std::vector<std::uint64_t>* computer;
-    std::vector<std::uint64_t>& of(Side s) const { return s == Side::human ? *human : *computer; }
+    MoveTally* human;
+    MoveTally* computer;
+    MoveTally& of(Side s) const { return s == Side::human ? *human : *computer; }
 };
 
 // A clock cheap enough to read around every move of a player that takes
