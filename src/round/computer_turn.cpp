@@ -10,7 +10,7 @@ namespace velvaro {
 
 QCoro::Task<int> Game::computer_choice(PlayerView view) {
     // The computer's player sees its own view of the round and nothing else.
-    if (!computer_->thinks_long()) co_return computer_->choose(view);
+    if (think_in_place_ || !computer_->thinks_long()) co_return computer_->choose(view);
     // A search runs on a worker thread while the window repaints and Quit
     // works. The worker holds its own copy of the view and a share of the
     // player: a round abandoned meanwhile frees nothing it uses.

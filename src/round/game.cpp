@@ -58,6 +58,7 @@ void Game::prepare_computer_player() {
         // The first player made plays on the seed itself, so that a round on
         // the model with the same seed plays the same; a later one on another.
         settings.seed = s_.computer_seed + players_made_++;
+        settings.node_budget = computer_nodes_;
         computer_ = make_opponent(computer_name_, settings);
         computer_in_play_ = computer_name_;
     }

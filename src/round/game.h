@@ -77,6 +77,13 @@ public:
     // round on. False (and nothing changes) for a name not registered.
     bool set_computer_opponent(const std::string& name);
     const std::string& computer_opponent() const { return computer_name_; }
+    // A searching computer's budget in cards played a move, from the next
+    // round on; 0, as in the game, thinks for its time budget instead.
+    void set_computer_node_budget(std::int64_t nodes) { computer_nodes_ = nodes; computer_in_play_.clear(); }
+    // The window's game searches on a worker thread so that the window stays
+    // alive; the simulator, which plays a whole round in one call with its
+    // instant clocks, has the computer search on the round's own thread.
+    void set_computer_thinks_in_place(bool in_place) { think_in_place_ = in_place; }
 
     // Who opens the round: leads the first hand.
     Side opener = Side::human;
@@ -172,6 +179,8 @@ private:
     std::shared_ptr<Opponent> computer_;
     QFutureWatcher<int> thinking_;
     std::uint64_t players_made_ = 0;
+    std::int64_t computer_nodes_ = 0;
+    bool think_in_place_ = false;
     RoundObserver null_observer_;
     RoundObserver* observer_;
     QTimer intro_timer_;  // the intro animation

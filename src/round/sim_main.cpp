@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <fstream>
 #include <iostream>
+#include <utility>
 
 #include "opponent/opponent.h"
 #include "round/simulator.h"
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
         {"human", "The human's player: standard, random (heuristic is standard's old name).", "NAME", "standard"},
         {"computer", "The computer's player by name (default standard).", "NAME", "standard"},
         {"trace", "Write every event as JSON Lines to FILE.", "FILE"},
+        {"human-nodes", "A searching human player's budget in cards played a move (default 300000).", "N"},
+        {"computer-nodes", "A searching computer's budget in cards played a move (default 300000).", "N"},
     });
     args.process(app);
 
@@ -49,6 +52,15 @@ int main(int argc, char** argv) {
     }
     options.human = args.value("human").toStdString();
     options.computer = args.value("computer").toStdString();
+    for (auto [flag, nodes] : {std::pair{"human-nodes", &options.human_nodes},
+                               std::pair{"computer-nodes", &options.computer_nodes}}) {
+        if (!args.isSet(flag)) continue;
+        *nodes = args.value(flag).toLongLong(&ok);
+        if (!ok || *nodes <= 0) {
+            std::cerr << "velvaro-sim: --" << flag << " takes a whole number above 0\n";
+            return 2;
+        }
+    }
     for (const std::string* name : {&options.human, &options.computer}) {
         if (make_opponent(*name, OpponentSettings{})) continue;
         std::cerr << "velvaro-sim: no player named \"" << *name << "\"; the players are:";

@@ -54,6 +54,7 @@ int run_simulation(const SimOptions& options, PictureSource& pictures, std::ostr
 
     OpponentSettings human_settings;
     human_settings.seed = options.seed ^ kHumanSeedMix;
+    human_settings.node_budget = options.human_nodes;
     std::unique_ptr<Opponent> human = make_opponent(options.human, human_settings);
     if (!human || !make_opponent(options.computer, OpponentSettings{})) {
         errors << "velvaro-sim: no player named \"" << (human ? options.computer : options.human) << "\"\n";
@@ -74,6 +75,8 @@ int run_simulation(const SimOptions& options, PictureSource& pictures, std::ostr
     Game game({surface, match, deal_rng, pacer, ticker, card_sound, dir, [] { return 2; }, &observers,
                options.seed ^ kComputerSeedMix});
     game.set_computer_opponent(options.computer);
+    game.set_computer_node_budget(options.computer_nodes);
+    game.set_computer_thinks_in_place(true);
     Bot bot(game, std::move(human));
     observers.add(bot);
     QObject::connect(&game, &Game::message, [&errors](const QString& m) { errors << m.toStdString() << '\n'; });

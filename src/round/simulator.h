@@ -13,6 +13,9 @@ namespace velvaro {
 
 class PictureSource;
 
+// The searching players' budget unless another is given: the arena's.
+inline constexpr std::int64_t kSimSearchNodes = 300000;
+
 struct SimOptions {
     int rounds = 1;                 // rounds to play when matches is 0
     int matches = 0;                // whole matches to play through Continue and New game
@@ -21,6 +24,12 @@ struct SimOptions {
     std::uint64_t seed = 0;
     std::string human = "standard";     // the players by registered name
     std::string computer = "standard";
+    // A searching player's budget in cards played a move (the standard and
+    // random players ignore it). The simulator never lets a search run on
+    // the clock, so that a seed gives the same trace on any machine at any
+    // load.
+    std::int64_t human_nodes = kSimSearchNodes;
+    std::int64_t computer_nodes = kSimSearchNodes;
 };
 
 struct SimTally {

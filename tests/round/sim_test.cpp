@@ -73,6 +73,22 @@ TEST(Simulator, TheSeedAloneDecidesTheTrace) {
     EXPECT_EQ(m1.trace, m2.trace);
 }
 
+// A searching computer in the simulator plays to a budget of cards, never
+// to the clock: its rounds are the same whatever the machine's load.
+TEST(Simulator, TheExpertPlaysTheSameForTheSameSeed) {
+    SimOptions o = rounds(2, 31);
+    o.computer = "expert";
+    o.computer_nodes = 2000;
+    const SimRun a = simulate(o);
+    const SimRun b = simulate(o);
+    ASSERT_EQ(a.status, 0) << a.errors;
+    EXPECT_EQ(a.tally.rounds, 2);
+    EXPECT_EQ(a.trace, b.trace);
+    // The budget is the Expert's: another one plays another game.
+    o.computer_nodes = 20000;
+    EXPECT_NE(simulate(o).trace, a.trace);
+}
+
 // Each round's points add up to 120, the round's end repeats the last hand's
 // totals, a round has twenty hands and the opener alternates.
 TEST(Simulator, EveryRoundAddsUpAndOpenersAlternate) {
