@@ -44,6 +44,13 @@ public:
 
 int main(int argc, char** argv) {
     if (!display_available()) {
+        // Help needs no window, so it is given even where the game cannot run.
+        const QCoreApplication core(argc, argv);
+        const velvaro::CommandLine command_line = velvaro::parse_command_line(QCoreApplication::arguments());
+        if (command_line.help) {
+            std::fputs(qPrintable(command_line.usage), stdout);
+            return 0;
+        }
         std::fprintf(stderr, "velvaro: no display to show the game on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
         return 1;
     }
