@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
         const velvaro::CommandLine command_line = velvaro::parse_command_line(QCoreApplication::arguments());
         if (command_line.help) {
             std::fputs(qPrintable(command_line.usage), stdout);
+            std::fflush(stdout);
             return 0;
         }
         std::fprintf(stderr, "velvaro: no display to show the game on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
