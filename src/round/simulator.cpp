@@ -41,6 +41,11 @@ std::string summary_line(const SimTally& t, bool match_play) {
     return line;
 }
 
+// No one sees the simulator's table, so it is painted at half the window's
+// density: every operation is still drawn in the same order, with a quarter
+// of the pixels, which were half of the simulator's time.
+constexpr double kSimulatorPixelsPerUnit = 0.5;
+
 int run_simulation(const SimOptions& options, PictureSource& pictures, std::ostream* trace_out,
                    std::ostream& summary, std::ostream& errors, SimTally* tally_out) {
     // The deck file goes to a folder of its own, so the player's saved deal
@@ -62,7 +67,7 @@ int run_simulation(const SimOptions& options, PictureSource& pictures, std::ostr
     }
 
     SeededRandom deal_rng(options.seed);
-    Surface surface(pictures, 1.0);
+    Surface surface(pictures, kSimulatorPixelsPerUnit);
     MatchState match;
     InstantPacer pacer;
     InstantTicker ticker;
