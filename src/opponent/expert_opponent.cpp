@@ -49,6 +49,7 @@ bool parse_expert_options(std::string_view text, ExpertSettings& e) {
         else if (key == "horizon") e.horizon = static_cast<int>(number);
         else if (key == "margin") e.margin_weight = number;
         else if (key == "model") e.model = number != 0;
+        else if (key == "exact") e.exact_from_deck = static_cast<int>(number);
         else return false;
     }
     return true;
@@ -70,6 +71,7 @@ int ExpertOpponent::choose(const PlayerView& view) {
     search.other_standard = (settings_.model && belief_.standard()) || settings_.general_as_standard;
     search.best_once_deck_empty = !(settings_.model && belief_.standard());
     search.rollout = settings_.rollout;
+    search.exact_from_deck = settings_.exact_from_deck;
     search.margin_weight = settings_.margin_weight;
     // With every card known and a side that answers at its best, one world says it all.
     const bool exact = view.deck_left == 0 && (!search.other_standard || search.best_once_deck_empty);

@@ -38,6 +38,8 @@ struct ExpertSettings {
     // search its answers as the standard computer's while the deck holds
     // cards (and its best from then on), rather than its best throughout.
     bool general_as_standard = true;
+    // With this many cards or fewer in the deck, search to the end.
+    int exact_from_deck = 0;
 };
 
 // Reads "key=value,..." into settings (keys: worlds, min_worlds, horizon,

@@ -19,8 +19,12 @@ struct WorldSearchSettings {
     int horizon = 1;
     // The other side plays as the standard computer.
     bool other_standard = false;
-    // ... but only while the deck holds cards: from then on it plays its best.
+    // ... but only while the deck holds more than exact_from_deck cards:
+    // from then on it plays its best.
     bool best_once_deck_empty = false;
+    // With this many cards or fewer in the deck, the search goes to the end
+    // of the round, with no play-out.
+    int exact_from_deck = 0;
     Policy rollout = Policy::greedy;
     double margin_weight = 0.1;
 };
