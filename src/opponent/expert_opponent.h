@@ -3,8 +3,9 @@
 // reads the other side's hand from its moves when they fit the standard
 // computer, and for each guess (a whole round that agrees with its view)
 // searches each of its cards a few hands deep, then plays the round out;
-// once the deck is empty every card is known and the search is exact. The
-// card with the best mean value over the guesses is played.
+// with four cards or fewer left in the deck it searches each guess to the
+// end, and once the deck is empty every card is known and one exact search
+// says it all. The card with the best mean value over the guesses is played.
 //
 // With a node budget it plays the same for a seed whatever the machine's
 // load; without one it searches until its time budget runs out.
@@ -38,12 +39,14 @@ struct ExpertSettings {
     // search its answers as the standard computer's while the deck holds
     // cards (and its best from then on), rather than its best throughout.
     bool general_as_standard = true;
-    // With this many cards or fewer in the deck, search to the end.
-    int exact_from_deck = 0;
+    // With this many cards or fewer in the deck, search to the end: the last
+    // draws are few enough to search every line of each guess, and the play
+    // of those hands decides many rounds.
+    int exact_from_deck = 4;
 };
 
 // Reads "key=value,..." into settings (keys: worlds, min_worlds, horizon,
-// rollout=greedy|standard, margin, model=0|1,
+// rollout=greedy|standard, margin, model=0|1, exact,
 // general=minimax|standard); false for anything else.
 bool parse_expert_options(std::string_view text, ExpertSettings& settings);
 

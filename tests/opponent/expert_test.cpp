@@ -183,6 +183,51 @@ TEST(ExpertOpponent, FindsTheBestLineWithTheDeckEmpty) {
     }
 }
 
+// Both sides at their best to the end of the round, every line tried.
+double best_play_value(RoundState s, Side me) {
+    advance(s);
+    if (s.over()) return round_value(s, me, 0.1);
+    const Side t = s.turn();
+    double best = t == me ? -1e9 : 1e9;
+    for (int place = 0; place < 3; ++place) {
+        if (!s.is_legal(t, place)) continue;
+        RoundState child = s;
+        child.play(t, place);
+        const double v = best_play_value(child, me);
+        best = t == me ? std::max(best, v) : std::min(best, v);
+    }
+    return best;
+}
+
+// With few cards left in the deck the search may go to the end instead of
+// playing the round out by chance: then its value is that of both sides'
+// best play, whatever its seed.
+TEST(WorldSearch, SearchesToTheEndWithFewCardsInTheDeck) {
+    int checked = 0;
+    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+        bool done = false;
+        play_round(seed, true, Side::computer, [&](const RoundState& r) {
+            if (done || r.deck_left() > 4 || r.deck_left() == 0) return;
+            done = true;
+            WorldSearchSettings settings;
+            settings.exact_from_deck = 4;
+            settings.best_once_deck_empty = true;
+            settings.other_standard = true;
+            for (int place = 0; place < 3; ++place) {
+                if (!r.is_legal(Side::computer, place)) continue;
+                RoundState after = r;
+                after.play(Side::computer, place);
+                WorldSearch one(Side::computer, settings, 1), other(Side::computer, settings, 99);
+                const double v = one.value(after, r.hands_played());
+                EXPECT_EQ(v, other.value(after, r.hands_played())) << seed;
+                EXPECT_NEAR(v, best_play_value(after, Side::computer), 1e-12) << seed;
+                ++checked;
+            }
+        });
+    }
+    EXPECT_GT(checked, 12);
+}
+
 // A short arena with a node budget: the Expert well above the standard
 // computer (which scores one half against itself). A fault such as a wrong
 // sign in the search drops it far below.
