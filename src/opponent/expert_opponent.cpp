@@ -69,12 +69,12 @@ int ExpertOpponent::choose(const PlayerView& view) {
     WorldSearchSettings search;
     search.horizon = settings_.horizon;
     search.other_standard = (settings_.model && belief_.standard()) || settings_.general_as_standard;
-    search.best_once_deck_empty = !(settings_.model && belief_.standard());
+    search.best_in_search_to_end = !(settings_.model && belief_.standard());
     search.rollout = settings_.rollout;
     search.exact_from_deck = settings_.exact_from_deck;
     search.margin_weight = settings_.margin_weight;
     // With every card known and a side that answers at its best, one world says it all.
-    const bool exact = view.deck_left == 0 && (!search.other_standard || search.best_once_deck_empty);
+    const bool exact = view.deck_left == 0 && (!search.other_standard || search.best_in_search_to_end);
     const int max_worlds = exact ? 1 : settings_.max_worlds;
 
     std::array<double, 3> sums{};

@@ -21,12 +21,13 @@ double WorldSearch::value(RoundState s, int from_hand) {
 double WorldSearch::search(RoundState& s, double alpha, double beta, int stop_at) {
     advance(s);
     if (s.over()) return round_value(s, me_, settings_.margin_weight);
-    if (s.deck_left() > settings_.exact_from_deck && s.hands_played() >= stop_at && at_hand_start(s)) {
+    const bool searched_to_end = s.deck_left() <= settings_.exact_from_deck;
+    if (!searched_to_end && s.hands_played() >= stop_at && at_hand_start(s)) {
         nodes_ += play_out(s, settings_.rollout, rng_);
         return round_value(s, me_, settings_.margin_weight);
     }
     const Side t = s.turn();
-    if (t != me_ && settings_.other_standard && !(settings_.best_once_deck_empty && s.deck_left() <= settings_.exact_from_deck)) {
+    if (t != me_ && settings_.other_standard && !(settings_.best_in_search_to_end && searched_to_end)) {
         RoundState child = s;
         child.play(t, standard_place(s, rng_));
         ++nodes_;

@@ -3,8 +3,8 @@
 // picks its best card at each of its turns; the other side either plays as
 // the standard computer would (when it has shown it plays that way) or picks
 // its own best card (alpha-beta). Beyond a horizon of hands, while the deck
-// still holds cards, the round is played out by a quick policy; once the
-// deck is empty the search always goes to the end, exactly.
+// holds more than a few cards, the round is played out by a quick policy;
+// with those few or fewer the search goes to the end of the round.
 #include <cstdint>
 #include <limits>
 
@@ -19,9 +19,9 @@ struct WorldSearchSettings {
     int horizon = 1;
     // The other side plays as the standard computer.
     bool other_standard = false;
-    // ... but only while the deck holds more than exact_from_deck cards:
-    // from then on it plays its best.
-    bool best_once_deck_empty = false;
+    // ... but not where the search goes to the end (exact_from_deck cards
+    // or fewer in the deck): there it plays its best.
+    bool best_in_search_to_end = false;
     // With this many cards or fewer in the deck, the search goes to the end
     // of the round, with no play-out.
     int exact_from_deck = 0;

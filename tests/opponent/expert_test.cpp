@@ -211,7 +211,7 @@ TEST(WorldSearch, SearchesToTheEndWithFewCardsInTheDeck) {
             done = true;
             WorldSearchSettings settings;
             settings.exact_from_deck = 4;
-            settings.best_once_deck_empty = true;
+            settings.best_in_search_to_end = true;
             settings.other_standard = true;
             for (int place = 0; place < 3; ++place) {
                 if (!r.is_legal(Side::computer, place)) continue;
