@@ -6,6 +6,10 @@ if(VELVARO_WERROR)
 endif()
 if(VELVARO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # The standard library's own checks (front() of an empty vector, an index
+  # past size()): AddressSanitizer misses a read that stays inside a vector's
+  # old capacity.
+  add_compile_definitions(_GLIBCXX_ASSERTIONS)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

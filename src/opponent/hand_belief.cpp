@@ -100,6 +100,12 @@ void HandBelief::read(const PlayerView& v, bool model) {
         std::erase_if(reading_, [mine](const Guess& g) {
             return (mine & (bit(g.cards[0]) | bit(g.cards[1]) | bit(g.cards[2])) & ~std::uint64_t{1}) != 0;
         });
+        // Every hand it could hold from the standard computer's moves holds a
+        // card this side has seen since: its moves did not come from the
+        // standard computer after all. Give up as on a move it could not
+        // make, even when it has made no move since the last reading (this
+        // side took the hand, drew and leads again).
+        if (reading_.empty()) reading_standard_ = false;
     }
 
     std::vector<Guess>& now = reading_;

@@ -1,14 +1,17 @@
 // The Expert and its parts: the reading of the other hand never rules out
-// the truth against the standard computer and gives up against others; the
+// the truth against the standard computer, gives up against others and reads
+// alike whether carried from move to move or made afresh; the
 // Expert chooses alike from equal views whatever the hidden cards; with the
 // deck empty its search finds the best line of hand-counted positions; and
 // a short arena shows it well above the standard computer.
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <functional>
 
 #include "opponent/expert_opponent.h"
 #include "opponent/hand_belief.h"
+#include "opponent/montecarlo_opponent.h"
 #include "opponent/standard_opponent.h"
 #include "opponent/world_search.h"
 #include "round/arena.h"
@@ -64,6 +67,86 @@ TEST(HandBelief, NeverRulesOutTheStandardComputersRealHand) {
             EXPECT_NEAR(total, belief.other_count(), 1e-9);
         });
     }
+}
+
+// How a side that is not the standard computer picks its place.
+using Mover = std::function<int(const RoundState&, SmallRandom&)>;
+
+int random_place(const RoundState& r, SmallRandom& rng) {
+    int place;
+    do place = rng.below(3);
+    while (!r.is_legal(r.turn(), place));
+    return place;
+}
+
+// The standard computer with one move in `percent` out of a hundred at random.
+Mover standard_with_random_moves(int percent) {
+    return [percent](const RoundState& r, SmallRandom& rng) {
+        if (rng.below(100) < percent) return random_place(r, rng);
+        return StandardOpponent::choose(r.view(r.turn()), rng);
+    };
+}
+
+// The reading kept from move to move must read as a fresh one against any
+// other side, not only the standard computer: the cards this side sees rule
+// hands out between two of its moves, and when they rule out every hand left
+// while the other side has made no move since (this side took the hand, drew
+// and leads again), the reading must give up just as it does on a move the
+// standard computer could not have made.
+TEST(HandBelief, CarriedReadingReadsAsAFreshOneAgainstAnyOtherSide) {
+    struct Case {
+        const char* other;
+        Mover move;
+        std::uint64_t rounds;
+    };
+    MonteCarloOpponent montecarlo(5, 20);
+    const Case cases[] = {
+        {"random", random_place, 40},
+        {"montecarlo", [&](const RoundState& r, SmallRandom&) { return montecarlo.choose(r.view(r.turn())); }, 30},
+        {"standard with 15 % random moves", standard_with_random_moves(15), 100},
+        {"standard with 40 % random moves", standard_with_random_moves(40), 40},
+    };
+    int emptied_between_its_moves = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.other);
+        for (std::uint64_t seed = 1; seed <= c.rounds; ++seed) {
+            SmallRandom rng(seed);
+            Deck deck{};
+            shuffle_deck(deck, rng);
+            RoundState r = RoundState::deal(deck, seed % 2 ? Side::human : Side::computer);
+            HandBelief kept;
+            bool kept_standard = true;
+            int their_plays_read = 0;
+            for (advance(r); !r.over(); advance(r)) {
+                const Side t = r.turn();
+                if (t == Side::human) {
+                    r.play(t, c.move(r, rng));
+                    continue;
+                }
+                const PlayerView v = r.view(Side::computer);
+                HandBelief fresh;
+                fresh.read(v);
+                kept.read(v);
+                int their_plays = 0;
+                for (int j = 0; j < v.plays_made; ++j) their_plays += v.plays[j].side == Side::human;
+                if (kept_standard && !fresh.standard() && their_plays == their_plays_read) ++emptied_between_its_moves;
+                kept_standard = kept.standard();
+                their_plays_read = their_plays;
+
+                ASSERT_EQ(kept.standard(), fresh.standard()) << "round " << seed << " hand " << int{v.hands_played};
+                ASSERT_EQ(kept.hands_allowed(), fresh.hands_allowed()) << "round " << seed;
+                ASSERT_EQ(kept.other_holds_trump(), fresh.other_holds_trump()) << "round " << seed;
+                for (int card = 1; card <= kCards; ++card)
+                    ASSERT_EQ(kept.chance_of(card), fresh.chance_of(card)) << "round " << seed << " card " << card;
+                SmallRandom guesses(seed);
+                ASSERT_EQ(kept.sample_world(v, guesses).view(Side::computer), v) << "round " << seed;
+                r.play(t, StandardOpponent::choose(v, rng));
+            }
+        }
+    }
+    // The rounds above do come to a reading emptied between two of this
+    // side's moves.
+    EXPECT_GT(emptied_between_its_moves, 0);
 }
 
 TEST(HandBelief, GivesUpOnAPlayerThatIsNotTheStandardComputer) {
