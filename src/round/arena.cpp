@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "round/arena_streams.h"
 #include "round/model_round.h"
 #include "round/trace_writer.h"
 #include "rules/random.h"
@@ -18,18 +19,6 @@
 namespace velvaro {
 
 namespace {
-
-// Separate streams of chance, so that changing one player never changes the
-// deals of a seed, nor the other player's chance.
-enum class Stream : std::uint64_t { deal = 1, opener = 2, human_seat = 3, computer_seat = 4 };
-
-// SplitMix64: a well-mixed 64-bit value from a seed, a deal and a stream.
-std::uint64_t mix(std::uint64_t seed, std::uint64_t k, Stream stream) {
-    std::uint64_t z = seed + 0x9e3779b97f4a7c15ULL * (k * 8 + static_cast<std::uint64_t>(stream) + 1);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-}
 
 struct JobResult {
     std::vector<double> deal_scores;  // A's mean score over each deal's two rounds
@@ -55,8 +44,10 @@ void play_deals(const ArenaOptions& o, int first, int last, bool tracing, JobRes
         const Side opener = arena_opener(o.seed, k);
         double deal_score = 0;
         for (const Side a_seat : {Side::human, Side::computer}) {
-            const auto human_seed = mix(o.seed, static_cast<std::uint64_t>(k), Stream::human_seat);
-            const auto computer_seed = mix(o.seed, static_cast<std::uint64_t>(k), Stream::computer_seat);
+            // Each seat's own stream, so that changing one player never
+            // changes the deals of a seed, nor the other player's chance.
+            const auto human_seed = arena_stream_seed(o.seed, ArenaStream::human_seat, k);
+            const auto computer_seed = arena_stream_seed(o.seed, ArenaStream::computer_seat, k);
             const bool a_human = a_seat == Side::human;
             auto human = make(a_human ? o.a : o.b, a_human ? o.a_settings : o.b_settings, human_seed);
             auto computer = make(a_human ? o.b : o.a, a_human ? o.b_settings : o.a_settings, computer_seed);
@@ -96,14 +87,14 @@ MoveTimes times_of(const MoveTally& ticks) {
 }  // namespace
 
 Deck arena_deck(std::uint64_t seed, int k) {
-    SmallRandom rng(mix(seed, static_cast<std::uint64_t>(k), Stream::deal));
+    SmallRandom rng(arena_stream_seed(seed, ArenaStream::deal, k));
     Deck deck{};
     shuffle_deck(deck, rng);
     return deck;
 }
 
 Side arena_opener(std::uint64_t seed, int k) {
-    return (mix(seed, static_cast<std::uint64_t>(k), Stream::opener) & 1) ? Side::computer : Side::human;
+    return (arena_stream_seed(seed, ArenaStream::opener, k) & 1) ? Side::computer : Side::human;
 }
 
 ArenaReport run_arena(const ArenaOptions& o, std::ostream* trace) {
