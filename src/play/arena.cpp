@@ -1,4 +1,4 @@
-#include "round/arena.h"
+#include "play/arena.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "round/model_round.h"
-#include "round/trace_writer.h"
+#include "play/model_round.h"
+#include "play/trace_writer.h"
 #include "rules/random.h"
 
 namespace velvaro {
