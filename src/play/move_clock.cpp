@@ -2,21 +2,8 @@
 
 #include <chrono>
 #include <thread>
-#if defined(__x86_64__) || defined(__i386__)
-#include <x86intrin.h>
-#endif
 
 namespace velvaro {
-
-std::uint64_t clock_ticks() {
-#if defined(__x86_64__) || defined(__i386__)
-    return __rdtsc();
-#else
-    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                          std::chrono::steady_clock::now().time_since_epoch())
-                                          .count());
-#endif
-}
 
 double ticks_per_ms() {
     static const double rate = [] {

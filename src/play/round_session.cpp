@@ -18,7 +18,9 @@ Pair pair_for(const std::array<int, 2>& by_seat, Side me) { return {by_seat[seat
 
 RoundSession::RoundSession(Seat& human, Seat& computer, RoundObserver* referee)
     : human_(human), computer_(computer), referee_(referee),
-      reads_{human.reads_messages(), computer.reads_messages()} {}
+      reads_{human.reads_messages(), computer.reads_messages()},
+      draws_itself_{human.draws_itself(), computer.draws_itself()},
+      anyone_listens_(referee != nullptr || reads_[0] || reads_[1]) {}
 
 void RoundSession::tell(Side s, const ToSeat& message) const { seat_of(s).receive(message); }
 
@@ -58,6 +60,7 @@ void RoundSession::run() {
         switch (r_.next_step()) {
         case RoundState::Step::resolve: {
             const Side winner = r_.resolve();
+            if (!anyone_listens_) break;
             if (referee_) referee_->hand_won(r_.hands_played(), winner, r_.points());
             for (const Side s : {Side::human, Side::computer})
                 if (reads_[seat(s)])
@@ -67,7 +70,7 @@ void RoundSession::run() {
         case RoundState::Step::draw: {
             const Side s = r_.next_to_draw();
             // The last face-down card and the trump go out without a press.
-            if (seat_of(s).draws_itself() && r_.deck_left() > 2) {
+            if (draws_itself_[seat(s)] && r_.deck_left() > 2) {
                 awaiting_ = Awaiting::draw;
                 running_ = false;
                 return;
@@ -111,9 +114,15 @@ void RoundSession::run() {
 
 void RoundSession::lay(Side s, int place) {
     awaiting_ = Awaiting::nothing;
-    std::array<int, 3> before{};
-    if (referee_) before = r_.hand(s);
-    const int card = r_.play(s, place);
+    if (!anyone_listens_) {
+        r_.play(s, place);
+        return;
+    }
+    const std::array<int, 3> before = r_.hand(s);
+    tell_played(s, place, r_.play(s, place), before);
+}
+
+void RoundSession::tell_played(Side s, int place, int card, const std::array<int, 3>& before) const {
     if (referee_) referee_->play(s, table_slot(s, place), card, before);
     for (const Side to : {Side::human, Side::computer})
         if (reads_[seat(to)]) tell(to, to_seat::Played{who(s, to), card, false});
@@ -122,6 +131,10 @@ void RoundSession::lay(Side s, int place) {
 void RoundSession::take_draw(Side s) {
     awaiting_ = Awaiting::nothing;
     const int card = r_.draw(s);
+    if (anyone_listens_) tell_drawn(s, card);
+}
+
+void RoundSession::tell_drawn(Side s, int card) const {
     if (referee_) referee_->draw(s, table_slot(s, r_.last_place(s)), card);
     // The other side learns a drawn card only when it is the face-up trump,
     // which both have seen since the deal.

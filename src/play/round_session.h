@@ -68,6 +68,10 @@ private:
     void run();
     void lay(Side s, int place);
     void take_draw(Side s);
+    // What lay() and take_draw() tell the referee and the seats that read
+    // messages, out of their way when no one listens (the arena).
+    void tell_played(Side s, int place, int card, const std::array<int, 3>& before) const;
+    void tell_drawn(Side s, int card) const;
     void finish();
     void tell(Side s, const ToSeat& message) const;
     std::optional<ProtocolError> refuse(Side s, ErrorCode code, std::string message) const;
@@ -76,9 +80,12 @@ private:
     Seat& computer_;
     RoundObserver* referee_;
     RoundRecorder recorder_;
-    // Whether each seat reads messages, asked once: the arena's hot path
-    // makes none for a seat that reads none.
+    // Whether each seat reads messages and draws by itself, asked once when
+    // the session is made: the arena's hot path makes no message for a seat
+    // that reads none, and asks nothing twice.
     std::array<bool, 2> reads_{};
+    std::array<bool, 2> draws_itself_{};
+    bool anyone_listens_ = false;  // a referee, or a seat that reads messages
     RoundState r_;
     int round_no_ = 1;
     bool started_ = false;

@@ -13,6 +13,9 @@ class Seat {
 public:
     virtual ~Seat() = default;
 
+    // The referee asks reads_messages() and draws_itself() once, when it is
+    // made: their answers stay for the seat's whole stay.
+
     // Whether the seat reads the messages meant for it. A computer player
     // chooses from its view alone and says no, and then none are made for
     // it: the arena plays hundreds of thousands of rounds a second.
