@@ -4,12 +4,16 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "opponent/choice.h"
 #include "opponent/standard_opponent.h"
+#include "play/opponent_seat.h"
+#include "play/round_session.h"
 #include "rules/card.h"
 #include "rules/deck.h"
 #include "rules/hand.h"
+#include "rules/play_to_end.h"
 #include "rules/random.h"
 #include "rules/round_state.h"
 
@@ -86,20 +90,34 @@ void BM_model_round(benchmark::State& state) {
     std::array<Deck, 64> decks{};
     for (auto& d : decks) shuffle_deck(d, rng);
     std::size_t i = 0;
+    const auto standard = [&](Side s) {
+        return [&, s](const RoundState& r) { return StandardOpponent::choose(r.view(s), rng); };
+    };
     for (auto _ : state) {
         RoundState r = RoundState::deal(decks[i++ % decks.size()], Side::human);
-        while (!r.over()) {
-            if (r.hand_complete())
-                r.resolve();
-            else if (r.draw_due())
-                r.draw(r.next_to_draw());
-            else
-                r.play(r.turn(), StandardOpponent::choose(r.view(r.turn()), rng));
-        }
+        play_to_end(r, standard(Side::human), standard(Side::computer));
         benchmark::DoNotOptimize(r);
     }
 }
 BENCHMARK(BM_model_round);
+
+// The same round refereed: standard players in seats that read no messages,
+// as the arena plays them. The difference to BM_model_round is what the
+// referee costs a round.
+void BM_session_round(benchmark::State& state) {
+    SeededRandom rng(1);
+    std::array<Deck, 64> decks{};
+    for (auto& d : decks) shuffle_deck(d, rng);
+    std::size_t i = 0;
+    StandardOpponent human(std::make_unique<SmallRandom>(1)), computer(std::make_unique<SmallRandom>(2));
+    OpponentSeat human_seat(human), computer_seat(computer);
+    RoundSession session(human_seat, computer_seat);
+    for (auto _ : state) {
+        session.start(decks[i++ % decks.size()], Side::human);
+        benchmark::DoNotOptimize(session.state());
+    }
+}
+BENCHMARK(BM_session_round);
 
 // Copying the model, as a search does before each line it tries.
 void BM_model_copy(benchmark::State& state) {

@@ -1,29 +1,4 @@
 #pragma once
-// What happens in a round, told as it happens: the simulator writes it as a
-// trace and plays the human's side from it; tests check the order of play.
-#include <array>
-
-#include "rules/deck.h"
-#include "rules/hand.h"
-
-namespace velvaro {
-
-enum class WaitFor { start, card, deck };
-
-class RoundObserver {
-public:
-    virtual ~RoundObserver() = default;
-    virtual void deal(int /*round*/, const Deck&, Side /*opener*/) {}
-    virtual void pause(double /*units*/) {}
-    // The round starts waiting for the player. An observer may answer at once
-    // (press a card, the deck, Start) from inside this call.
-    virtual void wait(WaitFor) {}
-    // slot: 1..3 for the human, 0..2 for the computer; hand as it was before
-    // the play, 0 for an empty slot.
-    virtual void play(Side, int /*slot*/, int /*card*/, std::array<int, 3> /*hand*/) {}
-    virtual void hand_won(int /*hand*/, Side /*winner*/, std::array<int, 3> /*points*/) {}
-    virtual void draw(Side, int /*slot*/, int /*card*/) {}
-    virtual void round_end(std::array<int, 3> /*points*/) {}
-};
-
-}  // namespace velvaro
+// Moved to play/, below the window's layer; kept here for the files that
+// still include it from its old place.
+#include "play/round_observer.h"

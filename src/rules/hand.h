@@ -1,14 +1,10 @@
 #pragma once
 // Who takes a hand, and the points it carries.
 #include <array>
-#include <cstdint>
+
+#include "rules/side.h"
 
 namespace velvaro {
-
-// Sides are numbered as the game numbers its players: 1 the human, 2 the computer.
-enum class Side : std::uint8_t { human = 1, computer = 2 };
-
-constexpr Side other(Side s) { return s == Side::human ? Side::computer : Side::human; }
 
 // Decides the hand of human_card against computer_card (both 1..40) with the
 // given trump suit. leader says who led on entry and names the winner on

@@ -86,6 +86,20 @@ unsigned RoundState::legal_places() const {
     return mask;
 }
 
+MoveList RoundState::legal_moves() const {
+    MoveList list;
+    for (int place = 0; place < 3; ++place)
+        if (is_legal(turn_, place)) list.moves[static_cast<std::size_t>(list.count++)] = {turn_, static_cast<std::int8_t>(place)};
+    return list;
+}
+
+int RoundState::place_of(Side s, int card) const {
+    if (card == 0) return -1;
+    for (int place = 0; place < 3; ++place)
+        if (hands_[seat(s)][place] == card) return place;
+    return -1;
+}
+
 int RoundState::play(Side s, int place) {
     assert(is_legal(s, place));
     auto& slot = hands_[seat(s)][place];

@@ -10,13 +10,11 @@
 #include "rules/card.h"
 #include "rules/deck.h"
 #include "rules/hand.h"
+#include "rules/move.h"
 #include "rules/player_view.h"
 #include "rules/round_result.h"
 
 namespace velvaro {
-
-// A side's index into the per-side arrays: 0 the human, 1 the computer.
-constexpr int seat(Side s) { return static_cast<int>(s) - 1; }
 
 class RoundState {
 public:
@@ -54,15 +52,31 @@ public:
     Side next_to_draw() const { return draw_due_[seat(leader_)] ? leader_ : other(leader_); }
     bool over() const { return hands_played_ == kHands && !hand_complete() && !draw_due(); }
 
+    // What the round does next, in the one order every driver follows: a
+    // complete hand is decided first, then the draws it makes due (the
+    // winner's first), then the side whose turn it is plays.
+    enum class Step : std::uint8_t { play, resolve, draw, over };
+    Step next_step() const {
+        if (hand_complete()) return Step::resolve;
+        if (draw_due()) return Step::draw;
+        return hands_played_ == kHands ? Step::over : Step::play;
+    }
+
     // --- Playing.
     // Places 0..2 of a side that hold a card; a side may play any of them
     // when it is its turn (there is no need to follow suit).
     bool is_legal(Side s, int place) const;
     // Bit p set for each legal place p of the side whose turn it is.
     unsigned legal_places() const;
+    bool is_legal(Move m) const { return is_legal(m.side, m.place); }
+    // The moves open now: none unless a card is awaited.
+    MoveList legal_moves() const;
     // Lays the card of a place on the table; returns the card. The place
     // must be legal.
     int play(Side s, int place);
+    int apply(Move m) { return play(m.side, m.place); }
+    // The place of a side's hand that holds card; -1 when it holds none.
+    int place_of(Side s, int card) const;
     // Decides the complete hand: the winner takes both cards' points, leads
     // next and draws first. Returns the winner.
     Side resolve();

@@ -7,8 +7,11 @@
 #include <array>
 #include <bit>
 #include <numeric>
+#include <stdexcept>
+#include <tuple>
 #include <vector>
 
+#include "rules/play_to_end.h"
 #include "rules/random.h"
 #include "rules/round_state.h"
 
@@ -226,6 +229,74 @@ TEST(RoundState, FromViewWithTheTrueHiddenCardsIsTheSameRound) {
         EXPECT_TRUE(copy.over());
         EXPECT_EQ(copy.points(), r.points());
     }
+}
+
+// The moves open are the places of the side to play that hold a card, and
+// none while a hand waits to be decided or a draw is due.
+TEST(RoundState, LegalMovesFollowTheStepTheRoundIsAt) {
+    SeededRandom rng(12);
+    Deck deck{};
+    shuffle_deck(deck, rng);
+    RoundState r = RoundState::deal(deck, Side::computer);
+    int steps = 0;
+    while (r.next_step() != RoundState::Step::over) {
+        ++steps;
+        const MoveList moves = r.legal_moves();
+        if (r.next_step() != RoundState::Step::play) {
+            EXPECT_TRUE(moves.empty());
+            if (r.next_step() == RoundState::Step::resolve) r.resolve();
+            else r.draw(r.next_to_draw());
+            continue;
+        }
+        int held = 0;
+        for (int place = 0; place < 3; ++place) held += r.card_at(r.turn(), place) != 0;
+        ASSERT_EQ(moves.size(), held);
+        for (const Move m : moves) {
+            EXPECT_EQ(m.side, r.turn());
+            EXPECT_EQ(r.place_of(m.side, r.card_at(m.side, m.place)), m.place);
+        }
+        EXPECT_FALSE(r.is_legal(Move{other(r.turn()), moves[0].place}));
+        const Move m = moves[rng.below(moves.size())];
+        const int card = r.card_at(m.side, m.place);
+        EXPECT_EQ(r.apply(m), card);
+        EXPECT_EQ(r.place_of(m.side, card), -1);
+    }
+    EXPECT_TRUE(r.over());
+    EXPECT_EQ(steps, 40 + 20 + 34);
+}
+
+// play_to_end is the same round as stepping by hand, and stops at a
+// chooser's illegal place without playing it.
+TEST(RoundState, PlayToEndPlaysTheRoundTheStepsPlay) {
+    SeededRandom deal_rng(3);
+    for (int k = 0; k < 50; ++k) {
+        Deck deck{};
+        shuffle_deck(deck, deal_rng);
+        RoundState by_hand = RoundState::deal(deck, k % 2 ? Side::human : Side::computer);
+        RoundState looped = by_hand;
+        // Each side plays its first card.
+        const auto first = [](const RoundState& r) { return r.legal_moves()[0].place; };
+        while (!by_hand.over()) {
+            if (by_hand.hand_complete()) by_hand.resolve();
+            else if (by_hand.draw_due()) by_hand.draw(by_hand.next_to_draw());
+            else by_hand.play(by_hand.turn(), first(by_hand));
+        }
+        struct Count {
+            int plays = 0, hands = 0, draws = 0;
+            void played(Side, int, int) { ++plays; }
+            void hand_won(Side) { ++hands; }
+            void drawn(Side, int) { ++draws; }
+        } count;
+        EXPECT_EQ(play_to_end(looped, first, first, count), by_hand.result());
+        EXPECT_EQ(looped, by_hand);
+        EXPECT_EQ(std::tie(count.plays, count.hands, count.draws), std::make_tuple(40, 20, 34));
+    }
+    Deck deck = ordered_deck();
+    RoundState r = RoundState::deal(deck, Side::human);
+    const RoundState before = r;
+    EXPECT_THROW(play_to_end(r, [](const RoundState&) { return 5; }, [](const RoundState&) { return 0; }),
+                 std::logic_error);
+    EXPECT_EQ(r, before);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "round/arena.h"
+#include "play/arena.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "round/arena_streams.h"
-#include "round/model_round.h"
-#include "round/trace_writer.h"
+#include "play/arena_streams.h"
+#include "play/model_round.h"
+#include "play/trace_writer.h"
 #include "rules/random.h"
 
 namespace velvaro {

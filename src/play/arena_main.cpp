@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "round/arena.h"
+#include "play/arena.h"
 
 using namespace velvaro;
 

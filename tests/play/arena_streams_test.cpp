@@ -6,8 +6,8 @@
 #include <set>
 
 #include "opponent/opponent.h"
-#include "round/arena.h"
-#include "round/arena_streams.h"
+#include "play/arena.h"
+#include "play/arena_streams.h"
 #include "rules/random.h"
 #include "rules/round_state.h"
 

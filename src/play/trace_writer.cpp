@@ -1,4 +1,4 @@
-#include "round/trace_writer.h"
+#include "play/trace_writer.h"
 
 #include <cstdio>
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "round/move_tally.h"
+#include "play/move_tally.h"
 #include "rules/random.h"
 
 namespace velvaro {

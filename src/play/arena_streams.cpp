@@ -1,4 +1,4 @@
-#include "round/arena_streams.h"
+#include "play/arena_streams.h"
 
 #include <array>
 #include <cstddef>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "round/arena.h"
+#include "play/arena.h"
 
 namespace velvaro {
 namespace {

@@ -1,0 +1,52 @@
+#pragma once
+// The arena: two players measured against each other on the model alone.
+// Each deal is played twice, once with A in the human's seat and once in the
+// computer's, so that the luck of the cards cancels; deal k of a seed is the
+// same deal (cards and opener) for every pair of players.
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "opponent/opponent.h"
+#include "rules/deck.h"
+#include "rules/hand.h"
+
+namespace velvaro {
+
+struct ArenaOptions {
+    std::string a = "standard", b = "standard";
+    int deals = 1000;
+    std::uint64_t seed = 0;
+    int jobs = 1;
+    // The players' search budgets (their seeds come from the arena).
+    OpponentSettings a_settings, b_settings;
+};
+
+struct MoveTimes {
+    long moves = 0;
+    double mean_ms = 0, p99_ms = 0, max_ms = 0;
+};
+
+struct ArenaReport {
+    int deals = 0, rounds = 0;
+    int a_wins = 0, b_wins = 0, draws = 0;
+    double score = 0;            // A's: wins plus half the draws, over all rounds
+    double low = 0, high = 0;    // its 95 % confidence interval
+    MoveTimes a_times, b_times;
+    double seconds = 0;
+};
+
+// Deal k of a seed: its cards and who opens it.
+Deck arena_deck(std::uint64_t seed, int k);
+Side arena_opener(std::uint64_t seed, int k);
+
+// Plays the deals; trace (when not null) receives the rounds' events as JSON
+// Lines, in deal order whatever the number of jobs. Throws on an unknown
+// player name (std::invalid_argument) or a player's illegal move (std::logic_error).
+ArenaReport run_arena(const ArenaOptions& options, std::ostream* trace = nullptr);
+
+// "a vs b: score 0.781 [0.768, 0.794] over 4000 rounds; a ms/move mean ...;
+// b ms/move mean ...; 123456 rounds/s"
+std::string arena_summary(const ArenaOptions& options, const ArenaReport& report);
+
+}  // namespace velvaro

@@ -1,0 +1,128 @@
+#include "play/match_session.h"
+
+#include <type_traits>
+#include <variant>
+
+namespace velvaro {
+
+MatchSession::MatchSession(Seat& human, Seat& computer, DealSource deals, std::string match_id, SeatNames names,
+                           RoundObserver* referee)
+    : human_(human), computer_(computer), deals_(std::move(deals)), match_id_(std::move(match_id)),
+      names_(std::move(names)), round_(human, computer, referee) {
+    round_.set_recorder([this](const RoundResult& result) {
+        outcome_ = record_round(match_, result);
+        const std::array<int, 3> taken = rounds_taken(match_);
+        return std::array<int, 2>{taken[1], taken[2]};
+    });
+}
+
+std::optional<ProtocolError> MatchSession::refuse(Side s, ErrorCode code, std::string message) const {
+    ProtocolError error{code, std::move(message)};
+    if (seat_of(s).reads_messages()) seat_of(s).receive(to_seat::Error{error});
+    return error;
+}
+
+void MatchSession::start(Side first) {
+    new_game(match_, other(first));  // a new match: round 1, no results
+    opener_ = first;
+    started_ = true;
+    winner_.reset();
+    for (const Side s : {Side::human, Side::computer}) {
+        if (!seat_of(s).reads_messages()) continue;
+        const bool human = s == Side::human;
+        seat_of(s).receive(to_seat::MatchStart{match_id_, human ? names_.human : names_.computer,
+                                               human ? names_.computer : names_.human, who(first, s)});
+    }
+    begin_round();
+}
+
+void MatchSession::begin_round() {
+    outcome_.reset();
+    playing_ = true;
+    // A seat that reads no message never says next: it is always ready.
+    ready_ = {!human_.reads_messages(), !computer_.reads_messages()};
+    match_.deck = deals_(match_.round_no);
+    round_.start(match_.deck, opener_, match_.round_no);
+    after_input();
+}
+
+void MatchSession::after_input() {
+    if (!playing_ || !round_.over()) return;
+    playing_ = false;
+    if (outcome_ && outcome_->match_over) {
+        end_match(*outcome_->match_winner);
+        return;
+    }
+    // Two seats that never say next play the match through.
+    if (ready_[0] && ready_[1]) {
+        opener_ = continue_match(match_, opener_);
+        begin_round();
+    }
+}
+
+void MatchSession::end_match(Side winner) {
+    playing_ = false;
+    winner_ = winner;
+    ready_ = {!human_.reads_messages(), !computer_.reads_messages()};
+    for (const Side s : {Side::human, Side::computer})
+        if (seat_of(s).reads_messages()) seat_of(s).receive(to_seat::MatchEnd{who(winner, s)});
+}
+
+std::optional<ProtocolError> MatchSession::draw(Side by) {
+    if (!playing_) return refuse(by, ErrorCode::not_your_turn, "no round is being played");
+    auto error = round_.draw(by);
+    after_input();
+    return error;
+}
+
+std::optional<ProtocolError> MatchSession::receive(Side from, const FromSeat& message) {
+    if (const auto* play = std::get_if<from_seat::Play>(&message)) {
+        if (!playing_) return refuse(from, ErrorCode::not_your_turn, "no round is being played");
+        auto error = round_.play(from, play->card);
+        after_input();
+        return error;
+    }
+    if (std::holds_alternative<from_seat::Next>(message)) {
+        if (!started_) return refuse(from, ErrorCode::no_match, "no match has started");
+        if (playing_) return refuse(from, ErrorCode::not_your_turn, "the round is still being played");
+        ready_[seat(from)] = true;
+        if (!ready_[0] || !ready_[1]) return std::nullopt;
+        if (winner_) {
+            // A new match with the same two seats, opened by the side that
+            // did not open the last round.
+            start(next_opener(opener_));
+        } else {
+            opener_ = continue_match(match_, opener_);
+            begin_round();
+        }
+        return std::nullopt;
+    }
+    if (std::holds_alternative<from_seat::Leave>(message)) {
+        if (!started_ || winner_) return refuse(from, ErrorCode::no_match, "no match is being played");
+        end_match(other(from));
+        return std::nullopt;
+    }
+    if (std::holds_alternative<from_seat::Ping>(message)) {
+        if (seat_of(from).reads_messages()) seat_of(from).receive(to_seat::Pong{});
+        return std::nullopt;
+    }
+    return refuse(from, ErrorCode::unknown_type, "a match takes play, next, leave and ping");
+}
+
+to_seat::State MatchSession::state_for(Side me) const {
+    to_seat::State st = round_.state_for(me);
+    st.match = match_id_;
+    const std::array<int, 3> taken = rounds_taken(match_);
+    st.rounds_won = {taken[static_cast<int>(me)], taken[static_cast<int>(other(me))]};
+    return st;
+}
+
+MatchSession::DealSource shuffled_deals(Random& rng) {
+    return [&rng](int) {
+        Deck deck{};
+        shuffle_deck(deck, rng);
+        return deck;
+    };
+}
+
+}  // namespace velvaro

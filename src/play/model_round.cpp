@@ -1,0 +1,24 @@
+#include "play/model_round.h"
+
+#include <stdexcept>
+
+#include "play/opponent_seat.h"
+#include "play/round_session.h"
+
+namespace velvaro {
+
+RoundResult play_model_round(const Deck& deck, Side opener, RoundSeats seats, RoundObserver* events,
+                             const MoveTicks* ticks, int round_no) {
+    OpponentSeat human(seats.human, ticks ? ticks->human : nullptr);
+    OpponentSeat computer(seats.computer, ticks ? ticks->computer : nullptr);
+    RoundSession session(human, computer, events);
+    session.start(deck, opener, round_no);
+    // Both seats choose at once, so the round is over unless one of them
+    // chose a place it may not play.
+    if (!session.over())
+        throw std::logic_error(session.refused_choice() ? session.refused_choice()->message
+                                                        : "the round stopped before its end");
+    return session.state().result();
+}
+
+}  // namespace velvaro

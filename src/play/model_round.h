@@ -1,0 +1,35 @@
+#pragma once
+// One whole round played on the model alone, with a player in each seat: no
+// window, no pauses, no waits. The arena plays its rounds here, and the
+// tests compare these rounds with the ones the table plays. It runs on the
+// referee (RoundSession), with each player in a seat of its own.
+#include <cstdint>
+#include "opponent/opponent.h"
+#include "play/move_clock.h"
+#include "play/move_tally.h"
+#include "play/round_observer.h"
+#include "rules/round_state.h"
+
+namespace velvaro {
+
+struct RoundSeats {
+    Opponent& human;
+    Opponent& computer;
+    Opponent& at(Side s) const { return s == Side::human ? human : computer; }
+};
+
+// Where the time each choice took goes, in ticks of clock_ticks(), per seat.
+struct MoveTicks {
+    MoveTally* human;
+    MoveTally* computer;
+    MoveTally& of(Side s) const { return s == Side::human ? *human : *computer; }
+};
+
+// Plays the round from the deal to its end; events (when not null) hear the
+// deal, every play, hand won and draw, and the round's end. Throws
+// std::logic_error when a player chooses a place it may not play.
+RoundResult play_model_round(const Deck& deck, Side opener, RoundSeats seats,
+                             RoundObserver* events = nullptr, const MoveTicks* ticks = nullptr,
+                             int round_no = 1);
+
+}  // namespace velvaro

@@ -1,0 +1,205 @@
+#include "play/round_session.h"
+
+#include <string>
+
+#include "rules/card.h"
+
+namespace velvaro {
+
+namespace {
+
+Pair pair_for(const std::array<int, 3>& points, Side me) {
+    return {points[static_cast<int>(me)], points[static_cast<int>(other(me))]};
+}
+
+Pair pair_for(const std::array<int, 2>& by_seat, Side me) { return {by_seat[seat(me)], by_seat[seat(other(me))]}; }
+
+}  // namespace
+
+RoundSession::RoundSession(Seat& human, Seat& computer, RoundObserver* referee)
+    : human_(human), computer_(computer), referee_(referee),
+      reads_{human.reads_messages(), computer.reads_messages()},
+      draws_itself_{human.draws_itself(), computer.draws_itself()},
+      anyone_listens_(referee != nullptr || reads_[0] || reads_[1]) {}
+
+void RoundSession::tell(Side s, const ToSeat& message) const { seat_of(s).receive(message); }
+
+std::optional<ProtocolError> RoundSession::refuse(Side s, ErrorCode code, std::string message) const {
+    ProtocolError error{code, std::move(message)};
+    if (reads_[seat(s)]) tell(s, to_seat::Error{error});
+    return error;
+}
+
+void RoundSession::start(const Deck& deck, Side opener, int round_no) {
+    r_ = RoundState::deal(deck, opener);
+    round_no_ = round_no;
+    started_ = true;
+    awaiting_ = Awaiting::nothing;
+    refused_choice_.reset();
+    human_.round_starts();
+    computer_.round_starts();
+    if (referee_) referee_->deal(round_no, deck, opener);
+    for (const Side s : {Side::human, Side::computer}) {
+        if (!reads_[seat(s)]) continue;
+        const auto hand = r_.hand(s);
+        tell(s, to_seat::Deal{round_no,
+                              {static_cast<std::int8_t>(hand[0]), static_cast<std::int8_t>(hand[1]),
+                               static_cast<std::int8_t>(hand[2])},
+                              r_.trump_card(), r_.deck_left(), who(opener, s)});
+    }
+    run();
+}
+
+// The one loop of the round: every step the rules make, in their order,
+// until a seat must answer or the round is over. An answer given from inside
+// a message (a seat that plays as soon as it hears its turn) is taken by
+// play() and the loop goes on from there.
+void RoundSession::run() {
+    running_ = true;
+    for (;;) {
+        switch (r_.next_step()) {
+        case RoundState::Step::resolve: {
+            const Side winner = r_.resolve();
+            if (!anyone_listens_) break;
+            if (referee_) referee_->hand_won(r_.hands_played(), winner, r_.points());
+            for (const Side s : {Side::human, Side::computer})
+                if (reads_[seat(s)])
+                    tell(s, to_seat::HandWon{r_.hands_played(), who(winner, s), pair_for(r_.points(), s)});
+            break;
+        }
+        case RoundState::Step::draw: {
+            const Side s = r_.next_to_draw();
+            // The last face-down card and the trump go out without a press.
+            if (draws_itself_[seat(s)] && r_.deck_left() > 2) {
+                awaiting_ = Awaiting::draw;
+                running_ = false;
+                return;
+            }
+            take_draw(s);
+            break;
+        }
+        case RoundState::Step::play: {
+            const Side s = r_.turn();
+            const int made = r_.plays_made();
+            awaiting_ = Awaiting::play;
+            if (reads_[seat(s)]) {
+                to_seat::Turn turn;
+                for (const Move m : r_.legal_moves()) turn.legal.add(r_.card_at(s, m.place));
+                turn.led = r_.on_table(other(s));
+                tell(s, turn);
+                if (r_.plays_made() != made) break;  // answered from inside receive()
+            }
+            const std::optional<int> place = seat_of(s).choose_now(r_.view(s));
+            if (!place) {
+                running_ = false;
+                return;
+            }
+            if (!r_.is_legal(s, *place)) {
+                refused_choice_ = refuse(s, ErrorCode::illegal_card,
+                                         "a player chose place " + std::to_string(*place) + ", which it may not play");
+                running_ = false;
+                return;
+            }
+            lay(s, *place);
+            break;
+        }
+        case RoundState::Step::over:
+            awaiting_ = Awaiting::nothing;
+            running_ = false;
+            finish();
+            return;
+        }
+    }
+}
+
+void RoundSession::lay(Side s, int place) {
+    awaiting_ = Awaiting::nothing;
+    if (!anyone_listens_) {
+        r_.play(s, place);
+        return;
+    }
+    const std::array<int, 3> before = r_.hand(s);
+    tell_played(s, place, r_.play(s, place), before);
+}
+
+void RoundSession::tell_played(Side s, int place, int card, const std::array<int, 3>& before) const {
+    if (referee_) referee_->play(s, table_slot(s, place), card, before);
+    for (const Side to : {Side::human, Side::computer})
+        if (reads_[seat(to)]) tell(to, to_seat::Played{who(s, to), card, false});
+}
+
+void RoundSession::take_draw(Side s) {
+    awaiting_ = Awaiting::nothing;
+    const int card = r_.draw(s);
+    if (anyone_listens_) tell_drawn(s, card);
+}
+
+void RoundSession::tell_drawn(Side s, int card) const {
+    if (referee_) referee_->draw(s, table_slot(s, r_.last_place(s)), card);
+    // The other side learns a drawn card only when it is the face-up trump,
+    // which both have seen since the deal.
+    for (const Side to : {Side::human, Side::computer})
+        if (reads_[seat(to)])
+            tell(to, to_seat::Drawn{who(s, to), to == s || card == r_.trump_card() ? card : 0});
+}
+
+void RoundSession::finish() {
+    const RoundResult result = r_.result();
+    if (recorder_) {
+        rounds_won_ = recorder_(result);
+    } else if (const auto winner = result.winner()) {
+        ++rounds_won_[seat(*winner)];
+    }
+    if (referee_) referee_->round_end(r_.points());
+    for (const Side s : {Side::human, Side::computer}) {
+        if (!reads_[seat(s)]) continue;
+        const auto winner = result.winner();
+        const auto outcome = !winner ? to_seat::Outcome::draw
+                             : *winner == s ? to_seat::Outcome::you
+                                            : to_seat::Outcome::other;
+        tell(s, to_seat::RoundEnd{round_no_, pair_for(r_.points(), s), outcome, pair_for(rounds_won_, s)});
+    }
+}
+
+std::optional<ProtocolError> RoundSession::play(Side by, int card) {
+    if (!started_ || r_.over()) return refuse(by, ErrorCode::not_your_turn, "the round is over");
+    if (awaiting_ != Awaiting::play || r_.turn() != by)
+        return refuse(by, ErrorCode::not_your_turn, "it is not your turn to play");
+    if (card < 1 || card > kCards)
+        return refuse(by, ErrorCode::illegal_card, "there is no card " + std::to_string(card));
+    const int place = r_.place_of(by, card);
+    if (place < 0 || !r_.is_legal(by, place))
+        return refuse(by, ErrorCode::illegal_card, "you do not hold card " + std::to_string(card));
+    refused_choice_.reset();
+    lay(by, place);
+    if (!running_) run();
+    return std::nullopt;
+}
+
+std::optional<ProtocolError> RoundSession::draw(Side by) {
+    if (awaiting_ != Awaiting::draw || r_.next_to_draw() != by)
+        return refuse(by, ErrorCode::not_your_turn, "it is not your turn to draw");
+    take_draw(by);
+    if (!running_) run();
+    return std::nullopt;
+}
+
+to_seat::State RoundSession::state_for(Side me) const {
+    to_seat::State st;
+    st.round = round_no_;
+    const auto hand = r_.hand(me);
+    for (std::size_t i = 0; i < 3; ++i) st.hand[i] = static_cast<std::int8_t>(hand[i]);
+    st.trump = r_.trump_card();
+    st.deck = r_.deck_left();
+    st.led = r_.on_table(me) == 0 ? r_.on_table(other(me)) : 0;
+    for (int k = 0; k < r_.plays_made(); ++k) {
+        const PlayRecord p = r_.play_record(k);
+        st.plays.push_back({who(p.side, me), p.card});
+    }
+    st.points = pair_for(r_.points(), me);
+    st.rounds_won = pair_for(rounds_won_, me);
+    if (started_ && awaiting_ == Awaiting::play) st.turn = who(r_.turn(), me);
+    return st;
+}
+
+}  // namespace velvaro

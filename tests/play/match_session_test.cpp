@@ -1,0 +1,186 @@
+// The match without a window: who opens each round, when the match is
+// decided, what each seat is told, and the seats' next, leave and ping.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <variant>
+#include <vector>
+
+#include "play/match_session.h"
+#include "play/opponent_seat.h"
+
+namespace velvaro {
+namespace {
+
+using namespace to_seat;
+
+// A seat that plays its first legal card as soon as it hears its turn, and
+// keeps what it heard.
+class EagerSeat : public Seat {
+public:
+    explicit EagerSeat(Side me) : me_(me) {}
+    void attach(MatchSession& match) { match_ = &match; }
+    void receive(const ToSeat& m) override {
+        heard.push_back(m);
+        if (const auto* turn = std::get_if<Turn>(&m)) match_->receive(me_, from_seat::Play{turn->legal.cards[0]});
+    }
+    template <class M>
+    std::vector<M> all() const {
+        std::vector<M> out;
+        for (const auto& m : heard)
+            if (const auto* x = std::get_if<M>(&m)) out.push_back(*x);
+        return out;
+    }
+    std::vector<ToSeat> heard;
+
+private:
+    Side me_;
+    MatchSession* match_ = nullptr;
+};
+
+struct Fixture {
+    EagerSeat human{Side::human}, computer{Side::computer};
+    SeededRandom rng;
+    MatchSession match;
+
+    explicit Fixture(std::uint64_t seed)
+        : rng(seed), match(human, computer, shuffled_deals(rng), "m7", SeatNames{"Anna", "Computer"}) {
+        human.attach(match);
+        computer.attach(match);
+    }
+    // Both seats say next until the match is decided.
+    void play_match() {
+        for (int guard = 0; !match.match_over() && guard < 50; ++guard) {
+            EXPECT_FALSE(match.receive(Side::human, from_seat::Next{}));
+            EXPECT_FALSE(match.receive(Side::computer, from_seat::Next{}));
+        }
+    }
+};
+
+TEST(MatchSession, RoundsGoOnUntilASideHasTakenTwoAndTheOpenerAlternates) {
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        Fixture f(seed);
+        const Side first = seed % 2 ? Side::human : Side::computer;
+        f.match.start(first);
+        EXPECT_EQ(f.human.all<MatchStart>().front(), (MatchStart{"m7", "Anna", "Computer", who(first, Side::human)}));
+        EXPECT_EQ(f.computer.all<MatchStart>().front(), (MatchStart{"m7", "Computer", "Anna", who(first, Side::computer)}));
+        ASSERT_TRUE(f.match.round().over());
+        // Nothing goes on until both seats are ready.
+        EXPECT_FALSE(f.match.receive(Side::human, from_seat::Next{}));
+        EXPECT_EQ(f.human.all<Deal>().size(), 1U);
+        f.play_match();
+        ASSERT_TRUE(f.match.match_over());
+
+        const auto deals = f.human.all<Deal>();
+        const auto ends = f.human.all<RoundEnd>();
+        ASSERT_EQ(deals.size(), ends.size());
+        ASSERT_GE(ends.size(), 2U);
+        Pair won;
+        for (std::size_t k = 0; k < ends.size(); ++k) {
+            EXPECT_EQ(deals[k].leader, who(k % 2 == 0 ? first : other(first), Side::human));
+            EXPECT_EQ(ends[k].round, static_cast<int>(k) + 1);
+            // Each round counts once, for its winner; a drawn round for no one.
+            if (ends[k].result == Outcome::you) ++won.you;
+            if (ends[k].result == Outcome::other) ++won.other;
+            EXPECT_EQ(ends[k].rounds_won, won);
+            EXPECT_EQ(std::max(won.you, won.other) == 2, k + 1 == ends.size());
+        }
+        const Who winner = won.you == 2 ? Who::you : Who::other;
+        EXPECT_EQ(f.human.all<MatchEnd>(), std::vector<MatchEnd>{MatchEnd{winner}});
+        EXPECT_EQ(f.computer.all<MatchEnd>(), std::vector<MatchEnd>{MatchEnd{winner == Who::you ? Who::other : Who::you}});
+        EXPECT_TRUE(std::holds_alternative<MatchEnd>(f.human.heard.back()));
+        EXPECT_EQ(f.match.winner(), side_of(winner, Side::human));
+    }
+}
+
+TEST(MatchSession, BothSeatsSayNextForANewMatch) {
+    Fixture f(3);
+    f.match.start(Side::human);
+    f.play_match();
+    ASSERT_TRUE(f.match.match_over());
+    const Side last_opener = f.match.opener();
+    EXPECT_FALSE(f.match.receive(Side::human, from_seat::Next{}));
+    EXPECT_TRUE(f.match.match_over());
+    EXPECT_FALSE(f.match.receive(Side::computer, from_seat::Next{}));
+    EXPECT_FALSE(f.match.match_over());
+    EXPECT_EQ(f.human.all<MatchStart>().size(), 2U);
+    // Opened by the side that did not open the last round.
+    EXPECT_EQ(f.human.all<MatchStart>().back().first, who(other(last_opener), Side::human));
+    EXPECT_EQ(f.match.match().round_no, 1);
+    const auto ends = f.human.all<RoundEnd>();
+    const Pair first_round_won = ends.back().result == Outcome::you     ? Pair{1, 0}
+                                 : ends.back().result == Outcome::other ? Pair{0, 1}
+                                                                        : Pair{};
+    EXPECT_EQ(ends.back().rounds_won, first_round_won);
+}
+
+TEST(MatchSession, LeavingGivesTheMatchToTheOtherSide) {
+    // Seats that wait, so the round is still open when one leaves.
+    Seat human;
+    EagerSeat listener(Side::computer);
+    SeededRandom rng(3);
+    MatchSession match(human, listener, shuffled_deals(rng));
+    listener.attach(match);
+    match.start(Side::human);
+    ASSERT_FALSE(match.round().over());
+    EXPECT_FALSE(match.receive(Side::human, from_seat::Leave{}));
+    EXPECT_EQ(match.winner(), Side::computer);
+    EXPECT_EQ(listener.all<MatchEnd>(), std::vector<MatchEnd>{MatchEnd{Who::you}});
+    // The round is gone with the match: a play is refused, and so is a second leave.
+    const auto refused = match.receive(Side::human, from_seat::Play{match.round().state().card_at(Side::human, 0)});
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->code, ErrorCode::not_your_turn);
+    EXPECT_EQ(match.receive(Side::computer, from_seat::Leave{})->code, ErrorCode::no_match);
+}
+
+TEST(MatchSession, RefusesWhatTheMatchDoesNotTakeNow) {
+    Fixture f(8);
+    EXPECT_EQ(f.match.receive(Side::human, from_seat::Next{})->code, ErrorCode::no_match);
+    EXPECT_EQ(f.match.receive(Side::human, from_seat::Hello{})->code, ErrorCode::unknown_type);
+    EXPECT_FALSE(f.match.receive(Side::computer, from_seat::Ping{}));
+    EXPECT_TRUE(std::holds_alternative<Pong>(f.computer.heard.back()));
+    f.match.start(Side::human);
+    // Between rounds there is no card to play.
+    const auto late = f.match.receive(Side::human, from_seat::Play{1});
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->code, ErrorCode::not_your_turn);
+    EXPECT_TRUE(std::holds_alternative<Error>(f.human.heard.back()));
+}
+
+TEST(MatchSession, TwoComputerSeatsPlayTheMatchThrough) {
+    auto human = make_opponent_seat("standard", seeded(1));
+    auto computer = make_opponent_seat("random", seeded(2));
+    ASSERT_TRUE(human && computer);
+    SeededRandom rng(11);
+    MatchSession match(*human, *computer, shuffled_deals(rng));
+    match.start(Side::computer);
+    ASSERT_TRUE(match.match_over());
+    const auto taken = rounds_taken(match.match());
+    EXPECT_EQ(std::max(taken[1], taken[2]), 2);
+    EXPECT_EQ(*match.winner() == Side::human, taken[1] == 2);
+    EXPECT_EQ(match.opener(), match.match().round_no % 2 == 1 ? Side::computer : Side::human);
+}
+
+TEST(MatchSession, AResumingSeatIsToldWhatItsSideMayKnow) {
+    Seat human;
+    EagerSeat computer(Side::computer);
+    SeededRandom rng(4);
+    MatchSession match(human, computer, shuffled_deals(rng), "m9");
+    computer.attach(match);
+    match.start(Side::computer);
+    // The computer led at once; the human's turn.
+    const State st = match.state_for(Side::human);
+    const RoundState& r = match.round().state();
+    EXPECT_EQ(st.match, "m9");
+    EXPECT_EQ(st.turn, Who::you);
+    EXPECT_EQ(st.led, r.on_table(Side::computer));
+    ASSERT_EQ(st.plays.size(), 1U);
+    EXPECT_EQ(st.plays[0], (to_seat::PlayRecord{Who::other, r.on_table(Side::computer)}));
+    for (std::size_t p = 0; p < 3; ++p) EXPECT_EQ(st.hand[p], r.card_at(Side::human, static_cast<int>(p)));
+    EXPECT_EQ(st.deck, 34);
+    EXPECT_EQ(match.state_for(Side::computer).turn, Who::other);
+}
+
+}  // namespace
+}  // namespace velvaro
