@@ -76,8 +76,9 @@ Program::Program(ProgramConfig config)
     connect(&w, &frmtable::statistics_requested, this, &Program::show_statistics);
     connect(statistics_.get(), &StatisticsKeeper::message, &w, &frmtable::show_message);
     connect(game_.get(), &Game::intro_changed, &w, &frmtable::show_start_button);
-    // While a hand is collected neither presses nor menus reach the table.
-    connect(game_.get(), &Game::table_enabled_changed, &w, &QWidget::setEnabled);
+    // While a hand is collected neither presses nor menus reach the table;
+    // Quit still does.
+    connect(game_.get(), &Game::table_enabled_changed, &w, &frmtable::set_play_enabled);
     connect(game_.get(), &Game::hide_panels, &panels_, &Panels::hide_all);
     connect(game_.get(), &Game::message, &w, &frmtable::show_message);
     // The keys of play and the table as a screen reader reads it. A key of

@@ -174,6 +174,14 @@ void frmtable::retranslate() {
     panels_w_[Panels::info]->setPlainText(panels_.information());
 }
 
+void frmtable::set_play_enabled(bool on) {
+    view_->setEnabled(on);
+    for (QAction* item : menuBar()->actions())
+        if (item != esci_) item->setEnabled(on);
+}
+
+bool frmtable::play_enabled() const { return view_->isEnabled(); }
+
 void frmtable::show_language(Language language) {
     for (Language l : {Language::english, Language::italian})
         menu_language_[static_cast<int>(l)]->setChecked(l == language);
@@ -301,6 +309,8 @@ void frmtable::keyPressEvent(QKeyEvent* event) {
         }
     }
     if (!key || event->isAutoRepeat()) return QMainWindow::keyPressEvent(event);
+    // The table takes no key of play while a hand is collected.
+    if (!play_enabled()) return event->accept();
     event->accept();
     emit table_key(*key);
 }

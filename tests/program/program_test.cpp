@@ -39,6 +39,7 @@ TEST(ProgramWindow, PlaysAWholeRoundByClicksAtTheWindowPixels) {
         // The finished table stays on screen, the window usable.
         EXPECT_TRUE(w.isVisible());
         EXPECT_TRUE(w.isEnabled());
+        EXPECT_TRUE(w.play_enabled());
     }
 }
 
@@ -81,9 +82,10 @@ TEST_P(QuitIn, EndsTheProgramCleanly) {
     }
     ASSERT_TRUE(p.game().round_running());
     if (at == "slide") {
-        // The table is disabled while the hand is collected; the window
-        // manager's close request still quits.
-        ASSERT_FALSE(p.window().isEnabled());
+        // The table is disabled while the hand is collected; Quit stays
+        // enabled, and the window manager's close request still quits.
+        ASSERT_FALSE(p.window().play_enabled());
+        ASSERT_TRUE(p.window().quit_item()->isEnabled());
         p.window().close();
     } else {
         p.window().quit_item()->trigger();
