@@ -94,10 +94,6 @@ Program::Program(ProgramConfig config)
     });
     connect(&w, &frmtable::hint_requested, this, &Program::show_hint);
     connect(this, &Program::hint_used, statistics_.get(), &StatisticsKeeper::hint_used);
-    // The hint's ring goes once the card is played (or the round ends).
-    connect(game_.get(), &Game::table_changed, this, [this] {
-        if (game_->awaiting() != Awaiting::card) window_->view().set_mark(std::nullopt);
-    });
 
     score_ = std::make_unique<ScoreScreen>();
     ScoreScreen& score = *score_;
@@ -242,8 +238,8 @@ bool Program::show_hint() {
     settings.node_budget = kHintNodes;
     ExpertOpponent expert(settings);
     const int place = expert.choose(game_->round().view(Side::human));
-    const Layout& l = game_->table().layout;
-    window_->view().set_mark(l.card_box(l.human_hand_spot(table_slot(Side::human, place))));
+    // The focus goes to the hinted card, so that Return plays it.
+    keyboard_->show_hint(table_slot(Side::human, place));
     emit hint_used();
     return true;
 }
