@@ -287,6 +287,26 @@
         <source>The options could not be saved: %1</source>
         <translation>Non è stato possibile salvare le opzioni: %1</translation>
     </message>
+    <message>
+        <source>The options file %1 could not be read: the pace, the card sound and the music are at their defaults.</source>
+        <translation>Il file delle opzioni %1 non si può leggere: velocità, fruscio delle carte e musica sono ai valori predefiniti.</translation>
+    </message>
+    <message>
+        <source>The options file %1 was damaged: the pace, the card sound and the music are back to their defaults. The damaged file is kept as %2.</source>
+        <translation>Il file delle opzioni %1 era danneggiato: velocità, fruscio delle carte e musica tornano ai valori predefiniti. Il file danneggiato è conservato come %2.</translation>
+    </message>
+    <message>
+        <source>The options file %1 is damaged and could not be set aside as %2: the pace, the card sound and the music are at their defaults.</source>
+        <translation>Il file delle opzioni %1 è danneggiato e non si è potuto mettere da parte come %2: velocità, fruscio delle carte e musica sono ai valori predefiniti.</translation>
+    </message>
+    <message>
+        <source>The music folder %1 is missing: the game plays without music.</source>
+        <translation>Manca la cartella della musica %1: il gioco è senza musica.</translation>
+    </message>
+    <message>
+        <source>Music missing from %1: %2.</source>
+        <translation>Musica mancante in %1: %2.</translation>
+    </message>
 </context>
 <context>
     <name>velvaro::Panels</name>
@@ -367,6 +387,14 @@ Smazzate e statistiche conservate in
     <message>
         <source>The preferences could not be saved to %1.</source>
         <translation>Non è stato possibile salvare le preferenze in %1.</translation>
+    </message>
+    <message>
+        <source>The damaged file is kept as %1.</source>
+        <translation>Il file danneggiato è conservato come %1.</translation>
+    </message>
+    <message>
+        <source>It could not be set aside as %1.</source>
+        <translation>Non si è potuto metterlo da parte come %1.</translation>
     </message>
 </context>
 <context>

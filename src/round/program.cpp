@@ -204,7 +204,9 @@ void Program::load() {
     // Folders that cannot be made are told; the settings' own message follows
     // at their first save.
     if (const QString problem = paths_.make_folders(); !problem.isEmpty()) start_problems_ << problem;
-    options_->load();  // the saved track plays; the card sound opens when on
+    // The saved track plays, the card sound opens when on; a damaged
+    // settings file and missing music are told.
+    start_problems_ << options_->load();
     preferences_->load();
     if (!preferences_->ok()) start_problems_ << preferences_->message();
     set_start_language();
@@ -216,7 +218,11 @@ void Program::load() {
 void Program::start() {
     load();
     window_->showMaximized();
-    if (!start_problems_.isEmpty()) window_->show_message(start_problems_.join(QLatin1Char('\n')));
+    // What was told while loading (a damaged statistics file) stays beside
+    // the start's own problems.
+    QStringList problems = start_problems_;
+    if (const QString told = window_->message_shown(); !told.isEmpty()) problems.prepend(told);
+    if (!problems.isEmpty()) window_->show_message(problems.join(QLatin1Char('\n')));
     // The round starts once the table is up, not on the window manager's say.
     QTimer::singleShot(0, game_.get(), [this] {
         if (!quitting_) game_->activate();

@@ -226,7 +226,11 @@ void frmtable::set_opponent_checked(int level) {
 void frmtable::sync_checks() {
     for (int i = 0; i < 3; ++i) velocità_gioco_[i]->setChecked(options_.speed() == i + 1);
     for (int i = 0; i < 2; ++i) menu_card_rustle_[i]->setChecked(options_.rustle_on() == i);
-    for (int i = 0; i < 7; ++i) canzoni_[i]->setChecked(options_.music_track() == i);
+    for (int i = 0; i < 7; ++i) {
+        canzoni_[i]->setChecked(options_.music_track() == i);
+        // A piece whose file is missing cannot be chosen (start-up said so).
+        canzoni_[i]->setEnabled(options_.music_playable(i));
+    }
 }
 
 void frmtable::panel_changed(Panels::Panel p, bool visible) {
