@@ -154,6 +154,10 @@ void Program::choose_language(Language language) {
     QStringList problems;
     if (!translation_->set(language)) problems << translation_->why();
     window_->show_language(translation_->current());
+    // The table's printed texts stay until printed over: they are printed
+    // again now, not at the next hand.
+    game_->retranslate_table();
+    narrator_.retranslate();
     // The statistics window words itself when made: a hidden one is made
     // again, in the new language, the next time it is asked for.
     if (statistics_window_ && !statistics_window_->isVisible()) statistics_window_.reset();
