@@ -203,6 +203,14 @@
         <source>The Winner is the Computer</source>
         <translation>Il vincitore è il computer</translation>
     </message>
+    <message>
+        <source>Expert</source>
+        <translation>Esperto</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Normale</translation>
+    </message>
 </context>
 <context>
     <name>velvaro::AccessibleTable</name>
@@ -510,14 +518,6 @@ Smazzate e statistiche conservate in
         <translation>Suggerimenti usati</translation>
     </message>
     <message>
-        <source>Expert</source>
-        <translation>Esperto</translation>
-    </message>
-    <message>
-        <source>Standard</source>
-        <translation>Standard</translation>
-    </message>
-    <message>
         <source>Statistics</source>
         <translation>Statistiche</translation>
     </message>
@@ -678,14 +678,6 @@ Smazzate e statistiche conservate in
     <message>
         <source>&amp;Opponent</source>
         <translation>&amp;Avversario</translation>
-    </message>
-    <message>
-        <source>Standard</source>
-        <translation>Normale</translation>
-    </message>
-    <message>
-        <source>Expert</source>
-        <translation>Esperto</translation>
     </message>
     <message>
         <source>&amp;Hint</source>

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <optional>
 
+#include "match/match_texts.h"
 #include "options/options.h"
 #include "table/colours.h"
 #include "table/surface.h"
@@ -153,8 +154,8 @@ void frmtable::retranslate() {
     menu_play_rate_->setTitle(tr("&Play rate"));
     menu_language_title_->setTitle(tr("&Language"));
     menu_opponent_->setTitle(tr("&Opponent"));
-    opponent_items_[0]->setText(tr("Standard"));
-    opponent_items_[1]->setText(tr("Expert"));
+    opponent_items_[0]->setText(shown_opponent_level(false));
+    opponent_items_[1]->setText(shown_opponent_level(true));
     hint_->setText(tr("&Hint"));
     menu_sounds_->setTitle(tr("&Sounds"));
     menu_card_rustle_title_->setTitle(tr("&Card_rustle"));

@@ -3,7 +3,10 @@
 // remembered in velvaro.ini, --lang over the remembered choice, and a missing
 // catalogue told while the game goes on in English.
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QLabel>
+#include <QMessageBox>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "session.h"
+#include "statistics/statistics_window.h"
 
 namespace velvaro {
 namespace {
@@ -165,6 +169,44 @@ TEST(Language, ASwitchPrintsEveryTextOfTheTableAgainAtOnce) {
             EXPECT_EQ(differing, 0) << moment << ", to " << language_code(to).toStdString();
         }
     }
+}
+
+// Qt's own buttons speak Italian with the game (its catalogue qtbase_it),
+// and each opponent level has one name wherever it is shown.
+TEST(Language, QtsOwnButtonsAndTheLevelsNamesAreItalianToo) {
+    Session s(5, {}, {}, [](ProgramConfig& c) { speak(Language::italian, c); });
+    Program& p = *s.program;
+    EXPECT_EQ(p.window().opponent_item(0)->text(), "Normale");
+    EXPECT_EQ(p.window().opponent_item(1)->text(), "Esperto");
+    p.show_statistics();
+    StatisticsWindow* window = p.statistics_window();
+    ASSERT_NE(window, nullptr);
+    auto* buttons = window->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Close)->text(), "Chiudi");
+    QStringList labels;
+    for (const QLabel* label : window->findChildren<QLabel*>()) labels << label->text();
+    const QString all = labels.join(QLatin1Char('|'));
+    EXPECT_TRUE(all.contains("Normale")) << all.toStdString();
+    EXPECT_TRUE(all.contains("Esperto")) << all.toStdString();
+    EXPECT_FALSE(all.contains("Standard")) << all.toStdString();
+
+    // Reset asks in Italian, without a loop of its own; No keeps everything.
+    window->reset_clicked();
+    QMessageBox* question = window->reset_question();
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(question->isVisible());
+    EXPECT_EQ(question->button(QMessageBox::Yes)->text(), "&S\u00ec");
+    EXPECT_EQ(question->button(QMessageBox::No)->text(), "&No");
+    p.statistics().hint_used();
+    question->button(QMessageBox::No)->click();
+    Session::settle();
+    EXPECT_EQ(window->reset_question(), nullptr);
+    EXPECT_EQ(p.statistics().statistics().figures(Level::standard).hints_used, 1);
+    window->reset_clicked();
+    window->reset_question()->button(QMessageBox::Yes)->click();
+    Session::settle();
+    EXPECT_EQ(p.statistics().statistics().figures(Level::standard).hints_used, 0);
 }
 
 TEST(Language, AMissingCatalogueIsToldAndTheGameGoesOnInEnglish) {
