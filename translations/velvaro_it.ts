@@ -32,11 +32,11 @@
         <translation>Sette di denari</translation>
     </message>
     <message>
-        <source>Girl of Coins</source>
+        <source>Jack of Coins</source>
         <translation>Fante di denari</translation>
     </message>
     <message>
-        <source>Horse of Coins</source>
+        <source>Knight of Coins</source>
         <translation>Cavallo di denari</translation>
     </message>
     <message>
@@ -72,11 +72,11 @@
         <translation>Sette di coppe</translation>
     </message>
     <message>
-        <source>Girl of Cups</source>
+        <source>Jack of Cups</source>
         <translation>Fante di coppe</translation>
     </message>
     <message>
-        <source>Horse of Cups</source>
+        <source>Knight of Cups</source>
         <translation>Cavallo di coppe</translation>
     </message>
     <message>
@@ -112,11 +112,11 @@
         <translation>Sette di bastoni</translation>
     </message>
     <message>
-        <source>Girl of Batons</source>
+        <source>Jack of Batons</source>
         <translation>Fante di bastoni</translation>
     </message>
     <message>
-        <source>Horse of Batons</source>
+        <source>Knight of Batons</source>
         <translation>Cavallo di bastoni</translation>
     </message>
     <message>
@@ -152,11 +152,11 @@
         <translation>Sette di spade</translation>
     </message>
     <message>
-        <source>Girl of Swords</source>
+        <source>Jack of Swords</source>
         <translation>Fante di spade</translation>
     </message>
     <message>
-        <source>Horse of Swords</source>
+        <source>Knight of Swords</source>
         <translation>Cavallo di spade</translation>
     </message>
     <message>
