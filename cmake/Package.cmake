@@ -1,7 +1,8 @@
 # The Debian package, made by CPack from the install rules (scripts/package).
 # The shared libraries the game links are found by dpkg-shlibdeps; what it
 # only opens at run time is named here: the General MIDI soundfont for the
-# music and the font the table is printed in.
+# music, the font the table is printed in, and Qt's own catalogues for the
+# standard buttons in Italian.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME velvaro)
 set(CPACK_PACKAGE_VENDOR "The Velvaro developers")
@@ -20,7 +21,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Velvaro developers <developers@velvaro.example>")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${VELVARO_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "timgm6mb-soundfont, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "timgm6mb-soundfont, fonts-dejavu-core, qt6-translations-l10n")
 # Folders the package makes are rwxr-xr-x whatever the builder's umask.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

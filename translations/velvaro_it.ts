@@ -32,11 +32,11 @@
         <translation>Sette di denari</translation>
     </message>
     <message>
-        <source>Girl of Coins</source>
+        <source>Jack of Coins</source>
         <translation>Fante di denari</translation>
     </message>
     <message>
-        <source>Horse of Coins</source>
+        <source>Knight of Coins</source>
         <translation>Cavallo di denari</translation>
     </message>
     <message>
@@ -72,11 +72,11 @@
         <translation>Sette di coppe</translation>
     </message>
     <message>
-        <source>Girl of Cups</source>
+        <source>Jack of Cups</source>
         <translation>Fante di coppe</translation>
     </message>
     <message>
-        <source>Horse of Cups</source>
+        <source>Knight of Cups</source>
         <translation>Cavallo di coppe</translation>
     </message>
     <message>
@@ -112,11 +112,11 @@
         <translation>Sette di bastoni</translation>
     </message>
     <message>
-        <source>Girl of Batons</source>
+        <source>Jack of Batons</source>
         <translation>Fante di bastoni</translation>
     </message>
     <message>
-        <source>Horse of Batons</source>
+        <source>Knight of Batons</source>
         <translation>Cavallo di bastoni</translation>
     </message>
     <message>
@@ -152,11 +152,11 @@
         <translation>Sette di spade</translation>
     </message>
     <message>
-        <source>Girl of Swords</source>
+        <source>Jack of Swords</source>
         <translation>Fante di spade</translation>
     </message>
     <message>
-        <source>Horse of Swords</source>
+        <source>Knight of Swords</source>
         <translation>Cavallo di spade</translation>
     </message>
     <message>
@@ -202,6 +202,14 @@
     <message>
         <source>The Winner is the Computer</source>
         <translation>Il vincitore è il computer</translation>
+    </message>
+    <message>
+        <source>Expert</source>
+        <translation>Esperto</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Normale</translation>
     </message>
 </context>
 <context>
@@ -287,6 +295,26 @@
         <source>The options could not be saved: %1</source>
         <translation>Non è stato possibile salvare le opzioni: %1</translation>
     </message>
+    <message>
+        <source>The options file %1 could not be read: the pace, the card sound and the music are at their defaults.</source>
+        <translation>Il file delle opzioni %1 non si può leggere: velocità, fruscio delle carte e musica sono ai valori predefiniti.</translation>
+    </message>
+    <message>
+        <source>The options file %1 was damaged: the pace, the card sound and the music are back to their defaults. The damaged file is kept as %2.</source>
+        <translation>Il file delle opzioni %1 era danneggiato: velocità, fruscio delle carte e musica tornano ai valori predefiniti. Il file danneggiato è conservato come %2.</translation>
+    </message>
+    <message>
+        <source>The options file %1 is damaged and could not be set aside as %2: the pace, the card sound and the music are at their defaults.</source>
+        <translation>Il file delle opzioni %1 è danneggiato e non si è potuto mettere da parte come %2: velocità, fruscio delle carte e musica sono ai valori predefiniti.</translation>
+    </message>
+    <message>
+        <source>The music folder %1 is missing: the game plays without music.</source>
+        <translation>Manca la cartella della musica %1: il gioco è senza musica.</translation>
+    </message>
+    <message>
+        <source>Music missing from %1: %2.</source>
+        <translation>Musica mancante in %1: %2.</translation>
+    </message>
 </context>
 <context>
     <name>velvaro::Panels</name>
@@ -367,6 +395,14 @@ Smazzate e statistiche conservate in
     <message>
         <source>The preferences could not be saved to %1.</source>
         <translation>Non è stato possibile salvare le preferenze in %1.</translation>
+    </message>
+    <message>
+        <source>The damaged file is kept as %1.</source>
+        <translation>Il file danneggiato è conservato come %1.</translation>
+    </message>
+    <message>
+        <source>It could not be set aside as %1.</source>
+        <translation>Non si è potuto metterlo da parte come %1.</translation>
     </message>
 </context>
 <context>
@@ -480,14 +516,6 @@ Smazzate e statistiche conservate in
     <message>
         <source>Hints used</source>
         <translation>Suggerimenti usati</translation>
-    </message>
-    <message>
-        <source>Expert</source>
-        <translation>Esperto</translation>
-    </message>
-    <message>
-        <source>Standard</source>
-        <translation>Standard</translation>
     </message>
     <message>
         <source>Statistics</source>
@@ -650,14 +678,6 @@ Smazzate e statistiche conservate in
     <message>
         <source>&amp;Opponent</source>
         <translation>&amp;Avversario</translation>
-    </message>
-    <message>
-        <source>Standard</source>
-        <translation>Normale</translation>
-    </message>
-    <message>
-        <source>Expert</source>
-        <translation>Esperto</translation>
     </message>
     <message>
         <source>&amp;Hint</source>

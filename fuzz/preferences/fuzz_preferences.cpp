@@ -49,5 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!velvaro::is_known_language(v.language)) std::abort();
     // Defaults other than the ones read are only given with a message.
     if (!read.problem.isEmpty() && !read.problem.contains(QLatin1String("velvaro-fuzz"))) std::abort();
+    // A file set aside as damaged is always told.
+    if (read.damaged && read.problem.isEmpty()) std::abort();
     return 0;
 }

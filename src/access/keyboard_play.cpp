@@ -30,13 +30,28 @@ bool KeyboardPlay::held(int slot) const {
 }
 
 bool KeyboardPlay::ring_shown() const {
-    return used_keys_ && !game_.intro_showing() && (held(1) || held(2) || held(3) || held(slot_));
+    return (used_keys_ || hinted_) && !game_.intro_showing() && (held(1) || held(2) || held(3) || held(slot_));
 }
 
 void KeyboardPlay::show_ring() {
-    if (!ring_shown()) return window_.view().set_focus_ring(std::nullopt);
-    const Layout layout;
-    window_.view().set_focus_ring(layout.card_box(layout.human_hand_spot(slot_)));
+    TableView& view = window_.view();
+    std::optional<QRectF> box;
+    if (ring_shown()) {
+        const Layout layout;
+        box = layout.card_box(layout.human_hand_spot(slot_));
+    }
+    // One ring: the hint's while the focus is on the hinted card, else the
+    // focus's own.
+    view.set_mark(hinted_ ? box : std::nullopt);
+    view.set_focus_ring(hinted_ ? std::nullopt : box);
+}
+
+void KeyboardPlay::show_hint(int slot) {
+    if (!held(slot)) return;
+    slot_ = slot;
+    hinted_ = true;
+    emit focus_moved(slot_);
+    show_ring();
 }
 
 void KeyboardPlay::move(int step) {
@@ -51,6 +66,8 @@ void KeyboardPlay::move(int step) {
 }
 
 void KeyboardPlay::follow_table() {
+    // The hint holds for the card awaited when it was asked for.
+    if (game_.awaiting() != Awaiting::card) hinted_ = false;
     if (game_.awaiting() == Awaiting::card && !held(slot_)) {
         for (int d = 1; d <= 2; ++d) {
             if (held(slot_ + d)) { slot_ += d; break; }
@@ -62,15 +79,27 @@ void KeyboardPlay::follow_table() {
 
 void KeyboardPlay::key(TableKey key) {
     const Awaiting awaiting = game_.awaiting();
-    const bool first_key = !used_keys_;
+    // A digit on an empty slot does nothing, not even show the ring there.
+    const bool slot_key = key == TableKey::slot1 || key == TableKey::slot2 || key == TableKey::slot3;
+    const int key_slot = 1 + static_cast<int>(key) - static_cast<int>(TableKey::slot1);
+    if (slot_key && !held(key_slot)) return;
+    // After a hint Return plays the hinted card at once.
+    const bool first_key = !used_keys_ && !hinted_;
     used_keys_ = true;
     switch (key) {
-    case TableKey::left: move(-1); break;
-    case TableKey::right: move(+1); break;
+    case TableKey::left:
+        hinted_ = false;
+        move(-1);
+        break;
+    case TableKey::right:
+        hinted_ = false;
+        move(+1);
+        break;
     case TableKey::slot1:
     case TableKey::slot2:
     case TableKey::slot3:
-        slot_ = 1 + static_cast<int>(key) - static_cast<int>(TableKey::slot1);
+        if (key_slot != slot_) hinted_ = false;
+        slot_ = key_slot;
         game_.act(Action::play(slot_));
         break;
     case TableKey::draw: game_.act(Action::draw()); break;
@@ -78,8 +107,9 @@ void KeyboardPlay::key(TableKey key) {
     case TableKey::enter:
         if (awaiting == Awaiting::start) {
             game_.act(Action::start());
-        } else if (key == TableKey::space && awaiting == Awaiting::deck) {
-            game_.act(Action::draw());
+        } else if (key == TableKey::space) {
+            // Space draws, and only draws.
+            if (awaiting == Awaiting::deck) game_.act(Action::draw());
         } else if (!first_key) {
             // The first Return only shows the ring: the player sees, or
             // hears, which card it is on before playing it.

@@ -1,10 +1,11 @@
 #pragma once
 // Play from the keyboard: 1, 2 and 3 play the player's slots, Left and Right
-// move a focus ring over the held cards and Return or Space plays the card
-// under it, D (or Space while the deck is awaited) draws, and Return or Space
-// presses Start on the intro. Every key goes through the game's one action
-// entry, so it does exactly what a click at that moment would, and nothing
-// when a click would do nothing.
+// move a focus ring over the held cards and Return plays the card under it,
+// D or Space draws, and Return or Space presses Start on the intro. Space
+// never plays a card: a Space too many after a draw must not throw one away.
+// Every key goes through the game's one action entry, so it does exactly
+// what a click at that moment would, and nothing when a click would do
+// nothing. A hint moves the focus to the card it names.
 #include <QObject>
 
 #include "table/table_window.h"
@@ -27,6 +28,11 @@ public:
     int focus_slot() const { return slot_; }
     bool ring_shown() const;
 
+    // The hint names the card in slot 1..3: the focus goes there, the ring
+    // in the hint's colour, until the player moves it; Return plays it.
+    void show_hint(int slot);
+    bool hint_shown() const { return hinted_; }
+
 signals:
     // The ring moved to another card by a key: a screen reader says it.
     void focus_moved(int slot);
@@ -44,6 +50,7 @@ private:
     frmtable& window_;
     int slot_ = 1;
     bool used_keys_ = false;
+    bool hinted_ = false;  // the ring is the hint's, on the card it names
 };
 
 }  // namespace velvaro

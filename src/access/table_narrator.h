@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <vector>
 
 #include "round/round_observer.h"
 
@@ -18,6 +20,8 @@ public:
 
     // The last thing said: what the table's status shows.
     const QString& status() const { return status_; }
+    // The language changed: the status is said again in it, at once.
+    void retranslate();
 
     void deal(int round, const Deck& deck, Side opener) override;
     void wait(WaitFor what) override;
@@ -31,10 +35,15 @@ signals:
     void status_changed(const QString& status);
 
 private:
-    void tell(const QString& line);
+    // A line is kept as the way to word it, so that a language switch can
+    // word the status again.
+    using Line = std::function<QString()>;
+    void tell(Line line);
     void publish();
+    static QString joined(const std::vector<Line>& lines);
 
-    QStringList pending_;
+    std::vector<Line> pending_;
+    std::vector<Line> said_;  // the lines of the status
     QString status_;
     std::array<int, 3> points_{};
     bool computer_card_down_ = false;

@@ -57,4 +57,9 @@ QString shown_winner_line(Side winner) {
                                  : translated(QT_TRANSLATE_NOOP("MatchTexts", "The Winner is the Computer"));
 }
 
+QString shown_opponent_level(bool expert) {
+    return expert ? translated(QT_TRANSLATE_NOOP("MatchTexts", "Expert"))
+                  : translated(QT_TRANSLATE_NOOP("MatchTexts", "Standard"));
+}
+
 }  // namespace velvaro

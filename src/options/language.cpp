@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLibraryInfo>
 
 namespace velvaro {
 
@@ -30,6 +31,7 @@ Translation::Translation(QString folder, QObject* parent) : QObject(parent), fol
 
 Translation::~Translation() {
     if (installed_) QCoreApplication::removeTranslator(&translator_);
+    if (qt_installed_) QCoreApplication::removeTranslator(&qt_translator_);
 }
 
 bool Translation::set(Language language) {
@@ -37,6 +39,10 @@ bool Translation::set(Language language) {
     if (installed_) {
         QCoreApplication::removeTranslator(&translator_);
         installed_ = false;
+    }
+    if (qt_installed_) {
+        QCoreApplication::removeTranslator(&qt_translator_);
+        qt_installed_ = false;
     }
     current_ = Language::english;
     // English is the source language: no catalogue at all.
@@ -50,6 +56,11 @@ bool Translation::set(Language language) {
     }
     installed_ = QCoreApplication::installTranslator(&translator_);
     if (installed_) current_ = language;
+    // Qt's catalogue: one shipped beside the game's first, else the system's.
+    const QString qt_name = QStringLiteral("qtbase_") + language_code(language);
+    if (installed_ && (qt_translator_.load(qt_name, folder_) ||
+                       qt_translator_.load(qt_name, QLibraryInfo::path(QLibraryInfo::TranslationsPath))))
+        qt_installed_ = QCoreApplication::installTranslator(&qt_translator_);
     return installed_;
 }
 

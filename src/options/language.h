@@ -1,8 +1,10 @@
 #pragma once
 // The language the program speaks: English, its source texts, or Italian
-// from the catalogue compiled beside the executable. Switching installs or
-// removes the translator, and Qt tells every window through
-// QEvent::LanguageChange so that each sets its texts again.
+// from the catalogue compiled beside the executable, with Qt's own Italian
+// catalogue (qtbase_it) for the texts Qt itself shows: the standard buttons
+// (Close, Yes, No) and its dialogs. Switching installs or removes the
+// translators, and Qt tells every window through QEvent::LanguageChange so
+// that each sets its texts again.
 #include <QLocale>
 #include <QObject>
 #include <QString>
@@ -44,6 +46,10 @@ private:
     QString folder_;
     QTranslator translator_;
     bool installed_ = false;
+    // Qt's own texts; without the catalogue they stay in English, and the
+    // game's own texts are what matter.
+    QTranslator qt_translator_;
+    bool qt_installed_ = false;
     Language current_ = Language::english;
     QString why_;
 };

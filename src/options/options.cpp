@@ -1,5 +1,9 @@
 #include "options/options.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include "options/file_lookup.h"
 
 namespace velvaro {
@@ -16,12 +20,62 @@ QString Options::music_file(int track) const {
 
 QString Options::card_sound_file() const { return find_ignoring_case(paths_.resources_dir, QStringLiteral("carta.wav")); }
 
-void Options::load() {
-    settings_ = Set_Read(paths_.config_dir.toStdString());
+QStringList Options::load() {
+    const SettingsRead read = read_settings_file(QFile::encodeName(paths_.config_dir).toStdString());
+    settings_ = read.settings;
+    QStringList problems;
+    if (const QString problem = settings_problem(read.file); !problem.isEmpty()) problems << problem;
+    if (const QString problem = music_problem(); !problem.isEmpty()) problems << problem;
     emit changed();
     // The track that carries the check mark is the one that plays.
     if (settings_.music_track != 0) start_music(settings_.music_track);
     if (settings_.rustle_on != 0) open_card_sound();
+    return problems;
+}
+
+namespace {
+
+QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
+
+}  // namespace
+
+// A damaged file is set aside for the player (replacing a copy set aside
+// before), as the statistics file is, so that the next save does not
+// quietly overwrite what they may want to look at.
+QString Options::settings_problem(SettingsFile file) const {
+    const QString path = paths_.settings_file();
+    switch (file) {
+    case SettingsFile::missing:
+    case SettingsFile::good: return {};
+    case SettingsFile::unreadable:
+        return tr("The options file %1 could not be read: the pace, the card sound and the music are at "
+                  "their defaults.").arg(shown(path));
+    case SettingsFile::damaged: break;
+    }
+    const QString backup = path + QLatin1String(settings_backup_suffix);
+    QFile::remove(backup);
+    if (QFile::rename(path, backup))
+        return tr("The options file %1 was damaged: the pace, the card sound and the music are back to their "
+                  "defaults. The damaged file is kept as %2.").arg(shown(path), shown(backup));
+    return tr("The options file %1 is damaged and could not be set aside as %2: the pace, the card sound and "
+              "the music are at their defaults.").arg(shown(path), shown(backup));
+}
+
+bool Options::music_playable(int track) const {
+    if (track == 0) return true;
+    if (track < 0 || track > music_track_count) return false;
+    return QFileInfo(music_file(track)).isFile();
+}
+
+QString Options::music_problem() const {
+    const QString folder = find_ignoring_case(paths_.resources_dir, QStringLiteral("music"));
+    if (!QFileInfo(folder).isDir())
+        return tr("The music folder %1 is missing: the game plays without music.").arg(shown(folder));
+    QStringList missing;
+    for (int track = 1; track <= music_track_count; ++track)
+        if (!music_playable(track)) missing << QLatin1String(music_captions.at(static_cast<std::size_t>(track)));
+    if (missing.isEmpty()) return {};
+    return tr("Music missing from %1: %2.").arg(shown(folder), missing.join(QStringLiteral(", ")));
 }
 
 void Options::velocità_gioco_Click(int index) {

@@ -4,6 +4,7 @@
 // devices they drive: one for the music, one for the card sound.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <array>
 
 #include "options/game_paths.h"
@@ -45,8 +46,15 @@ public:
     QString card_sound_file() const;
 
     // Start-up: reads the settings file, starts the chosen music and opens
-    // the card sound when they are on.
-    void load();
+    // the card sound when they are on. Returns what the player should be
+    // told, one sentence each: a damaged settings file (set aside as
+    // "velset.osl.bak", the defaults in force) or one that cannot be read,
+    // and music that cannot play.
+    QStringList load();
+
+    // Whether the Music menu's item can play: None always can, a piece when
+    // its file is there.
+    bool music_playable(int track) const;
 
     // The menu commands, given the chosen item's index.
     void velocità_gioco_Click(int index);
@@ -67,6 +75,8 @@ signals:
 
 private:
     void save();
+    QString settings_problem(SettingsFile file) const;
+    QString music_problem() const;
     void start_music(int track);
     void open_card_sound();
     void music_done(int code);

@@ -35,6 +35,27 @@ std::optional<QString> text_value(const QSettings& file, const char* key, bool& 
     return value.toString();
 }
 
+// QSettings reads almost any bytes as an INI file without complaint, so
+// that random bytes would give the defaults unseen. Ours is text: every
+// line blank, a comment, a [section] or a key=value, and no control
+// character but tab and the line ends.
+bool looks_like_ini(const QByteArray& bytes) {
+    // A byte order mark, as some editors write, is no damage.
+    const QByteArray utf8 = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    const QString text = QString::fromUtf8(utf8);
+    if (text.toUtf8() != utf8) return false;  // not UTF-8
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control && c != u'\t' && c != u'\r' && c != u'\n') return false;
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#')) continue;
+        if (line.startsWith(u'[') && line.endsWith(u']')) continue;
+        if (line.indexOf(u'=') > 0) continue;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 QString opponent_key(OpponentLevel level) {
@@ -56,15 +77,17 @@ PreferencesRead read_preferences(const QString& path) {
                            .arg(QDir::toNativeSeparators(path));
         return read;
     }
+    read.damaged = true;
     if (probe.size() > preferences_file_limit) {
         read.problem = damaged(path, QCoreApplication::translate("velvaro::Preferences",
                 "it is far too large"));
         return read;
     }
+    const QByteArray bytes = probe.readAll();
     probe.close();
 
     const QSettings file(path, QSettings::IniFormat);
-    if (file.status() != QSettings::NoError) {
+    if (!looks_like_ini(bytes) || file.status() != QSettings::NoError) {
         read.problem = damaged(path, QCoreApplication::translate("velvaro::Preferences",
                 "it is not a settings file"));
         return read;
@@ -85,6 +108,7 @@ PreferencesRead read_preferences(const QString& path) {
     if (wrong_kind) wrong << QCoreApplication::translate("velvaro::Preferences",
             "the language is none of en, it or empty");
     if (!wrong.isEmpty()) read.problem = damaged(path, wrong.join(QStringLiteral("; ")));
+    read.damaged = !read.problem.isEmpty();
     return read;
 }
 
@@ -106,6 +130,16 @@ void Preferences::load() {
     PreferencesRead read = read_preferences(path_);
     values_ = read.values;
     message_ = read.problem;
+    if (!read.damaged) return;
+    const QString backup = path_ + QLatin1String(preferences_backup_suffix);
+    QFile::remove(backup);
+    message_ += QLatin1Char(' ');
+    if (QFile::rename(path_, backup))
+        message_ += QCoreApplication::translate("velvaro::Preferences", "The damaged file is kept as %1.")
+                        .arg(QDir::toNativeSeparators(backup));
+    else
+        message_ += QCoreApplication::translate("velvaro::Preferences", "It could not be set aside as %1.")
+                        .arg(QDir::toNativeSeparators(backup));
 }
 
 bool Preferences::set_opponent(OpponentLevel level) {

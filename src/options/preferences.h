@@ -23,7 +23,14 @@ struct PreferenceValues {
 struct PreferencesRead {
     PreferenceValues values;
     QString problem;
+    // The file was read but is not a preferences file of ours (random
+    // bytes, a broken line, a value no menu offers): Preferences sets it
+    // aside. A file that cannot be read at all is left where it is.
+    bool damaged = false;
 };
+
+// A damaged preferences file is set aside under its name and this.
+inline constexpr const char* preferences_backup_suffix = ".bak";
 
 // Reads the file at path. A missing file gives the defaults quietly; an
 // unreadable or damaged file, or a value that no menu offers, gives the
@@ -47,7 +54,9 @@ class Preferences {
 public:
     explicit Preferences(QString path) : path_(std::move(path)) {}
 
-    // Reads the file; message() tells of a damaged one.
+    // Reads the file; message() tells of a damaged one, which is set aside
+    // as "velvaro.ini.bak" (replacing an earlier copy) so that the next save
+    // does not overwrite it unseen.
     void load();
 
     OpponentLevel opponent() const { return values_.opponent; }

@@ -41,9 +41,12 @@ int in_range_or(std::optional<long> value, long low, long high, int fallback) {
 
 }  // namespace
 
-Settings parse_settings(std::string_view text) {
+Settings parse_settings(std::string_view text) { return parse_settings_checked(text).settings; }
+
+ParsedSettings parse_settings_checked(std::string_view text) {
     const Settings defaults;
-    Settings read;
+    ParsedSettings parsed;
+    Settings& read = parsed.settings;
     // Once a value is damaged the ones after it cannot be placed either.
     auto speed = next_number(text);
     auto rustle = speed ? next_number(text) : std::nullopt;
@@ -51,7 +54,12 @@ Settings parse_settings(std::string_view text) {
     read.speed = in_range_or(speed, speed_low, speed_high, defaults.speed);
     read.rustle_on = in_range_or(rustle, 0, 1, defaults.rustle_on);
     read.music_track = in_range_or(track, 0, music_track_count, defaults.music_track);
-    return read;
+    const auto mended = [](std::optional<long> value, long low, long high) {
+        return !value || *value < low || *value > high;
+    };
+    parsed.damaged = mended(speed, speed_low, speed_high) || mended(rustle, 0, 1) ||
+                     mended(track, 0, music_track_count);
+    return parsed;
 }
 
 std::string format_settings(const Settings& settings) {
@@ -64,15 +72,28 @@ std::string format_settings(const Settings& settings) {
     return out;
 }
 
-Settings Set_Read(const std::filesystem::path& program_folder) {
-    std::ifstream in(program_folder / settings_file_name, std::ios::binary);
-    if (!in) return {};
+Settings Set_Read(const std::filesystem::path& program_folder) { return read_settings_file(program_folder).settings; }
+
+SettingsRead read_settings_file(const std::filesystem::path& program_folder) {
+    const auto path = program_folder / settings_file_name;
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) return {};
+    SettingsRead read;
+    read.file = SettingsFile::unreadable;
+    if (status.type() != std::filesystem::file_type::regular) return read;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return read;
     std::string text(settings_file_limit + 1, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) return {};
+    if (in.bad()) return read;
     text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > settings_file_limit) return {};
-    return parse_settings(text);
+    read.file = SettingsFile::damaged;
+    if (text.size() > settings_file_limit) return read;
+    const ParsedSettings parsed = parse_settings_checked(text);
+    read.settings = parsed.settings;
+    read.file = parsed.damaged ? SettingsFile::damaged : SettingsFile::good;
+    return read;
 }
 
 std::optional<WriteError> Set_Write(const std::filesystem::path& program_folder, const Settings& settings) {

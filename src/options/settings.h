@@ -3,6 +3,7 @@
 // folder: three lines, speed, rustle_on and music_track, each printed as
 // " N \r\n". Plain C++ so that the fuzzer can build it without Qt.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,6 +12,8 @@
 namespace velvaro {
 
 inline constexpr const char* settings_file_name = "velset.osl";
+// A damaged settings file is set aside under its name and this.
+inline constexpr const char* settings_backup_suffix = ".bak";
 // A settings file is a dozen bytes; anything beyond this is not ours.
 inline constexpr std::size_t settings_file_limit = 4096;
 
@@ -31,6 +34,27 @@ struct Settings {
 // (speed Middle, no card sound, no music); text after the third number is
 // ignored. Never fails.
 Settings parse_settings(std::string_view text);
+
+// What a settings text holds: the values as parse_settings gives them, and
+// whether any of the three had to be mended (the file is damaged then).
+struct ParsedSettings {
+    Settings settings;
+    bool damaged = false;
+};
+ParsedSettings parse_settings_checked(std::string_view text);
+
+// The settings file as found at start-up.
+enum class SettingsFile : std::uint8_t {
+    missing,     // no file yet: the defaults, quietly
+    good,        // three values, each one a menu offers
+    unreadable,  // there, but it cannot be read (a folder, no rights)
+    damaged,     // read, but some value had to be mended (or far too large)
+};
+struct SettingsRead {
+    Settings settings;
+    SettingsFile file = SettingsFile::missing;
+};
+SettingsRead read_settings_file(const std::filesystem::path& program_folder);
 
 // The file's exact bytes: " 1 \r\n 1 \r\n 0 \r\n" for Low, card sound on, no music.
 std::string format_settings(const Settings& settings);

@@ -21,6 +21,12 @@ const char* const kFooter =
 
 QString right_aligned_3(int n) { return QStringLiteral("%1").arg(n, 3); }
 
+// The places of the table's texts, for print_table_text.
+constexpr int kFooterText = 0;
+constexpr int kLegendText = 1;
+constexpr int kNameText = 2;        // + side 1..2
+constexpr int kRoundListText = 10;  // + round 1..
+
 }  // namespace
 
 Game::Game(Services services, QObject* parent)
@@ -87,11 +93,12 @@ QCoro::Task<> Game::run_activation() {
     try {
         Surface& surface = s_.surface;
         surface.set_back_colour(kIntroBlue);
+        forget_table_texts();
+        table_up_ = false;
         logo_visible_ = true;
         surface.paint(logo(), logo_box());
         surface.set_font_size(8);
-        surface.set_print_pos(t_.layout.intro_footer_spot());
-        surface.print(tr(kFooter));
+        print_table_text(kFooterText, t_.layout.intro_footer_spot(), tr(kFooter));
 
         const FileResult saved = Mescola(s_.match.deck, s_.match.replay_pending, s_.rng,
                                          s_.program_dir / kDeckFileName);
@@ -231,31 +238,63 @@ QPointF Game::computer_spot() const { return t_.layout.computer_hand_spot(r_.las
 
 // --- Painting the table's texts.
 
-void Game::Posiziona_players() {
+void Game::Posiziona_players() { print_names(r_.turn() == Side::human ? 1 : 2); }
+
+void Game::print_names(int turn) {
     Surface& surface = s_.surface;
+    names_turn_ = turn;
     surface.set_font_size(12);
-    const int turn = r_.turn() == Side::human ? 1 : 2;
     for (int side = 1; side <= 2; ++side) {
         surface.set_fore_colour(turn == side ? kWhite : kOtherName);
-        surface.set_print_pos(t_.layout.name_spot(side));
-        surface.print(shown_player_name(s_.match.player_names[side]));
+        print_table_text(kNameText + side, t_.layout.name_spot(side),
+                         shown_player_name(s_.match.player_names[side]));
     }
     surface.set_fore_colour(kWhite);
-    surface.set_print_pos(t_.layout.turn_legend_spot());
-    surface.print(tr("White is the turn"));
+    print_table_text(kLegendText, t_.layout.turn_legend_spot(), tr("White is the turn"));
     surface.set_font_size(10);
+}
+
+void Game::print_table_text(int place, QPointF spot, const QString& text) {
+    Surface& surface = s_.surface;
+    if (const auto was = printed_.find(place); was != printed_.end() && !was->second.isEmpty()) {
+        // A unit more all round: antialiased edges reach a pixel beyond the cells.
+        const QRectF r = was->second.adjusted(-1, -1, 1, 1);
+        surface.fill(r.topLeft(), r.bottomRight(), surface.back_colour());
+    }
+    surface.set_print_pos(spot);
+    printed_[place] = surface.print(text);
+}
+
+void Game::retranslate_table() {
+    if (!running_ && !table_up_) return;
+    Surface& surface = s_.surface;
+    const double font = surface.font_size();
+    const QRgb fore = surface.fore_colour();
+    const QPointF at = surface.print_pos();
+    if (!table_up_) {
+        surface.set_font_size(8);
+        surface.set_fore_colour(kWhite);
+        print_table_text(kFooterText, t_.layout.intro_footer_spot(), tr(kFooter));
+    } else {
+        // The names keep the colours they were printed in: the table shows
+        // whose turn it was then, not a change it has not painted yet.
+        surface.set_font_size(10);
+        print_round_list();
+        if (names_turn_ != 0) print_names(names_turn_);
+    }
+    surface.set_font_size(font);
+    surface.set_fore_colour(fore);
+    surface.set_print_pos(at);
 }
 
 void Game::print_round_list() {
     Surface& surface = s_.surface;
     const MatchState& m = s_.match;
     surface.set_fore_colour(kYellow);
-    surface.set_print_pos(t_.layout.round_list_spot(m.round_no));
-    surface.print(shown_round_name(m.round_no));
-    for (int k = 1; k < m.round_no; ++k) {
-        surface.set_print_pos(t_.layout.round_list_spot(k));
-        surface.print(shown_round_list_line(m, k));
-    }
+    print_table_text(kRoundListText + m.round_no, t_.layout.round_list_spot(m.round_no),
+                     shown_round_name(m.round_no));
+    for (int k = 1; k < m.round_no; ++k)
+        print_table_text(kRoundListText + k, t_.layout.round_list_spot(k), shown_round_list_line(m, k));
 }
 
 void Game::print_winner_points() {
@@ -296,6 +335,9 @@ QCoro::Task<> Game::gioco() {
     surface.set_back_colour(kTableGreen);
     t_.table_colour = surface.point({l.centre_x, l.centre_y});
     surface.clear();
+    forget_table_texts();
+    names_turn_ = 0;
+    table_up_ = true;
     for (auto& spot : t_.carta) spot = Layout::parking_spot();
     print_round_list();
     surface.set_fore_colour(kWhite);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <qcoro/qcorotask.h>
 #include <string>
@@ -105,6 +106,11 @@ public:
     // One step of the intro animation (every 124 ms while the intro shows).
     void next_intro_frame();
 
+    // The language changed: every text printed on the table (the intro's
+    // footer, the names, the turn legend, the round list) is printed again
+    // in it at once, over what the old language left.
+    void retranslate_table();
+
     bool intro_showing() const { return intro_showing_; }
     bool logo_visible() const { return logo_visible_; }
     QRectF logo_box() const;
@@ -155,8 +161,15 @@ private:
     void wake();
     void play_human(int slot);
     void Posiziona_players();
+    // The names display with side `turn` (1 the human, 2 the computer) in white.
+    void print_names(int turn);
     void print_round_list();
     void print_winner_points();
+    // Prints a text of the table at its spot, first wiping what was printed
+    // there before, so that a shorter text (another language, another
+    // name) leaves nothing of a longer one behind.
+    void print_table_text(int place, QPointF spot, const QString& text);
+    void forget_table_texts() { printed_.clear(); }
     void play_card_sound();
     void set_table_enabled(bool enabled);
     void give_computer();
@@ -184,6 +197,10 @@ private:
     RoundObserver null_observer_;
     RoundObserver* observer_;
     QTimer intro_timer_;  // the intro animation
+    // The cells of each text on the table, by its place (kFooterText, ...).
+    std::map<int, QRectF> printed_;
+    bool table_up_ = false;  // the green table is set up (not the blue intro)
+    int names_turn_ = 0;     // whose name is white on the table; 0 before the names show
     bool running_ = false;
     bool aborted_ = false;
     bool intro_showing_ = false;

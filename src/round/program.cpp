@@ -76,8 +76,9 @@ Program::Program(ProgramConfig config)
     connect(&w, &frmtable::statistics_requested, this, &Program::show_statistics);
     connect(statistics_.get(), &StatisticsKeeper::message, &w, &frmtable::show_message);
     connect(game_.get(), &Game::intro_changed, &w, &frmtable::show_start_button);
-    // While a hand is collected neither presses nor menus reach the table.
-    connect(game_.get(), &Game::table_enabled_changed, &w, &QWidget::setEnabled);
+    // While a hand is collected neither presses nor menus reach the table;
+    // Quit still does.
+    connect(game_.get(), &Game::table_enabled_changed, &w, &frmtable::set_play_enabled);
     connect(game_.get(), &Game::hide_panels, &panels_, &Panels::hide_all);
     connect(game_.get(), &Game::message, &w, &frmtable::show_message);
     // The keys of play and the table as a screen reader reads it. A key of
@@ -93,10 +94,6 @@ Program::Program(ProgramConfig config)
     });
     connect(&w, &frmtable::hint_requested, this, &Program::show_hint);
     connect(this, &Program::hint_used, statistics_.get(), &StatisticsKeeper::hint_used);
-    // The hint's ring goes once the card is played (or the round ends).
-    connect(game_.get(), &Game::table_changed, this, [this] {
-        if (game_->awaiting() != Awaiting::card) window_->view().set_mark(std::nullopt);
-    });
 
     score_ = std::make_unique<ScoreScreen>();
     ScoreScreen& score = *score_;
@@ -157,6 +154,10 @@ void Program::choose_language(Language language) {
     QStringList problems;
     if (!translation_->set(language)) problems << translation_->why();
     window_->show_language(translation_->current());
+    // The table's printed texts stay until printed over: they are printed
+    // again now, not at the next hand.
+    game_->retranslate_table();
+    narrator_.retranslate();
     // The statistics window words itself when made: a hidden one is made
     // again, in the new language, the next time it is asked for.
     if (statistics_window_ && !statistics_window_->isVisible()) statistics_window_.reset();
@@ -207,7 +208,9 @@ void Program::load() {
     // Folders that cannot be made are told; the settings' own message follows
     // at their first save.
     if (const QString problem = paths_.make_folders(); !problem.isEmpty()) start_problems_ << problem;
-    options_->load();  // the saved track plays; the card sound opens when on
+    // The saved track plays, the card sound opens when on; a damaged
+    // settings file and missing music are told.
+    start_problems_ << options_->load();
     preferences_->load();
     if (!preferences_->ok()) start_problems_ << preferences_->message();
     set_start_language();
@@ -219,7 +222,11 @@ void Program::load() {
 void Program::start() {
     load();
     window_->showMaximized();
-    if (!start_problems_.isEmpty()) window_->show_message(start_problems_.join(QLatin1Char('\n')));
+    // What was told while loading (a damaged statistics file) stays beside
+    // the start's own problems.
+    QStringList problems = start_problems_;
+    if (const QString told = window_->message_shown(); !told.isEmpty()) problems.prepend(told);
+    if (!problems.isEmpty()) window_->show_message(problems.join(QLatin1Char('\n')));
     // The round starts once the table is up, not on the window manager's say.
     QTimer::singleShot(0, game_.get(), [this] {
         if (!quitting_) game_->activate();
@@ -241,8 +248,8 @@ bool Program::show_hint() {
     settings.node_budget = kHintNodes;
     ExpertOpponent expert(settings);
     const int place = expert.choose(game_->round().view(Side::human));
-    const Layout& l = game_->table().layout;
-    window_->view().set_mark(l.card_box(l.human_hand_spot(table_slot(Side::human, place))));
+    // The focus goes to the hinted card, so that Return plays it.
+    keyboard_->show_hint(table_slot(Side::human, place));
     emit hint_used();
     return true;
 }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "match/match_texts.h"
 #include "statistics/points_chart.h"
 #include "statistics/statistics_keeper.h"
 
@@ -36,9 +37,7 @@ QString caption(Figure figure) {
     return {};
 }
 
-QString level_caption(Level level) {
-    return level == Level::expert ? StatisticsWindow::tr("Expert") : StatisticsWindow::tr("Standard");
-}
+QString level_caption(Level level) { return shown_opponent_level(level == Level::expert); }
 
 // A coloured dot and a caption, for the chart's legend.
 QLabel* legend_entry(const QColor& colour, const QString& text, QWidget* parent) {
@@ -54,11 +53,6 @@ QLabel* legend_entry(const QColor& colour, const QString& text, QWidget* parent)
 StatisticsWindow::StatisticsWindow(StatisticsKeeper& keeper, QWidget* parent)
     : QDialog(parent), keeper_(keeper) {
     setWindowTitle(tr("Statistics"));
-    confirm_reset = [](QWidget* window) {
-        return QMessageBox::question(window, tr("Reset the statistics"),
-                                     tr("Forget every figure and the chart, for both opponent levels? "
-                                        "This cannot be undone.")) == QMessageBox::Yes;
-    };
 
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
@@ -151,7 +145,22 @@ void StatisticsWindow::refresh() {
 }
 
 void StatisticsWindow::reset_clicked() {
-    if (confirm_reset && confirm_reset(this)) keeper_.reset();
+    if (confirm_reset) {
+        if (confirm_reset(this)) keeper_.reset();
+        return;
+    }
+    if (question_) return question_->raise();
+    question_ = new QMessageBox(QMessageBox::Question, tr("Reset the statistics"),
+                                tr("Forget every figure and the chart, for both opponent levels? "
+                                   "This cannot be undone."),
+                                QMessageBox::Yes | QMessageBox::No, this);
+    question_->setDefaultButton(QMessageBox::No);
+    question_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(question_, &QMessageBox::finished, this, [this](int answer) {
+        question_ = nullptr;
+        if (answer == QMessageBox::Yes) keeper_.reset();
+    });
+    question_->open();
 }
 
 }  // namespace velvaro

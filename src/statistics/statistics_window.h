@@ -10,6 +10,7 @@
 
 class QGridLayout;
 class QLabel;
+class QMessageBox;
 
 namespace velvaro {
 
@@ -33,9 +34,13 @@ public:
     QString shown(Level level, Figure figure) const;
     PointsChart& chart() { return *chart_; }
 
-    // Asks the player before Reset forgets everything; tests answer for them.
+    // Reset asks the player first, in a question box that waits without a
+    // loop of its own (the game goes on, Quit still quits); Yes forgets
+    // everything. A test may answer for the player here instead.
     std::function<bool(QWidget*)> confirm_reset;
     void reset_clicked();
+    // The question while it is asked, else null.
+    QMessageBox* reset_question() const { return question_; }
 
 private:
     void refresh();
@@ -44,6 +49,7 @@ private:
     StatisticsKeeper& keeper_;
     QLabel* values_[2][figure_count] = {};
     PointsChart* chart_ = nullptr;
+    QMessageBox* question_ = nullptr;
 };
 
 }  // namespace velvaro

@@ -19,8 +19,8 @@ constexpr std::array<const char*, 40> kNames = {
     QT_TRANSLATE_NOOP("CardNames", "Five of Coins"),
     QT_TRANSLATE_NOOP("CardNames", "Six of Coins"),
     QT_TRANSLATE_NOOP("CardNames", "Seven of Coins"),
-    QT_TRANSLATE_NOOP("CardNames", "Girl of Coins"),
-    QT_TRANSLATE_NOOP("CardNames", "Horse of Coins"),
+    QT_TRANSLATE_NOOP("CardNames", "Jack of Coins"),
+    QT_TRANSLATE_NOOP("CardNames", "Knight of Coins"),
     QT_TRANSLATE_NOOP("CardNames", "King of Coins"),
     // Cups
     QT_TRANSLATE_NOOP("CardNames", "Ace of Cups"),
@@ -30,8 +30,8 @@ constexpr std::array<const char*, 40> kNames = {
     QT_TRANSLATE_NOOP("CardNames", "Five of Cups"),
     QT_TRANSLATE_NOOP("CardNames", "Six of Cups"),
     QT_TRANSLATE_NOOP("CardNames", "Seven of Cups"),
-    QT_TRANSLATE_NOOP("CardNames", "Girl of Cups"),
-    QT_TRANSLATE_NOOP("CardNames", "Horse of Cups"),
+    QT_TRANSLATE_NOOP("CardNames", "Jack of Cups"),
+    QT_TRANSLATE_NOOP("CardNames", "Knight of Cups"),
     QT_TRANSLATE_NOOP("CardNames", "King of Cups"),
     // Batons
     QT_TRANSLATE_NOOP("CardNames", "Ace of Batons"),
@@ -41,8 +41,8 @@ constexpr std::array<const char*, 40> kNames = {
     QT_TRANSLATE_NOOP("CardNames", "Five of Batons"),
     QT_TRANSLATE_NOOP("CardNames", "Six of Batons"),
     QT_TRANSLATE_NOOP("CardNames", "Seven of Batons"),
-    QT_TRANSLATE_NOOP("CardNames", "Girl of Batons"),
-    QT_TRANSLATE_NOOP("CardNames", "Horse of Batons"),
+    QT_TRANSLATE_NOOP("CardNames", "Jack of Batons"),
+    QT_TRANSLATE_NOOP("CardNames", "Knight of Batons"),
     QT_TRANSLATE_NOOP("CardNames", "King of Batons"),
     // Swords
     QT_TRANSLATE_NOOP("CardNames", "Ace of Swords"),
@@ -52,8 +52,8 @@ constexpr std::array<const char*, 40> kNames = {
     QT_TRANSLATE_NOOP("CardNames", "Five of Swords"),
     QT_TRANSLATE_NOOP("CardNames", "Six of Swords"),
     QT_TRANSLATE_NOOP("CardNames", "Seven of Swords"),
-    QT_TRANSLATE_NOOP("CardNames", "Girl of Swords"),
-    QT_TRANSLATE_NOOP("CardNames", "Horse of Swords"),
+    QT_TRANSLATE_NOOP("CardNames", "Jack of Swords"),
+    QT_TRANSLATE_NOOP("CardNames", "Knight of Swords"),
     QT_TRANSLATE_NOOP("CardNames", "King of Swords"),
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // The cards' names as the player reads them, in the language in force:
-// "Ace of Coins", "Horse of Swords". The figures are called as in the English
-// rules panel: Girl (2 points), Horse (3), King (4).
+// "Ace of Coins", "Knight of Swords". The figures are Jack (2 points),
+// Knight (3) and King (4), as the README, the manual page and the rules of
+// the cards call them; in Italian Fante, Cavallo, Re.
 #include <QString>
 
 namespace velvaro {

@@ -247,11 +247,12 @@ QRgb Surface::fore_colour() const { return d_->fore; }
 void Surface::set_print_pos(QPointF p) { d_->print_pos = p; }
 QPointF Surface::print_pos() const { return d_->print_pos; }
 
-void Surface::print(const QString& text, bool line_end) {
+QRectF Surface::print(const QString& text, bool line_end) {
     // Measured unhinted at one pixel per unit, so the print position does not
     // depend on the density the window happens to use.
     const QFontMetricsF fm(Impl::font(d_->font_size, 1.0), &d_->image);
     const QPointF at = d_->print_pos;
+    QRectF cells;
     if (!text.isEmpty()) {
         Operation op;
         op.kind = Operation::print;
@@ -264,9 +265,11 @@ void Surface::print(const QString& text, bool line_end) {
         op.font_size = d_->font_size;
         op.text = text;
         d_->print_pos.rx() += op.w;
+        cells = QRectF(op.x, op.y, op.w, op.h);
         d_->perform(std::move(op));
     }
     if (line_end) d_->print_pos = QPointF(0, at.y() + fm.lineSpacing());
+    return cells;
 }
 
 QRgb Surface::point(QPointF p) const {

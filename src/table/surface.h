@@ -45,14 +45,14 @@ public:
     // Text: printed at the print position in the fore colour and font size
     // (points), its character cells filled with the back colour. The print
     // position moves on by the text's width; a line end moves it to x 0 of
-    // the next line.
+    // the next line. Returns the character cells printed (empty for "").
     void set_font_size(double points);
     double font_size() const;
     void set_fore_colour(QRgb colour);
     QRgb fore_colour() const;
     void set_print_pos(QPointF p);
     QPointF print_pos() const;
-    void print(const QString& text, bool line_end = false);
+    QRectF print(const QString& text, bool line_end = false);
 
     // The colour of the pixel under a logical position (the back colour
     // outside the surface).

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <optional>
 
+#include "match/match_texts.h"
 #include "options/options.h"
 #include "table/colours.h"
 #include "table/surface.h"
@@ -153,8 +154,8 @@ void frmtable::retranslate() {
     menu_play_rate_->setTitle(tr("&Play rate"));
     menu_language_title_->setTitle(tr("&Language"));
     menu_opponent_->setTitle(tr("&Opponent"));
-    opponent_items_[0]->setText(tr("Standard"));
-    opponent_items_[1]->setText(tr("Expert"));
+    opponent_items_[0]->setText(shown_opponent_level(false));
+    opponent_items_[1]->setText(shown_opponent_level(true));
     hint_->setText(tr("&Hint"));
     menu_sounds_->setTitle(tr("&Sounds"));
     menu_card_rustle_title_->setTitle(tr("&Card_rustle"));
@@ -173,6 +174,14 @@ void frmtable::retranslate() {
     start_->setAccessibleDescription(tr("Deals the cards and starts the match"));
     panels_w_[Panels::info]->setPlainText(panels_.information());
 }
+
+void frmtable::set_play_enabled(bool on) {
+    view_->setEnabled(on);
+    for (QAction* item : menuBar()->actions())
+        if (item != esci_) item->setEnabled(on);
+}
+
+bool frmtable::play_enabled() const { return view_->isEnabled(); }
 
 void frmtable::show_language(Language language) {
     for (Language l : {Language::english, Language::italian})
@@ -218,7 +227,11 @@ void frmtable::set_opponent_checked(int level) {
 void frmtable::sync_checks() {
     for (int i = 0; i < 3; ++i) velocità_gioco_[i]->setChecked(options_.speed() == i + 1);
     for (int i = 0; i < 2; ++i) menu_card_rustle_[i]->setChecked(options_.rustle_on() == i);
-    for (int i = 0; i < 7; ++i) canzoni_[i]->setChecked(options_.music_track() == i);
+    for (int i = 0; i < 7; ++i) {
+        canzoni_[i]->setChecked(options_.music_track() == i);
+        // A piece whose file is missing cannot be chosen (start-up said so).
+        canzoni_[i]->setEnabled(options_.music_playable(i));
+    }
 }
 
 void frmtable::panel_changed(Panels::Panel p, bool visible) {
@@ -301,6 +314,8 @@ void frmtable::keyPressEvent(QKeyEvent* event) {
         }
     }
     if (!key || event->isAutoRepeat()) return QMainWindow::keyPressEvent(event);
+    // The table takes no key of play while a hand is collected.
+    if (!play_enabled()) return event->accept();
     event->accept();
     emit table_key(*key);
 }

@@ -47,6 +47,12 @@ public:
     void set_start_button_box(QRectF logical_box);
     void show_start_button(bool on);
 
+    // While a hand is decided and collected the table takes no press or key
+    // and the menus are greyed; Quit (and Ctrl+Q, and closing the window)
+    // always answers, so that the player can leave in any wait.
+    void set_play_enabled(bool on);
+    bool play_enabled() const;
+
     // A line the player should read, shown over the table for a while.
     void show_message(const QString& text);
     QString message_shown() const;

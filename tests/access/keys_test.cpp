@@ -137,6 +137,88 @@ TEST(FocusRing, FirstReturnShowsTheRingWithoutPlaying) {
     EXPECT_EQ(s.view().focus_ring(), slot_box(1));
 }
 
+// Keys that would put the ring where no card is, or play a card the player
+// did not mean to: a digit on an empty slot does nothing at all, and Space
+// (the draw key) never plays, so one Space too many after a draw is harmless.
+TEST(TableKeys, AnEmptySlotsDigitAndASpareSpaceDoNothing) {
+    KeySession s(5);
+    s.click_start();
+    s.play_until([&] { return s.round().hands_played() >= 18 && s.waits.pending == WaitFor::card; });
+    ASSERT_EQ(s.waits.pending, WaitFor::card);
+    int empty = 0;
+    for (int slot = 1; slot <= 3; ++slot)
+        if (!s.held(slot)) empty = slot;
+    ASSERT_NE(empty, 0);
+    s.key(Qt::Key_Left);  // the ring shows, on a held card
+    const auto ring = s.view().focus_ring();
+    const int slot = s.program->keyboard().focus_slot();
+    ASSERT_TRUE(ring.has_value());
+    const RoundState before = s.round();
+    s.key(KeySession::slot_key(empty));
+    EXPECT_EQ(s.round(), before);
+    EXPECT_EQ(s.view().focus_ring(), ring) << "the ring stays off the empty slot";
+    EXPECT_EQ(s.program->keyboard().focus_slot(), slot);
+    for (int twice = 0; twice < 2; ++twice) s.key(Qt::Key_Space);
+    EXPECT_EQ(s.round(), before) << "Space plays no card";
+    EXPECT_EQ(s.waits.human_cards, 18);
+}
+
+TEST(TableKeys, ASpaceTooManyAfterADrawPlaysNothing) {
+    KeySession s(11);
+    s.click_start();
+    s.play_until([&] { return s.waits.pending == WaitFor::deck; });
+    ASSERT_EQ(s.waits.pending, WaitFor::deck);
+    s.key(Qt::Key_Right);  // a keyboard player, the ring shown
+    const int cards = s.waits.human_cards;
+    s.waits.pending.reset();
+    s.key(Qt::Key_Space);
+    // The draws go on until the player's card is awaited; Space again then.
+    s.play_until([&] { return s.waits.pending == WaitFor::card; });
+    ASSERT_EQ(s.waits.pending, WaitFor::card);
+    const RoundState before = s.round();
+    s.key(Qt::Key_Space);
+    EXPECT_EQ(s.round(), before);
+    EXPECT_EQ(s.waits.human_cards, cards);
+}
+
+// The hint moves the focus to the card it names: one ring, in the hint's
+// colour, and Return plays that card; a key that moves the focus takes the
+// ring back in the focus's own colour.
+TEST(FocusRing, FollowsTheHintSoReturnPlaysIt) {
+    for (bool keys_first : {true, false}) {
+        KeySession s(3);
+        s.click_start();
+        s.play_until([&] { return s.waits.pending == WaitFor::card; });
+        if (keys_first) s.key(Qt::Key_Left);  // the ring shows, on slot 1
+        ASSERT_TRUE(s.program->show_hint());
+        const auto mark = s.view().mark();
+        ASSERT_TRUE(mark.has_value());
+        int hinted = 0;
+        for (int slot = 1; slot <= 3; ++slot)
+            if (*mark == slot_box(slot)) hinted = slot;
+        ASSERT_NE(hinted, 0);
+        EXPECT_FALSE(s.view().focus_ring().has_value()) << "one ring only: the hint's";
+        EXPECT_EQ(s.program->keyboard().focus_slot(), hinted);
+
+        const int card = s.round().card_at(Side::human, hinted - 1);
+        s.waits.pending.reset();
+        s.key(Qt::Key_Return);
+        EXPECT_EQ(s.waits.human_cards, 1) << (keys_first ? "keys first" : "mouse first");
+        EXPECT_TRUE(s.round().played() & (std::uint64_t{1} << card));
+        EXPECT_FALSE(s.view().mark().has_value());
+    }
+    // Moving the focus after the hint: the focus ring comes back, the hint's goes.
+    KeySession s(3);
+    s.click_start();
+    s.play_until([&] { return s.waits.pending == WaitFor::card; });
+    ASSERT_TRUE(s.program->show_hint());
+    const int hinted = s.program->keyboard().focus_slot();
+    s.key(hinted == 1 ? Qt::Key_Right : Qt::Key_Left);
+    EXPECT_FALSE(s.view().mark().has_value());
+    EXPECT_EQ(s.view().focus_ring(), slot_box(s.program->keyboard().focus_slot()));
+    EXPECT_NE(s.program->keyboard().focus_slot(), hinted);
+}
+
 TEST(FocusRing, IsDrawnSharpOverTheSurfaceNeverIntoIt) {
     KeySession s(3);
     s.click_start();

@@ -11,7 +11,7 @@ namespace velvaro {
 namespace {
 
 // Cards: 1 Ace of Coins, 13 Three of Cups, 20 King of Cups, 37 Seven of
-// Swords, 39 Horse of Swords.
+// Swords, 39 Knight of Swords.
 struct Told {
     TableNarrator narrator;
     QStringList said;
@@ -53,9 +53,9 @@ TEST(TableNarrator, SaysEachTurnOfPlayAsOneLine) {
                           "You play Ace of Coins.",
                           "You take the hand, 15 points.",
                           "Draw a card.",
-                          "You draw Horse of Swords. Computer draws a card.",
+                          "You draw Knight of Swords. Computer draws a card.",
                       }));
-    EXPECT_EQ(t.narrator.status(), "You draw Horse of Swords. Computer draws a card.");
+    EXPECT_EQ(t.narrator.status(), "You draw Knight of Swords. Computer draws a card.");
 }
 
 TEST(TableNarrator, TellsWhoseTurnAndEachHandsOwnPoints) {
@@ -82,7 +82,7 @@ TEST(TableNarrator, TellsWhoseTurnAndEachHandsOwnPoints) {
     EXPECT_EQ(t.said[0], "Trump: Ace of Coins. You lead. Your turn: play a card.");
     EXPECT_EQ(t.said[1], "You play Three of Cups. Computer's turn.");
     EXPECT_EQ(t.said[2], "Computer plays King of Cups. Computer takes the hand, 14 points.");
-    EXPECT_EQ(t.said[3], "Computer plays Horse of Swords. Your turn: play a card.");
+    EXPECT_EQ(t.said[3], "Computer plays Knight of Swords. Your turn: play a card.");
     // Answering the computer's card, the player leaves no turn to it.
     EXPECT_EQ(t.said[4], "You play Three of Coins. Computer takes the hand, 3 points.");
     EXPECT_EQ(t.said[5], "Round over: you 50 points, computer 70 points.");

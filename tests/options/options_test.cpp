@@ -124,5 +124,53 @@ TEST_F(OptionsTest, FilesAreFoundWhateverTheirLetterCase) {
     EXPECT_EQ(options.music_file(1), dir.path() + "/music/Velvaro.MID");  // none there: the name as given
 }
 
+// A settings file that is not ours is told once and set aside with its
+// bytes; a good one is read as it is, with no word and no byte changed.
+TEST_F(OptionsTest, ADamagedSettingsFileIsToldAndSetAsideAGoodOneIsLeftAlone) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath("music"));  // no word on the music here
+    for (int t = 1; t <= music_track_count; ++t)
+        QFile(dir.filePath(QStringLiteral("music/%1.MID").arg(music_captions[t]))).open(QIODevice::WriteOnly);
+    for (const char* damaged : {"garbage", " 0 \r\n 1 \r\n 3 \r\n", " 2 \r\n 1 \r\n", ""}) {
+        put_settings(damaged);
+        const QStringList problems = options.load();
+        ASSERT_EQ(problems.size(), 1) << damaged;
+        EXPECT_TRUE(problems[0].contains(dir.filePath("velset.osl.bak"))) << problems[0].toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath(settings_file_name)));
+        QFile backup(dir.filePath("velset.osl.bak"));
+        ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+        EXPECT_EQ(backup.readAll(), QByteArray(damaged));
+    }
+    EXPECT_EQ(options.speed(), speed_middle);
+    for (const char* good : {" 1 \r\n 1 \r\n 6 \r\n", "3 0 2"}) {
+        QFile::remove(dir.filePath("velset.osl.bak"));
+        put_settings(good);
+        EXPECT_TRUE(options.load().isEmpty()) << good;
+        EXPECT_EQ(settings_bytes(), QByteArray(good));
+        EXPECT_FALSE(QFile::exists(dir.filePath("velset.osl.bak")));
+    }
+    EXPECT_EQ(options.speed(), 3);
+    // No file at all: the defaults, quietly.
+    QFile::remove(dir.filePath(settings_file_name));
+    EXPECT_TRUE(options.load().isEmpty());
+}
+
+// Music that is not there is told once, at start-up, and its menu items
+// cannot be chosen; None always can.
+TEST_F(OptionsTest, MissingMusicIsToldOnceAndCannotBeChosen) {
+    QStringList problems = options.load();
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].contains("music folder")) << problems[0].toStdString();
+    EXPECT_TRUE(options.music_playable(0));
+    for (int t = 1; t <= music_track_count; ++t) EXPECT_FALSE(options.music_playable(t)) << t;
+
+    ASSERT_TRUE(QDir(dir.path()).mkpath("Music"));
+    QFile(dir.filePath("Music/chill1.mid")).open(QIODevice::WriteOnly);
+    problems = options.load();
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].contains("Velvaro, Cool1, Amb_iant, Gd_vibes, Net_velvaro")) << problems[0].toStdString();
+    EXPECT_TRUE(options.music_playable(2));
+    EXPECT_FALSE(options.music_playable(3));
+}
+
 }  // namespace
 }  // namespace velvaro

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <random>
 
 #include "options/preferences.h"
 #include "support/file_size_limit.h"
@@ -93,6 +94,38 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"opponent=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x1)\n", OpponentLevel::standard, "",
                                  true},
                       DamageCase{"[General\nopponent=expert\n", OpponentLevel::standard, "", true}));
+
+// Bytes that are no text of ours are no preferences file, however QSettings
+// reads them: the game says so once and sets the file aside with its bytes.
+TEST_F(PreferencesFile, RandomBytesAreToldAndSetAside) {
+    for (unsigned seed : {1u, 18u, 300u}) {
+        std::mt19937 gen(seed);
+        QByteArray random;
+        for (int i = 0; i < 300; ++i) random.append(static_cast<char>(gen() & 0xff));
+        put(random);
+        const PreferencesRead read = read_preferences(path());
+        EXPECT_TRUE(read.damaged) << seed;
+        EXPECT_TRUE(read.problem.contains(QLatin1String(preferences_file_name))) << seed;
+
+        Preferences preferences(path());
+        preferences.load();
+        EXPECT_FALSE(preferences.ok());
+        EXPECT_EQ(preferences.message().count(QStringLiteral("velvaro.ini.bak")), 1)
+            << preferences.message().toStdString();
+        EXPECT_FALSE(QFile::exists(path()));
+        QFile backup(path() + QStringLiteral(".bak"));
+        ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+        EXPECT_EQ(backup.readAll(), random);
+    }
+    // A good file is not touched; a byte order mark is no damage.
+    put("\xEF\xBB\xBF[General]\r\nopponent=expert\r\n; a comment\r\n\r\nlanguage=it\r\n");
+    const QByteArray good = bytes();
+    Preferences preferences(path());
+    preferences.load();
+    EXPECT_TRUE(preferences.ok()) << preferences.message().toStdString();
+    EXPECT_EQ(preferences.opponent(), OpponentLevel::expert);
+    EXPECT_EQ(bytes(), good);
+}
 
 TEST_F(PreferencesFile, AFileFarTooLargeOrNoFileAtAllIsReportedAndGivesTheDefaults) {
     put("opponent=expert\n" + QByteArray(100 * 1024, '#'));

@@ -1,7 +1,9 @@
 // The game's command line: --lang and --trace, and the mistakes that stop
 // the program before it starts.
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include "round/command_line.h"
@@ -48,6 +50,39 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{{"--trace="}, std::nullopt, "", false, "--trace needs a file name"},
         CommandLineCase{{"--colour", "red"}, std::nullopt, "", false, "colour"},
         CommandLineCase{{"extra"}, std::nullopt, "", false, "Unexpected argument 'extra'"}));
+
+QString source_file(const char* name) {
+    QFile f(QStringLiteral(VELVARO_SOURCE_DIR "/") + QLatin1String(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return QString::fromUtf8(f.readAll());
+}
+
+// The manual page names every option that --help prints, and no option the
+// program does not take.
+TEST(Documentation, TheManualPageListsTheOptionsHelpPrints) {
+    const QString usage = parse_command_line({"velvaro", "--help"}).usage;
+    const QString man = source_file("assets/velvaro.6");
+    QStringList in_help, in_man;
+    for (const auto& m : QRegularExpression(QStringLiteral("--([a-z]+)")).globalMatch(usage)) in_help << m.captured(1);
+    for (const auto& m : QRegularExpression(QStringLiteral(R"(\\-\\-([a-z]+))")).globalMatch(man))
+        in_man << m.captured(1);
+    in_help.removeDuplicates();
+    in_man.removeDuplicates();
+    in_help.sort();
+    in_man.sort();
+    EXPECT_EQ(in_help, (QStringList{"help", "lang", "trace"}));
+    EXPECT_EQ(in_man, in_help);
+    EXPECT_TRUE(man.contains(QRegularExpression(QStringLiteral(R"(\\-h\b)")))) << "the short -h too";
+    EXPECT_FALSE(man.contains(QStringLiteral("None."))) << "no \"OPTIONS None\" left";
+}
+
+// The README's table of keys has every key of play, the hint's H included.
+TEST(Documentation, TheReadmeKeyTableHasEveryKey) {
+    const QString readme = source_file("README.md");
+    for (const char* row : {"| Return or Space |", "| 1, 2, 3 |", "| Left, Right |", "| Return |", "| D or Space |",
+                            "| H |", "| Ctrl+Q |"})
+        EXPECT_TRUE(readme.contains(QLatin1String(row))) << row;
+}
 
 TEST(SystemLanguage, TheFirstLanguageTheGameSpeaks) {
     EXPECT_EQ(language_of_ui_languages({"it_IT"}), Language::italian);

@@ -63,6 +63,28 @@ TEST(ProgramKeys, CtrlQQuitsFromTheTableAsQuitDoes) {
     expect_quit(*s.program);
 }
 
+// While a hand is decided and collected the table takes no card, but Quit
+// still answers, in the pause before the slide and in the slide itself.
+class CtrlQWhileCollecting : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CtrlQWhileCollecting, Quits) {
+    const std::string at = GetParam();
+    Session s(5);
+    s.click_start();
+    // Hold the first wait that comes once the table is disabled for a hand.
+    QObject::connect(&s.program->game(), &Game::table_enabled_changed, [&](bool on) {
+        if (!on) (at == "pause" ? s.pacer.hold : s.ticker.hold) = true;
+    });
+    s.play_until([&] { return s.pacer.held || s.ticker.running; });
+    ASSERT_TRUE(at == "pause" ? bool(s.pacer.held) : s.ticker.running);
+    ASSERT_FALSE(s.program->game().table().table_enabled);
+    make_active(s.program->window());
+    QTest::keyClick(&s.program->window(), Qt::Key_Q, Qt::ControlModifier);
+    expect_quit(*s.program);
+}
+
+INSTANTIATE_TEST_SUITE_P(PauseAndSlide, CtrlQWhileCollecting, ::testing::Values("pause", "slide"));
+
 TEST(ProgramKeys, CtrlQQuitsFromTheScoreScreen) {
     Session s(5);
     s.play_until([&] { return s.finished; });

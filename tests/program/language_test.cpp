@@ -3,7 +3,10 @@
 // remembered in velvaro.ini, --lang over the remembered choice, and a missing
 // catalogue told while the game goes on in English.
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QLabel>
+#include <QMessageBox>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -11,9 +14,12 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <optional>
+#include <string>
 #include <gtest/gtest.h>
 
 #include "session.h"
+#include "statistics/statistics_window.h"
 
 namespace velvaro {
 namespace {
@@ -115,6 +121,92 @@ TEST(Language, OptionsLanguageSwitchesAtOnceAndIsRemembered) {
     remembered.program.reset();
     Session overridden(5, folder.path(), {}, [](ProgramConfig& c) { speak(Language::english, c); });
     EXPECT_EQ(menu_texts(overridden.program->window()), kEnglishTableMenus);
+}
+
+// The table as a player sees it at a moment of the round: at the intro, or
+// once a few hands are played and the player's card is awaited.
+struct TableSeen {
+    QImage image;
+    QString status;  // what the narrator says of the table
+};
+
+TableSeen table_at(const char* moment, Language start, std::optional<Language> switch_to) {
+    Session s(5, {}, {}, [&](ProgramConfig& c) { speak(start, c); });
+    if (std::string(moment) == "round") {
+        s.play_until([&] {
+            return s.waits.pending == WaitFor::card && s.program->game().round().hands_played() >= 3;
+        });
+        EXPECT_EQ(s.waits.pending, WaitFor::card);
+    }
+    if (switch_to) s.program->choose_language(*switch_to);
+    Session::settle();
+    return {s.program->surface().image().copy(), s.program->narrator().status()};
+}
+
+// After a switch the table looks, and its status reads, exactly as they do
+// for a player who spoke the new language from the start: no word of the old
+// one is left ("White is the turn turno"), none waits for the next hand.
+TEST(Language, ASwitchPrintsEveryTextOfTheTableAgainAtOnce) {
+    for (const char* moment : {"intro", "round"}) {
+        for (const auto& [from, to] : {std::pair{Language::italian, Language::english},
+                                      std::pair{Language::english, Language::italian}}) {
+            const TableSeen expected_seen = table_at(moment, to, std::nullopt);
+            const TableSeen switched_seen = table_at(moment, from, to);
+            EXPECT_EQ(switched_seen.status, expected_seen.status);
+            const QImage& expected = expected_seen.image;
+            const QImage& switched = switched_seen.image;
+            ASSERT_EQ(switched.size(), expected.size());
+            // The intro's dancer steps on a timer of its own: its box is left out.
+            const double ppu = expected.width() / Surface::kWidth;
+            const QRectF dancer = Layout{}.intro_frame_box();
+            const QRect skipped = std::string(moment) == "intro"
+                                      ? QRectF(dancer.topLeft() * ppu, dancer.size() * ppu).toAlignedRect()
+                                      : QRect();
+            int differing = 0;
+            for (int y = 0; y < expected.height(); ++y)
+                for (int x = 0; x < expected.width(); ++x)
+                    differing += !skipped.contains(x, y) && switched.pixel(x, y) != expected.pixel(x, y);
+            EXPECT_EQ(differing, 0) << moment << ", to " << language_code(to).toStdString();
+        }
+    }
+}
+
+// Qt's own buttons speak Italian with the game (its catalogue qtbase_it),
+// and each opponent level has one name wherever it is shown.
+TEST(Language, QtsOwnButtonsAndTheLevelsNamesAreItalianToo) {
+    Session s(5, {}, {}, [](ProgramConfig& c) { speak(Language::italian, c); });
+    Program& p = *s.program;
+    EXPECT_EQ(p.window().opponent_item(0)->text(), "Normale");
+    EXPECT_EQ(p.window().opponent_item(1)->text(), "Esperto");
+    p.show_statistics();
+    StatisticsWindow* window = p.statistics_window();
+    ASSERT_NE(window, nullptr);
+    auto* buttons = window->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Close)->text(), "Chiudi");
+    QStringList labels;
+    for (const QLabel* label : window->findChildren<QLabel*>()) labels << label->text();
+    const QString all = labels.join(QLatin1Char('|'));
+    EXPECT_TRUE(all.contains("Normale")) << all.toStdString();
+    EXPECT_TRUE(all.contains("Esperto")) << all.toStdString();
+    EXPECT_FALSE(all.contains("Standard")) << all.toStdString();
+
+    // Reset asks in Italian, without a loop of its own; No keeps everything.
+    window->reset_clicked();
+    QMessageBox* question = window->reset_question();
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(question->isVisible());
+    EXPECT_EQ(question->button(QMessageBox::Yes)->text(), "&S\u00ec");
+    EXPECT_EQ(question->button(QMessageBox::No)->text(), "&No");
+    p.statistics().hint_used();
+    question->button(QMessageBox::No)->click();
+    Session::settle();
+    EXPECT_EQ(window->reset_question(), nullptr);
+    EXPECT_EQ(p.statistics().statistics().figures(Level::standard).hints_used, 1);
+    window->reset_clicked();
+    window->reset_question()->button(QMessageBox::Yes)->click();
+    Session::settle();
+    EXPECT_EQ(p.statistics().statistics().figures(Level::standard).hints_used, 0);
 }
 
 TEST(Language, AMissingCatalogueIsToldAndTheGameGoesOnInEnglish) {

@@ -4,6 +4,8 @@
 // silent; the program's folder is a temporary one.
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,6 +13,7 @@
 #include <QTextEdit>
 #include <gtest/gtest.h>
 #include <optional>
+#include <random>
 
 #include "session.h"
 
@@ -39,6 +42,7 @@ TEST(ProgramWindow, PlaysAWholeRoundByClicksAtTheWindowPixels) {
         // The finished table stays on screen, the window usable.
         EXPECT_TRUE(w.isVisible());
         EXPECT_TRUE(w.isEnabled());
+        EXPECT_TRUE(w.play_enabled());
     }
 }
 
@@ -81,9 +85,10 @@ TEST_P(QuitIn, EndsTheProgramCleanly) {
     }
     ASSERT_TRUE(p.game().round_running());
     if (at == "slide") {
-        // The table is disabled while the hand is collected; the window
-        // manager's close request still quits.
-        ASSERT_FALSE(p.window().isEnabled());
+        // The table is disabled while the hand is collected; Quit stays
+        // enabled, and the window manager's close request still quits.
+        ASSERT_FALSE(p.window().play_enabled());
+        ASSERT_TRUE(p.window().quit_item()->isEnabled());
         p.window().close();
     } else {
         p.window().quit_item()->trigger();
@@ -139,6 +144,73 @@ TEST(ProgramWindow, ADeckFileThatCannotBeWrittenIsToldAndPlayGoesOn) {
     EXPECT_FALSE(s.program->window().message_shown().isEmpty());
     s.play_until([&] { return s.waits.human_cards == 2; });
     EXPECT_EQ(s.waits.human_cards, 2);
+}
+
+QByteArray random_bytes(int count, unsigned seed) {
+    std::mt19937 gen(seed);
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i) bytes.append(static_cast<char>(gen() & 0xff));
+    return bytes;
+}
+
+void put_file(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QByteArray file_bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Damaged option files are each told once, in a sentence that names the
+// file and where it was set aside, and the damaged bytes are kept there;
+// play goes on with the defaults.
+TEST(ProgramWindow, DamagedOptionFilesAreToldOnceEachAndSetAside) {
+    QTemporaryDir folder;
+    const QDir dir(folder.path());
+    const QByteArray ini = random_bytes(300, 18);
+    put_file(dir.filePath("velvaro.ini"), ini);
+    put_file(dir.filePath("velset.osl"), "garbage");
+    Session s(13, folder.path());
+    const QString told = s.program->window().message_shown();
+    EXPECT_EQ(told.count("velvaro.ini.bak"), 1) << told.toStdString();
+    EXPECT_EQ(told.count("velset.osl.bak"), 1) << told.toStdString();
+    EXPECT_EQ(file_bytes(dir.filePath("velvaro.ini.bak")), ini);
+    EXPECT_EQ(file_bytes(dir.filePath("velset.osl.bak")), "garbage");
+    EXPECT_FALSE(QFile::exists(dir.filePath("velset.osl")));
+    EXPECT_EQ(s.program->options().speed(), speed_middle);
+    EXPECT_EQ(s.program->preferences().opponent(), OpponentLevel::standard);
+    s.play_until([&] { return s.waits.human_cards == 1; });
+    EXPECT_EQ(s.waits.human_cards, 1);
+
+    // Good files are read as they are: no word, no copy, not a byte changed.
+    s.program.reset();
+    put_file(dir.filePath("velset.osl"), " 3 \r\n 1 \r\n 0 \r\n");
+    put_file(dir.filePath("velvaro.ini"), "[General]\nopponent=expert\nlanguage=en\n");
+    QFile::remove(dir.filePath("velvaro.ini.bak"));
+    QFile::remove(dir.filePath("velset.osl.bak"));
+    Session good(13, folder.path());
+    EXPECT_FALSE(good.program->window().message_shown().contains(".bak"))
+        << good.program->window().message_shown().toStdString();
+    EXPECT_EQ(file_bytes(dir.filePath("velset.osl")), " 3 \r\n 1 \r\n 0 \r\n");
+    EXPECT_FALSE(QFile::exists(dir.filePath("velvaro.ini.bak")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("velset.osl.bak")));
+    EXPECT_EQ(good.program->options().speed(), speed_high);
+    EXPECT_EQ(good.program->preferences().opponent(), OpponentLevel::expert);
+}
+
+// Without its music folder the game says so once, and the Music menu offers
+// only None.
+TEST(ProgramWindow, AMissingMusicFolderIsToldOnceAndItsPiecesAreGreyed) {
+    QTemporaryDir without_music;
+    Session s(13, without_music.path());
+    const QString told = s.program->window().message_shown();
+    EXPECT_EQ(told.count("The music folder"), 1) << told.toStdString();
+    EXPECT_TRUE(s.program->window().music_item(0)->isEnabled());
+    for (int track = 1; track <= music_track_count; ++track)
+        EXPECT_FALSE(s.program->window().music_item(track)->isEnabled()) << track;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // window pixels of Start, the cards and the deck.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,6 +39,15 @@ struct Session {
     explicit Session(std::uint64_t seed, QString folder = {}, std::optional<GamePaths> paths = {},
                      const std::function<void(ProgramConfig&)>& adjust = {})
         : rng(seed) {
+        // A folder of its own holds the music as the game ships it (empty
+        // pieces: the devices are silent), so that no test but the one about
+        // missing music hears of it.
+        if (folder.isEmpty() && !paths) {
+            QDir(dir.path()).mkpath(QStringLiteral("music"));
+            for (std::size_t track = 1; track < music_captions.size(); ++track)
+                QFile(QDir(dir.path()).filePath(QStringLiteral("music/%1.MID").arg(QLatin1String(music_captions[track]))))
+                    .open(QIODevice::WriteOnly);
+        }
         ProgramConfig c;
         c.language = Language::english;
         c.translations_dir = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("translations"));
