@@ -1,5 +1,6 @@
 #include "access/table_narrator.h"
 
+#include <QStringList>
 #include <QTimer>
 
 #include "table/card_names.h"
@@ -8,61 +9,107 @@ namespace velvaro {
 
 TableNarrator::TableNarrator(QObject* parent) : QObject(parent) {}
 
-void TableNarrator::tell(const QString& line) {
-    pending_ << line;
+void TableNarrator::tell(Line line) {
+    pending_.push_back(std::move(line));
     if (publish_queued_) return;
     publish_queued_ = true;
     QTimer::singleShot(0, this, &TableNarrator::publish);
 }
 
+QString TableNarrator::joined(const std::vector<Line>& lines) {
+    QStringList words;
+    for (const Line& line : lines) words << line();
+    return words.join(QLatin1Char(' '));
+}
+
 void TableNarrator::publish() {
     publish_queued_ = false;
-    if (pending_.isEmpty()) return;
-    status_ = pending_.join(QLatin1Char(' '));
-    pending_.clear();
+    if (pending_.empty()) return;
+    shown_ = std::exchange(pending_, {});
+    status_ = joined(shown_);
+    emit status_changed(status_);
+}
+
+void TableNarrator::retranslate() {
+    if (shown_.empty()) return;
+    const QString again = joined(shown_);
+    if (again == status_) return;
+    status_ = again;
     emit status_changed(status_);
 }
 
 void TableNarrator::deal(int, const Deck& deck, Side opener) {
     points_ = {};
+    on_table_ = {};
+    last_hand_.reset();
     computer_card_down_ = false;
-    tell(tr("Trump: %1.").arg(card_name(deck[1])));
-    tell(opener == Side::human ? tr("You lead.") : tr("The computer leads."));
+    const int trump = deck[1];
+    tell([trump] { return tr("Trump: %1.").arg(card_name(trump)); });
+    tell([opener] { return opener == Side::human ? tr("You lead.") : tr("The computer leads."); });
 }
 
 void TableNarrator::wait(WaitFor what) {
     switch (what) {
-    case WaitFor::start: tell(tr("Press Start to play.")); break;
-    case WaitFor::card: tell(tr("Your turn: play a card.")); break;
-    case WaitFor::deck: tell(tr("Draw a card.")); break;
+    case WaitFor::start: tell([] { return tr("Press Start to play."); }); break;
+    case WaitFor::card: tell([] { return tr("Your turn: play a card."); }); break;
+    case WaitFor::deck: tell([] { return tr("Draw a card."); }); break;
     }
 }
 
 void TableNarrator::play(Side side, int, int card, std::array<int, 3>) {
+    on_table_[side == Side::human ? 1 : 2] = card;
     if (side == Side::computer) {
         computer_card_down_ = true;
-        tell(tr("Computer plays %1.").arg(card_name(card)));
+        tell([card] { return tr("Computer plays %1.").arg(card_name(card)); });
         return;
     }
-    tell(tr("You play %1.").arg(card_name(card)));
-    if (!computer_card_down_) tell(tr("Computer's turn."));
+    tell([card] { return tr("You play %1.").arg(card_name(card)); });
+    if (!computer_card_down_) tell([] { return tr("Computer's turn."); });
 }
 
 void TableNarrator::hand_won(int, Side winner, std::array<int, 3> points) {
     const int p = winner == Side::human ? 1 : 2;
     const int taken = points[p] - points_[p];
     points_ = points;
+    last_hand_ = LastHand{on_table_[1], on_table_[2], winner, taken};
+    on_table_ = {};
     computer_card_down_ = false;
-    tell(winner == Side::human ? tr("You take the hand, %1 points.").arg(taken)
-                               : tr("Computer takes the hand, %1 points.").arg(taken));
+    tell([winner, taken] {
+        return winner == Side::human ? tr("You take the hand, %1 points.").arg(taken)
+                                     : tr("Computer takes the hand, %1 points.").arg(taken);
+    });
 }
 
 void TableNarrator::draw(Side side, int, int card) {
-    tell(side == Side::human ? tr("You draw %1.").arg(card_name(card)) : tr("Computer draws a card."));
+    tell([side, card] {
+        return side == Side::human ? tr("You draw %1.").arg(card_name(card)) : tr("Computer draws a card.");
+    });
 }
 
 void TableNarrator::round_end(std::array<int, 3> points) {
-    tell(tr("Round over: you %1 points, computer %2 points.").arg(points[1]).arg(points[2]));
+    tell([points] { return tr("Round over: you %1 points, computer %2 points.").arg(points[1]).arg(points[2]); });
+}
+
+QString TableNarrator::last_hand_line() const {
+    if (!last_hand_) return tr("No hand has been taken yet.");
+    const LastHand& h = *last_hand_;
+    const QString mine = card_name(h.human_card), theirs = card_name(h.computer_card);
+    return h.winner == Side::human
+               ? tr("Last hand: you played %1, the computer %2; you took %3 points.").arg(mine, theirs).arg(h.points)
+               : tr("Last hand: you played %1, the computer %2; the computer took %3 points.")
+                     .arg(mine, theirs)
+                     .arg(h.points);
+}
+
+QString TableNarrator::last_hand_caption() const {
+    if (!last_hand_) return {};
+    return last_hand_->winner == Side::human ? tr("Last hand: you took %1 points.").arg(last_hand_->points)
+                                              : tr("Last hand: the computer took %1 points.").arg(last_hand_->points);
+}
+
+void TableNarrator::say_last_hand() {
+    // Said as it is now: a language switched meanwhile words it anew.
+    tell([this] { return last_hand_line(); });
 }
 
 }  // namespace velvaro
