@@ -117,7 +117,8 @@ void paint_hint_reason(QPainter& p, const TableGuides& g, const GuideMapping& at
     const QFontMetricsF fm(f);
     const double pad = 6 * ppu;
     const QRectF inner = box.adjusted(pad, pad, -pad, -pad);
-    const QRectF used = fm.boundingRect(inner, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, g.hint_reason);
+    constexpr int kFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
+    const QRectF used = fm.boundingRect(inner, kFlags, g.hint_reason);
     // The ground fits the text and sits by the hand, in the ring's gold.
     const QRectF ground(box.left(), used.top() - pad, std::min(box.width(), used.width() + 2 * pad),
                         used.height() + 2 * pad);
@@ -126,8 +127,9 @@ void paint_hint_reason(QPainter& p, const TableGuides& g, const GuideMapping& at
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(ground, 4 * ppu, 4 * ppu);
     p.setPen(QColor(kHintRingGold));
-    p.drawText(ground.adjusted(pad, pad, -pad, -pad), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
-               g.hint_reason);
+    // Laid out in the same width it was measured in, so the lines break
+    // where the ground was sized for them.
+    p.drawText(inner, kFlags, g.hint_reason);
 }
 
 }  // namespace
