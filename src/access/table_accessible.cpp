@@ -331,7 +331,14 @@ QString AccessibleTable::description(TablePart part) const {
     case TablePart::last_hand: return tr("Key L shows it on the table");
     case TablePart::slot1:
     case TablePart::slot2:
-    case TablePart::slot3: return tr("Press to play this card");
+    case TablePart::slot3: {
+        // The hinted card carries the hint's reason, so the ear gets what
+        // the eye reads beside the ring.
+        const QString press = tr("Press to play this card");
+        const QString& why = view_.guides().hint_reason;
+        if (why.isEmpty() || view_.mark() != box(part)) return press;
+        return why + QStringLiteral(". ") + press;
+    }
     default: return {};
     }
 }

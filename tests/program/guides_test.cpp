@@ -225,6 +225,16 @@ TEST(HintReasonShown, BesideTheRingWithTheChanceAndCountedOncePerPosition) {
     ASSERT_TRUE(s.view().mark().has_value());
     const QRegularExpression shape(QStringLiteral("^[A-Z][a-z ]+: \\d{1,3} % to take the round$"));
     EXPECT_TRUE(shape.match(guides(s).hint_reason).hasMatch()) << guides(s).hint_reason.toStdString();
+    // A screen reader hears the reason with the hinted card.
+    auto* table = p.window().view().findChild<AccessibleTable*>();
+    ASSERT_NE(table, nullptr);
+    int hinted = 0;
+    for (TablePart slot : {TablePart::slot1, TablePart::slot2, TablePart::slot3}) {
+        const bool marked = table->box(slot) == *s.view().mark();
+        hinted += marked;
+        EXPECT_EQ(table->description(slot).startsWith(guides(s).hint_reason), marked);
+    }
+    EXPECT_EQ(hinted, 1);
     p.window().hint_item()->trigger();  // and once it has answered
     wait_for_hint(p);
     EXPECT_EQ(hints, 1) << "one position, one hint";
