@@ -270,6 +270,10 @@
         <source>Press to play this card</source>
         <translation>Premi per giocare questa carta</translation>
     </message>
+    <message>
+        <source>Key L shows it on the table</source>
+        <translation>Il tasto L la mostra sul tavolo</translation>
+    </message>
 </context>
 <context>
     <name>velvaro::Game</name>
@@ -287,6 +291,46 @@
     <message>
         <source>The folder %1 could not be made: options and deals will not be kept.</source>
         <translation>Non è stato possibile creare la cartella %1: le opzioni e le smazzate non saranno conservate.</translation>
+    </message>
+</context>
+<context>
+    <name>velvaro::HintAdvisor</name>
+    <message>
+        <source>Your last card</source>
+        <translation>La tua ultima carta</translation>
+    </message>
+    <message>
+        <source>Takes the hand with a trump</source>
+        <translation>Prende la mano di briscola</translation>
+    </message>
+    <message>
+        <source>Takes the hand</source>
+        <translation>Prende la mano</translation>
+    </message>
+    <message>
+        <source>Keeps your trumps</source>
+        <translation>Risparmia le briscole</translation>
+    </message>
+    <message>
+        <source>Gives away nothing</source>
+        <translation>Non regala punti</translation>
+    </message>
+    <message>
+        <source>Loses the fewest points</source>
+        <translation>Lascia meno punti possibile</translation>
+    </message>
+    <message>
+        <source>Leads a trump</source>
+        <translation>Esce di briscola</translation>
+    </message>
+    <message>
+        <source>Leads a card with points</source>
+        <translation>Esce con una carta di punti</translation>
+    </message>
+    <message>
+        <source>%1: %2 % to take the round</source>
+        <extracomment>%1 is why the card is played, %2 a whole percentage.</extracomment>
+        <translation>%1: %2 % di vincere la partita</translation>
     </message>
 </context>
 <context>
@@ -403,6 +447,10 @@ Smazzate e statistiche conservate in
     <message>
         <source>It could not be set aside as %1.</source>
         <translation>Non si è potuto metterlo da parte come %1.</translation>
+    </message>
+    <message>
+        <source>draw_for_me is neither true nor false</source>
+        <translation>draw_for_me non è né true né false</translation>
     </message>
 </context>
 <context>
@@ -600,6 +648,26 @@ Smazzate e statistiche conservate in
         <source>Round over: you %1 points, computer %2 points.</source>
         <translation>Partita finita: tu %1 punti, il computer %2 punti.</translation>
     </message>
+    <message>
+        <source>No hand has been taken yet.</source>
+        <translation>Nessuna mano presa finora.</translation>
+    </message>
+    <message>
+        <source>Last hand: you played %1, the computer %2; you took %3 points.</source>
+        <translation>Ultima mano: hai giocato %1, il computer %2; hai preso tu, %3 punti.</translation>
+    </message>
+    <message>
+        <source>Last hand: you played %1, the computer %2; the computer took %3 points.</source>
+        <translation>Ultima mano: hai giocato %1, il computer %2; ha preso il computer, %3 punti.</translation>
+    </message>
+    <message>
+        <source>Last hand: you took %1 points.</source>
+        <translation>Ultima mano: hai preso tu, %1 punti.</translation>
+    </message>
+    <message>
+        <source>Last hand: the computer took %1 points.</source>
+        <translation>Ultima mano: ha preso il computer, %1 punti.</translation>
+    </message>
 </context>
 <context>
     <name>velvaro::frmtable</name>
@@ -682,6 +750,14 @@ Smazzate e statistiche conservate in
     <message>
         <source>&amp;Hint</source>
         <translation>&amp;Suggerimento</translation>
+    </message>
+    <message>
+        <source>Last h&amp;and</source>
+        <translation>&amp;Ultima mano</translation>
+    </message>
+    <message>
+        <source>&amp;Draw for me</source>
+        <translation>&amp;Pesca per me</translation>
     </message>
 </context>
 </TS>

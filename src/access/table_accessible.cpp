@@ -13,13 +13,14 @@
 #include "rules/card.h"
 #include "table/card_names.h"
 #include "table/layout.h"
+#include "table/table_guides.h"
 #include "table/table_view.h"
 
 namespace velvaro {
 
 namespace {
 
-constexpr int kParts = 12;
+constexpr int kParts = 13;
 int index_of(TablePart p) { return static_cast<int>(p); }
 bool is_slot(TablePart p) { return p >= TablePart::slot1; }
 int slot_of(TablePart p) { return index_of(p) - index_of(TablePart::slot1) + 1; }
@@ -284,6 +285,7 @@ std::vector<TablePart> AccessibleTable::table_parts() const {
     if (r.on_table(Side::human)) parts.push_back(TablePart::player_card);
     parts.push_back(TablePart::player_points);
     parts.push_back(TablePart::computer_points);
+    if (narrator_.last_hand()) parts.push_back(TablePart::last_hand);
     return parts;
 }
 
@@ -314,6 +316,7 @@ QString AccessibleTable::name(TablePart part) const {
     case TablePart::player_card: return tr("Your card: %1").arg(card_name(r.on_table(Side::human)));
     case TablePart::player_points: return tr("Your points: %1").arg(r.points()[1]);
     case TablePart::computer_points: return tr("Computer's points: %1").arg(r.points()[2]);
+    case TablePart::last_hand: return narrator_.last_hand_line();
     case TablePart::slot1:
     case TablePart::slot2:
     case TablePart::slot3: return card_name(r.card_at(Side::human, slot_of(part) - 1));
@@ -325,9 +328,17 @@ QString AccessibleTable::description(TablePart part) const {
     switch (part) {
     case TablePart::computer_hand: return tr("Computer's hand");
     case TablePart::deck: return tr("Press to draw when it is your draw");
+    case TablePart::last_hand: return tr("Key L shows it on the table");
     case TablePart::slot1:
     case TablePart::slot2:
-    case TablePart::slot3: return tr("Press to play this card");
+    case TablePart::slot3: {
+        // The hinted card carries the hint's reason, so the ear gets what
+        // the eye reads beside the ring.
+        const QString press = tr("Press to play this card");
+        const QString& why = view_.guides().hint_reason;
+        if (why.isEmpty() || view_.mark() != box(part)) return press;
+        return why + QStringLiteral(". ") + press;
+    }
     default: return {};
     }
 }
@@ -346,7 +357,8 @@ bool AccessibleTable::focused(TablePart part) const {
 QRectF AccessibleTable::box(TablePart part) const {
     const Layout l;
     switch (part) {
-    case TablePart::status: return {0, l.human_row_y() - 40, 800, 20};
+    case TablePart::status: return GuideSpots::status_box();
+    case TablePart::last_hand: return GuideSpots::last_hand_box();
     case TablePart::hand: return l.card_box(l.human_hand_spot(1)).united(l.card_box(l.human_hand_spot(3)));
     case TablePart::computer_hand:
         return l.card_box(l.computer_hand_spot(0)).united(l.card_box(l.computer_hand_spot(2)));

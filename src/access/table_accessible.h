@@ -3,7 +3,8 @@
 // so its parts get accessible objects of their own: the player's cards as
 // push buttons that play them, the computer's hand, the trump card, the deck
 // (a button that draws), the cards down on the table, both sides' points and
-// a status line that is spoken at each change of the round.
+// a status line that is spoken at each change of the round, and the last
+// hand taken.
 #include <QObject>
 #include <QString>
 #include <array>
@@ -22,7 +23,7 @@ class TableView;
 // The table's parts, in the order a screen reader lists them.
 enum class TablePart {
     status, hand, computer_hand, trump, deck, computer_card, player_card, player_points, computer_points,
-    slot1, slot2, slot3,
+    last_hand, slot1, slot2, slot3,
 };
 
 // What the accessible objects read, and the events that tell a screen
@@ -61,8 +62,8 @@ public:
 private:
     struct Seen {
         std::vector<TablePart> parts, held;
-        std::array<QString, 12> names;
-        std::array<bool, 12> enabled{};
+        std::array<QString, 13> names;
+        std::array<bool, 13> enabled{};
     };
     Seen look() const;
     void focus_moved(int slot);

@@ -1,5 +1,6 @@
 #include "access/table_narrator.h"
 
+#include <QStringList>
 #include <QTimer>
 
 #include "table/card_names.h"
@@ -24,15 +25,14 @@ QString TableNarrator::joined(const std::vector<Line>& lines) {
 void TableNarrator::publish() {
     publish_queued_ = false;
     if (pending_.empty()) return;
-    said_ = std::move(pending_);
-    pending_.clear();
-    status_ = joined(said_);
+    shown_ = std::exchange(pending_, {});
+    status_ = joined(shown_);
     emit status_changed(status_);
 }
 
 void TableNarrator::retranslate() {
-    if (said_.empty()) return;
-    const QString again = joined(said_);
+    if (shown_.empty()) return;
+    const QString again = joined(shown_);
     if (again == status_) return;
     status_ = again;
     emit status_changed(status_);
@@ -40,6 +40,8 @@ void TableNarrator::retranslate() {
 
 void TableNarrator::deal(int, const Deck& deck, Side opener) {
     points_ = {};
+    on_table_ = {};
+    last_hand_.reset();
     computer_card_down_ = false;
     const int trump = deck[1];
     tell([trump] { return tr("Trump: %1.").arg(card_name(trump)); });
@@ -55,6 +57,7 @@ void TableNarrator::wait(WaitFor what) {
 }
 
 void TableNarrator::play(Side side, int, int card, std::array<int, 3>) {
+    on_table_[side == Side::human ? 1 : 2] = card;
     if (side == Side::computer) {
         computer_card_down_ = true;
         tell([card] { return tr("Computer plays %1.").arg(card_name(card)); });
@@ -68,6 +71,8 @@ void TableNarrator::hand_won(int, Side winner, std::array<int, 3> points) {
     const int p = winner == Side::human ? 1 : 2;
     const int taken = points[p] - points_[p];
     points_ = points;
+    last_hand_ = LastHand{on_table_[1], on_table_[2], winner, taken};
+    on_table_ = {};
     computer_card_down_ = false;
     tell([winner, taken] {
         return winner == Side::human ? tr("You take the hand, %1 points.").arg(taken)
@@ -83,6 +88,28 @@ void TableNarrator::draw(Side side, int, int card) {
 
 void TableNarrator::round_end(std::array<int, 3> points) {
     tell([points] { return tr("Round over: you %1 points, computer %2 points.").arg(points[1]).arg(points[2]); });
+}
+
+QString TableNarrator::last_hand_line() const {
+    if (!last_hand_) return tr("No hand has been taken yet.");
+    const LastHand& h = *last_hand_;
+    const QString mine = card_name(h.human_card), theirs = card_name(h.computer_card);
+    return h.winner == Side::human
+               ? tr("Last hand: you played %1, the computer %2; you took %3 points.").arg(mine, theirs).arg(h.points)
+               : tr("Last hand: you played %1, the computer %2; the computer took %3 points.")
+                     .arg(mine, theirs)
+                     .arg(h.points);
+}
+
+QString TableNarrator::last_hand_caption() const {
+    if (!last_hand_) return {};
+    return last_hand_->winner == Side::human ? tr("Last hand: you took %1 points.").arg(last_hand_->points)
+                                              : tr("Last hand: the computer took %1 points.").arg(last_hand_->points);
+}
+
+void TableNarrator::say_last_hand() {
+    // Said as it is now: a language switched meanwhile words it anew.
+    tell([this] { return last_hand_line(); });
 }
 
 }  // namespace velvaro

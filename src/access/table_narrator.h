@@ -3,10 +3,12 @@
 // than looks: "Computer plays King of Cups", "You take the hand, 14 points",
 // "Draw a card". Lines that come in one go (the computer's card and the
 // player's turn right after it) are said together, once the event loop turns.
+// The table's status line shows the same words, so there is one source for
+// what the table tells.
 #include <QObject>
 #include <QString>
-#include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "round/round_observer.h"
@@ -20,7 +22,23 @@ public:
 
     // The last thing said: what the table's status shows.
     const QString& status() const { return status_; }
-    // The language changed: the status is said again in it, at once.
+    // The hand taken last in this round, as it lay on the table.
+    struct LastHand {
+        int human_card = 0;
+        int computer_card = 0;
+        Side winner = Side::human;
+        int points = 0;  // what the hand was worth to its winner
+    };
+    const std::optional<LastHand>& last_hand() const { return last_hand_; }
+    // The last hand in full, for the ear: both cards by name and who took
+    // it; "No hand has been taken yet." before the first.
+    QString last_hand_line() const;
+    // The same, short, for the eye that sees the two cards.
+    QString last_hand_caption() const;
+    // Says the last hand (the L key).
+    void say_last_hand();
+
+    // The language changed: the status is said again in the new one.
     void retranslate();
 
     void deal(int round, const Deck& deck, Side opener) override;
@@ -35,17 +53,19 @@ signals:
     void status_changed(const QString& status);
 
 private:
-    // A line is kept as the way to word it, so that a language switch can
-    // word the status again.
+    // A line is kept as how to word it, so that it can be worded again in
+    // another language.
     using Line = std::function<QString()>;
     void tell(Line line);
     void publish();
     static QString joined(const std::vector<Line>& lines);
 
     std::vector<Line> pending_;
-    std::vector<Line> said_;  // the lines of the status
+    std::vector<Line> shown_;
     QString status_;
     std::array<int, 3> points_{};
+    std::array<int, 3> on_table_{};  // [1] the human's card, [2] the computer's
+    std::optional<LastHand> last_hand_;
     bool computer_card_down_ = false;
     bool publish_queued_ = false;
 };

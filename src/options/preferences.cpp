@@ -13,6 +13,7 @@ namespace {
 
 constexpr auto opponent_name = "opponent";
 constexpr auto language_name = "language";
+constexpr auto draw_for_me_name = "draw_for_me";
 
 // A preferences file is a few lines; anything far larger is not ours.
 constexpr qint64 preferences_file_limit = 64 * 1024;
@@ -107,6 +108,13 @@ PreferencesRead read_preferences(const QString& path) {
     }
     if (wrong_kind) wrong << QCoreApplication::translate("velvaro::Preferences",
             "the language is none of en, it or empty");
+    wrong_kind = false;
+    if (const auto draw = text_value(file, draw_for_me_name, wrong_kind)) {
+        if (*draw == QLatin1String("true")) read.values.draw_for_me = true;
+        else if (*draw != QLatin1String("false")) wrong_kind = true;
+    }
+    if (wrong_kind) wrong << QCoreApplication::translate("velvaro::Preferences",
+            "draw_for_me is neither true nor false");
     if (!wrong.isEmpty()) read.problem = damaged(path, wrong.join(QStringLiteral("; ")));
     read.damaged = !read.problem.isEmpty();
     return read;
@@ -119,6 +127,8 @@ QString write_preferences(const QString& path, const PreferenceValues& values) {
     file.setAtomicSyncRequired(true);
     file.setValue(QLatin1String(opponent_name), opponent_key(values.opponent));
     file.setValue(QLatin1String(language_name), values.language);
+    file.setValue(QLatin1String(draw_for_me_name),
+                  values.draw_for_me ? QStringLiteral("true") : QStringLiteral("false"));
     file.sync();
     if (file.status() == QSettings::AccessError)
         return QCoreApplication::translate("velvaro::Preferences",
@@ -150,6 +160,11 @@ bool Preferences::set_opponent(OpponentLevel level) {
 bool Preferences::set_language(const QString& language) {
     if (!is_known_language(language)) return false;
     values_.language = language;
+    return save();
+}
+
+bool Preferences::set_draw_for_me(bool on) {
+    values_.draw_for_me = on;
     return save();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The player's preferences beyond the three options of "velset.osl": which
-// opponent plays and which language the interface speaks. They live in
+// opponent plays, which language the interface speaks and whether the
+// player's draws are made for them. They live in
 // "velvaro.ini" beside the settings file, an INI file that Qt reads and
 // writes (QSettings), so a player can also edit it by hand.
 #include <QString>
@@ -17,6 +18,8 @@ enum class OpponentLevel { standard, expert };
 struct PreferenceValues {
     OpponentLevel opponent = OpponentLevel::standard;
     QString language;  // "" follows the system's locale, else "en" or "it"
+    // The player's draws are made for them as soon as they are due.
+    bool draw_for_me = false;
     bool operator==(const PreferenceValues&) const = default;
 };
 
@@ -65,6 +68,9 @@ public:
     const QString& language() const { return values_.language; }
     // An unknown language is refused (false) and changes nothing.
     bool set_language(const QString& language);
+
+    bool draw_for_me() const { return values_.draw_for_me; }
+    bool set_draw_for_me(bool on);
 
     // Ok when the last load or save went well; message() is then empty.
     bool ok() const { return message_.isEmpty(); }

@@ -161,6 +161,9 @@ QCoro::Task<> Game::step_done() {
 
 QCoro::Task<> Game::wait_for_player(WaitFor what) {
     if (aborted_) throw RoundAborted{};
+    // The draw is made for the player: nothing to wait for, and nothing to
+    // ask of them.
+    if (what == WaitFor::deck && draw_for_me_) co_return;
     begin_step(what == WaitFor::start ? Step::start : what == WaitFor::card ? Step::card : Step::deck);
     // An observer (a bot) may answer from inside this call.
     observer().wait(what);
@@ -197,6 +200,11 @@ void Game::act(Action action) {
         break;
     }
     end_step();
+}
+
+void Game::set_draw_for_me(bool on) {
+    draw_for_me_ = on;
+    if (on && step_ == Step::deck) act(Action::draw());
 }
 
 void Game::press(QPointF p) {

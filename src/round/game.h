@@ -86,6 +86,11 @@ public:
     // instant clocks, has the computer search on the round's own thread.
     void set_computer_thinks_in_place(bool in_place) { think_in_place_ = in_place; }
 
+    // Draw for me: the player's draws are made as soon as they are due, with
+    // the same pauses around them; one due now is made at once.
+    void set_draw_for_me(bool on);
+    bool draw_for_me() const { return draw_for_me_; }
+
     // Who opens the round: leads the first hand.
     Side opener = Side::human;
 
@@ -194,6 +199,7 @@ private:
     std::uint64_t players_made_ = 0;
     std::int64_t computer_nodes_ = 0;
     bool think_in_place_ = false;
+    bool draw_for_me_ = false;
     RoundObserver null_observer_;
     RoundObserver* observer_;
     QTimer intro_timer_;  // the intro animation

@@ -12,7 +12,6 @@
 #include "options/midi_device.h"
 #include "options/wave_device.h"
 #include "round/full_screen_keys.h"
-#include "opponent/expert_opponent.h"
 #include "round/model_round.h"
 #include "rules/deck.h"
 #include "statistics/statistics_window.h"
@@ -22,8 +21,8 @@ namespace velvaro {
 
 namespace {
 
-// The search's budget for a hint, in cards played.
-constexpr std::int64_t kHintNodes = 30000;
+// The player waits for the hint anyway: the Expert may search this long.
+constexpr double kHintSearchMs = 200;
 
 MediaDevice* or_make(MediaDevice* given, std::unique_ptr<MediaDevice>& own, auto make) {
     if (given) return given;
@@ -42,6 +41,7 @@ Program::Program(ProgramConfig config)
     if (!config_.rng) own_rng_ = std::make_unique<ClockRandom>();
     if (!config_.pacer) own_pacer_ = std::make_unique<TimerPacer>();
     if (!config_.ticker) own_ticker_ = std::make_unique<FrameTicker>();
+    if (!config_.moments) own_moments_ = std::make_unique<TimerPacer>();
     Random& rng = config_.rng ? *config_.rng : *own_rng_;
     Pacer& pacer = config_.pacer ? *config_.pacer : *own_pacer_;
     Ticker& ticker = config_.ticker ? *config_.ticker : *own_ticker_;
@@ -58,6 +58,8 @@ Program::Program(ProgramConfig config)
     open_trace();
     if (config_.observer) observers_.add(*config_.observer);
     observers_.add(narrator_);
+    hint_ = std::make_unique<HintAdvisor>(config_.hint_nodes, kHintSearchMs);
+    observers_.add(*hint_);
     game_ = std::make_unique<Game>(Game::Services{surface_, match_, rng, pacer, ticker, card_sound_device_,
                                                   paths_.data_dir.toStdString(),
                                                   [this] { return options_->speed(); }, &observers_,
@@ -93,6 +95,10 @@ Program::Program(ProgramConfig config)
         if (!preferences_->ok()) window_->show_message(preferences_->message());
     });
     connect(&w, &frmtable::hint_requested, this, &Program::show_hint);
+    connect(hint_.get(), &HintAdvisor::advised, this, &Program::show_advice);
+    guide_ = new TableGuide(*game_, narrator_, w.view(), config_.moments ? *config_.moments : *own_moments_, &w);
+    connect(&w, &frmtable::last_hand_requested, guide_, &TableGuide::show_last_hand);
+    connect(&w, &frmtable::draw_for_me_chosen, this, &Program::choose_draw_for_me);
     connect(this, &Program::hint_used, statistics_.get(), &StatisticsKeeper::hint_used);
 
     score_ = std::make_unique<ScoreScreen>();
@@ -162,6 +168,9 @@ void Program::choose_language(Language language) {
     // again, in the new language, the next time it is asked for.
     if (statistics_window_ && !statistics_window_->isVisible()) statistics_window_.reset();
     if (!preferences_->set_language(language_code(language))) problems << preferences_->message();
+    // What the table tells is worded again in the new language.
+    narrator_.retranslate();
+    guide_->refresh();
     if (!problems.isEmpty()) window_->show_message(problems.join(QLatin1Char('\n')));
 }
 
@@ -216,6 +225,8 @@ void Program::load() {
     set_start_language();
     statistics_->load();
     choose_opponent(preferences_->opponent());
+    game_->set_draw_for_me(preferences_->draw_for_me());
+    window_->draw_for_me_item()->setChecked(preferences_->draw_for_me());
     match_.round_no = 1;
 }
 
@@ -242,16 +253,23 @@ void Program::choose_opponent(OpponentLevel level) {
 
 bool Program::show_hint() {
     if (game_->awaiting() != Awaiting::card) return false;
-    // A fixed budget of the Expert's search: a millisecond or two, the same
-    // hint for the same table every time.
-    ExpertSettings settings;
-    settings.node_budget = kHintNodes;
-    ExpertOpponent expert(settings);
-    const int place = expert.choose(game_->round().view(Side::human));
-    // The focus goes to the hinted card, so that Return plays it.
-    keyboard_->show_hint(table_slot(Side::human, place));
-    emit hint_used();
+    // Asked again in the same position, the hint shows again but counts once.
+    if (hint_->ask(game_->round().view(Side::human))) emit hint_used();
     return true;
+}
+
+void Program::show_advice(const HintAdvice& advice) {
+    // The player may have played while the Expert searched.
+    if (game_->awaiting() != Awaiting::card || advice.plays_made != game_->round().plays_made()) return;
+    // The focus goes to the hinted card, so that Return plays it.
+    keyboard_->show_hint(table_slot(Side::human, advice.place));
+    guide_->set_hint_reason([advice] { return HintAdvisor::words(advice); });
+}
+
+void Program::choose_draw_for_me(bool on) {
+    game_->set_draw_for_me(on);
+    window_->draw_for_me_item()->setChecked(on);
+    if (!preferences_->set_draw_for_me(on)) window_->show_message(preferences_->message());
 }
 
 void Program::table_pressed(QPointF p) {
@@ -259,6 +277,8 @@ void Program::table_pressed(QPointF p) {
         panels_.logo_clicked();
         return;
     }
+    // A press on a pile of taken cards shows the last hand.
+    guide_->pressed(p);
     game_->press(p);
 }
 

@@ -20,6 +20,8 @@
 #include "options/panels.h"
 #include "options/preferences.h"
 #include "round/game.h"
+#include "round/hint_advisor.h"
+#include "round/table_guide.h"
 #include "round/match_flow.h"
 #include "round/observer_list.h"
 #include "round/pacing.h"
@@ -58,6 +60,12 @@ struct ProgramConfig {
     // Not empty: every event of play goes to this file as JSON Lines, each
     // line as it happens.
     QString trace_file;
+    // The clock of the table's moments (the last hand shown); left empty, a
+    // timer.
+    Pacer* moments = nullptr;
+    // The hint's search budget in cards played, for the same hint on any
+    // machine; 0 searches for its time.
+    std::int64_t hint_nodes = 0;
 };
 
 class Program : public QObject {
@@ -95,9 +103,12 @@ public:
     void choose_language(Language language);
 
     // Options > Hint: while the round waits for the player's card, rings the
-    // card of the player's hand that the Expert would play. False when the
+    // card of the player's hand that the Expert would play, once its search
+    // on a worker thread answers, and says why beside it. False when the
     // round waits for no card.
     bool show_hint();
+    HintAdvisor& hint_advisor() { return *hint_; }
+    TableGuide& guide() { return *guide_; }
 
 signals:
     // A hint was shown: the statistics count them here.
@@ -111,6 +122,8 @@ private:
     void show_table();
     void open_trace();
     void set_start_language();
+    void show_advice(const HintAdvice& advice);
+    void choose_draw_for_me(bool on);
 
     ProgramConfig config_;
     GamePaths paths_;
@@ -129,6 +142,7 @@ private:
     std::unique_ptr<Random> own_rng_;
     std::unique_ptr<Pacer> own_pacer_;
     std::unique_ptr<Ticker> own_ticker_;
+    std::unique_ptr<Pacer> own_moments_;
     std::unique_ptr<Options> options_;
     std::unique_ptr<Preferences> preferences_;
     std::unique_ptr<StatisticsKeeper> statistics_;
@@ -140,6 +154,7 @@ private:
     // Tells the round in words for the table's status; the window's
     // accessible objects read it, so it outlives the window.
     TableNarrator narrator_;
+    std::unique_ptr<HintAdvisor> hint_;
     // The game paints on the surface and plays on the devices: it goes before them.
     std::unique_ptr<Game> game_;
     std::unique_ptr<MatchFlow> flow_;
@@ -147,6 +162,7 @@ private:
     std::unique_ptr<frmtable> window_;
     std::unique_ptr<ScoreScreen> score_;
     KeyboardPlay* keyboard_ = nullptr;  // the window's child
+    TableGuide* guide_ = nullptr;       // the window's child
     std::unique_ptr<StatisticsWindow> statistics_window_;
     // New game and Repeat the last hand hide the score screen; Continue
     // leaves it behind the table.

@@ -199,6 +199,8 @@ Surface::Surface(PictureSource& pictures, double pixels_per_unit)
 
 Surface::~Surface() = default;
 
+PictureSource& Surface::pictures() const { return d_->pictures; }
+
 void Surface::set_pixels_per_unit(double s) {
     if (s == d_->s) return;
     d_->make_image(s);

@@ -32,6 +32,8 @@ public:
     void set_pixels_per_unit(double s);
     double pixels_per_unit() const;
     const QImage& image() const;
+    // Where the pictures come from, for whoever paints over the surface.
+    PictureSource& pictures() const;
 
     void set_back_colour(QRgb colour);  // also clears to it
     QRgb back_colour() const;

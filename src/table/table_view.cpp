@@ -89,6 +89,7 @@ void TableView::paintEvent(QPaintEvent* event) {
     QRegion margins(dirty);
     margins -= placed;
     for (const QRect& m : margins) painter.fillRect(m, QColor(surface_.back_colour()));
+    paint_guides(painter, guides_, GuideMapping{QPointF(origin), surface_.pixels_per_unit()}, surface_.pictures());
     paint_ring(painter, ring_);
     paint_ring(painter, mark_);
 }
@@ -120,6 +121,12 @@ void TableView::set_mark(std::optional<QRectF> logical) {
     if (mark_) update(ring_area(*mark_));
     mark_ = logical;
     if (mark_) update(ring_area(*mark_));
+}
+
+void TableView::set_guides(const TableGuides& guides) {
+    if (guides_ == guides) return;
+    guides_ = guides;
+    update();
 }
 
 void TableView::paint_ring(QPainter& painter, const std::optional<QRectF>& box) const {

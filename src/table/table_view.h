@@ -7,6 +7,8 @@
 #include <QRectF>
 #include <QWidget>
 
+#include "table/table_guides.h"
+
 class QPainter;
 #include <optional>
 
@@ -37,6 +39,9 @@ public:
     // none; drawn like the focus ring.
     void set_mark(std::optional<QRectF> logical_box);
     std::optional<QRectF> mark() const { return mark_; }
+    // What the table says to guide the player, drawn over it like the rings.
+    void set_guides(const TableGuides& guides);
+    const TableGuides& guides() const { return guides_; }
 
 signals:
     // A press of any button on the table, in logical units.
@@ -61,6 +66,7 @@ private:
     Surface& surface_;
     std::optional<QRectF> ring_;
     std::optional<QRectF> mark_;
+    TableGuides guides_;
 };
 
 }  // namespace velvaro

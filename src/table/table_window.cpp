@@ -123,6 +123,12 @@ void frmtable::build_menus() {
     hint_ = menu_options_->addAction(QString());
     hint_->setShortcut(QKeySequence(Qt::Key_H));
     connect(hint_, &QAction::triggered, this, &frmtable::hint_requested);
+    last_hand_ = menu_options_->addAction(QString());
+    last_hand_->setShortcut(QKeySequence(Qt::Key_L));
+    connect(last_hand_, &QAction::triggered, this, &frmtable::last_hand_requested);
+    draw_for_me_ = menu_options_->addAction(QString());
+    draw_for_me_->setCheckable(true);
+    connect(draw_for_me_, &QAction::triggered, this, &frmtable::draw_for_me_chosen);
 
     menu_sounds_ = bar->addMenu(QString());
     menu_card_rustle_title_ = menu_sounds_->addMenu(QString());
@@ -157,6 +163,8 @@ void frmtable::retranslate() {
     opponent_items_[0]->setText(shown_opponent_level(false));
     opponent_items_[1]->setText(shown_opponent_level(true));
     hint_->setText(tr("&Hint"));
+    last_hand_->setText(tr("Last h&and"));
+    draw_for_me_->setText(tr("&Draw for me"));
     menu_sounds_->setTitle(tr("&Sounds"));
     menu_card_rustle_title_->setTitle(tr("&Card_rustle"));
     menu_music_->setTitle(tr("&Music"));

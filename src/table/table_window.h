@@ -73,6 +73,10 @@ public:
     // Options > Opponent: 0 Standard, 1 Expert.
     QAction* opponent_item(int level) const { return opponent_items_[level]; }
     QAction* hint_item() const { return hint_; }
+    // Options > Last hand (key L) and Options > Draw for me (checked: the
+    // player's draws are made for them).
+    QAction* last_hand_item() const { return last_hand_; }
+    QAction* draw_for_me_item() const { return draw_for_me_; }
     void set_opponent_checked(int level);
 
 signals:
@@ -91,6 +95,10 @@ signals:
     void opponent_chosen(int level);
     // Options > Hint (key H).
     void hint_requested();
+    // Options > Last hand (key L).
+    void last_hand_requested();
+    // Options > Draw for me, ticked or not.
+    void draw_for_me_chosen(bool on);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -138,6 +146,8 @@ private:
     std::array<QAction*, 2> opponent_items_{};
     QMenu* menu_opponent_ = nullptr;
     QAction* hint_ = nullptr;
+    QAction* last_hand_ = nullptr;
+    QAction* draw_for_me_ = nullptr;
 };
 
 }  // namespace velvaro

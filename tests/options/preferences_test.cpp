@@ -52,6 +52,40 @@ TEST_F(PreferencesFile, EachChangeIsSavedAndReadBackByTheNextRun) {
     EXPECT_TRUE(next.ok());
 }
 
+TEST_F(PreferencesFile, DrawForMeIsOffUntilChosenThenKeptAndAnUnknownWordIsTold) {
+    Preferences first(path());
+    first.load();
+    EXPECT_FALSE(first.draw_for_me()) << "off by default";
+    ASSERT_TRUE(first.set_draw_for_me(true));
+    EXPECT_TRUE(bytes().contains("draw_for_me=true")) << bytes().toStdString();
+    Preferences next(path());
+    next.load();
+    EXPECT_TRUE(next.draw_for_me());
+    EXPECT_TRUE(next.ok());
+
+    const struct {
+        QByteArray file;
+        bool draw_for_me;
+        bool told;
+    } cases[] = {
+        {"draw_for_me=false\n", false, false},
+        {"draw_for_me=true\nopponent=expert\n", true, false},
+        {"draw_for_me=yes\nopponent=expert\n", false, true},
+        {"opponent=expert\ndraw_for_me=1\n", false, true},
+    };
+    for (const auto& c : cases) {
+        put(c.file);
+        Preferences p(path());
+        p.load();
+        EXPECT_EQ(p.draw_for_me(), c.draw_for_me) << c.file.toStdString();
+        EXPECT_EQ(!p.ok(), c.told) << c.file.toStdString();
+        if (c.told) {
+            EXPECT_TRUE(p.message().contains("draw_for_me")) << p.message().toStdString();
+            EXPECT_EQ(p.opponent(), OpponentLevel::expert) << "the other values are kept";
+        }
+    }
+}
+
 TEST_F(PreferencesFile, KeysItDoesNotKnowSurviveASave) {
     put("[General]\nopponent=standard\nlater_version_key=42\n");
     Preferences preferences(path());

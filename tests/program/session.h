@@ -11,6 +11,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <vector>
 
 #include "round/program.h"
 #include "support/held_clocks.h"
@@ -21,12 +22,18 @@ namespace velvaro {
 // Remembers what the round waits for, so the test can answer like a player.
 class Waits : public RoundObserver {
 public:
-    void wait(WaitFor what) override { pending = what; }
+    void wait(WaitFor what) override {
+        pending = what;
+        if (what == WaitFor::deck) ++deck_waits;
+    }
+    void pause(double units) override { pauses.push_back(units); }
     void play(Side side, int, int, std::array<int, 3>) override {
         if (side == Side::human) ++human_cards;
     }
     std::optional<WaitFor> pending;
     int human_cards = 0;
+    int deck_waits = 0;
+    std::vector<double> pauses;  // every pause of play, in delay units
 };
 
 using testing::HeldPacer;
@@ -59,6 +66,8 @@ struct Session {
         c.card_sound = &sound;
         c.rng = &rng;
         c.observer = &waits;
+        // The same hint on any machine, and soon.
+        c.hint_nodes = 30000;
         if (adjust) adjust(c);
         program.emplace(c);
         QObject::connect(&program->game(), &Game::round_finished, [this] { finished = true; });

@@ -1,0 +1,103 @@
+#include "round/hint_advisor.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#include <cmath>
+
+#include "rules/card.h"
+#include "rules/hand.h"
+
+namespace velvaro {
+
+HintReason hint_reason(const PlayerView& view, int place) {
+    const int card = view.hand[place];
+    int held = 0;
+    bool other_trump = false;
+    for (int p = 0; p < 3; ++p) {
+        if (view.hand[p] == 0) continue;
+        ++held;
+        if (p != place && suit(view.hand[p]) == view.trump_suit()) other_trump = true;
+    }
+    if (held == 1) return HintReason::last_card;
+    const bool trump = suit(card) == view.trump_suit();
+    const int worth = punti(static_cast<std::uint8_t>(card));
+    if (view.led != 0) {
+        // The hand's rules decide who takes it; the other side led.
+        Side taker = other(view.me);
+        std::array<int, 3> points{};
+        if (view.me == Side::human) verifica(card, view.led, view.trump_suit(), taker, points);
+        else verifica(view.led, card, view.trump_suit(), taker, points);
+        if (taker == view.me)
+            return trump && suit(view.led) != view.trump_suit() ? HintReason::takes_with_trump
+                                                                : HintReason::takes_hand;
+        if (worth > 0) return HintReason::gives_least;
+        return other_trump ? HintReason::keeps_trumps : HintReason::gives_nothing;
+    }
+    if (trump) return HintReason::leads_trump;
+    if (worth > 0) return HintReason::leads_points;
+    return other_trump ? HintReason::keeps_trumps : HintReason::gives_nothing;
+}
+
+HintAdvice advise(const PlayerView& view, ExpertSettings settings) {
+    // Weighing the win alone makes each place's value its chance to take
+    // the round.
+    settings.margin_weight = 0;
+    ExpertOpponent expert(settings);
+    HintAdvice a;
+    a.place = expert.choose(view);
+    const double value = expert.last_values()[static_cast<std::size_t>(a.place)];
+    a.chance = expert.last_worlds() > 0 ? std::clamp(value, 0.0, 1.0) : -1;
+    a.reason = hint_reason(view, a.place);
+    a.plays_made = view.plays_made;
+    return a;
+}
+
+HintAdvisor::HintAdvisor(std::int64_t nodes, double time_budget_ms, QObject* parent) : QObject(parent) {
+    settings_.node_budget = nodes;
+    settings_.time_budget_ms = time_budget_ms;
+    connect(&watcher_, &QFutureWatcher<HintAdvice>::finished, this, [this] {
+        if (watcher_.isCanceled()) return;
+        advice_ = watcher_.result();
+        answered_ = true;
+        emit advised(advice_);
+    });
+}
+
+HintAdvisor::~HintAdvisor() {
+    // The search holds only its own copies: it may end on its own, unheard.
+    watcher_.disconnect(this);
+}
+
+void HintAdvisor::deal(int, const Deck&, Side) { ++deals_; }
+
+bool HintAdvisor::ask(const PlayerView& view) {
+    const Position here{deals_, view.plays_made};
+    if (here == asked_) {
+        if (answered_) emit advised(advice_);
+        return false;
+    }
+    asked_ = here;
+    answered_ = false;
+    const ExpertSettings settings = settings_;
+    watcher_.setFuture(QtConcurrent::run([view, settings] { return advise(view, settings); }));
+    return true;
+}
+
+QString HintAdvisor::words(const HintAdvice& a) {
+    QString why;
+    switch (a.reason) {
+    case HintReason::last_card: return tr("Your last card");
+    case HintReason::takes_with_trump: why = tr("Takes the hand with a trump"); break;
+    case HintReason::takes_hand: why = tr("Takes the hand"); break;
+    case HintReason::keeps_trumps: why = tr("Keeps your trumps"); break;
+    case HintReason::gives_nothing: why = tr("Gives away nothing"); break;
+    case HintReason::gives_least: why = tr("Loses the fewest points"); break;
+    case HintReason::leads_trump: why = tr("Leads a trump"); break;
+    case HintReason::leads_points: why = tr("Leads a card with points"); break;
+    }
+    if (a.chance < 0) return why;
+    //: %1 is why the card is played, %2 a whole percentage.
+    return tr("%1: %2 % to take the round").arg(why).arg(std::lround(a.chance * 100));
+}
+
+}  // namespace velvaro

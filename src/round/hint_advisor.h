@@ -1,0 +1,91 @@
+#pragma once
+// The hint: the card of the player's hand that the Expert would play, and in
+// a few words why, with its chance to take the round. The player is waiting
+// anyway, so the Expert searches with its full budget, on a worker thread
+// while the window stays alive. Asking again in the same position shows the
+// same answer and counts as one hint.
+#include <QFutureWatcher>
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+#include "opponent/expert_opponent.h"
+#include "round/round_observer.h"
+#include "rules/player_view.h"
+
+namespace velvaro {
+
+// Why a card is the one to play, as the table can see it.
+enum class HintReason : std::uint8_t {
+    last_card,         // the only card left
+    takes_with_trump,  // answers with a trump and takes the hand
+    takes_hand,        // answers in suit and takes the hand
+    keeps_trumps,      // a card worth nothing while trumps stay in hand
+    gives_nothing,     // a card worth nothing, no trump to keep
+    gives_least,       // the hand is lost: this loses the fewest points
+    leads_trump,       // leads a trump
+    leads_points,      // leads a card that carries points
+};
+
+// The reason for playing the card at place from the view.
+HintReason hint_reason(const PlayerView& view, int place);
+
+// The Expert's answer: the place to play and its chance to take the round
+// (a draw counting half), or a negative chance when there was nothing to
+// weigh (one card left).
+struct HintAdvice {
+    int place = -1;
+    double chance = -1;
+    HintReason reason = HintReason::last_card;
+    int plays_made = 0;  // the position it answers: plays made in the round
+};
+
+// Searches the view with the Expert's settings; the chance is its value of
+// the place when it weighs winning alone.
+HintAdvice advise(const PlayerView& view, ExpertSettings settings);
+
+class HintAdvisor : public QObject, public RoundObserver {
+    Q_OBJECT
+public:
+    // nodes: the search's budget in cards played, for the same hint on any
+    // machine (the tests); 0 searches for time_budget_ms.
+    explicit HintAdvisor(std::int64_t nodes = 0, double time_budget_ms = 200, QObject* parent = nullptr);
+    ~HintAdvisor() override;
+
+    // Asks for the hint in the position seen by view. Returns true when this
+    // position had not been asked before (a new hint, to be counted).
+    bool ask(const PlayerView& view);
+    // A search is running.
+    bool searching() const { return watcher_.isRunning(); }
+    // The answer for the position last asked, once there is one.
+    bool answered() const { return answered_; }
+    const HintAdvice& advice() const { return advice_; }
+
+    // The reason in words, with the chance: "Keeps your trumps: 64 % to
+    // take the round".
+    static QString words(const HintAdvice& advice);
+
+    // A new deal is a new position even when the cards repeat.
+    void deal(int round, const Deck& deck, Side opener) override;
+
+signals:
+    // The answer for the position last asked.
+    void advised(const velvaro::HintAdvice& advice);
+
+private:
+    struct Position {
+        std::uint64_t deal = 0;
+        int plays_made = -1;
+        bool operator==(const Position&) const = default;
+    };
+
+    ExpertSettings settings_;
+    QFutureWatcher<HintAdvice> watcher_;
+    Position asked_;
+    std::uint64_t deals_ = 0;
+    bool answered_ = false;
+    HintAdvice advice_;
+};
+
+}  // namespace velvaro
