@@ -11,7 +11,7 @@
 
 namespace velvaro {
 
-class OpponentSeat : public Seat {
+class OpponentSeat final : public Seat {
 public:
     // ticks (when not null) receives the time each choice took, in ticks of clock_ticks().
     explicit OpponentSeat(Opponent& player, MoveTally* ticks = nullptr) : player_(player), ticks_(ticks) {}
@@ -19,6 +19,7 @@ public:
         : owned_(std::move(player)), player_(*owned_), ticks_(ticks) {}
 
     bool reads_messages() const override { return false; }
+    OpponentSeat* as_opponent() override { return this; }
     void round_starts() override { player_.new_round(); }
     std::optional<int> choose_now(const PlayerView& view) override {
         if (!ticks_) return player_.choose(view);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "play/opponent_seat.h"
 #include "rules/card.h"
 
 namespace velvaro {
@@ -20,6 +21,7 @@ RoundSession::RoundSession(Seat& human, Seat& computer, RoundObserver* referee)
     : human_(human), computer_(computer), referee_(referee),
       reads_{human.reads_messages(), computer.reads_messages()},
       draws_itself_{human.draws_itself(), computer.draws_itself()},
+      opponents_{human.as_opponent(), computer.as_opponent()},
       anyone_listens_(referee != nullptr || reads_[0] || reads_[1]) {}
 
 void RoundSession::tell(Side s, const ToSeat& message) const { seat_of(s).receive(message); }
@@ -89,7 +91,9 @@ void RoundSession::run() {
                 tell(s, turn);
                 if (r_.plays_made() != made) break;  // answered from inside receive()
             }
-            const std::optional<int> place = seat_of(s).choose_now(r_.view(s));
+            OpponentSeat* const computer_player = opponents_[seat(s)];
+            const std::optional<int> place = computer_player ? computer_player->OpponentSeat::choose_now(r_.view(s))
+                                                             : seat_of(s).choose_now(r_.view(s));
             if (!place) {
                 running_ = false;
                 return;

@@ -85,6 +85,7 @@ private:
     // that reads none, and asks nothing twice.
     std::array<bool, 2> reads_{};
     std::array<bool, 2> draws_itself_{};
+    std::array<OpponentSeat*, 2> opponents_{};
     bool anyone_listens_ = false;  // a referee, or a seat that reads messages
     RoundState r_;
     int round_no_ = 1;

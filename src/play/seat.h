@@ -9,6 +9,8 @@
 
 namespace velvaro {
 
+class OpponentSeat;
+
 class Seat {
 public:
     virtual ~Seat() = default;
@@ -33,6 +35,10 @@ public:
     // player does on the deck; the referee draws for every other seat. The
     // last two cards go out without a press whoever sits here.
     virtual bool draws_itself() const { return false; }
+
+    // The computer player this seat is, if it is one: the referee then asks
+    // it directly, which keeps an indirect call off each of the arena's moves.
+    virtual OpponentSeat* as_opponent() { return nullptr; }
 };
 
 }  // namespace velvaro
