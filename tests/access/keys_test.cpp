@@ -191,6 +191,7 @@ TEST(FocusRing, FollowsTheHintSoReturnPlaysIt) {
         s.play_until([&] { return s.waits.pending == WaitFor::card; });
         if (keys_first) s.key(Qt::Key_Left);  // the ring shows, on slot 1
         ASSERT_TRUE(s.program->show_hint());
+        s.wait_for_hint();
         const auto mark = s.view().mark();
         ASSERT_TRUE(mark.has_value());
         int hinted = 0;
@@ -212,6 +213,7 @@ TEST(FocusRing, FollowsTheHintSoReturnPlaysIt) {
     s.click_start();
     s.play_until([&] { return s.waits.pending == WaitFor::card; });
     ASSERT_TRUE(s.program->show_hint());
+    s.wait_for_hint();
     const int hinted = s.program->keyboard().focus_slot();
     s.key(hinted == 1 ? Qt::Key_Right : Qt::Key_Left);
     EXPECT_FALSE(s.view().mark().has_value());

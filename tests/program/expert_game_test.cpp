@@ -29,14 +29,6 @@ void play_with_expert(Session& s, const std::function<bool()>& stop) {
     }
 }
 
-// The hint's search runs on a worker thread: waits for its answer (an
-// event, not a clock).
-void wait_for_hint(Program& p) {
-    for (int guard = 0; guard < 1000 && p.hint_advisor().searching(); ++guard)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    Session::settle();
-}
-
 void choose_expert(Session& s) {
     s.program->window().opponent_item(1)->trigger();
     EXPECT_TRUE(s.program->window().opponent_item(1)->isChecked());
@@ -87,7 +79,7 @@ TEST(ExpertGame, TheHintRingsACardOfThePlayersHandUntilACardIsPlayed) {
         s.play_until([&] { return s.waits.pending == WaitFor::card; });
         ASSERT_EQ(s.waits.pending, WaitFor::card);
         p.window().hint_item()->trigger();
-        wait_for_hint(p);
+        s.wait_for_hint();
         const auto mark = s.view().mark();
         ASSERT_TRUE(mark.has_value());
         const Layout& l = s.table().layout;

@@ -79,6 +79,14 @@ struct Session {
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     }
 
+    // The hint's search runs on a worker thread: waits for its answer (an
+    // event, not a clock).
+    void wait_for_hint() {
+        for (int guard = 0; guard < 1000 && program->hint_advisor().searching(); ++guard)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        settle();
+    }
+
     TableView& view() { return program->window().view(); }
     const TableState& table() { return program->game().table(); }
     QPoint pixel_of(QPointF logical) { return view().to_widget(logical).toPoint(); }

@@ -22,6 +22,10 @@ struct ReasonCase {
     HintReason reason;
 };
 
+// Named by what the case shows, so a test's name is the same in every run
+// (the default would print the bytes of the case, a pointer among them).
+void PrintTo(const ReasonCase& c, std::ostream* os) { *os << c.what; }
+
 class HintReasonOf : public ::testing::TestWithParam<ReasonCase> {};
 
 TEST_P(HintReasonOf, TheCardsPlace) {
