@@ -25,6 +25,17 @@ struct KeySession : Session {
         settle();
     }
     static int slot_key(int slot) { return Qt::Key_1 + slot - 1; }
+    // Plays on from a click on Start to a card awaited near the end of the
+    // round, where a slot stays empty once the deck is gone; returns that
+    // slot (0 when the round ended first).
+    int play_to_an_empty_slot() {
+        click_start();
+        play_until([&] { return round().hands_played() >= 18 && waits.pending == WaitFor::card; });
+        if (waits.pending != WaitFor::card) return 0;
+        for (int slot = 1; slot <= 3; ++slot)
+            if (!held(slot)) return slot;
+        return 0;
+    }
     // Answers every wait like a player on the keyboard alone: Return on
     // Start, the first held card's digit, D for the deck.
     void play_by_keys_until(const std::function<bool()>& stop) {

@@ -40,13 +40,7 @@ TEST(TableKeys, PlayAWholeRoundAsTheSameClicksWould) {
 
 TEST(TableKeys, DoNothingWhenAClickWouldDoNothing) {
     KeySession s(5);
-    s.click_start();
-    // Near the end of the round: a slot stays empty once the deck is gone.
-    s.play_until([&] { return s.round().hands_played() >= 18 && s.waits.pending == WaitFor::card; });
-    ASSERT_EQ(s.waits.pending, WaitFor::card);
-    int empty = 0;
-    for (int slot = 1; slot <= 3; ++slot)
-        if (!s.held(slot)) empty = slot;
+    const int empty = s.play_to_an_empty_slot();
     ASSERT_NE(empty, 0);
     const RoundState before = s.round();
     s.key(KeySession::slot_key(empty));
@@ -142,12 +136,7 @@ TEST(FocusRing, FirstReturnShowsTheRingWithoutPlaying) {
 // (the draw key) never plays, so one Space too many after a draw is harmless.
 TEST(TableKeys, AnEmptySlotsDigitAndASpareSpaceDoNothing) {
     KeySession s(5);
-    s.click_start();
-    s.play_until([&] { return s.round().hands_played() >= 18 && s.waits.pending == WaitFor::card; });
-    ASSERT_EQ(s.waits.pending, WaitFor::card);
-    int empty = 0;
-    for (int slot = 1; slot <= 3; ++slot)
-        if (!s.held(slot)) empty = slot;
+    const int empty = s.play_to_an_empty_slot();
     ASSERT_NE(empty, 0);
     s.key(Qt::Key_Left);  // the ring shows, on a held card
     const auto ring = s.view().focus_ring();
