@@ -78,14 +78,14 @@ QString Options::music_problem() const {
     return tr("Music missing from %1: %2.").arg(shown(folder), missing.join(QStringLiteral(", ")));
 }
 
-void Options::velocità_gioco_Click(int index) {
+void Options::choose_play_rate(int index) {
     if (index < speed_low || index > speed_high) return;
     settings_.speed = index;  // the next pause or slide goes at the new pace
     emit changed();
     save();
 }
 
-void Options::menu_card_rustle_Click(int index) {
+void Options::choose_card_sound(int index) {
     if (index < 0 || index > 1) return;
     card_sound_device_->close();
     settings_.rustle_on = index;
@@ -94,7 +94,7 @@ void Options::menu_card_rustle_Click(int index) {
     if (index == 1) open_card_sound();
 }
 
-void Options::canzoni_Click(int index) {
+void Options::choose_music(int index) {
     if (index < 0 || index > music_track_count) return;
     music_device_->close();
     settings_.music_track = index;

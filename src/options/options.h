@@ -57,9 +57,9 @@ public:
     bool music_playable(int track) const;
 
     // The menu commands, given the chosen item's index.
-    void velocità_gioco_Click(int index);
-    void menu_card_rustle_Click(int index);
-    void canzoni_Click(int index);
+    void choose_play_rate(int index);
+    void choose_card_sound(int index);
+    void choose_music(int index);
 
     // A card was put on the table.
     void play_card_sound();

@@ -37,9 +37,9 @@ public:
 
     // The menu commands are switches: they hide the other two panels, then
     // hide their own if it is showing, else show it.
-    void menu_rules_english_Click() { toggle(rules_english); }
-    void menu_rules_italiano_Click() { toggle(rules_italian); }
-    void menu_about_Click() { toggle(info); }
+    void toggle_rules_english() { toggle(rules_english); }
+    void toggle_rules_italian() { toggle(rules_italian); }
+    void toggle_info() { toggle(info); }
 
     // A click inside a panel's text hides that panel.
     void hide(Panel panel) { set_visible(panel, false); }

@@ -21,7 +21,7 @@ QCoro::Task<int> Game::computer_choice(PlayerView view) {
     co_return thinking_.result();
 }
 
-QCoro::Task<> Game::gioco2() {
+QCoro::Task<> Game::computer_turn() {
     Surface& surface = s_.surface;
     const Layout& l = t_.layout;
     co_await ritardo(pauses::kComputerThinks);

@@ -246,7 +246,7 @@ QPointF Game::computer_spot() const { return t_.layout.computer_hand_spot(r_.las
 
 // --- Painting the table's texts.
 
-void Game::Posiziona_players() { print_names(r_.turn() == Side::human ? 1 : 2); }
+void Game::print_names_for_turn() { print_names(r_.turn() == Side::human ? 1 : 2); }
 
 void Game::print_names(int turn) {
     Surface& surface = s_.surface;
@@ -362,19 +362,19 @@ QCoro::Task<> Game::gioco() {
     show_back(surface, t_, l.deck_spot());
     observer().deal(m.round_no, m.deck, opener);
     emit table_changed();
-    Posiziona_players();
+    print_names_for_turn();
 
     // Twenty hands.
     for (;;) {
         const int hand = r_.hands_played() + 1;
-        if (r_.leader() == Side::computer) co_await gioco2();
+        if (r_.leader() == Side::computer) co_await computer_turn();
 
         co_await wait_for_player(WaitFor::card);
         co_await ritardo(pauses::kAfterPlay);
 
         if (r_.leader() == Side::human) {
             co_await ritardo(pauses::kBeforeAnswer);
-            co_await gioco2();
+            co_await computer_turn();
         }
 
         set_table_enabled(false);
@@ -384,7 +384,7 @@ QCoro::Task<> Game::gioco() {
         observer().hand_won(hand, winner, r_.points());
         emit table_changed();
         co_await ritardo(pauses::kHandDecided);
-        co_await muovicarte(human_card, computer_card);
+        co_await slide_to_winner(human_card, computer_card);
 
         // Before the draw after hand 16 the deck shows its last cards fanned.
         if (hand == 16) {
@@ -392,7 +392,7 @@ QCoro::Task<> Game::gioco() {
             show_back(surface, t_, l.deck_fan_spot(2));
         }
         print_winner_points();
-        Posiziona_players();
+        print_names_for_turn();
         co_await ritardo(pauses::kAfterCollection);
 
         // p: the human side's deck position of this draw.
@@ -415,7 +415,7 @@ QCoro::Task<> Game::gioco() {
     emit round_finished();
 }
 
-QCoro::Task<> Game::muovicarte(int human_card, int computer_card) {
+QCoro::Task<> Game::slide_to_winner(int human_card, int computer_card) {
     set_pile_rows(t_);
     begin_step(Step::slide);
     s_.ticker.start([this, human_card, computer_card](int steps) {

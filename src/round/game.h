@@ -141,10 +141,10 @@ private:
 
     QCoro::Task<> run_activation();
     QCoro::Task<> gioco();
-    QCoro::Task<> gioco2();
+    QCoro::Task<> computer_turn();
     QCoro::Task<int> computer_choice(PlayerView view);
     QCoro::Task<> ritardo(double units);
-    QCoro::Task<> muovicarte(int human_card, int computer_card);
+    QCoro::Task<> slide_to_winner(int human_card, int computer_card);
     QCoro::Task<> step_done();
     QCoro::Task<> wait_for_player(WaitFor what);
     QCoro::Task<> draw_after_human_won(int p);
@@ -165,7 +165,7 @@ private:
     void end_step();
     void wake();
     void play_human(int slot);
-    void Posiziona_players();
+    void print_names_for_turn();
     // The names display with side `turn` (1 the human, 2 the computer) in white.
     void print_names(int turn);
     void print_round_list();

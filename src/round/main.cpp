@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     if (!script.isEmpty()) {
         QTimer::singleShot(0, &program, [&program, &script_failed, script] {
             script_failed = !velvaro::run_menu_script(*program.window().menuBar(), script);
-            if (script_failed) program.esci_Click();
+            if (script_failed) program.quit_game();
         });
     }
     const int code = app.exec();

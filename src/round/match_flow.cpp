@@ -27,13 +27,13 @@ void MatchFlow::start_round() {
     game_.activate();
 }
 
-void MatchFlow::menu_continua_Click() {
+void MatchFlow::next_round() {
     if (game_.round_running() || !outcome_.continue_enabled) return;
     game_.opener = continue_match(match_, score_opener_);
     start_round();
 }
 
-void MatchFlow::menu_nuova_Click() {
+void MatchFlow::new_match() {
     if (game_.round_running()) return;
     game_.opener = new_game(match_, score_opener_);
     winner_line_ = false;
@@ -41,7 +41,7 @@ void MatchFlow::menu_nuova_Click() {
     start_round();
 }
 
-void MatchFlow::Ripeti_mano_Click() {
+void MatchFlow::replay_last_deal() {
     if (game_.round_running()) return;
     const FileResult read = repeat_last_hand(match_, deck_file_);
     if (!read) {

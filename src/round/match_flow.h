@@ -29,9 +29,9 @@ public:
 
     // The score screen's menu. While a round is being played (the score
     // screen brought to the front by the window manager) they do nothing.
-    void menu_continua_Click();
-    void menu_nuova_Click();
-    void Ripeti_mano_Click();
+    void next_round();
+    void new_match();
+    void replay_last_deal();
 
 signals:
     // The round is recorded: show the score screen with this outcome.

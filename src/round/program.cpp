@@ -74,7 +74,7 @@ Program::Program(ProgramConfig config)
     w.set_start_button_box(game_->table().layout.start_button_box());
     connect(&w, &frmtable::table_pressed, this, &Program::table_pressed);
     connect(&w, &frmtable::start_clicked, game_.get(), [this] { game_->act(Action::start()); });
-    connect(&w, &frmtable::quit_requested, this, &Program::esci_Click);
+    connect(&w, &frmtable::quit_requested, this, &Program::quit_game);
     connect(&w, &frmtable::statistics_requested, this, &Program::show_statistics);
     connect(statistics_.get(), &StatisticsKeeper::message, &w, &frmtable::show_message);
     connect(game_.get(), &Game::intro_changed, &w, &frmtable::show_start_button);
@@ -114,19 +114,19 @@ Program::Program(ProgramConfig config)
     connect(statistics_.get(), &StatisticsKeeper::message, &score, &ScoreScreen::show_message);
     connect(&score, &ScoreScreen::continue_requested, this, [this] {
         hide_scores_with_table_ = false;
-        flow_->menu_continua_Click();
+        flow_->next_round();
     });
     connect(&score, &ScoreScreen::new_game_requested, this, [this] {
         if (game_->round_running()) return;
         hide_scores_with_table_ = true;
         score_->clear_match();
-        flow_->menu_nuova_Click();
+        flow_->new_match();
     });
     connect(&score, &ScoreScreen::repeat_requested, this, [this] {
         hide_scores_with_table_ = true;
-        flow_->Ripeti_mano_Click();
+        flow_->replay_last_deal();
     });
-    connect(&score, &ScoreScreen::quit_requested, this, &Program::esci_Click);
+    connect(&score, &ScoreScreen::quit_requested, this, &Program::quit_game);
     new FullScreenKeys(score);
     if (trace_)
         connect(flow_.get(), &MatchFlow::show_scores, this,
@@ -282,7 +282,7 @@ void Program::table_pressed(QPointF p) {
     game_->press(p);
 }
 
-void Program::esci_Click() {
+void Program::quit_game() {
     if (quitting_) return;
     quitting_ = true;
     options_->close_music();

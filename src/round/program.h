@@ -77,7 +77,7 @@ public:
     // Loads once, shows the table window maximised and starts the round.
     void start();
     // "&Quit" and a close request: ends the program at once, in any wait.
-    void esci_Click();
+    void quit_game();
     bool quitting() const { return quitting_; }
 
     frmtable& window() { return *window_; }

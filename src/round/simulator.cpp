@@ -136,9 +136,9 @@ int run_simulation(const SimOptions& options, PictureSource& pictures, std::ostr
                 ++tally.matches;
                 ++(taken[1] > taken[2] ? tally.human_matches : tally.computer_matches);
                 if (tally.matches == options.matches) break;
-                flow->menu_nuova_Click();
+                flow->new_match();
             } else {
-                flow->menu_continua_Click();
+                flow->next_round();
             }
         }
     } else {

@@ -99,7 +99,7 @@ void frmtable::build_menus() {
     menu_options_ = bar->addMenu(QString());
     menu_play_rate_ = menu_options_->addMenu(QString());
     add_choices(menu_play_rate_, play_rate_captions.size(), 1,
-                [this](int v) { options_.velocità_gioco_Click(v); }, velocità_gioco_);
+                [this](int v) { options_.choose_play_rate(v); }, play_rate_items_);
     // Each language is named in its own words, so a player finds theirs
     // whatever the program speaks.
     menu_language_title_ = menu_options_->addMenu(QString());
@@ -133,20 +133,20 @@ void frmtable::build_menus() {
     menu_sounds_ = bar->addMenu(QString());
     menu_card_rustle_title_ = menu_sounds_->addMenu(QString());
     add_choices(menu_card_rustle_title_, card_rustle_captions.size(), 0,
-                [this](int v) { options_.menu_card_rustle_Click(v); }, menu_card_rustle_);
+                [this](int v) { options_.choose_card_sound(v); }, menu_card_rustle_);
     menu_music_ = bar->addMenu(QString());
-    add_choices(menu_music_, music_captions.size(), 0, [this](int v) { options_.canzoni_Click(v); }, canzoni_);
+    add_choices(menu_music_, music_captions.size(), 0, [this](int v) { options_.choose_music(v); }, canzoni_);
 
     // The rules' items name their languages and stay as they are.
     istruzioni_ = bar->addMenu(QString());
     menu_rules_english_ = istruzioni_->addAction(QStringLiteral("English"));
     menu_rules_italiano_ = istruzioni_->addAction(QStringLiteral("Italiano"));
     istruzioni_->addSeparator();
-    connect(menu_rules_english_, &QAction::triggered, &panels_, &Panels::menu_rules_english_Click);
-    connect(menu_rules_italiano_, &QAction::triggered, &panels_, &Panels::menu_rules_italiano_Click);
+    connect(menu_rules_english_, &QAction::triggered, &panels_, &Panels::toggle_rules_english);
+    connect(menu_rules_italiano_, &QAction::triggered, &panels_, &Panels::toggle_rules_italian);
 
     menu_about_ = bar->addAction(QString());
-    connect(menu_about_, &QAction::triggered, &panels_, &Panels::menu_about_Click);
+    connect(menu_about_, &QAction::triggered, &panels_, &Panels::toggle_info);
     statistics_ = bar->addAction(QString());
     connect(statistics_, &QAction::triggered, this, &frmtable::statistics_requested);
     esci_ = bar->addAction(QString());
@@ -173,7 +173,7 @@ void frmtable::retranslate() {
     statistics_->setText(tr("S&tatistics"));
     esci_->setText(tr("&Quit"));
     const auto caption = [this](const char* text) { return tr(text); };
-    for (std::size_t i = 0; i < velocità_gioco_.size(); ++i) velocità_gioco_[i]->setText(caption(play_rate_captions[i]));
+    for (std::size_t i = 0; i < play_rate_items_.size(); ++i) play_rate_items_[i]->setText(caption(play_rate_captions[i]));
     for (std::size_t i = 0; i < menu_card_rustle_.size(); ++i)
         menu_card_rustle_[i]->setText(caption(card_rustle_captions[i]));
     for (std::size_t i = 0; i < canzoni_.size(); ++i) canzoni_[i]->setText(caption(music_captions[i]));
@@ -233,7 +233,7 @@ void frmtable::set_opponent_checked(int level) {
 }
 
 void frmtable::sync_checks() {
-    for (int i = 0; i < 3; ++i) velocità_gioco_[i]->setChecked(options_.speed() == i + 1);
+    for (int i = 0; i < 3; ++i) play_rate_items_[i]->setChecked(options_.speed() == i + 1);
     for (int i = 0; i < 2; ++i) menu_card_rustle_[i]->setChecked(options_.rustle_on() == i);
     for (int i = 0; i < 7; ++i) {
         canzoni_[i]->setChecked(options_.music_track() == i);

@@ -58,7 +58,7 @@ public:
     QString message_shown() const;
 
     // The menu items, for whoever drives the window without a mouse.
-    QAction* play_rate_item(int speed) const { return velocità_gioco_[speed - 1]; }
+    QAction* play_rate_item(int speed) const { return play_rate_items_[speed - 1]; }
     QAction* card_rustle_item(int index) const { return menu_card_rustle_[index]; }
     QAction* music_item(int track) const { return canzoni_[track]; }
     QAction* rules_english_item() const { return menu_rules_english_; }
@@ -134,7 +134,7 @@ private:
     QMenu* menu_card_rustle_title_ = nullptr;
     QMenu* menu_music_ = nullptr;
     QMenu* istruzioni_ = nullptr;
-    std::array<QAction*, 3> velocità_gioco_{};
+    std::array<QAction*, 3> play_rate_items_{};
     std::array<QAction*, 2> menu_language_{};
     std::array<QAction*, 2> menu_card_rustle_{};
     std::array<QAction*, 7> canzoni_{};

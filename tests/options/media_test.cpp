@@ -73,18 +73,18 @@ TEST(MidiDevice, NoneClosesTheSoundOutputAndMusicOpensItAgain) {
         ASSERT_TRUE(music_device.open(options.music_file(1)));
         EXPECT_EQ(open, 0) << "an opened piece that does not play needs no output";
 
-        options.canzoni_Click(2);
+        options.choose_music(2);
         EXPECT_EQ(open, 1);
         EXPECT_TRUE(music_device.audible());
         music_device.set_from(0);
         music_device.play();
         EXPECT_EQ(opened, 1) << "a repeat opened a second output";
 
-        options.canzoni_Click(0);
+        options.choose_music(0);
         EXPECT_EQ(open, 0);
         EXPECT_FALSE(music_device.audible());
 
-        options.canzoni_Click(3);
+        options.choose_music(3);
         EXPECT_EQ(open, 1);
         EXPECT_EQ(opened, 2);
     }

@@ -55,32 +55,32 @@ TEST_F(OptionsTest, HighChangesOnlyTheFirstLine) {
     put_settings(" 1 \r\n 1 \r\n 4 \r\n");
     options.load();
     QSignalSpy changed(&options, &Options::changed);
-    options.velocità_gioco_Click(3);
+    options.choose_play_rate(3);
     EXPECT_EQ(settings_bytes(), " 3 \r\n 1 \r\n 4 \r\n");
     EXPECT_EQ(options.speed(), 3);
     EXPECT_EQ(changed.count(), 1);
 }
 
 TEST_F(OptionsTest, MusicMenuClosesThenStartsTheChosenTrackFromTheBeginning) {
-    options.canzoni_Click(2);
-    options.canzoni_Click(2);  // the track that plays starts again
+    options.choose_music(2);
+    options.choose_music(2);  // the track that plays starts again
     EXPECT_EQ(music_device.commands, QStringList({"close", music("Chill1"), "from 0", "play",
                                           "close", music("Chill1"), "from 0", "play"}));
     EXPECT_EQ(settings_bytes(), " 2 \r\n 0 \r\n 2 \r\n");
     music_device.commands.clear();
-    options.canzoni_Click(0);
+    options.choose_music(0);
     EXPECT_EQ(music_device.commands, QStringList({"close"}));
     EXPECT_EQ(settings_bytes(), " 2 \r\n 0 \r\n 0 \r\n");
     EXPECT_EQ(options.music_track(), 0);
 }
 
 TEST_F(OptionsTest, CardRustleMenuReopensOnYesAndStaysSilentOnNo) {
-    options.menu_card_rustle_Click(1);
+    options.choose_card_sound(1);
     options.play_card_sound();
     options.play_card_sound();  // each card's sound from its beginning
     EXPECT_EQ(card_sound_device.commands, QStringList({"close", "open " + dir.path() + "/carta.wav", "play", "from 0", "play", "from 0"}));
     card_sound_device.commands.clear();
-    options.menu_card_rustle_Click(0);
+    options.choose_card_sound(0);
     options.play_card_sound();
     EXPECT_EQ(card_sound_device.commands, QStringList({"close"}));
     EXPECT_EQ(settings_bytes(), " 2 \r\n 0 \r\n 0 \r\n");
@@ -93,7 +93,7 @@ TEST_F(OptionsTest, MusicRepeatsWhenItReachesItsEndOnly) {
         SCOPED_TRACE(from_menu ? "chosen from the menu" : "started with the game");
         music_device.set_notify(false);
         if (from_menu) {
-            options.canzoni_Click(6);
+            options.choose_music(6);
         } else {
             put_settings(" 2 \r\n 0 \r\n 6 \r\n");
             options.load();
@@ -109,7 +109,7 @@ TEST_F(OptionsTest, MusicRepeatsWhenItReachesItsEndOnly) {
 TEST_F(OptionsTest, OptionsThatCannotBeSavedStayInForceAndAreReported) {
     QDir(dir.path()).mkdir(settings_file_name);  // the file's place is taken by a folder
     QSignalSpy message(&options, &Options::message);
-    options.velocità_gioco_Click(1);
+    options.choose_play_rate(1);
     EXPECT_EQ(options.speed(), 1);
     ASSERT_EQ(message.count(), 1);
     EXPECT_TRUE(message.at(0).at(0).toString().startsWith("The options could not be saved: "));

@@ -22,9 +22,9 @@ TEST_P(PanelSwitching, ShowsWhatTheCommandsLeaveOpen) {
     Panels panels;
     for (const char* c = GetParam().commands; *c; ++c) {
         switch (*c) {
-            case 'E': panels.menu_rules_english_Click(); break;
-            case 'I': panels.menu_rules_italiano_Click(); break;
-            case 'A': panels.menu_about_Click(); break;
+            case 'E': panels.toggle_rules_english(); break;
+            case 'I': panels.toggle_rules_italian(); break;
+            case 'A': panels.toggle_info(); break;
             case '2': panels.hide(Panels::rules_english); break;
             case '3': panels.hide(Panels::rules_italian); break;
             case '4': panels.hide(Panels::info); break;
@@ -54,8 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Commands, PanelSwitching,
 TEST(Panels, ReportsEachPanelShownOrHidden) {
     Panels panels;
     QSignalSpy changed(&panels, &Panels::changed);
-    panels.menu_rules_english_Click();
-    panels.menu_about_Click();
+    panels.toggle_rules_english();
+    panels.toggle_info();
     ASSERT_EQ(changed.count(), 3);
     EXPECT_EQ(changed.at(0).at(0).value<Panels::Panel>(), Panels::rules_english);
     EXPECT_TRUE(changed.at(0).at(1).toBool());

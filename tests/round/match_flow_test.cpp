@@ -35,7 +35,7 @@ TEST_F(Flow, ContinueAlternatesTheOpenerAndSkipsTheIntro) {
     EXPECT_TRUE(table.match.result(1));
 
     table.log.lines.clear();
-    flow.menu_continua_Click();
+    flow.next_round();
     EXPECT_EQ(table.match.round_no, 2);
     EXPECT_EQ(table.game.opener, Side::human);
     EXPECT_EQ(table.log.lines.front(), "deal") << "no intro in the second round";
@@ -46,7 +46,7 @@ TEST_F(Flow, ContinueAlternatesTheOpenerAndSkipsTheIntro) {
 TEST_F(Flow, RepeatTheLastHandDealsTheSameCardsToTheSamePlaces) {
     play_first_round(Side::human);
     table.log = EventLog{};
-    flow.menu_continua_Click();  // round 2, opened by the computer
+    flow.next_round();  // round 2, opened by the computer
     const Deck dealt = table.match.deck;
     const auto first_hands = std::make_pair(table.log.human_hands.front(), table.log.computer_hands.front());
     const auto round1 = table.match.result(1);
@@ -54,7 +54,7 @@ TEST_F(Flow, RepeatTheLastHandDealsTheSameCardsToTheSamePlaces) {
     const std::string file_before((std::istreambuf_iterator<char>(before)), {});
 
     table.log = EventLog{};
-    flow.Ripeti_mano_Click();
+    flow.replay_last_deal();
     EXPECT_EQ(table.match.round_no, 2);
     EXPECT_EQ(table.game.opener, Side::computer) << "the same side opens the replay";
     EXPECT_EQ(table.match.deck, dealt);
@@ -76,7 +76,7 @@ TEST_F(Flow, RepeatWithADamagedDeckFileChangesNothing) {
     }
     const MatchState before = table.match;
     const int shown = scores_shown;
-    flow.Ripeti_mano_Click();
+    flow.replay_last_deal();
     EXPECT_EQ(table.match, before);
     EXPECT_EQ(scores_shown, shown) << "no round was started";
     ASSERT_EQ(messages.size(), 1);
@@ -93,7 +93,7 @@ TEST_F(Flow, RepeatAfterAFailedSaveReplaysTheRoundJustPlayed) {
     QObject::connect(&table.game, &Game::message, [&](const QString& m) { told << m; });
     {
         const FileSizeLimit full_disk(8);  // a read-only folder, as far as root is concerned
-        flow.menu_continua_Click();
+        flow.next_round();
     }
     ASSERT_EQ(told.size(), 1) << "the failed save is told";
     const Deck dealt = table.match.deck;
@@ -103,29 +103,29 @@ TEST_F(Flow, RepeatAfterAFailedSaveReplaysTheRoundJustPlayed) {
     ASSERT_EQ(in_file, older) << "the older deal stays in the file";
     const auto first_hands = table.log.human_hands.size();
 
-    flow.Ripeti_mano_Click();
+    flow.replay_last_deal();
     EXPECT_EQ(table.match.deck, dealt);
     EXPECT_EQ(table.log.human_hands.at(first_hands), (std::array<int, 3>{dealt[2], dealt[3], dealt[4]}));
     // And again: the replay wrote nothing, so the file still is not this deal.
-    flow.Ripeti_mano_Click();
+    flow.replay_last_deal();
     EXPECT_EQ(table.match.deck, dealt);
 
     // Once a deal is saved again, Repeat reads the file, so a deal set up
     // there replays.
-    flow.menu_continua_Click();
-    if (!flow.continue_enabled()) flow.menu_nuova_Click();
+    flow.next_round();
+    if (!flow.continue_enabled()) flow.new_match();
     Deck set_up{};
     for (int i = 1; i <= kCards; ++i) set_up[i] = static_cast<std::int16_t>(i);
     ASSERT_TRUE(Deck_Write(set_up, table.dir.filePath("dati").toStdString()));
-    flow.Ripeti_mano_Click();
+    flow.replay_last_deal();
     EXPECT_EQ(table.match.deck, set_up);
 }
 
 TEST_F(Flow, NewGameStartsOverWithTheIntroAndTheOtherOpener) {
     play_first_round(Side::human);
-    flow.menu_continua_Click();
+    flow.next_round();
     table.log.lines.clear();
-    flow.menu_nuova_Click();
+    flow.new_match();
     EXPECT_EQ(table.match.round_no, 1);
     EXPECT_EQ(table.log.lines.front(), "wait start");
     EXPECT_EQ(table.game.opener, Side::human) << "round 2 was opened by the computer";
@@ -144,9 +144,9 @@ TEST(FlowDuringARound, TheMenuStartsNothingWhileARoundIsPlayed) {
     held.game.activate();
     ASSERT_TRUE(held.game.round_running());
     const MatchState before = held.match;
-    flow.menu_continua_Click();
-    flow.menu_nuova_Click();
-    flow.Ripeti_mano_Click();
+    flow.next_round();
+    flow.new_match();
+    flow.replay_last_deal();
     EXPECT_EQ(held.match, before);
     EXPECT_TRUE(held.game.round_running());
     held.game.abort();
