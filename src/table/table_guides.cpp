@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "table/card_ring.h"
 #include "table/colours.h"
 #include "table/picture.h"
 
@@ -35,23 +36,6 @@ void paint_ground(QPainter& p, const QRectF& box, double ppu) {
     p.drawRoundedRect(box, 4 * ppu, 4 * ppu);
 }
 
-// The deck's ring when the player must draw: the hint ring's shape, in white,
-// so that it is not taken for a hint.
-void paint_deck_ring(QPainter& p, const QRectF& card, double ppu) {
-    const int light = std::clamp(static_cast<int>(std::lround(2.5 * ppu)), 2, 8);
-    const int dark = std::max(1, light / 2);
-    const QRectF box = card.toAlignedRect();
-    const double radius = 3.0 * ppu;
-    auto band = [&](QColor colour, double from, int width) {
-        const double mid = from + width / 2.0;
-        p.setPen(QPen(colour, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(box.adjusted(-mid, -mid, mid, mid), radius + mid, radius + mid);
-    };
-    band(QColor(kBlack), 0, dark);
-    band(QColor(kWhite), dark, light);
-}
-
 void paint_status(QPainter& p, const TableGuides& g, const GuideMapping& at) {
     if (g.status.isEmpty()) return;
     const double ppu = at.pixels_per_unit;
@@ -72,7 +56,8 @@ void paint_deck(QPainter& p, const TableGuides& g, const GuideMapping& at) {
     if (g.deck_box.isEmpty()) return;
     const double ppu = at.pixels_per_unit;
     const QRectF deck = at.to_device(g.deck_box);
-    if (g.deck_awaited) paint_deck_ring(p, deck, ppu);
+    // The hint ring's shape, in white, so that it is not taken for a hint.
+    if (g.deck_awaited) paint_card_ring(p, deck, ppu, QColor(kBlack), QColor(kWhite));
     if (g.deck_count <= 0) return;
     // A round badge on the deck's first card, big enough for two figures.
     const Layout l;

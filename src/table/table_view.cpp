@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "table/card_ring.h"
 #include "table/colours.h"
 #include "table/surface.h"
 
@@ -94,17 +95,9 @@ void TableView::paintEvent(QPaintEvent* event) {
     paint_ring(painter, mark_);
 }
 
-namespace {
-
-// The ring's line width in device pixels: readable on a small window, never
-// heavy on a large one.
-int ring_width(double pixels_per_unit) { return std::clamp(static_cast<int>(std::lround(2.5 * pixels_per_unit)), 2, 8); }
-
-}  // namespace
-
 QRect TableView::ring_area(const QRectF& logical) const {
     const double r = device_ratio();
-    const int light = ring_width(surface_.pixels_per_unit());
+    const int light = card_ring_width(surface_.pixels_per_unit());
     const double grow = (light + std::max(1, light / 2) + 2) / r;
     return to_widget(logical).adjusted(-grow, -grow, grow, grow).toAlignedRect();
 }
@@ -131,27 +124,9 @@ void TableView::set_guides(const TableGuides& guides) {
 
 void TableView::paint_ring(QPainter& painter, const std::optional<QRectF>& box) const {
     if (!box) return;
-    // The painter works in device pixels here, and the card's box is
-    // rounded to whole pixels: both bands then lie on whole pixels at every
-    // size. A dark band next to the card and a light one outside it read on
-    // the green, on a card's white face and on its back alike.
     const double ppu = surface_.pixels_per_unit();
-    const int light = ring_width(ppu);
-    const int dark = std::max(1, light / 2);
-    const QRectF card = QRectF(QPointF(image_origin()) + box->topLeft() * ppu, box->size() * ppu)
-                            .toAlignedRect();
-    const double radius = 3.0 * ppu;
-    auto band = [&](QColor colour, double from, int width) {
-        const double mid = from + width / 2.0;
-        painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-        painter.drawRoundedRect(card.adjusted(-mid, -mid, mid, mid), radius + mid, radius + mid);
-    };
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setBrush(Qt::NoBrush);
-    band(QColor(kHintRingDark), 0, dark);
-    band(QColor(kHintRingGold), dark, light);
-    painter.restore();
+    paint_card_ring(painter, QRectF(QPointF(image_origin()) + box->topLeft() * ppu, box->size() * ppu), ppu,
+                    QColor(kHintRingDark), QColor(kHintRingGold));
 }
 
 void TableView::mousePressEvent(QMouseEvent* event) {
