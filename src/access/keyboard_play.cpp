@@ -1,25 +1,25 @@
 #include "access/keyboard_play.h"
 
-#include "round/game.h"
+#include "access/player_table.h"
 #include "table/layout.h"
-#include "table/table_view.h"
+#include "ui/table_view.h"
 
 namespace velvaro {
 
-KeyboardPlay::KeyboardPlay(Game& game, frmtable& window) : QObject(&window), game_(game), window_(window) {
+KeyboardPlay::KeyboardPlay(PlayerTable& game, frmtable& window) : QObject(&window), game_(game), window_(window) {
     connect(&window_, &frmtable::table_key, this, &KeyboardPlay::key);
     // A player who goes back to the mouse no longer needs the ring.
     connect(&window_.view(), &TableView::pressed, this, [this] {
         used_keys_ = false;
         show_ring();
     });
-    connect(&game_, &Game::table_changed, this, &KeyboardPlay::follow_table);
-    connect(&game_, &Game::intro_changed, this, &KeyboardPlay::show_ring);
+    connect(&game_, &PlayerTable::table_changed, this, &KeyboardPlay::follow_table);
+    connect(&game_, &PlayerTable::intro_changed, this, &KeyboardPlay::show_ring);
     // The table holds the keyboard: keys reach the window through it, and a
     // screen reader follows the card under the ring from there. While a hand
     // is collected the window is disabled and loses its focus; it comes back.
     window_.view().setFocus();
-    connect(&game_, &Game::table_enabled_changed, this, [this](bool on) {
+    connect(&game_, &PlayerTable::table_enabled_changed, this, [this](bool on) {
         QWidget* focus = window_.focusWidget();
         if (on && (!focus || focus == &window_.view())) window_.view().setFocus();
     });

@@ -8,18 +8,18 @@
 // nothing. A hint moves the focus to the card it names.
 #include <QObject>
 
-#include "table/table_window.h"
+#include "ui/table_window.h"
 
 namespace velvaro {
 
-class Game;
+class PlayerTable;
 class TableView;
 
 class KeyboardPlay : public QObject {
     Q_OBJECT
 public:
     // game and window outlive this object, the window's child.
-    KeyboardPlay(Game& game, frmtable& window);
+    KeyboardPlay(PlayerTable& game, frmtable& window);
 
     void key(TableKey key);
 
@@ -46,7 +46,7 @@ private:
     void follow_table();
     void show_ring();
 
-    Game& game_;
+    PlayerTable& game_;
     frmtable& window_;
     int slot_ = 1;
     bool used_keys_ = false;

@@ -9,12 +9,12 @@
 
 #include "access/keyboard_play.h"
 #include "access/table_narrator.h"
-#include "round/game.h"
+#include "access/player_table.h"
 #include "rules/card.h"
 #include "table/card_names.h"
 #include "table/layout.h"
-#include "table/table_guides.h"
-#include "table/table_view.h"
+#include "ui/table_guides.h"
+#include "ui/table_view.h"
 
 namespace velvaro {
 
@@ -247,15 +247,15 @@ TableViewInterface* interface_for(TableView& view) {
 
 }  // namespace
 
-AccessibleTable::AccessibleTable(TableView& view, Game& game, TableNarrator& narrator, KeyboardPlay& keys)
+AccessibleTable::AccessibleTable(TableView& view, PlayerTable& game, TableNarrator& narrator, KeyboardPlay& keys)
     : QObject(&view), view_(view), game_(game), narrator_(narrator), keys_(keys) {
     static const bool installed = [] {
         QAccessible::installFactory(table_view_factory);
         return true;
     }();
     (void)installed;
-    connect(&game_, &Game::table_changed, this, &AccessibleTable::refresh);
-    connect(&game_, &Game::intro_changed, this, &AccessibleTable::refresh);
+    connect(&game_, &PlayerTable::table_changed, this, &AccessibleTable::refresh);
+    connect(&game_, &PlayerTable::intro_changed, this, &AccessibleTable::refresh);
     connect(&keys_, &KeyboardPlay::focus_moved, this, &AccessibleTable::focus_moved);
     connect(&narrator_, &TableNarrator::status_changed, this, &AccessibleTable::status_changed);
     seen_ = look();
@@ -265,7 +265,7 @@ namespace {
 
 // Whether the round has cards on the table to describe (not the intro, and
 // not before the first deal).
-bool dealt(const Game& game) {
+bool dealt(const PlayerTable& game) {
     const RoundState& r = game.round();
     return !game.intro_showing() && (r.hands_played() > 0 || r.deck_left() > 0);
 }

@@ -15,7 +15,7 @@ class QAccessibleEvent;
 
 namespace velvaro {
 
-class Game;
+class PlayerTable;
 class KeyboardPlay;
 class TableNarrator;
 class TableView;
@@ -32,7 +32,7 @@ enum class TablePart {
 class AccessibleTable : public QObject {
     Q_OBJECT
 public:
-    AccessibleTable(TableView& view, Game& game, TableNarrator& narrator, KeyboardPlay& keys);
+    AccessibleTable(TableView& view, PlayerTable& game, TableNarrator& narrator, KeyboardPlay& keys);
 
     TableView& view() const { return view_; }
 
@@ -73,7 +73,7 @@ private:
     void send(QAccessibleEvent& event) const;
 
     TableView& view_;
-    Game& game_;
+    PlayerTable& game_;
     TableNarrator& narrator_;
     KeyboardPlay& keys_;
     Seen seen_;

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "round/round_observer.h"
+#include "play/round_observer.h"
 
 namespace velvaro {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "opponent/opponent.h"
-#include "round/round_observer.h"
+#include "play/round_observer.h"
 
 namespace velvaro {
 

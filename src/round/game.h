@@ -22,7 +22,7 @@
 #include "match/match.h"
 #include "opponent/opponent.h"
 #include "round/pacing.h"
-#include "round/round_observer.h"
+#include "play/round_observer.h"
 #include "rules/action.h"
 #include "rules/round_state.h"
 #include "table/surface.h"
@@ -32,10 +32,6 @@ namespace velvaro {
 
 class MediaDevice;
 class Random;
-
-// What the round waits for from the player now: the one action that Game::act
-// takes at this moment (nothing during pauses, the slide and the computer's turn).
-enum class Awaiting : std::uint8_t { nothing, start, card, deck };
 
 class Game : public QObject {
     Q_OBJECT

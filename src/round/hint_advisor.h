@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "opponent/expert_opponent.h"
-#include "round/round_observer.h"
+#include "play/round_observer.h"
 #include "rules/player_view.h"
 
 namespace velvaro {

@@ -2,7 +2,7 @@
 // Tells several observers, in the order they were added.
 #include <vector>
 
-#include "round/round_observer.h"
+#include "play/round_observer.h"
 
 namespace velvaro {
 

@@ -11,7 +11,7 @@
 #include "round/game.h"
 #include "round/match_flow.h"
 #include "round/observer_list.h"
-#include "round/trace_writer.h"
+#include "play/trace_writer.h"
 #include "rules/random.h"
 #include "table/surface.h"
 

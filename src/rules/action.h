@@ -19,4 +19,8 @@ struct Action {
     bool operator==(const Action&) const = default;
 };
 
+// What the round waits for from the player now: the one action it takes at
+// this moment (nothing during pauses, the slide and the computer's turn).
+enum class Awaiting : std::uint8_t { nothing, start, card, deck };
+
 }  // namespace velvaro

@@ -7,7 +7,7 @@
 #include "access/keyboard_play.h"
 #include "access_session.h"
 #include "table/layout.h"
-#include "table/table_view.h"
+#include "ui/table_view.h"
 
 namespace velvaro {
 namespace {

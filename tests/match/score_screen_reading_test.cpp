@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "match/match.h"
-#include "match/score_screen.h"
+#include "ui/score_screen.h"
 #include "support/italian_texts.h"
 
 namespace velvaro {

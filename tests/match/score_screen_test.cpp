@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "match/match.h"
-#include "match/score_screen.h"
+#include "ui/score_screen.h"
 
 namespace velvaro {
 namespace {

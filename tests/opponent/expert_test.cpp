@@ -14,7 +14,7 @@
 #include "opponent/montecarlo_opponent.h"
 #include "opponent/standard_opponent.h"
 #include "opponent/world_search.h"
-#include "round/arena.h"
+#include "play/arena.h"
 #include "rules/round_state.h"
 
 namespace velvaro {

@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-#include "round/command_line.h"
+#include "app/command_line.h"
 
 namespace velvaro {
 namespace {

@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "session.h"
-#include "statistics/statistics_window.h"
+#include "ui/statistics_window.h"
 
 namespace velvaro {
 namespace {

@@ -13,9 +13,9 @@
 #include <optional>
 #include <vector>
 
-#include "round/program.h"
+#include "app/program.h"
 #include "support/held_clocks.h"
-#include "table/table_view.h"
+#include "ui/table_view.h"
 
 namespace velvaro {
 

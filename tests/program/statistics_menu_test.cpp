@@ -7,7 +7,7 @@
 
 #include "session.h"
 #include "statistics/statistics_file.h"
-#include "statistics/statistics_window.h"
+#include "ui/statistics_window.h"
 
 namespace velvaro {
 namespace {

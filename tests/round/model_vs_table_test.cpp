@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "round/model_round.h"
+#include "play/model_round.h"
 #include "round_fixture.h"
 
 namespace velvaro::testing {

@@ -7,10 +7,10 @@
 #include <QTemporaryDir>
 #include <tuple>
 
-#include "statistics/points_chart.h"
+#include "ui/points_chart.h"
 #include "statistics/statistics_file.h"
 #include "statistics/statistics_keeper.h"
-#include "statistics/statistics_window.h"
+#include "ui/statistics_window.h"
 
 namespace velvaro {
 namespace {

@@ -2,7 +2,7 @@
 // table's own spots leave free, they paint nowhere else, and their text is
 // drawn at the device's own pixels, so a larger window gets larger, sharp
 // text rather than a stretched picture.
-#include "table/table_guides.h"
+#include "ui/table_guides.h"
 
 #include <QImage>
 #include <QPainter>

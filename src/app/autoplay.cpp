@@ -1,4 +1,4 @@
-#include "round/autoplay.h"
+#include "app/autoplay.h"
 
 #include <QTimer>
 #include <random>

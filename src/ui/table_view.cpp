@@ -1,4 +1,4 @@
-#include "table/table_view.h"
+#include "ui/table_view.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "table/card_ring.h"
+#include "ui/card_ring.h"
 #include "table/colours.h"
 #include "table/surface.h"
 

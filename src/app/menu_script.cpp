@@ -1,4 +1,4 @@
-#include "round/menu_script.h"
+#include "app/menu_script.h"
 
 #include <QAction>
 #include <QMenu>

@@ -9,7 +9,7 @@
 #include <QString>
 #include <functional>
 
-#include "table/table_guides.h"
+#include "ui/table_guides.h"
 
 namespace velvaro {
 

@@ -1,4 +1,4 @@
-#include "match/score_screen.h"
+#include "ui/score_screen.h"
 
 #include "match/match_texts.h"
 

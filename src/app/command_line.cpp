@@ -1,4 +1,4 @@
-#include "round/command_line.h"
+#include "app/command_line.h"
 
 #include <QCommandLineParser>
 

@@ -1,9 +1,9 @@
-#include "round/table_guide.h"
+#include "app/table_guide.h"
 
 #include "access/table_narrator.h"
 #include "round/game.h"
 #include "round/pacing.h"
-#include "table/table_view.h"
+#include "ui/table_view.h"
 
 namespace velvaro {
 

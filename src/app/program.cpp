@@ -1,4 +1,4 @@
-#include "round/program.h"
+#include "app/program.h"
 
 #include <QApplication>
 #include <QDir>
@@ -9,13 +9,14 @@
 
 #include "access/keyboard_play.h"
 #include "access/table_accessible.h"
+#include "app/table_port.h"
 #include "options/midi_device.h"
 #include "options/wave_device.h"
-#include "round/full_screen_keys.h"
-#include "round/model_round.h"
+#include "ui/full_screen_keys.h"
+#include "play/model_round.h"
 #include "rules/deck.h"
-#include "statistics/statistics_window.h"
-#include "table/table_view.h"
+#include "ui/statistics_window.h"
+#include "ui/table_view.h"
 
 namespace velvaro {
 
@@ -86,8 +87,9 @@ Program::Program(ProgramConfig config)
     // The keys of play and the table as a screen reader reads it. A key of
     // play closes an open panel, as a click on the table does.
     connect(&w, &frmtable::table_key, &panels_, &Panels::hide_all);
-    keyboard_ = new KeyboardPlay(*game_, w);
-    new AccessibleTable(w.view(), *game_, narrator_, *keyboard_);
+    auto* table = new GameTable(*game_);
+    keyboard_ = new KeyboardPlay(*table, w);
+    new AccessibleTable(w.view(), *table, narrator_, *keyboard_);
     connect(&w, &frmtable::language_chosen, this, &Program::choose_language);
     new FullScreenKeys(w);
     connect(&w, &frmtable::opponent_chosen, this, [this](int level) {

@@ -12,7 +12,7 @@
 
 #include "access/table_narrator.h"
 #include "match/match.h"
-#include "match/score_screen.h"
+#include "ui/score_screen.h"
 #include "options/game_paths.h"
 #include "options/language.h"
 #include "options/media_device.h"
@@ -21,16 +21,16 @@
 #include "options/preferences.h"
 #include "round/game.h"
 #include "round/hint_advisor.h"
-#include "round/table_guide.h"
+#include "app/table_guide.h"
 #include "round/match_flow.h"
 #include "round/observer_list.h"
 #include "round/pacing.h"
-#include "round/trace_writer.h"
+#include "play/trace_writer.h"
 #include "rules/random.h"
 #include "statistics/statistics_keeper.h"
 #include "table/art/artwork.h"
 #include "table/surface.h"
-#include "table/table_window.h"
+#include "ui/table_window.h"
 
 namespace velvaro {
 

@@ -1,4 +1,4 @@
-#include "statistics/points_chart.h"
+#include "ui/points_chart.h"
 
 #include <QPainter>
 #include <QPainterPath>

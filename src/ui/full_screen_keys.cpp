@@ -1,4 +1,4 @@
-#include "round/full_screen_keys.h"
+#include "ui/full_screen_keys.h"
 
 #include <QAction>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "table/card_ring.h"
+#include "ui/card_ring.h"
 
 #include <QPainter>
 #include <QPen>

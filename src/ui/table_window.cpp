@@ -1,4 +1,4 @@
-#include "table/table_window.h"
+#include "ui/table_window.h"
 
 #include <QActionGroup>
 #include <QKeySequence>
@@ -19,7 +19,7 @@
 #include "options/options.h"
 #include "table/colours.h"
 #include "table/surface.h"
-#include "table/table_view.h"
+#include "ui/table_view.h"
 
 namespace velvaro {
 

@@ -7,7 +7,7 @@
 
 #include "round/bot.h"
 #include "round/pacing.h"
-#include "round/round_observer.h"
+#include "play/round_observer.h"
 
 namespace velvaro {
 

@@ -10,11 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "round/command_line.h"
-#include "round/menu_script.h"
-#include "round/autoplay.h"
-#include "round/program.h"
-#include "table/table_view.h"
+#include "app/command_line.h"
+#include "app/menu_script.h"
+#include "app/autoplay.h"
+#include "app/program.h"
+#include "ui/table_view.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "statistics/statistics_window.h"
+#include "ui/statistics_window.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "match/match_texts.h"
-#include "statistics/points_chart.h"
+#include "ui/points_chart.h"
 #include "statistics/statistics_keeper.h"
 
 namespace velvaro {

@@ -7,7 +7,7 @@
 #include <QRectF>
 #include <QWidget>
 
-#include "table/table_guides.h"
+#include "ui/table_guides.h"
 
 class QPainter;
 #include <optional>

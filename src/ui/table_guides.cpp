@@ -1,4 +1,4 @@
-#include "table/table_guides.h"
+#include "ui/table_guides.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "table/card_ring.h"
+#include "ui/card_ring.h"
 #include "table/colours.h"
 #include "table/picture.h"
 

@@ -1,4 +1,0 @@
-#pragma once
-// Moved to play/, below the window's layer; kept here for the files that
-// still include it from its old place.
-#include "play/model_round.h"
