@@ -26,7 +26,7 @@ KeyboardPlay::KeyboardPlay(PlayerTable& game, frmtable& window) : QObject(&windo
 }
 
 bool KeyboardPlay::held(int slot) const {
-    return slot >= 1 && slot <= 3 && game_.round().card_at(Side::human, slot - 1) != 0;
+    return slot >= 1 && slot <= 3 && game_.seen().card_at(slot - 1) != 0;
 }
 
 bool KeyboardPlay::ring_shown() const {

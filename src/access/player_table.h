@@ -1,12 +1,12 @@
 #pragma once
 // What the keyboard and the screen reader need of the round at the table:
 // what it awaits of the player, the one entry for the player's actions, and
-// the round to describe. The program hands them the table's round through
+// the round as the player's side has seen it, which holds no hidden card. The program hands them the table's round through
 // this, so that access knows no round driver.
 #include <QObject>
 
 #include "rules/action.h"
-#include "rules/round_state.h"
+#include "play/seen_round.h"
 
 namespace velvaro {
 
@@ -20,7 +20,7 @@ public:
     // would do nothing.
     virtual void act(Action action) = 0;
     virtual bool intro_showing() const = 0;
-    virtual const RoundState& round() const = 0;
+    virtual const SeenRound& seen() const = 0;
 
 signals:
     // The round or what it awaits changed.

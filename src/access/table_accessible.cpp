@@ -265,20 +265,16 @@ namespace {
 
 // Whether the round has cards on the table to describe (not the intro, and
 // not before the first deal).
-bool dealt(const PlayerTable& game) {
-    const RoundState& r = game.round();
-    return !game.intro_showing() && (r.hands_played() > 0 || r.deck_left() > 0);
-}
+bool dealt(const PlayerTable& game) { return !game.intro_showing() && game.seen().dealt(); }
 
 }  // namespace
 
 std::vector<TablePart> AccessibleTable::table_parts() const {
     std::vector<TablePart> parts{TablePart::status};
     if (!dealt(game_)) return parts;
-    const RoundState& r = game_.round();
+    const SeenRound& r = game_.seen();
     if (!hand_slots().empty()) parts.push_back(TablePart::hand);
-    const auto theirs = r.hand(Side::computer);
-    if (theirs[0] || theirs[1] || theirs[2]) parts.push_back(TablePart::computer_hand);
+    if (r.held(Side::computer) > 0) parts.push_back(TablePart::computer_hand);
     if (r.deck_left() > 0) parts.push_back(TablePart::trump);
     if (r.deck_left() > 1) parts.push_back(TablePart::deck);
     if (r.on_table(Side::computer)) parts.push_back(TablePart::computer_card);
@@ -293,18 +289,17 @@ std::vector<TablePart> AccessibleTable::hand_slots() const {
     std::vector<TablePart> held;
     if (!dealt(game_)) return held;
     for (int s = 1; s <= 3; ++s)
-        if (game_.round().card_at(Side::human, s - 1)) held.push_back(slot_part(s));
+        if (game_.seen().card_at(s - 1)) held.push_back(slot_part(s));
     return held;
 }
 
 QString AccessibleTable::name(TablePart part) const {
-    const RoundState& r = game_.round();
+    const SeenRound& r = game_.seen();
     switch (part) {
     case TablePart::status: return narrator_.status();
     case TablePart::hand: return tr("Your hand");
     case TablePart::computer_hand: {
-        const auto h = r.hand(Side::computer);
-        const int n = (h[0] != 0) + (h[1] != 0) + (h[2] != 0);
+        const int n = r.held(Side::computer);
         return n == 1 ? tr("1 card, face down") : tr("%1 cards, face down").arg(n);
     }
     case TablePart::trump: return tr("Trump: %1").arg(card_name(r.trump_card()));
@@ -314,12 +309,12 @@ QString AccessibleTable::name(TablePart part) const {
     }
     case TablePart::computer_card: return tr("Computer's card: %1").arg(card_name(r.on_table(Side::computer)));
     case TablePart::player_card: return tr("Your card: %1").arg(card_name(r.on_table(Side::human)));
-    case TablePart::player_points: return tr("Your points: %1").arg(r.points()[1]);
-    case TablePart::computer_points: return tr("Computer's points: %1").arg(r.points()[2]);
+    case TablePart::player_points: return tr("Your points: %1").arg(r.points(Side::human));
+    case TablePart::computer_points: return tr("Computer's points: %1").arg(r.points(Side::computer));
     case TablePart::last_hand: return narrator_.last_hand_line();
     case TablePart::slot1:
     case TablePart::slot2:
-    case TablePart::slot3: return card_name(r.card_at(Side::human, slot_of(part) - 1));
+    case TablePart::slot3: return card_name(r.card_at(slot_of(part) - 1));
     }
     return {};
 }
@@ -346,7 +341,7 @@ QString AccessibleTable::description(TablePart part) const {
 bool AccessibleTable::enabled(TablePart part) const {
     if (part == TablePart::deck) return game_.awaiting() == Awaiting::deck;
     if (is_slot(part))
-        return game_.awaiting() == Awaiting::card && game_.round().card_at(Side::human, slot_of(part) - 1) != 0;
+        return game_.awaiting() == Awaiting::card && game_.seen().card_at(slot_of(part) - 1) != 0;
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <QTimer>
+#include <variant>
 
 #include "table/card_names.h"
 
@@ -38,12 +39,17 @@ void TableNarrator::retranslate() {
     emit status_changed(status_);
 }
 
-void TableNarrator::deal(int, const Deck& deck, Side opener) {
+void TableNarrator::show(const ToSeat& message) {
+    std::visit([this](const auto& m) { on(m); }, message);
+}
+
+void TableNarrator::on(const to_seat::Deal& m) {
     points_ = {};
     on_table_ = {};
     last_hand_.reset();
     computer_card_down_ = false;
-    const int trump = deck[1];
+    const int trump = m.trump;
+    const Side opener = side_of(m.leader, Side::human);
     tell([trump] { return tr("Trump: %1.").arg(card_name(trump)); });
     tell([opener] { return opener == Side::human ? tr("You lead.") : tr("The computer leads."); });
 }
@@ -56,8 +62,10 @@ void TableNarrator::wait(WaitFor what) {
     }
 }
 
-void TableNarrator::play(Side side, int, int card, std::array<int, 3>) {
-    on_table_[side == Side::human ? 1 : 2] = card;
+void TableNarrator::on(const to_seat::Played& m) {
+    const Side side = side_of(m.by, Side::human);
+    const int card = m.card;
+    on_table_[seat(side)] = card;
     if (side == Side::computer) {
         computer_card_down_ = true;
         tell([card] { return tr("Computer plays %1.").arg(card_name(card)); });
@@ -67,11 +75,12 @@ void TableNarrator::play(Side side, int, int card, std::array<int, 3>) {
     if (!computer_card_down_) tell([] { return tr("Computer's turn."); });
 }
 
-void TableNarrator::hand_won(int, Side winner, std::array<int, 3> points) {
-    const int p = winner == Side::human ? 1 : 2;
-    const int taken = points[p] - points_[p];
+void TableNarrator::on(const to_seat::HandWon& m) {
+    const Side winner = side_of(m.winner, Side::human);
+    const std::array<int, 2> points{m.points.you, m.points.other};
+    const int taken = points[seat(winner)] - points_[seat(winner)];
     points_ = points;
-    last_hand_ = LastHand{on_table_[1], on_table_[2], winner, taken};
+    last_hand_ = LastHand{on_table_[seat(Side::human)], on_table_[seat(Side::computer)], winner, taken};
     on_table_ = {};
     computer_card_down_ = false;
     tell([winner, taken] {
@@ -80,14 +89,17 @@ void TableNarrator::hand_won(int, Side winner, std::array<int, 3> points) {
     });
 }
 
-void TableNarrator::draw(Side side, int, int card) {
+void TableNarrator::on(const to_seat::Drawn& m) {
+    const Side side = side_of(m.by, Side::human);
+    const int card = m.card;
     tell([side, card] {
         return side == Side::human ? tr("You draw %1.").arg(card_name(card)) : tr("Computer draws a card.");
     });
 }
 
-void TableNarrator::round_end(std::array<int, 3> points) {
-    tell([points] { return tr("Round over: you %1 points, computer %2 points.").arg(points[1]).arg(points[2]); });
+void TableNarrator::on(const to_seat::RoundEnd& m) {
+    const Pair points = m.points;
+    tell([points] { return tr("Round over: you %1 points, computer %2 points.").arg(points.you).arg(points.other); });
 }
 
 QString TableNarrator::last_hand_line() const {

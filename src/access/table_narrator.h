@@ -4,13 +4,16 @@
 // "Draw a card". Lines that come in one go (the computer's card and the
 // player's turn right after it) are said together, once the event loop turns.
 // The table's status line shows the same words, so there is one source for
-// what the table tells.
+// what the table tells. It learns the round from the player's side's
+// messages, as the table shows them, and the table's waits: never a card
+// the player may not see.
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <optional>
 #include <vector>
 
+#include "play/messages.h"
 #include "play/round_observer.h"
 
 namespace velvaro {
@@ -41,12 +44,10 @@ public:
     // The language changed: the status is said again in the new one.
     void retranslate();
 
-    void deal(int round, const Deck& deck, Side opener) override;
+    // The table waits for the player.
     void wait(WaitFor what) override;
-    void play(Side side, int slot, int card, std::array<int, 3> hand) override;
-    void hand_won(int hand, Side winner, std::array<int, 3> points) override;
-    void draw(Side side, int slot, int card) override;
-    void round_end(std::array<int, 3> points) override;
+    // The table shows the player's side's next message.
+    void show(const ToSeat& message);
 
 signals:
     // A new status, to be spoken.
@@ -63,8 +64,17 @@ private:
     std::vector<Line> pending_;
     std::vector<Line> shown_;
     QString status_;
-    std::array<int, 3> points_{};
-    std::array<int, 3> on_table_{};  // [1] the human's card, [2] the computer's
+    void on(const to_seat::Deal& m);
+    void on(const to_seat::Played& m);
+    void on(const to_seat::HandWon& m);
+    void on(const to_seat::Drawn& m);
+    void on(const to_seat::RoundEnd& m);
+    template <class M>
+    void on(const M&) {}
+
+    // The points each side has taken and the cards down, by seat().
+    std::array<int, 2> points_{};
+    std::array<int, 2> on_table_{};
     std::optional<LastHand> last_hand_;
     bool computer_card_down_ = false;
     bool publish_queued_ = false;

@@ -67,6 +67,9 @@ Program::Program(ProgramConfig config)
                                                   // the real game's computer plays by chance unseen;
                                                   // a test's injected chance fixes it too
                                                   config_.rng ? 0 : std::random_device{}()});
+    // The narrator hears the table's waits with the observers, and the
+    // round itself only as the player's side's messages.
+    connect(game_.get(), &Game::shown, &narrator_, &TableNarrator::show);
     flow_ = std::make_unique<MatchFlow>(*game_, match_, paths_.deck_file().toStdString());
     panels_.set_file_places(paths_.config_dir, paths_.data_dir);
     window_ = std::make_unique<frmtable>(surface_, *options_, panels_, program_icon());
@@ -178,7 +181,7 @@ void Program::choose_language(Language language) {
 
 void Program::show_scores(const RoundOutcome& outcome) {
     ScoreScreen& score = *score_;
-    score.show_round(match_.round_no, game_->round().points()[2], outcome, flow_->winner_line_shown());
+    score.show_round(match_.round_no, game_->seen().points(Side::computer), outcome, flow_->winner_line_shown());
     score.showMaximized();
     score.raise();
     score.activateWindow();
@@ -256,13 +259,13 @@ void Program::choose_opponent(OpponentLevel level) {
 bool Program::show_hint() {
     if (game_->awaiting() != Awaiting::card) return false;
     // Asked again in the same position, the hint shows again but counts once.
-    if (hint_->ask(game_->round().view(Side::human))) emit hint_used();
+    if (hint_->ask(game_->seen().view())) emit hint_used();
     return true;
 }
 
 void Program::show_advice(const HintAdvice& advice) {
     // The player may have played while the Expert searched.
-    if (game_->awaiting() != Awaiting::card || advice.plays_made != game_->round().plays_made()) return;
+    if (game_->awaiting() != Awaiting::card || advice.plays_made != game_->seen().plays_made()) return;
     // The focus goes to the hinted card, so that Return plays it.
     keyboard_->show_hint(table_slot(Side::human, advice.place));
     guide_->set_hint_reason([advice] { return HintAdvisor::words(advice); });

@@ -11,10 +11,7 @@ namespace {
 
 // Whether the round has cards on the table to guide through (not the
 // intro, and not before the first deal).
-bool dealt(const Game& game) {
-    const RoundState& r = game.round();
-    return !game.intro_showing() && (r.hands_played() > 0 || r.deck_left() > 0);
-}
+bool dealt(const Game& game) { return !game.intro_showing() && game.seen().dealt(); }
 
 }  // namespace
 
@@ -51,7 +48,7 @@ bool TableGuide::show_last_hand() {
 
 bool TableGuide::pressed(QPointF p) {
     if (!dealt(game_)) return false;
-    const RoundState& r = game_.round();
+    const SeenRound& r = game_.seen();
     const Layout& l = game_.table().layout;
     for (Side side : {Side::human, Side::computer}) {
         const int taken = r.tricks(side);
@@ -72,7 +69,7 @@ void TableGuide::set_hint_reason(std::function<QString()> reason) {
 void TableGuide::refresh() {
     TableGuides g;
     if (dealt(game_)) {
-        const RoundState& r = game_.round();
+        const SeenRound& r = game_.seen();
         const Layout& l = game_.table().layout;
         g.status = narrator_.status();
         // The face-up trump is not on the deck's pile of backs.

@@ -16,7 +16,7 @@ public:
     Awaiting awaiting() const override { return game_.awaiting(); }
     void act(Action action) override { game_.act(action); }
     bool intro_showing() const override { return game_.intro_showing(); }
-    const RoundState& round() const override { return game_.round(); }
+    const SeenRound& seen() const override { return game_.seen(); }
 
 private:
     Game& game_;

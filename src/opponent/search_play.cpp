@@ -37,14 +37,6 @@ bool answer_wins(int led, int card, int trump_suit) {
 
 }  // namespace
 
-void advance(RoundState& s) {
-    while (!s.over()) {
-        if (s.hand_complete()) s.resolve();
-        else if (s.draw_due()) s.draw(s.next_to_draw());
-        else return;
-    }
-}
-
 int standard_place(const RoundState& s, Random& rng) {
     const Side t = s.turn();
     const int c0 = s.card_at(t, 0), c1 = s.card_at(t, 1), c2 = s.card_at(t, 2);
@@ -84,11 +76,11 @@ int greedy_place(const RoundState& s) {
 
 int play_out(RoundState& s, Policy policy, Random& rng) {
     int plays = 0;
-    for (advance(s); !s.over(); advance(s)) {
-        const int place = policy == Policy::standard ? standard_place(s, rng) : greedy_place(s);
-        s.play(s.turn(), place);
+    const auto choose = [&](const RoundState& r) {
         ++plays;
-    }
+        return policy == Policy::standard ? standard_place(r, rng) : greedy_place(r);
+    };
+    play_to_end(s, choose, choose);
     return plays;
 }
 

@@ -5,13 +5,11 @@
 #include <cstdint>
 
 #include "rules/random.h"
+#include "rules/play_to_end.h"
 #include "rules/round_state.h"
 
 namespace velvaro {
 
-// Resolves a complete hand and makes the draws due, so that the round waits
-// for a card (or is over).
-void advance(RoundState& s);
 
 // The standard computer's place for the side to play.
 int standard_place(const RoundState& s, Random& rng);

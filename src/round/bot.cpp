@@ -4,7 +4,7 @@
 
 namespace velvaro {
 
-int Bot::choose_slot() { return player_->choose(game_.round().view(Side::human)) + 1; }
+int Bot::choose_slot() { return player_->choose(game_.seen().view()) + 1; }
 
 void Bot::wait(WaitFor what) {
     switch (what) {

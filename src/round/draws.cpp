@@ -1,20 +1,25 @@
 // The draws after each hand: the winner draws first, the human only by a
 // press on the deck, the computer after its pauses; after hand 17 the last
-// face-down card and the trump go out without a press.
+// face-down card and the trump go out without a press. The referee has
+// drawn for the computer already; the table shows it when its pauses are over.
 #include "round/game.h"
 #include "round/pauses.h"
 
 namespace velvaro {
 
 void Game::give_human() {
-    const int card = r_.draw(Side::human);
-    observer().draw(Side::human, r_.last_place(Side::human) + 1, card);
+    // The player's press (or Draw for me) is the seat's draw; the last card
+    // the referee gives without one.
+    if (session_.awaiting() == RoundSession::Awaiting::draw && session_.awaited_side() == Side::human)
+        session_.draw(Side::human);
+    show_next<to_seat::Drawn>(Who::you);
+    account_.release(HeldAccount::Kind::draw, Side::human);
     emit table_changed();
 }
 
 void Game::give_computer() {
-    const int card = r_.draw(Side::computer);
-    observer().draw(Side::computer, r_.last_place(Side::computer), card);
+    show_next<to_seat::Drawn>(Who::other);
+    account_.release(HeldAccount::Kind::draw, Side::computer);
     emit table_changed();
 }
 
@@ -27,7 +32,7 @@ QCoro::Task<> Game::draw_after_human_won(int p) {
         show_back(surface, t_, l.deck_fan_spot(1));
         erase_box(surface, l.deck_fan_strip(2));
     }
-    show_face(surface, t_, r_.card_at(Side::human, r_.last_place(Side::human)), human_spot());
+    show_face(surface, t_, seen_.card_at(seen_.last_place()), human_spot());
     co_await ritardo(pauses::kDrawShort);
     if (p == 20) {
         show_back(surface, t_, l.deck_spot());
@@ -57,7 +62,7 @@ QCoro::Task<> Game::draw_after_computer_won(int p) {
         show_back(surface, t_, l.deck_spot());
         erase_box(surface, l.deck_fan_strip(1));
     }
-    show_face(surface, t_, r_.card_at(Side::human, r_.last_place(Side::human)), human_spot());
+    show_face(surface, t_, seen_.card_at(seen_.last_place()), human_spot());
     co_await ritardo(pauses::kDrawShort);
     if (p < 20) co_await ritardo(pauses::kDrawLong);
 }
@@ -68,10 +73,11 @@ void Game::last_draw() {
     erase_box(surface, l.deck_clear_box());
     erase_box(surface, l.trump_clear_box());
     // The winner of hand 17 takes the last face-down card, the loser the
-    // trump; the table gives the computer its card first.
+    // trump; the referee gives the winner its card first, and the table
+    // shows the computer's first.
     give_computer();
     give_human();
-    show_face(surface, t_, r_.card_at(Side::human, r_.last_place(Side::human)), human_spot());
+    show_face(surface, t_, seen_.card_at(seen_.last_place()), human_spot());
     show_back(surface, t_, computer_spot());
 }
 

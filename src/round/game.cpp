@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <stdexcept>
+#include <variant>
 
 #include "match/match_texts.h"
 #include "options/media_device.h"
@@ -32,7 +34,9 @@ constexpr int kRoundListText = 10;  // + round 1..
 Game::Game(Services services, QObject* parent)
     : QObject(parent),
       s_(std::move(services)),
-      observer_(s_.observer ? s_.observer : &null_observer_) {
+      observer_(s_.observer ? s_.observer : &null_observer_),
+      account_(*observer_),
+      session_(human_seat_, computer_seat_, &account_) {
     intro_timer_.setInterval(124);
     connect(&intro_timer_, &QTimer::timeout, this, &Game::next_intro_frame);
     connect(&thinking_, &QFutureWatcher<int>::finished, this, [this] {
@@ -59,17 +63,40 @@ bool Game::set_computer_opponent(const std::string& name) {
 }
 
 void Game::prepare_computer_player() {
-    if (!computer_ || computer_in_play_ != computer_name_) {
+    if (!computer_seat_.player || computer_in_play_ != computer_name_) {
         OpponentSettings settings;
         // The first player made plays on the seed itself, so that a round on
         // the model with the same seed plays the same; a later one on another.
         settings.seed = s_.computer_seed + players_made_++;
         settings.node_budget = computer_nodes_;
-        computer_ = make_opponent(computer_name_, settings);
+        computer_seat_.player = make_opponent(computer_name_, settings);
         computer_in_play_ = computer_name_;
     }
-    computer_->new_round();
 }
+
+template <class M>
+M Game::show_next(std::optional<Who> by) {
+    auto& inbox = human_seat_.inbox;
+    for (auto it = inbox.begin(); it != inbox.end(); ++it) {
+        const M* m = std::get_if<M>(&*it);
+        if (!m) continue;
+        if constexpr (requires { m->by; }) {
+            if (by && m->by != *by) continue;
+        }
+        const M shown = *m;
+        inbox.erase(it);
+        seen_.apply(shown);
+        emit this->shown(ToSeat{shown});
+        return shown;
+    }
+    // The referee sends every message the table shows before the table
+    // shows it; a round that lost one cannot go on.
+    throw std::logic_error("the table's round lost a message of its side");
+}
+
+// The draws and the computer's turn show theirs from their own files.
+template to_seat::Drawn Game::show_next<to_seat::Drawn>(std::optional<Who>);
+template to_seat::Played Game::show_next<to_seat::Played>(std::optional<Who>);
 
 bool Game::activate() {
     if (running_) return false;
@@ -164,6 +191,8 @@ QCoro::Task<> Game::wait_for_player(WaitFor what) {
     // The draw is made for the player: nothing to wait for, and nothing to
     // ask of them.
     if (what == WaitFor::deck && draw_for_me_) co_return;
+    // The referee's turn for the player comes before the table asks for the card.
+    if (what == WaitFor::card) show_next<to_seat::Turn>();
     begin_step(what == WaitFor::start ? Step::start : what == WaitFor::card ? Step::card : Step::deck);
     // An observer (a bot) may answer from inside this call.
     observer().wait(what);
@@ -194,7 +223,7 @@ void Game::act(Action action) {
         // Only while the round waits for the player's card, and only a slot
         // that still holds one: a second card in one hand is not taken.
         if (step_ != Step::card || action.slot < 1 || action.slot > 3 ||
-            !r_.is_legal(Side::human, action.slot - 1))
+            !seen_.legal().contains(seen_.card_at(action.slot - 1)))
             return;
         play_human(action.slot);
         break;
@@ -216,12 +245,12 @@ void Game::press(QPointF p) {
 void Game::play_human(int slot) {
     Surface& surface = s_.surface;
     const Layout& l = t_.layout;
-    const auto before = r_.hand(Side::human);
-    const int card = r_.play(Side::human, slot - 1);
+    session_.play(Side::human, seen_.card_at(slot - 1));
+    const int card = show_next<to_seat::Played>(Who::you).card;
     erase_box(surface, l.hand_slot_erase(human_spot()));
     show_face(surface, t_, card, l.human_table_spot());
     play_card_sound();
-    observer().play(Side::human, slot, card, before);
+    account_.release(HeldAccount::Kind::play, Side::human);
 }
 
 void Game::next_intro_frame() {
@@ -241,12 +270,13 @@ void Game::set_table_enabled(bool enabled) {
 }
 
 // Where the side's last played card lay in its hand: its next card goes there.
-QPointF Game::human_spot() const { return t_.layout.human_hand_spot(r_.last_place(Side::human) + 1); }
-QPointF Game::computer_spot() const { return t_.layout.computer_hand_spot(r_.last_place(Side::computer)); }
+QPointF Game::human_spot() const { return t_.layout.human_hand_spot(seen_.last_place() + 1); }
+QPointF Game::computer_spot() const { return t_.layout.computer_hand_spot(computer_place_); }
 
 // --- Painting the table's texts.
 
-void Game::print_names_for_turn() { print_names(r_.turn() == Side::human ? 1 : 2); }
+// Between hands the side to play is the one that leads.
+void Game::print_names_for_turn() { print_names(seen_.leader() == Side::human ? 1 : 2); }
 
 void Game::print_names(int turn) {
     Surface& surface = s_.surface;
@@ -307,13 +337,14 @@ void Game::print_round_list() {
 
 void Game::print_winner_points() {
     Surface& surface = s_.surface;
-    const int p = r_.leader() == Side::human ? 1 : 2;
+    const Side winner = seen_.leader();
+    const int p = winner == Side::human ? 1 : 2;
     surface.set_font_size(10);
     surface.set_fore_colour(kWhite);
     surface.set_print_pos(t_.layout.points_spot(p));
     surface.print(QStringLiteral("      "));
     surface.set_print_pos(surface.print_pos() + Layout::points_figures_shift());
-    surface.print(right_aligned_3(r_.points()[p]));
+    surface.print(right_aligned_3(seen_.points(winner)));
 }
 
 // --- The round.
@@ -350,38 +381,42 @@ QCoro::Task<> Game::gioco() {
     print_round_list();
     surface.set_fore_colour(kWhite);
 
-    // Deal.
+    // Deal: the referee deals and goes on to the first answer it needs; the
+    // table shows its side's messages from here at its own pace.
     prepare_computer_player();
-    r_ = RoundState::deal(m.deck, opener);
-    show_face(surface, t_, r_.trump_card(), l.trump_spot());
+    human_seat_.inbox.clear();
+    account_.clear();
+    session_.start(m.deck, opener, m.round_no);
+    show_next<to_seat::Deal>();
+    show_face(surface, t_, seen_.trump_card(), l.trump_spot());
     emit hide_panels();
     for (int i = 1; i <= 3; ++i) {
-        show_face(surface, t_, r_.card_at(Side::human, i - 1), l.human_hand_spot(i));
+        show_face(surface, t_, seen_.card_at(i - 1), l.human_hand_spot(i));
         show_back(surface, t_, l.computer_hand_spot(i - 1));
     }
     show_back(surface, t_, l.deck_spot());
-    observer().deal(m.round_no, m.deck, opener);
+    account_.release(HeldAccount::Kind::deal);
     emit table_changed();
     print_names_for_turn();
 
     // Twenty hands.
     for (;;) {
-        const int hand = r_.hands_played() + 1;
-        if (r_.leader() == Side::computer) co_await computer_turn();
+        const int hand = seen_.hands_played() + 1;
+        if (seen_.leader() == Side::computer) co_await computer_turn();
 
         co_await wait_for_player(WaitFor::card);
         co_await ritardo(pauses::kAfterPlay);
 
-        if (r_.leader() == Side::human) {
+        if (seen_.leader() == Side::human) {
             co_await ritardo(pauses::kBeforeAnswer);
             co_await computer_turn();
         }
 
         set_table_enabled(false);
-        const int human_card = r_.on_table(Side::human);
-        const int computer_card = r_.on_table(Side::computer);
-        const Side winner = r_.resolve();  // verifica
-        observer().hand_won(hand, winner, r_.points());
+        const int human_card = seen_.on_table(Side::human);
+        const int computer_card = seen_.on_table(Side::computer);
+        const Side winner = side_of(show_next<to_seat::HandWon>().winner, Side::human);
+        account_.release(HeldAccount::Kind::hand_won);
         emit table_changed();
         co_await ritardo(pauses::kHandDecided);
         co_await slide_to_winner(human_card, computer_card);
@@ -411,7 +446,8 @@ QCoro::Task<> Game::gioco() {
     }
 
     // Round end: a single hand-over to the score screen.
-    observer().round_end(r_.points());
+    show_next<to_seat::RoundEnd>();
+    account_.release(HeldAccount::Kind::round_end);
     emit round_finished();
 }
 
@@ -428,8 +464,8 @@ QCoro::Task<> Game::slide_to_winner(int human_card, int computer_card) {
     });
     co_await step_done();
     co_await ritardo(pauses::kAfterSlide);
-    const Side winner = r_.leader();
-    finish_collection(s_.surface, t_, winner, r_.tricks(winner) - 1);
+    const Side winner = seen_.leader();
+    finish_collection(s_.surface, t_, winner, seen_.tricks(winner) - 1);
     set_table_enabled(true);
 }
 

@@ -2,8 +2,10 @@
 // One round of Velvaro on the table, from the intro to the hand-over to the
 // score screen, as a coroutine: every wait of play (Start, the player's card,
 // the deck, each pause, the slide) is a co_await while Qt's own event loop
-// runs, so a game waiting for the player uses no CPU. The rules and the cards
-// come from the round's model (RoundState); the table only shows them.
+// runs, so a game waiting for the player uses no CPU. The referee (a
+// RoundSession) decides the round; the table follows the human side's
+// messages alone, showing each at its pace, and turns the player's actions
+// into that seat's input. What the table shows holds no hidden card.
 #include <QObject>
 #include <QPointF>
 #include <QRectF>
@@ -21,10 +23,15 @@
 
 #include "match/match.h"
 #include "opponent/opponent.h"
-#include "round/pacing.h"
 #include "play/round_observer.h"
+#include "play/round_session.h"
+#include "play/seen_round.h"
+#include "round/held_account.h"
+#include "round/pacing.h"
+#include "round/table_seats.h"
 #include "rules/action.h"
 #include "rules/round_state.h"
+#include <optional>
 #include "table/surface.h"
 #include "table/table_state.h"
 
@@ -56,8 +63,11 @@ public:
 
     TableState& table() { return t_; }
     const TableState& table() const { return t_; }
-    // The round being played (or the last one played), as the model holds it.
-    const RoundState& round() const { return r_; }
+    // The round as the table shows it: the human side's messages shown so far.
+    const SeenRound& seen() const { return seen_; }
+    // The referee's whole round, hidden cards included, for the match's
+    // result and for checks; the table never reads it.
+    const RoundState& round() const { return session_.state(); }
     // What the round waits for from the player now.
     Awaiting awaiting() const;
 
@@ -118,6 +128,9 @@ public:
     QRectF intro_frame_box() const;
 
 signals:
+    // The table shows the human side's next message: what views that tell
+    // the round (the narrator) learn it from.
+    void shown(const velvaro::ToSeat& message);
     // The round or what it awaits changed: a card played or drawn, a hand
     // decided, a new deal, a new wait. Views that describe the table listen.
     void table_changed();
@@ -146,6 +159,11 @@ private:
     QCoro::Task<> draw_after_human_won(int p);
     QCoro::Task<> draw_after_computer_won(int p);
     void last_draw();
+
+    // The next message of kind M in the human side's inbox (by that side,
+    // when given), now shown: the table's view takes it in.
+    template <class M>
+    M show_next(std::optional<Who> by = std::nullopt);
 
     // The round's coroutine waits here while step_ is not none; end_step
     // resumes it on the next turn of the event loop, once however often it is
@@ -182,22 +200,25 @@ private:
 
     Services s_;
     TableState t_;
-    RoundState r_;
+    RoundObserver null_observer_;
+    RoundObserver* observer_;
+    WindowSeat human_seat_;
+    PacedComputerSeat computer_seat_;
+    HeldAccount account_;
+    RoundSession session_;
+    SeenRound seen_;
+    // The place the computer last played from: its next card goes there.
+    int computer_place_ = 0;
     Step step_ = Step::none;
     std::coroutine_handle<> suspended_;
     bool resume_posted_ = false;
     std::string computer_name_ = "standard";
     std::string computer_in_play_;
-    // Shared with the worker thread that runs a search, so that a round
-    // abandoned mid-search never frees the player under it.
-    std::shared_ptr<Opponent> computer_;
     QFutureWatcher<int> thinking_;
     std::uint64_t players_made_ = 0;
     std::int64_t computer_nodes_ = 0;
     bool think_in_place_ = false;
     bool draw_for_me_ = false;
-    RoundObserver null_observer_;
-    RoundObserver* observer_;
     QTimer intro_timer_;  // the intro animation
     // The cells of each text on the table, by its place (kFooterText, ...).
     std::map<int, QRectF> printed_;

@@ -21,6 +21,19 @@ struct NoRoundEvents {
     void drawn(Side, int /*card*/) {}
 };
 
+// Resolves a complete hand and makes the draws due, in next_step()'s order,
+// so that the round waits for a card (or is over).
+inline void advance(RoundState& r) {
+    for (;;) {
+        switch (r.next_step()) {
+        case RoundState::Step::resolve: r.resolve(); break;
+        case RoundState::Step::draw: r.draw(r.next_to_draw()); break;
+        case RoundState::Step::play:
+        case RoundState::Step::over: return;
+        }
+    }
+}
+
 // Throws std::logic_error when a chooser picks a place it may not play, and
 // leaves the state just before that move.
 template <class ChooseHuman, class ChooseComputer, class Events = NoRoundEvents>

@@ -1,4 +1,5 @@
-// The table's spoken status, told from the round's events alone: what one
+// The table's spoken status, told from the player's side's messages and
+// the table's waits alone: what one
 // turn of the event loop brings is said as one line, in the order it
 // happened, with the cards by name and each hand's points.
 #include <QCoreApplication>
@@ -21,30 +22,28 @@ struct Told {
     void turn() { QCoreApplication::processEvents(); }
 };
 
-Deck deck_with_trump(int trump) {
-    Deck d{};
-    d[1] = static_cast<std::int16_t>(trump);
-    return d;
-}
+using namespace to_seat;
+
+Deal deal_with_trump(int trump, Who leader) { return Deal{1, {}, trump, 34, leader}; }
 
 TEST(TableNarrator, SaysEachTurnOfPlayAsOneLine) {
     Told t;
     t.narrator.wait(WaitFor::start);
     t.turn();
-    t.narrator.deal(1, deck_with_trump(37), Side::computer);
+    t.narrator.show(deal_with_trump(37, Who::other));
     t.turn();
     // The computer leads, and the player is asked at once: one line.
-    t.narrator.play(Side::computer, 0, 20, {20, 5, 6});
+    t.narrator.show(Played{Who::other, 20});
     t.narrator.wait(WaitFor::card);
     t.turn();
-    t.narrator.play(Side::human, 2, 1, {4, 1, 7});
+    t.narrator.show(Played{Who::you, 1});
     t.turn();
-    t.narrator.hand_won(1, Side::human, {0, 15, 0});
+    t.narrator.show(HandWon{1, Who::you, {15, 0}});
     t.turn();
     t.narrator.wait(WaitFor::deck);
     t.turn();
-    t.narrator.draw(Side::human, 2, 39);
-    t.narrator.draw(Side::computer, 0, 13);
+    t.narrator.show(Drawn{Who::you, 39});
+    t.narrator.show(Drawn{Who::other, 0});
     t.turn();
     EXPECT_EQ(t.said, (QStringList{
                           "Press Start to play.",
@@ -60,23 +59,23 @@ TEST(TableNarrator, SaysEachTurnOfPlayAsOneLine) {
 
 TEST(TableNarrator, TellsWhoseTurnAndEachHandsOwnPoints) {
     Told t;
-    t.narrator.deal(1, deck_with_trump(1), Side::human);
+    t.narrator.show(deal_with_trump(1, Who::you));
     t.narrator.wait(WaitFor::card);
     t.turn();
     // The player leads: the computer's turn follows.
-    t.narrator.play(Side::human, 1, 13, {13, 2, 3});
+    t.narrator.show(Played{Who::you, 13});
     t.turn();
-    t.narrator.play(Side::computer, 1, 20, {5, 20, 6});
-    t.narrator.hand_won(1, Side::computer, {0, 0, 14});
+    t.narrator.show(Played{Who::other, 20});
+    t.narrator.show(HandWon{1, Who::other, {0, 14}});
     t.turn();
     // The points said are the hand's, not the running total.
-    t.narrator.play(Side::computer, 1, 39, {5, 39, 6});
+    t.narrator.show(Played{Who::other, 39});
     t.narrator.wait(WaitFor::card);
     t.turn();
-    t.narrator.play(Side::human, 3, 3, {2, 0, 3});
-    t.narrator.hand_won(2, Side::computer, {0, 0, 17});
+    t.narrator.show(Played{Who::you, 3});
+    t.narrator.show(HandWon{2, Who::other, {0, 17}});
     t.turn();
-    t.narrator.round_end({0, 50, 70});
+    t.narrator.show(RoundEnd{1, {50, 70}, Outcome::other, {0, 1}});
     t.turn();
     ASSERT_EQ(t.said.size(), 6);
     EXPECT_EQ(t.said[0], "Trump: Ace of Coins. You lead. Your turn: play a card.");

@@ -1,9 +1,10 @@
 // The table plays the model's rounds: for the same deal and the same players
 // (the same seeds), a round through the Qt driver with the instant clocks and
 // a round on the model alone give the same plays, draws, hand winners and
-// points. The only difference is the order of the two draws after hand 17:
-// the table gives the computer its card first, the model the winner; the
-// draws of one hand are compared as a set.
+// points. Both run on the one referee; only the table's account shows the
+// two draws after hand 17 the computer's first (the trace keeps that order),
+// where the referee gives the winner its card first; the draws of one hand
+// are compared as a set.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -86,7 +86,8 @@ struct QuietTable {
         pacer.release();
         turn();
     }
-    int on_table() const { return game.round().on_table(Side::human); }
+    // The card the table shows down for the player.
+    int on_table() const { return game.seen().on_table(Side::human); }
 
     QTemporaryDir dir;
     FakePictures pictures;

@@ -1,0 +1,62 @@
+#pragma once
+// The referee's account of the table's round, hidden cards included, held
+// back until the table shows each event: the referee runs ahead to the next
+// answer it needs, while the table shows the round with its pauses, so
+// whoever listens to the account (the trace) hears it in the table's order.
+#include <deque>
+#include <functional>
+
+#include "play/round_observer.h"
+
+namespace velvaro {
+
+class HeldAccount : public RoundObserver {
+public:
+    enum class Kind : std::uint8_t { deal, play, hand_won, draw, round_end };
+
+    explicit HeldAccount(RoundObserver& to) : to_(to) {}
+
+    void deal(int round, const Deck& deck, Side opener) override {
+        hold(Kind::deal, opener, [=](RoundObserver& o) { o.deal(round, deck, opener); });
+    }
+    void play(Side side, int slot, int card, std::array<int, 3> hand) override {
+        hold(Kind::play, side, [=](RoundObserver& o) { o.play(side, slot, card, hand); });
+    }
+    void hand_won(int hand, Side winner, std::array<int, 3> points) override {
+        hold(Kind::hand_won, winner, [=](RoundObserver& o) { o.hand_won(hand, winner, points); });
+    }
+    void draw(Side side, int slot, int card) override {
+        hold(Kind::draw, side, [=](RoundObserver& o) { o.draw(side, slot, card); });
+    }
+    void round_end(std::array<int, 3> points) override {
+        hold(Kind::round_end, Side::human, [=](RoundObserver& o) { o.round_end(points); });
+    }
+
+    // The table shows the first held event of this kind (for a play or a
+    // draw: by this side): it is told on.
+    void release(Kind kind, Side side = Side::human) {
+        for (auto it = held_.begin(); it != held_.end(); ++it) {
+            if (it->kind != kind || ((kind == Kind::play || kind == Kind::draw) && it->side != side)) continue;
+            const auto tell = std::move(it->tell);
+            held_.erase(it);
+            tell(to_);
+            return;
+        }
+    }
+    void clear() { held_.clear(); }
+
+private:
+    struct Held {
+        Kind kind;
+        Side side;
+        std::function<void(RoundObserver&)> tell;
+    };
+    void hold(Kind kind, Side side, std::function<void(RoundObserver&)> tell) {
+        held_.push_back({kind, side, std::move(tell)});
+    }
+
+    RoundObserver& to_;
+    std::deque<Held> held_;
+};
+
+}  // namespace velvaro
