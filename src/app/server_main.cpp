@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
         PoolThinker thinker(io, options->think_threads);
         KernelRandom shuffle;
         Hub hub(options->hub, *store, thinker, now_ms, shuffle, log_line);
+        // The moves read in one turn of the loop are stored in one commit.
+        hub.set_deferral([&io](std::function<void()> f) { asio::post(io, std::move(f)); });
         hub.restore();
         const asio::ip::tcp::endpoint at(asio::ip::make_address(options->host), options->port);
         WsServer server(io, hub, at);

@@ -226,6 +226,8 @@ void Hub::hello(Client& c, const from_seat::Hello& m) {
         if (Client* o = client(old)) o->match.clear();
         drop(old, true);
     }
+    // What the seat is told must be stored already.
+    flush();
     send(c, to_seat::Welcome{kProtocolVersion, *m.token});
     seat_client(*h, side, c);
     const ServerMatch& sm = *h->match;
@@ -339,7 +341,7 @@ void Hub::match_move(Client& c, const FromSeat& m) {
 void Hub::settle(Held& h) {
     ServerMatch& sm = *h.match;
     // Stored before anything is sent: a seat never sees what a restart would lose.
-    if (auto entries = sm.take_log(); !entries.empty()) store_.append(sm.id(), entries);
+    if (auto entries = sm.take_log(); !entries.empty()) unstored_.emplace_back(sm.id(), std::move(entries));
     std::optional<Side> awaited = sm.awaited();
     bool new_turn = false;
     for (const Side s : {Side::human, Side::computer}) {
@@ -350,8 +352,14 @@ void Hub::settle(Held& h) {
                 t->clock_ms = options_.move_ms;
                 new_turn = true;
             }
-            if (c) send(*c, m);
+            if (c) unsent_.emplace_back(c->id, encode(m));
         }
+    }
+    if (!defer_) {
+        flush();
+    } else if (!flush_due_) {
+        flush_due_ = true;
+        defer_([this] { flush(); });
     }
     const bool computer_turn = sm.against_computer() && awaited == Side::computer;
     if (new_turn) h.deadline = now_() + options_.move_ms;
@@ -367,6 +375,20 @@ void Hub::settle(Held& h) {
         thinker_.think(h.computer, sm.session().round().state().view(Side::computer),
                        [this, id, at](int place) { computer_answer(id, at, place); });
     }
+}
+
+void Hub::flush() {
+    flush_due_ = false;
+    if (!unstored_.empty()) {
+        store_.append_all(unstored_);
+        unstored_.clear();
+    }
+    for (const auto& [id, text] : unsent_)
+        if (Client* c = client(id)) {
+            if (text.rfind(R"({"type":"error")", 0) == 0) ++metrics_.errors_total;
+            c->peer->send(text);
+        }
+    unsent_.clear();
 }
 
 void Hub::computer_answer(const std::string& id, std::size_t at, int place) {

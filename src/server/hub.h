@@ -78,7 +78,17 @@ public:
     // The clocks: hello timeouts, move clocks, seats gone too long. Call it often.
     void tick();
     // No new match from now on; running ones stay in the store.
-    void drain() { draining_ = true; }
+    void drain() {
+        draining_ = true;
+        flush();
+    }
+    // With a deferral, the moves taken in one turn of the server's loop are
+    // stored in one commit and their messages sent after it: defer runs
+    // its function once the loop has read what is ready. Without one, each
+    // move is stored and sent at once.
+    void set_deferral(std::function<void(std::function<void()>)> defer) { defer_ = std::move(defer); }
+    // Stores what is waiting and sends what it caused.
+    void flush();
     // Every open match of the store back in memory, its seats away until
     // they come back with their tokens. Returns how many.
     std::size_t restore();
@@ -120,6 +130,10 @@ private:
     LogLine log_;
     Metrics metrics_;
     bool draining_ = false;
+    std::function<void(std::function<void()>)> defer_;
+    Store::Batch unstored_;
+    std::vector<std::pair<std::uint64_t, std::string>> unsent_;
+    bool flush_due_ = false;
     std::uint64_t next_client_ = 1;
     std::unordered_map<std::uint64_t, std::unique_ptr<Client>> clients_;
     std::unordered_map<std::string, std::unique_ptr<Held>> matches_;

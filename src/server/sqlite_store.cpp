@@ -101,19 +101,27 @@ void SqliteStore::seat(const std::string& match, const std::string& name, const 
     if (sqlite3_step(seat_) != SQLITE_DONE) fail("cannot store a seat");
 }
 
+void SqliteStore::insert(const std::string& match, const std::vector<LogEntry>& entries) {
+    for (const LogEntry& e : entries) {
+        Reset reset{insert_entry_};
+        bind(insert_entry_, 1, match);
+        bind(insert_entry_, 2, std::string(1, static_cast<char>(e.kind)));
+        sqlite3_bind_int(insert_entry_, 3, velvaro::seat(e.side));
+        sqlite3_bind_int(insert_entry_, 4, e.card);
+        if (e.kind == LogEntry::Kind::deal) bind(insert_entry_, 5, deck_text(e.deck));
+        if (sqlite3_step(insert_entry_) != SQLITE_DONE) fail("cannot store a move");
+    }
+}
+
 void SqliteStore::append(const std::string& match, const std::vector<LogEntry>& entries) {
-    if (entries.empty()) return;
+    if (!entries.empty()) append_all({{match, entries}});
+}
+
+void SqliteStore::append_all(const Batch& batch) {
+    if (batch.empty()) return;
     exec("BEGIN");
     try {
-        for (const LogEntry& e : entries) {
-            Reset reset{insert_entry_};
-            bind(insert_entry_, 1, match);
-            bind(insert_entry_, 2, std::string(1, static_cast<char>(e.kind)));
-            sqlite3_bind_int(insert_entry_, 3, velvaro::seat(e.side));
-            sqlite3_bind_int(insert_entry_, 4, e.card);
-            if (e.kind == LogEntry::Kind::deal) bind(insert_entry_, 5, deck_text(e.deck));
-            if (sqlite3_step(insert_entry_) != SQLITE_DONE) fail("cannot store a move");
-        }
+        for (const auto& [match, entries] : batch) insert(match, entries);
         exec("COMMIT");
     } catch (...) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);

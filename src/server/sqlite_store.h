@@ -23,6 +23,7 @@ public:
     void create(const MatchRecord& record) override;
     void seat(const std::string& match, const std::string& name, const std::string& token_digest) override;
     void append(const std::string& match, const std::vector<LogEntry>& entries) override;
+    void append_all(const Batch& batch) override;
     void finish(const std::string& match) override;
     std::vector<StoredMatch> open_matches() override;
 
@@ -31,6 +32,7 @@ public:
 
 private:
     void exec(const char* sql);
+    void insert(const std::string& match, const std::vector<LogEntry>& entries);
     sqlite3_stmt* prepare(const char* sql);
     [[noreturn]] void fail(const char* what);
 

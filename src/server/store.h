@@ -25,6 +25,12 @@ public:
     virtual void seat(const std::string& match, const std::string& name, const std::string& token_digest) = 0;
     // Adds entries to the match's log, all or none, after the count it holds.
     virtual void append(const std::string& match, const std::vector<LogEntry>& entries) = 0;
+    // The entries of many matches at once, all or none: one commit for all
+    // the moves the server took in one turn of its loop.
+    using Batch = std::vector<std::pair<std::string, std::vector<LogEntry>>>;
+    virtual void append_all(const Batch& batch) {
+        for (const auto& [match, entries] : batch) append(match, entries);
+    }
     // The match is over for good (given up, or left by both seats): it is
     // no longer brought back at start-up.
     virtual void finish(const std::string& match) = 0;
