@@ -112,7 +112,8 @@ void Hub::drop(std::uint64_t id, bool close_peer) {
 void Hub::leave_seat(Held& h, Side side) {
     h.client[seat(side)] = 0;
     h.away_since[seat(side)] = now_();
-    log_(describe(h) + ": " + h.match->record().names[seat(side)] + " dropped");
+    // A draining server closes every connection: one line says so, not one a seat.
+    if (!draining_) log_(describe(h) + ": " + h.match->record().names[seat(side)] + " dropped");
     const Side o = other(side);
     if (Client* c = client(h.client[seat(o)])) send(*c, to_seat::OtherLeft{});
 }
