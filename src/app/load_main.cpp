@@ -1,0 +1,357 @@
+// velvaro-load: plays N friend matches at once against a running server, on
+// loopback, each seat a random legal card at a steady pace, and prints the
+// move latency (a play sent to the other seat's play received), the errors
+// and the server's memory. With --resume a seat whose connection drops comes
+// back with its token and checks that the state it is given holds every
+// play it had seen: a move acknowledged and then lost would show there.
+//   velvaro-load --server ws://127.0.0.1:PORT --matches N --seconds S [--pace MS] [--resume]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "play/codec.h"
+#include "server/asio.h"
+
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+using Clock = std::chrono::steady_clock;
+using namespace velvaro;
+
+struct Options {
+    std::string host = "127.0.0.1";
+    std::string port = "8473";
+    int matches = 100;
+    int seconds = 30;
+    int pace_ms = 1000;
+    bool resume = false;
+};
+
+struct Totals {
+    std::vector<double> latencies;
+    long errors = 0, connect_failures = 0, moves = 0, matches_started = 0, resumes = 0;
+    long lost_moves = 0, lost_matches = 0;
+};
+
+struct Match;
+
+class LoadSeat : public std::enable_shared_from_this<LoadSeat> {
+public:
+    LoadSeat(asio::io_context& io, const Options& o, Totals& t, Match& m, int index)
+        : io_(io), o_(o), t_(t), m_(m), index_(index), timer_(io), next_timer_(io), rng_(std::random_device{}()) {}
+    void connect();
+    void stop() {
+        stopping_ = true;
+        timer_.cancel();
+        next_timer_.cancel();
+        if (ws_) {
+            beast::error_code ec;
+            beast::get_lowest_layer(*ws_).socket().close(ec);
+        }
+    }
+    void join(const std::string& code) { send(R"({"type":"join","code":")" + code + "\"}"); }
+
+private:
+    void on_frame(const ToSeat& m);
+    void send(std::string text) {
+        out_.push_back(std::move(text));
+        if (!writing_) write();
+    }
+    void write() {
+        if (out_.empty() || !ws_) return;
+        writing_ = true;
+        ws_->async_write(asio::buffer(out_.front()), [self = shared_from_this(), gen = gen_](beast::error_code ec, std::size_t) {
+            if (gen != self->gen_) return;
+            self->writing_ = false;
+            if (ec) return;
+            self->out_.pop_front();
+            self->write();
+        });
+    }
+    void read() {
+        ws_->async_read(buf_, [self = shared_from_this(), gen = gen_](beast::error_code ec, std::size_t) {
+            if (gen != self->gen_) return;
+            if (ec) return self->dropped();
+            const auto data = self->buf_.cdata();
+            const auto d = decode_from_text(std::string_view(static_cast<const char*>(data.data()), data.size()));
+            self->buf_.consume(self->buf_.size());
+            if (d) self->on_frame(*d);
+            else ++self->t_.errors;
+            self->read();
+        });
+    }
+    static std::optional<ToSeat> decode_from_text(std::string_view text) {
+        auto d = decode_to_seat(text);
+        if (!d) return std::nullopt;
+        return *d.message;
+    }
+    void dropped();
+
+    asio::io_context& io_;
+    const Options& o_;
+    Totals& t_;
+    Match& m_;
+    int index_;
+    std::optional<websocket::stream<beast::tcp_stream>> ws_;
+    beast::flat_buffer buf_;
+    std::deque<std::string> out_;
+    bool writing_ = false;
+    bool stopping_ = false;
+    int gen_ = 0;
+    std::string token_;
+    asio::steady_timer timer_, next_timer_;
+    std::mt19937 rng_;
+    std::vector<int> round_plays_;
+    int round_ = 0;
+};
+
+struct Match {
+    std::array<std::shared_ptr<LoadSeat>, 2> seats;
+    std::array<Clock::time_point, 2> sent{};
+    std::array<int, 2> card{};
+    std::string code;
+};
+
+void LoadSeat::connect() {
+    ++gen_;
+    writing_ = false;
+    ws_.emplace(io_);
+    auto resolver = std::make_shared<tcp::resolver>(io_);
+    resolver->async_resolve(o_.host, o_.port, [self = shared_from_this(), resolver, gen = gen_](beast::error_code ec,
+                                                                                               tcp::resolver::results_type r) {
+        if (ec || gen != self->gen_) return self->dropped();
+        beast::get_lowest_layer(*self->ws_).async_connect(r, [self, gen](beast::error_code e, const tcp::endpoint&) {
+            if (e || gen != self->gen_) return self->dropped();
+            self->ws_->async_handshake(self->o_.host, "/ws", [self, gen](beast::error_code e2) {
+                if (e2 || gen != self->gen_) return self->dropped();
+                self->ws_->text(true);
+                std::string hello = R"({"type":"hello","protocol":1,"name":"load")";
+                if (!self->token_.empty()) hello += R"(,"token":")" + self->token_ + "\"";
+                self->send(hello + "}");
+                self->read();
+            });
+        });
+    });
+}
+
+void LoadSeat::dropped() {
+    if (stopping_) return;
+    if (!o_.resume) {
+        ++t_.connect_failures;
+        return;
+    }
+    ++gen_;
+    timer_.expires_after(std::chrono::milliseconds(200));
+    timer_.async_wait([self = shared_from_this()](beast::error_code ec) {
+        if (ec || self->stopping_) return;
+        ++self->t_.resumes;
+        self->out_.clear();
+        self->connect();
+    });
+}
+
+void LoadSeat::on_frame(const ToSeat& m) {
+    if (const auto* w = std::get_if<to_seat::Welcome>(&m)) {
+        if (token_.empty()) {
+            token_ = w->token;
+            if (index_ == 0) send(R"({"type":"create","opponent":"friend"})");
+            else join(m_.code);
+        }
+    } else if (const auto* c = std::get_if<to_seat::Created>(&m)) {
+        if (m_.code.empty()) {
+            m_.code = c->code;
+            m_.seats[1]->connect();
+        }
+    } else if (std::holds_alternative<to_seat::MatchStart>(m)) {
+        if (index_ == 0) ++t_.matches_started;
+    } else if (const auto* d = std::get_if<to_seat::Deal>(&m)) {
+        round_ = d->round;
+        round_plays_.clear();
+        next_timer_.cancel();
+    } else if (const auto* turn = std::get_if<to_seat::Turn>(&m)) {
+        const int card = turn->legal.cards[std::uniform_int_distribution<int>(0, turn->legal.count - 1)(rng_)];
+        timer_.expires_after(std::chrono::milliseconds(o_.pace_ms));
+        timer_.async_wait([self = shared_from_this(), card, gen = gen_](beast::error_code ec) {
+            if (ec || self->stopping_ || gen != self->gen_) return;
+            self->m_.sent[self->index_] = Clock::now();
+            self->m_.card[self->index_] = card;
+            self->send(R"({"type":"play","card":)" + std::to_string(card) + "}");
+        });
+    } else if (const auto* p = std::get_if<to_seat::Played>(&m)) {
+        round_plays_.push_back(p->card);
+        const int by = p->by == Who::you ? index_ : 1 - index_;
+        if (by != index_ && m_.card[by] == p->card) {
+            t_.latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - m_.sent[by]).count());
+            m_.card[by] = 0;
+            ++t_.moves;
+        }
+    } else if (std::holds_alternative<to_seat::RoundEnd>(m)) {
+        // After the deciding round match_end follows at once: a next sent
+        // then would ask for a new match, which the next below does anyway.
+        next_timer_.expires_after(std::chrono::milliseconds(300));
+        next_timer_.async_wait([self = shared_from_this()](beast::error_code ec) {
+            if (!ec && !self->stopping_) self->send(R"({"type":"next"})");
+        });
+    } else if (std::holds_alternative<to_seat::MatchEnd>(m)) {
+        next_timer_.cancel();
+        send(R"({"type":"next"})");
+    } else if (const auto* st = std::get_if<to_seat::State>(&m)) {
+        // Every play this seat saw must be in the state it comes back to.
+        if (st->round == round_) {
+            bool kept = st->plays.size() >= round_plays_.size();
+            for (std::size_t i = 0; kept && i < round_plays_.size(); ++i) kept = st->plays[i].card == round_plays_[i];
+            if (!kept) ++t_.lost_moves;
+        }
+        round_ = st->round;
+        round_plays_.clear();
+        for (const auto& rec : st->plays) round_plays_.push_back(rec.card);
+        if (!st->turn) {
+            // Between rounds: ready for the next one.
+            send(R"({"type":"next"})");
+        }
+    } else if (const auto* e = std::get_if<to_seat::Error>(&m)) {
+        if (e->code == ErrorCode::bad_token) ++t_.lost_matches;
+        // A next repeated after a resume is refused harmlessly.
+        if (e->code != ErrorCode::not_your_turn || !o_.resume) {
+            if (t_.errors < 5) std::fprintf(stderr, "error: %s %s\n", error_code_name(e->code), e->message.c_str());
+            ++t_.errors;
+        }
+    }
+}
+
+// The server's resident memory, from its /metrics; -1 when it cannot be read.
+double server_memory_kb(const Options& o) {
+    try {
+        asio::io_context io;
+        tcp::resolver resolver(io);
+        beast::tcp_stream stream(io);
+        stream.connect(resolver.resolve(o.host, o.port));
+        http::request<http::empty_body> req{http::verb::get, "/metrics", 11};
+        req.set(http::field::host, o.host);
+        http::write(stream, req);
+        beast::flat_buffer b;
+        http::response<http::string_body> res;
+        http::read(stream, b, res);
+        const std::string& body = res.body();
+        const auto at = body.find("\nvelvaro_resident_bytes ");
+        if (at == std::string::npos) return -1;
+        return std::stod(body.substr(at + 24)) / 1024.0;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--resume") {
+            o.resume = true;
+            continue;
+        }
+        if (i + 1 >= argc) return false;
+        const std::string v = argv[++i];
+        if (a == "--server") {
+            const std::string prefix = "ws://";
+            if (v.rfind(prefix, 0) != 0) return false;
+            const std::string rest = v.substr(prefix.size());
+            const auto colon = rest.rfind(':');
+            if (colon == std::string::npos) return false;
+            o.host = rest.substr(0, colon);
+            o.port = rest.substr(colon + 1);
+            if (const auto slash = o.port.find('/'); slash != std::string::npos) o.port.resize(slash);
+            // Loopback only: a load is never turned on someone else's server.
+            if (o.host != "127.0.0.1" && o.host != "localhost" && o.host != "::1") return false;
+        } else if (a == "--matches") {
+            o.matches = std::stoi(v);
+        } else if (a == "--seconds") {
+            o.seconds = std::stoi(v);
+        } else if (a == "--pace") {
+            o.pace_ms = std::stoi(v);
+        } else {
+            return false;
+        }
+    }
+    return o.matches > 0 && o.matches <= 100'000 && o.seconds > 0 && o.seconds <= 3600 && o.pace_ms >= 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!parse(argc, argv, o)) {
+        std::fputs("Usage: velvaro-load --server ws://127.0.0.1:PORT --matches N --seconds S [--pace MS] [--resume]\n"
+                   "Plays N friend matches at once on a server on this machine, a move every MS milliseconds\n"
+                   "(default 1000) in each, for S seconds; --resume comes back by token when a connection drops.\n",
+                   stderr);
+        return 2;
+    }
+    const double memory_before = server_memory_kb(o);
+    asio::io_context io(1);
+    Totals t;
+    std::vector<std::unique_ptr<Match>> matches;
+    // The matches open over the first few seconds, not all in one instant.
+    const int ramp_ms = std::min(10'000, o.matches * 2);
+    asio::steady_timer ramp(io);
+    const auto started = Clock::now();
+    asio::steady_timer opener(io);
+    int opened = 0;
+    std::function<void()> open_batch = [&] {
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
+        const int target = ramp_ms == 0 ? o.matches : std::min<int>(o.matches, static_cast<int>(o.matches * (elapsed + 10) / ramp_ms));
+        for (; opened < target; ++opened) {
+            auto m = std::make_unique<Match>();
+            for (int i = 0; i < 2; ++i) m->seats[static_cast<std::size_t>(i)] = std::make_shared<LoadSeat>(io, o, t, *m, i);
+            m->seats[0]->connect();
+            matches.push_back(std::move(m));
+        }
+        if (opened < o.matches) {
+            opener.expires_after(std::chrono::milliseconds(10));
+            opener.async_wait([&](beast::error_code) { open_batch(); });
+        }
+    };
+    open_batch();
+    double memory_loaded = -1;
+    std::thread reader;
+    asio::steady_timer probe(io), stop(io);
+    probe.expires_after(std::chrono::seconds(o.seconds) - std::chrono::milliseconds(500));
+    probe.async_wait([&](beast::error_code) {
+        // Read from another thread: this one keeps serving the seats meanwhile.
+        reader = std::thread([&] { memory_loaded = server_memory_kb(o); });
+    });
+    stop.expires_after(std::chrono::seconds(o.seconds));
+    stop.async_wait([&](beast::error_code) {
+        for (auto& m : matches)
+            for (auto& s : m->seats) s->stop();
+        opener.cancel();
+    });
+    io.run();
+    if (reader.joinable()) reader.join();
+    std::sort(t.latencies.begin(), t.latencies.end());
+    double mean = 0;
+    for (const double l : t.latencies) mean += l;
+    const auto n = t.latencies.size();
+    if (n) mean /= static_cast<double>(n);
+    const double p99 = n ? t.latencies[(n - 1) * 99 / 100] : 0;
+    const double max = n ? t.latencies.back() : 0;
+    std::printf("matches %d (started %ld) connections %d moves %ld | latency ms mean %.2f p99 %.2f max %.2f | "
+                "errors %ld, failed connections %ld | resumes %ld, lost matches %ld, lost moves %ld | ",
+                o.matches, t.matches_started, 2 * o.matches, t.moves, mean, p99, max, t.errors, t.connect_failures,
+                t.resumes, t.lost_matches, t.lost_moves);
+    if (memory_loaded > 0)
+        std::printf("server memory %.1f MB, %.1f KB a match over its idle %.1f MB\n", memory_loaded / 1024,
+                    (memory_loaded - memory_before) / o.matches, memory_before / 1024);
+    else
+        std::printf("server memory not read\n");
+    return t.errors + t.connect_failures + t.lost_matches + t.lost_moves == 0 ? 0 : 1;
+}

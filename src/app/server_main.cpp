@@ -1,0 +1,80 @@
+// velvaro-server: referees matches between any two seats over WebSocket.
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <exception>
+#include <string>
+
+#include "server/pool_thinker.h"
+#include "server/secrets.h"
+#include "server/server_options.h"
+#include "server/ws_server.h"
+
+namespace {
+
+void log_line(const std::string& text) {
+    const std::time_t t = std::time(nullptr);
+    char when[32];
+    std::strftime(when, sizeof when, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&t));
+    std::fprintf(stderr, "%s %s\n", when, text.c_str());
+}
+
+std::int64_t now_ms() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace velvaro::server;
+    namespace asio = boost::asio;
+    std::string message;
+    bool ok = false;
+    const auto options = parse_server_options(argc, argv, &message, &ok);
+    if (!options) {
+        std::fputs(message.c_str(), ok ? stdout : stderr);
+        return ok ? 0 : 2;
+    }
+    try {
+        asio::io_context io(1);
+        auto store = open_store(options->store);
+        PoolThinker thinker(io, options->think_threads);
+        KernelRandom shuffle;
+        Hub hub(options->hub, *store, thinker, now_ms, shuffle, log_line);
+        // The moves read in one turn of the loop are stored in one commit.
+        hub.set_deferral([&io](std::function<void()> f) { asio::post(io, std::move(f)); });
+        hub.restore();
+        const asio::ip::tcp::endpoint at(asio::ip::make_address(options->host), options->port);
+        WsServer server(io, hub, at);
+        log_line("listening on ws://" + options->host + ":" + std::to_string(server.port()) + "/ws");
+        std::fflush(stderr);
+
+        asio::steady_timer clock(io);
+        std::function<void()> tick = [&] {
+            clock.expires_after(std::chrono::milliseconds(50));
+            clock.async_wait([&](boost::system::error_code ec) {
+                if (ec) return;
+                hub.tick();
+                tick();
+            });
+        };
+        tick();
+        // SIGTERM drains: no new match, every connection closed; the matches
+        // stay in the store for the seats to resume after a restart.
+        asio::signal_set signals(io, SIGTERM, SIGINT);
+        signals.async_wait([&](boost::system::error_code ec, int) {
+            if (ec) return;
+            log_line("draining: " + std::to_string(hub.match_count()) + " matches kept in the store");
+            hub.drain();
+            server.stop();
+            clock.cancel();
+        });
+        io.run();
+        thinker.stop();
+    } catch (const std::exception& e) {
+        log_line(std::string("velvaro-server: ") + e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,504 @@
+#include "server/hub.h"
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+#include <variant>
+
+#include "opponent/standard_opponent.h"
+#include "play/codec.h"
+#include "server/secrets.h"
+
+namespace velvaro::server {
+
+namespace {
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+std::string capitalised(std::string s) {
+    if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
+    return s;
+}
+
+}  // namespace
+
+struct Hub::Client {
+    std::uint64_t id = 0;
+    Peer* peer = nullptr;
+    std::string address;
+    std::int64_t opened = 0;
+    bool said_hello = false;
+    std::string name = "Player";
+    std::string token_digest;
+    // Token bucket of the rate limit.
+    double bucket = 0;
+    std::int64_t filled_at = 0;
+    int refused = 0;
+    // The seat it holds, if any.
+    std::string match;
+    Side side = Side::human;
+};
+
+struct Hub::Held {
+    std::unique_ptr<ServerMatch> match;
+    std::array<std::uint64_t, 2> client{};           // 0: nobody connected there
+    std::array<std::int64_t, 2> away_since{-1, -1};  // -1: here (or a computer)
+    std::int64_t deadline = -1;                      // the awaited side's move clock
+    std::shared_ptr<Opponent> computer;
+    bool thinking = false;
+};
+
+Hub::Hub(HubOptions options, Store& store, Thinker& thinker, Clock now, Random& shuffle, LogLine log)
+    : options_(std::move(options)), store_(store), thinker_(thinker), now_(std::move(now)), shuffle_(shuffle),
+      log_(std::move(log)) {}
+
+Hub::~Hub() = default;
+
+Hub::Held* Hub::held(const std::string& id) {
+    const auto it = matches_.find(id);
+    return it == matches_.end() ? nullptr : it->second.get();
+}
+
+Hub::Client* Hub::client(std::uint64_t id) {
+    const auto it = clients_.find(id);
+    return it == clients_.end() ? nullptr : it->second.get();
+}
+
+std::string Hub::describe(const Held& h) const {
+    const MatchRecord& r = h.match->record();
+    return "match " + r.id + " (" + r.names[0] + " v " + r.names[1] + ")";
+}
+
+// --- Connections.
+
+std::uint64_t Hub::open(Peer& peer, const std::string& address) {
+    int& count = per_address_[address];
+    if (count >= options_.per_address) {
+        ++metrics_.refused_connections_total;
+        return 0;
+    }
+    ++count;
+    auto c = std::make_unique<Client>();
+    c->id = next_client_++;
+    c->peer = &peer;
+    c->address = address;
+    c->opened = c->filled_at = now_();
+    c->bucket = options_.burst;
+    const std::uint64_t id = c->id;
+    clients_.emplace(id, std::move(c));
+    ++metrics_.connections;
+    ++metrics_.connections_total;
+    return id;
+}
+
+void Hub::closed(std::uint64_t id) { drop(id, false); }
+
+void Hub::drop(std::uint64_t id, bool close_peer) {
+    const auto it = clients_.find(id);
+    if (it == clients_.end()) return;
+    std::unique_ptr<Client> c = std::move(it->second);
+    clients_.erase(it);
+    --metrics_.connections;
+    if (--per_address_[c->address] <= 0) per_address_.erase(c->address);
+    if (Held* h = c->match.empty() ? nullptr : held(c->match); h && h->client[seat(c->side)] == id) leave_seat(*h, c->side);
+    if (close_peer) c->peer->close();
+}
+
+void Hub::leave_seat(Held& h, Side side) {
+    h.client[seat(side)] = 0;
+    h.away_since[seat(side)] = now_();
+    // A draining server closes every connection: one line says so, not one a seat.
+    if (!draining_) log_(describe(h) + ": " + h.match->record().names[seat(side)] + " dropped");
+    const Side o = other(side);
+    if (Client* c = client(h.client[seat(o)])) send(*c, to_seat::OtherLeft{});
+}
+
+void Hub::send(Client& c, const ToSeat& m) {
+    if (std::holds_alternative<to_seat::Error>(m)) ++metrics_.errors_total;
+    c.peer->send(encode(m));
+}
+
+void Hub::error(Client& c, ErrorCode code, std::string message) {
+    send(c, to_seat::Error{ProtocolError{code, std::move(message)}});
+}
+
+void Hub::too_long(std::uint64_t id) {
+    if (Client* c = client(id)) {
+        error(*c, ErrorCode::too_long, "a message may hold at most 4096 bytes");
+        drop(id, true);
+    }
+}
+
+void Hub::receive(std::uint64_t id, std::string_view text) {
+    Client* c = client(id);
+    if (!c) return;
+    const auto started = std::chrono::steady_clock::now();
+    // The rate limit: a bucket that fills at the steady rate up to the burst.
+    const std::int64_t now = now_();
+    c->bucket = std::min(options_.burst,
+                         c->bucket + static_cast<double>(now - c->filled_at) * options_.messages_per_second / 1000.0);
+    c->filled_at = now;
+    if (c->bucket < 1) {
+        if (++c->refused >= options_.refused_before_close) {
+            log_("closed a connection from " + c->address + " that kept flooding");
+            drop(id, true);
+        } else {
+            error(*c, ErrorCode::rate_limited, "too many messages: slow down");
+        }
+        return;
+    }
+    c->bucket -= 1;
+    if (text.size() > kMaxMessageBytes) {
+        too_long(id);
+        return;
+    }
+    const Decoded<FromSeat> d = decode_from_seat(text);
+    if (!d) {
+        send(*c, to_seat::Error{d.error});
+        return;
+    }
+    const bool is_play = std::holds_alternative<from_seat::Play>(*d.message);
+    dispatch(*c, *d.message);
+    if (is_play)
+        metrics_.observe(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+}
+
+void Hub::dispatch(Client& c, const FromSeat& message) {
+    if (const auto* h = std::get_if<from_seat::Hello>(&message)) return hello(c, *h);
+    if (!c.said_hello) return error(c, ErrorCode::bad_protocol, "say hello first");
+    std::visit(Overloaded{
+                   [&](const from_seat::Hello&) {},
+                   [&](const from_seat::Create& m) { create(c, m); },
+                   [&](const from_seat::Join& m) { join(c, m); },
+                   [&](const from_seat::Ping&) { send(c, to_seat::Pong{}); },
+                   [&](const auto&) { match_move(c, message); },
+               },
+               message);
+}
+
+// --- Seats.
+
+bool Hub::guess_allowed(const std::string& address) {
+    const auto it = guesses_.find(address);
+    if (it == guesses_.end()) return true;
+    if (now_() - it->second.since >= 60'000) {
+        guesses_.erase(it);
+        return true;
+    }
+    return it->second.count < options_.guesses_per_minute;
+}
+
+void Hub::wrong_guess(const std::string& address) {
+    Guesses& g = guesses_[address];
+    if (g.count == 0) g.since = now_();
+    ++g.count;
+}
+
+void Hub::hello(Client& c, const from_seat::Hello& m) {
+    if (c.said_hello) return error(c, ErrorCode::bad_protocol, "hello comes once, as the first message");
+    if (m.protocol != kProtocolVersion)
+        return error(c, ErrorCode::bad_protocol, "this server speaks protocol 1 only");
+    if (m.name) c.name = *m.name;
+    if (!m.token) {
+        const std::string token = new_token();
+        c.token_digest = token_digest(token);
+        c.said_hello = true;
+        return send(c, to_seat::Welcome{kProtocolVersion, token});
+    }
+    if (!guess_allowed(c.address)) return error(c, ErrorCode::rate_limited, "too many wrong tokens: wait a minute");
+    const std::string digest = token_digest(*m.token);
+    const auto seat_it = tokens_.find(digest);
+    Held* h = seat_it == tokens_.end() ? nullptr : held(seat_it->second.first);
+    if (!h) {
+        wrong_guess(c.address);
+        return error(c, ErrorCode::bad_token, "that token holds no seat here: say hello without one");
+    }
+    const Side side = seat_it->second.second;
+    c.said_hello = true;
+    c.token_digest = digest;
+    c.name = h->match->record().names[seat(side)];
+    // A seat taken again from a new connection leaves the old one.
+    if (const std::uint64_t old = h->client[seat(side)]; old != 0 && old != c.id) {
+        if (Client* o = client(old)) o->match.clear();
+        drop(old, true);
+    }
+    // What the seat is told must be stored already.
+    flush();
+    send(c, to_seat::Welcome{kProtocolVersion, *m.token});
+    seat_client(*h, side, c);
+    const ServerMatch& sm = *h->match;
+    if (!sm.started()) {
+        send(c, to_seat::Created{sm.id(), sm.record().code});
+        return;
+    }
+    std::optional<std::int64_t> clock;
+    if (h->deadline >= 0) clock = std::max<std::int64_t>(0, h->deadline - now_());
+    for (const ToSeat& msg : sm.resume_messages(side, clock)) send(c, msg);
+    const bool was_away = h->away_since[seat(side)] >= 0;
+    h->away_since[seat(side)] = -1;
+    if (was_away) {
+        log_(describe(*h) + ": " + c.name + " came back");
+        if (Client* o = client(h->client[seat(other(side))])) send(*o, to_seat::OtherBack{});
+    }
+}
+
+void Hub::seat_client(Held& h, Side side, Client& c) {
+    h.client[seat(side)] = c.id;
+    c.match = h.match->id();
+    c.side = side;
+}
+
+void Hub::create(Client& c, const from_seat::Create& m) {
+    if (draining_) return error(c, ErrorCode::no_match, "the server is going down: no new match now");
+    if (!c.match.empty()) return error(c, ErrorCode::match_full, "you are in a match already: leave it first");
+    const bool against_friend = m.opponent == "friend";
+    if (!against_friend && std::find(options_.computers.begin(), options_.computers.end(), m.opponent) ==
+                               options_.computers.end())
+        return error(c, ErrorCode::bad_json, "\"opponent\" is \"friend\", \"standard\" or \"expert\"");
+    MatchRecord r;
+    r.id = new_match_id();
+    r.opponent = m.opponent;
+    r.names = {c.name, against_friend ? std::string() : capitalised(m.opponent)};
+    r.token_digests = {c.token_digest, {}};
+    if (against_friend) {
+        do r.code = new_match_code();
+        while (codes_.count(r.code));
+    }
+    auto h = std::make_unique<Held>();
+    h->match = std::make_unique<ServerMatch>(r, shuffle_);
+    if (!against_friend) {
+        OpponentSettings settings;
+        settings.seed = shuffle_.below(1 << 30);
+        settings.time_budget_ms = options_.think_ms;
+        h->computer = make_opponent(m.opponent, settings);
+    }
+    store_.create(r);
+    Held& ref = *h;
+    matches_.emplace(r.id, std::move(h));
+    ++metrics_.matches;
+    ++metrics_.matches_total;
+    tokens_[c.token_digest] = {r.id, Side::human};
+    seat_client(ref, Side::human, c);
+    send(c, to_seat::Created{r.id, r.code});
+    if (against_friend) {
+        codes_[r.code] = r.id;
+        log_(describe(ref) + " created; code " + r.code);
+        return;
+    }
+    log_(describe(ref) + " started");
+    ref.match->start(shuffle_.below(2) == 0 ? Side::human : Side::computer);
+    settle(ref);
+}
+
+void Hub::join(Client& c, const from_seat::Join& m) {
+    if (draining_) return error(c, ErrorCode::no_match, "the server is going down: no new match now");
+    if (!c.match.empty()) return error(c, ErrorCode::match_full, "you are in a match already: leave it first");
+    if (!guess_allowed(c.address)) return error(c, ErrorCode::rate_limited, "too many wrong codes: wait a minute");
+    const auto it = codes_.find(normal_code(m.code));
+    Held* h = it == codes_.end() ? nullptr : held(it->second);
+    if (!h) {
+        wrong_guess(c.address);
+        return error(c, ErrorCode::bad_code, "no match waits with that code");
+    }
+    ServerMatch& sm = *h->match;
+    if (sm.started() || !sm.record().token_digests[1].empty())
+        return error(c, ErrorCode::match_full, "that match has both its players");
+    sm.record().names[1] = c.name;
+    sm.record().token_digests[1] = c.token_digest;
+    store_.seat(sm.id(), c.name, c.token_digest);
+    codes_.erase(it);
+    tokens_[c.token_digest] = {sm.id(), Side::computer};
+    seat_client(*h, Side::computer, c);
+    // The names match_start gives are the session's; it was made before the friend came.
+    auto fresh = std::make_unique<ServerMatch>(sm.record(), shuffle_);
+    h->match = std::move(fresh);
+    log_(describe(*h) + " started");
+    h->match->start(shuffle_.below(2) == 0 ? Side::human : Side::computer);
+    settle(*h);
+}
+
+void Hub::match_move(Client& c, const FromSeat& m) {
+    Held* h = c.match.empty() ? nullptr : held(c.match);
+    if (!h) return error(c, ErrorCode::no_match, "you are in no match: create one or join one");
+    if (!h->match->started()) {
+        if (!std::holds_alternative<from_seat::Leave>(m))
+            return error(c, ErrorCode::no_match, "the match waits for a friend to join");
+        return end(*h, "given up before a friend came");
+    }
+    const bool play = std::holds_alternative<from_seat::Play>(m);
+    if (h->match->move(c.side, m)) {
+        settle(*h);  // sends the error
+        return;
+    }
+    if (play) ++metrics_.moves_total;
+    settle(*h);
+}
+
+void Hub::settle(Held& h) {
+    ServerMatch& sm = *h.match;
+    // Stored before anything is sent: a seat never sees what a restart would lose.
+    if (auto entries = sm.take_log(); !entries.empty()) unstored_.emplace_back(sm.id(), std::move(entries));
+    std::optional<Side> awaited = sm.awaited();
+    bool new_turn = false;
+    for (const Side s : {Side::human, Side::computer}) {
+        std::vector<ToSeat> out = sm.take_outbox(s);
+        Client* c = client(h.client[seat(s)]);
+        for (ToSeat& m : out) {
+            if (auto* t = std::get_if<to_seat::Turn>(&m)) {
+                t->clock_ms = options_.move_ms;
+                new_turn = true;
+            }
+            if (c) unsent_.emplace_back(c->id, encode(m));
+        }
+    }
+    if (!defer_) {
+        flush();
+    } else if (!flush_due_) {
+        flush_due_ = true;
+        defer_([this] { flush(); });
+    }
+    const bool computer_turn = sm.against_computer() && awaited == Side::computer;
+    if (new_turn) h.deadline = now_() + options_.move_ms;
+    if (!awaited || computer_turn) h.deadline = -1;
+    if (sm.given_up()) return end(h, "given up");
+    if (sm.over() && !new_turn) {
+        // A decided match waits for both seats' next; its log stays.
+    }
+    if (computer_turn && !h.thinking && h.computer) {
+        h.thinking = true;
+        const std::string id = sm.id();
+        const std::size_t at = sm.log_size();
+        thinker_.think(h.computer, sm.session().round().state().view(Side::computer),
+                       [this, id, at](int place) { computer_answer(id, at, place); });
+    }
+}
+
+void Hub::flush() {
+    flush_due_ = false;
+    if (!unstored_.empty()) {
+        store_.append_all(unstored_);
+        unstored_.clear();
+    }
+    for (const auto& [id, text] : unsent_)
+        if (Client* c = client(id)) {
+            if (text.rfind(R"({"type":"error")", 0) == 0) ++metrics_.errors_total;
+            c->peer->send(text);
+        }
+    unsent_.clear();
+}
+
+void Hub::computer_answer(const std::string& id, std::size_t at, int place) {
+    Held* h = held(id);
+    if (!h) return;
+    h->thinking = false;
+    ServerMatch& sm = *h->match;
+    if (sm.log_size() != at || sm.awaited() != Side::computer) return;
+    const int card = sm.session().round().state().card_at(Side::computer, place);
+    if (!sm.move(Side::computer, from_seat::Play{card})) ++metrics_.moves_total;
+    settle(*h);
+}
+
+void Hub::end(Held& h, const char* why) {
+    const std::string id = h.match->id();
+    log_(describe(h) + " ended: " + why);
+    store_.finish(id);
+    for (const Side s : {Side::human, Side::computer}) {
+        if (Client* c = client(h.client[seat(s)])) c->match.clear();
+        if (const std::string& digest = h.match->record().token_digests[seat(s)]; !digest.empty())
+            tokens_.erase(digest);
+    }
+    if (!h.match->record().code.empty()) codes_.erase(h.match->record().code);
+    matches_.erase(id);
+    --metrics_.matches;
+}
+
+// --- Time.
+
+void Hub::tick() {
+    const std::int64_t now = now_();
+    std::vector<std::uint64_t> silent;
+    for (const auto& [id, c] : clients_)
+        if (!c->said_hello && now - c->opened >= options_.hello_ms) silent.push_back(id);
+    for (const std::uint64_t id : silent) drop(id, true);
+
+    std::vector<std::string> out_of_time, gone;
+    for (const auto& [id, h] : matches_) {
+        if (h->deadline >= 0 && now >= h->deadline) out_of_time.push_back(id);
+        for (const Side s : {Side::human, Side::computer})
+            if (h->away_since[seat(s)] >= 0 && now - h->away_since[seat(s)] >= options_.resume_ms) gone.push_back(id);
+    }
+    for (const std::string& id : out_of_time) {
+        Held* h = held(id);
+        const std::optional<Side> side = h ? h->match->awaited() : std::nullopt;
+        if (!side) continue;
+        const RoundState& r = h->match->session().round().state();
+        const int card = r.card_at(*side, StandardOpponent::choose(r.view(*side), shuffle_));
+        log_(describe(*h) + ": " + h->match->record().names[seat(*side)] + " out of time, card " +
+             std::to_string(card) + " played for them");
+        if (!h->match->move(*side, from_seat::Play{card}, true)) {
+            ++metrics_.moves_total;
+            ++metrics_.auto_moves_total;
+        }
+        settle(*h);
+    }
+    for (const std::string& id : gone) {
+        Held* h = held(id);
+        if (!h) continue;
+        ServerMatch& sm = *h->match;
+        std::optional<Side> away;
+        for (const Side s : {Side::human, Side::computer})
+            if (h->away_since[seat(s)] >= 0 && now - h->away_since[seat(s)] >= options_.resume_ms) away = s;
+        if (!away) continue;
+        const bool stayed = sm.against_computer() || h->client[seat(other(*away))] != 0;
+        if (sm.started() && !sm.over() && stayed) {
+            // The match goes to the seat that stayed.
+            sm.move(*away, from_seat::Leave{});
+            settle(*h);
+        } else {
+            end(*h, "its seats did not come back");
+        }
+    }
+}
+
+std::size_t Hub::restore() {
+    std::size_t n = 0;
+    for (StoredMatch& stored : store_.open_matches()) {
+        auto h = std::make_unique<Held>();
+        h->match = std::make_unique<ServerMatch>(stored.record, shuffle_);
+        if (!h->match->replay(stored.log)) {
+            log_("match " + stored.record.id + " does not replay from its log: left in the store");
+            continue;
+        }
+        const MatchRecord& r = h->match->record();
+        if (h->match->against_computer()) {
+            OpponentSettings settings;
+            settings.seed = shuffle_.below(1 << 30);
+            settings.time_budget_ms = options_.think_ms;
+            h->computer = make_opponent(r.opponent, settings);
+        }
+        const std::int64_t now = now_();
+        for (const Side s : {Side::human, Side::computer}) {
+            const std::string& digest = r.token_digests[seat(s)];
+            if (digest.empty()) continue;
+            tokens_[digest] = {r.id, s};
+            h->away_since[seat(s)] = now;
+        }
+        if (!h->match->started() && !r.code.empty()) codes_[r.code] = r.id;
+        if (const auto side = h->match->awaited(); side && !(h->match->against_computer() && *side == Side::computer))
+            h->deadline = now + options_.move_ms;
+        Held& ref = *h;
+        matches_.emplace(r.id, std::move(h));
+        ++metrics_.matches;
+        ++n;
+        settle(ref);  // a computer whose turn it was thinks again
+    }
+    if (n) log_(std::to_string(n) + " matches restored from the store");
+    return n;
+}
+
+}  // namespace velvaro::server

@@ -1,0 +1,150 @@
+#pragma once
+// The heart of the server, with no socket in it: the connections' seats,
+// the matches they play, the move clock, resuming, limits and errors. The
+// socket layer hands it each connection's frames and closes; the hub hands
+// back frames to send. Everything here runs on one thread; a computer
+// player thinks through a Thinker, off that thread. Time is read from an
+// injected clock, so tests move it by hand.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "opponent/opponent.h"
+#include "play/messages.h"
+#include "rules/player_view.h"
+#include "rules/random.h"
+#include "server/metrics.h"
+#include "server/server_match.h"
+#include "server/store.h"
+
+namespace velvaro::server {
+
+struct HubOptions {
+    std::int64_t move_ms = 60'000;      // the time for one move
+    std::int64_t resume_ms = 600'000;   // how long a dropped seat's place is kept
+    std::int64_t hello_ms = 10'000;     // a new connection must say hello within this
+    int per_address = 64;               // connections open at once from one address
+    double messages_per_second = 20;    // a connection's steady rate...
+    double burst = 40;                  // ...and what it may send at once
+    int refused_before_close = 100;     // messages refused for the rate before the connection is closed
+    int guesses_per_minute = 20;        // wrong codes and tokens from one address
+    // The computer players a seat may ask for by name, each made by the
+    // opponents' registry: an engine registered there under a name of its
+    // own plays here once its name is added.
+    std::vector<std::string> computers{"standard", "expert"};
+    // The budget of a computer player's move.
+    double think_ms = 200;
+};
+
+// One connection, as the hub sees it.
+class Peer {
+public:
+    virtual ~Peer() = default;
+    virtual void send(const std::string& text) = 0;
+    // Ends the connection; the hub has already forgotten it.
+    virtual void close() = 0;
+};
+
+// Works out a computer player's move away from the sockets' thread, and
+// hands the place back on that thread.
+class Thinker {
+public:
+    virtual ~Thinker() = default;
+    virtual void think(std::shared_ptr<Opponent> player, const PlayerView& view, std::function<void(int)> done) = 0;
+};
+
+class Hub {
+public:
+    using Clock = std::function<std::int64_t()>;  // milliseconds
+    using LogLine = std::function<void(const std::string&)>;
+
+    // shuffle deals the decks (the kernel's randomness in the server, a seed in tests).
+    Hub(HubOptions options, Store& store, Thinker& thinker, Clock now, Random& shuffle, LogLine log);
+    ~Hub();
+
+    // A new connection from address; 0 when that address has too many open.
+    std::uint64_t open(Peer& peer, const std::string& address);
+    void receive(std::uint64_t client, std::string_view text);
+    // The connection is gone (closed by the seat, dropped, or timed out).
+    void closed(std::uint64_t client);
+    // A frame over the limit was read in part: the connection gets too_long and is closed.
+    void too_long(std::uint64_t client);
+    // The clocks: hello timeouts, move clocks, seats gone too long. Call it often.
+    void tick();
+    // No new match from now on; running ones stay in the store.
+    void drain() {
+        draining_ = true;
+        flush();
+    }
+    // With a deferral, the moves taken in one turn of the server's loop are
+    // stored in one commit and their messages sent after it: defer runs
+    // its function once the loop has read what is ready. Without one, each
+    // move is stored and sent at once.
+    void set_deferral(std::function<void(std::function<void()>)> defer) { defer_ = std::move(defer); }
+    // Stores what is waiting and sends what it caused.
+    void flush();
+    // Every open match of the store back in memory, its seats away until
+    // they come back with their tokens. Returns how many.
+    std::size_t restore();
+
+    const Metrics& metrics() const { return metrics_; }
+    std::size_t match_count() const { return matches_.size(); }
+    std::size_t client_count() const { return clients_.size(); }
+
+private:
+    struct Client;
+    struct Held;
+
+    void dispatch(Client& c, const FromSeat& message);
+    void hello(Client& c, const from_seat::Hello& m);
+    void create(Client& c, const from_seat::Create& m);
+    void join(Client& c, const from_seat::Join& m);
+    void match_move(Client& c, const FromSeat& m);
+    // Stores what the match logged, sends what it said, and sets its clock
+    // and its computer player going.
+    void settle(Held& h);
+    void computer_answer(const std::string& match, std::size_t at, int place);
+    void seat_client(Held& h, Side side, Client& c);
+    void leave_seat(Held& h, Side side);
+    void end(Held& h, const char* why);
+    bool guess_allowed(const std::string& address);
+    void wrong_guess(const std::string& address);
+    void send(Client& c, const ToSeat& m);
+    void error(Client& c, ErrorCode code, std::string message);
+    void drop(std::uint64_t id, bool close_peer);
+    Held* held(const std::string& id);
+    Client* client(std::uint64_t id);
+    std::string describe(const Held& h) const;
+
+    HubOptions options_;
+    Store& store_;
+    Thinker& thinker_;
+    Clock now_;
+    Random& shuffle_;
+    LogLine log_;
+    Metrics metrics_;
+    bool draining_ = false;
+    std::function<void(std::function<void()>)> defer_;
+    Store::Batch unstored_;
+    std::vector<std::pair<std::uint64_t, std::string>> unsent_;
+    bool flush_due_ = false;
+    std::uint64_t next_client_ = 1;
+    std::unordered_map<std::uint64_t, std::unique_ptr<Client>> clients_;
+    std::unordered_map<std::string, std::unique_ptr<Held>> matches_;
+    std::unordered_map<std::string, std::string> codes_;                    // code -> match
+    std::unordered_map<std::string, std::pair<std::string, Side>> tokens_;  // token digest -> seat
+    std::unordered_map<std::string, int> per_address_;
+    struct Guesses {
+        std::int64_t since = 0;
+        int count = 0;
+    };
+    std::unordered_map<std::string, Guesses> guesses_;
+};
+
+}  // namespace velvaro::server

@@ -1,0 +1,50 @@
+#pragma once
+// A match is its log: who opened, each round's shuffled deck and every move
+// of either side, in order. Replaying the log on a fresh match session
+// rebuilds the match exactly, so the log is all the store keeps of it.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "rules/deck.h"
+#include "rules/side.h"
+
+namespace velvaro::server {
+
+struct LogEntry {
+    enum class Kind : char {
+        start = 's',     // the match's first round opens; side: its opener
+        deal = 'd',      // the deck of the next round dealt
+        play = 'p',      // side plays card
+        autoplay = 'a',  // the server played card for side, out of time
+        next = 'n',      // side is ready for the next round or match
+        leave = 'l',     // side gives the match up
+    };
+    Kind kind = Kind::play;
+    Side side = Side::human;
+    int card = 0;
+    Deck deck{};  // only for deal
+
+    bool operator==(const LogEntry&) const = default;
+};
+
+// What a match is besides its log: its name, its code, who sits where.
+// Seat 0 is the side that created the match (Side::human in the session),
+// seat 1 the side that joined it or the computer player.
+struct MatchRecord {
+    std::string id;
+    std::string code;
+    std::string opponent;  // "friend", "standard", "expert"
+    std::array<std::string, 2> names;
+    std::array<std::string, 2> token_digests;  // empty for a seat not taken or a computer
+
+    bool operator==(const MatchRecord&) const = default;
+};
+
+// A deck as the text kept in the store: the 40 cards, in dealing order,
+// separated by blanks.
+std::string deck_text(const Deck& deck);
+// The deck that text holds; false when it is not 40 distinct cards.
+bool read_deck_text(const std::string& text, Deck& deck);
+
+}  // namespace velvaro::server

@@ -1,0 +1,74 @@
+#include "server/server_options.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace velvaro::server {
+
+namespace {
+
+constexpr const char* kHelp =
+    "Usage: velvaro-server [OPTION]...\n"
+    "Referees Velvaro matches between any two seats over WebSocket (ws://ADDR:PORT/ws).\n"
+    "\n"
+    "  --listen ADDR:PORT     where to listen (default 127.0.0.1:8473; 0.0.0.0:8473 for every network)\n"
+    "  --store WHERE          an SQLite file (default $XDG_DATA_HOME/velvaro/server.db)\n"
+    "  --move-time SECONDS    the time for one move (default 60)\n"
+    "  --resume-time SECONDS  how long a dropped seat's place is kept (default 600)\n"
+    "  --per-address N        connections open at once from one address (default 64)\n"
+    "  --think-threads N      worker threads of the computer players (default 1)\n"
+    "  -h, --help             this text\n";
+
+template <class T>
+bool number(std::string_view text, T& out) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+std::optional<ServerOptions> parse_server_options(int argc, char** argv, std::string* message, bool* ok) {
+    ServerOptions o;
+    *ok = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "-h" || arg == "--help") {
+            *message = kHelp;
+            *ok = true;
+            return std::nullopt;
+        }
+        if (i + 1 >= argc) {
+            *message = "velvaro-server: " + std::string(arg) + " needs a value (see --help)\n";
+            return std::nullopt;
+        }
+        const std::string_view value = argv[++i];
+        bool good = true;
+        if (arg == "--listen") {
+            const auto colon = value.rfind(':');
+            good = colon != std::string_view::npos && number(value.substr(colon + 1), o.port);
+            if (good) o.host = std::string(value.substr(0, colon));
+            if (o.host.size() > 2 && o.host.front() == '[' && o.host.back() == ']') o.host = o.host.substr(1, o.host.size() - 2);
+        } else if (arg == "--store") {
+            o.store = value;
+        } else if (arg == "--move-time" || arg == "--resume-time") {
+            std::int64_t seconds = 0;
+            good = number(value, seconds) && seconds > 0 && seconds < 100'000'000;
+            (arg == "--move-time" ? o.hub.move_ms : o.hub.resume_ms) = seconds * 1000;
+        } else if (arg == "--per-address") {
+            good = number(value, o.hub.per_address) && o.hub.per_address > 0;
+        } else if (arg == "--think-threads") {
+            good = number(value, o.think_threads) && o.think_threads > 0 && o.think_threads <= 256;
+        } else {
+            *message = "velvaro-server: unknown option " + std::string(arg) + " (see --help)\n";
+            return std::nullopt;
+        }
+        if (!good) {
+            *message = "velvaro-server: " + std::string(arg) + " does not take " + std::string(value) + "\n";
+            return std::nullopt;
+        }
+    }
+    *ok = true;
+    return o;
+}
+
+}  // namespace velvaro::server

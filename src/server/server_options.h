@@ -1,0 +1,22 @@
+#pragma once
+// The server's command line.
+#include <optional>
+#include <string>
+
+#include "server/hub.h"
+
+namespace velvaro::server {
+
+struct ServerOptions {
+    std::string host = "127.0.0.1";
+    unsigned short port = 8473;
+    std::string store;  // empty: the SQLite file in the data folder
+    unsigned think_threads = 1;
+    HubOptions hub;
+};
+
+// The options, or none with *message set to what to print (the help, or
+// what is wrong) and *ok saying whether that is an error.
+std::optional<ServerOptions> parse_server_options(int argc, char** argv, std::string* message, bool* ok);
+
+}  // namespace velvaro::server

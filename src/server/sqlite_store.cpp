@@ -1,0 +1,166 @@
+#include "server/sqlite_store.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace velvaro::server {
+
+namespace {
+
+// Resets a statement however its step ends.
+struct Reset {
+    sqlite3_stmt* s;
+    ~Reset() {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+};
+
+void bind(sqlite3_stmt* s, int i, const std::string& text) {
+    sqlite3_bind_text(s, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+std::string column(sqlite3_stmt* s, int i) {
+    const auto* t = sqlite3_column_text(s, i);
+    return t ? std::string(reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(s, i)))
+             : std::string();
+}
+
+}  // namespace
+
+std::filesystem::path SqliteStore::default_path() {
+    std::filesystem::path base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        base = xdg;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        base = std::filesystem::path(home) / ".local" / "share";
+    } else {
+        base = ".";
+    }
+    return base / "velvaro" / "server.db";
+}
+
+SqliteStore::SqliteStore(const std::string& path) {
+    if (path != ":memory:") {
+        const auto folder = std::filesystem::path(path).parent_path();
+        if (!folder.empty()) std::filesystem::create_directories(folder);
+    }
+    if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) fail("cannot open the store");
+    sqlite3_busy_timeout(db_, 5000);
+    exec("PRAGMA journal_mode=WAL");
+    exec("PRAGMA synchronous=NORMAL");
+    exec("CREATE TABLE IF NOT EXISTS matches(id TEXT PRIMARY KEY, code TEXT NOT NULL, opponent TEXT NOT NULL,"
+         " name0 TEXT NOT NULL, name1 TEXT NOT NULL, token0 TEXT NOT NULL, token1 TEXT NOT NULL,"
+         " finished INTEGER NOT NULL DEFAULT 0)");
+    exec("CREATE TABLE IF NOT EXISTS log(match TEXT NOT NULL, seq INTEGER NOT NULL, kind TEXT NOT NULL,"
+         " side INTEGER NOT NULL, card INTEGER NOT NULL, deck TEXT, PRIMARY KEY(match, seq)) WITHOUT ROWID");
+    insert_match_ = prepare("INSERT INTO matches(id, code, opponent, name0, name1, token0, token1)"
+                            " VALUES(?, ?, ?, ?, ?, ?, ?)");
+    seat_ = prepare("UPDATE matches SET name1 = ?, token1 = ? WHERE id = ?");
+    insert_entry_ = prepare("INSERT INTO log(match, seq, kind, side, card, deck) VALUES(?1,"
+                            " (SELECT COALESCE(MAX(seq), 0) + 1 FROM log WHERE match = ?1), ?2, ?3, ?4, ?5)");
+    finish_ = prepare("UPDATE matches SET finished = 1 WHERE id = ?");
+}
+
+SqliteStore::~SqliteStore() {
+    for (sqlite3_stmt* s : {insert_match_, seat_, insert_entry_, finish_}) sqlite3_finalize(s);
+    sqlite3_close(db_);
+}
+
+void SqliteStore::fail(const char* what) {
+    throw std::runtime_error(std::string(what) + ": " + (db_ ? sqlite3_errmsg(db_) : "no database"));
+}
+
+void SqliteStore::exec(const char* sql) {
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail(sql);
+}
+
+sqlite3_stmt* SqliteStore::prepare(const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) fail(sql);
+    return s;
+}
+
+void SqliteStore::create(const MatchRecord& r) {
+    Reset reset{insert_match_};
+    bind(insert_match_, 1, r.id);
+    bind(insert_match_, 2, r.code);
+    bind(insert_match_, 3, r.opponent);
+    bind(insert_match_, 4, r.names[0]);
+    bind(insert_match_, 5, r.names[1]);
+    bind(insert_match_, 6, r.token_digests[0]);
+    bind(insert_match_, 7, r.token_digests[1]);
+    if (sqlite3_step(insert_match_) != SQLITE_DONE) fail("cannot store a new match");
+}
+
+void SqliteStore::seat(const std::string& match, const std::string& name, const std::string& token_digest) {
+    Reset reset{seat_};
+    bind(seat_, 1, name);
+    bind(seat_, 2, token_digest);
+    bind(seat_, 3, match);
+    if (sqlite3_step(seat_) != SQLITE_DONE) fail("cannot store a seat");
+}
+
+void SqliteStore::insert(const std::string& match, const std::vector<LogEntry>& entries) {
+    for (const LogEntry& e : entries) {
+        Reset reset{insert_entry_};
+        bind(insert_entry_, 1, match);
+        bind(insert_entry_, 2, std::string(1, static_cast<char>(e.kind)));
+        sqlite3_bind_int(insert_entry_, 3, velvaro::seat(e.side));
+        sqlite3_bind_int(insert_entry_, 4, e.card);
+        if (e.kind == LogEntry::Kind::deal) bind(insert_entry_, 5, deck_text(e.deck));
+        if (sqlite3_step(insert_entry_) != SQLITE_DONE) fail("cannot store a move");
+    }
+}
+
+void SqliteStore::append(const std::string& match, const std::vector<LogEntry>& entries) {
+    if (!entries.empty()) append_all({{match, entries}});
+}
+
+void SqliteStore::append_all(const Batch& batch) {
+    if (batch.empty()) return;
+    exec("BEGIN");
+    try {
+        for (const auto& [match, entries] : batch) insert(match, entries);
+        exec("COMMIT");
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void SqliteStore::finish(const std::string& match) {
+    Reset reset{finish_};
+    bind(finish_, 1, match);
+    if (sqlite3_step(finish_) != SQLITE_DONE) fail("cannot store the end of a match");
+}
+
+std::vector<StoredMatch> SqliteStore::open_matches() {
+    std::vector<StoredMatch> out;
+    sqlite3_stmt* m = prepare("SELECT id, code, opponent, name0, name1, token0, token1 FROM matches WHERE finished = 0");
+    sqlite3_stmt* l = prepare("SELECT kind, side, card, deck FROM log WHERE match = ? ORDER BY seq");
+    while (sqlite3_step(m) == SQLITE_ROW) {
+        StoredMatch sm;
+        sm.record = {column(m, 0), column(m, 1), column(m, 2), {column(m, 3), column(m, 4)}, {column(m, 5), column(m, 6)}};
+        bind(l, 1, sm.record.id);
+        while (sqlite3_step(l) == SQLITE_ROW) {
+            LogEntry e;
+            e.kind = static_cast<LogEntry::Kind>(column(l, 0).c_str()[0]);
+            e.side = sqlite3_column_int(l, 1) == 0 ? Side::human : Side::computer;
+            e.card = sqlite3_column_int(l, 2);
+            if (e.kind == LogEntry::Kind::deal && !read_deck_text(column(l, 3), e.deck)) {
+                sqlite3_finalize(m);
+                sqlite3_finalize(l);
+                throw std::runtime_error("match " + sm.record.id + " holds a damaged deck");
+            }
+            sm.log.push_back(e);
+        }
+        sqlite3_reset(l);
+        out.push_back(std::move(sm));
+    }
+    sqlite3_finalize(m);
+    sqlite3_finalize(l);
+    return out;
+}
+
+}  // namespace velvaro::server

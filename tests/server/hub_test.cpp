@@ -1,0 +1,290 @@
+// The hub as seats see it: matches between friends and against a computer
+// player, errors, the move clock, resuming and restarts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "hub_harness.h"
+#include "server/sqlite_store.h"
+
+namespace velvaro::server::testing {
+namespace {
+
+TEST(Hub, FriendsPlayAMatchToItsEndAndANewOneWhenBothAsk) {
+    HubHarness h;
+    const int a = h.connect("Ann"), b = h.connect("Bob");
+    h.pair(a, b);
+    SeededRandom rng(7);
+    RandomSeat sa{h, a, rng}, sb{h, b, rng};
+    // The joiner's first read holds match_start with both names.
+    const auto first = h.take(b);
+    const auto* start = find<to_seat::MatchStart>(first);
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->you, "Bob");
+    EXPECT_EQ(start->other, "Ann");
+    for (const ToSeat& m : first) h.peers[b]->inbox.push_back(encode(m));
+    ASSERT_TRUE(play_out(h, sa, sb));
+
+    h.say(a, R"({"type":"next"})");
+    EXPECT_EQ(find<to_seat::MatchStart>(h.take(a)), nullptr) << "one seat alone does not start a new match";
+    h.say(b, R"({"type":"next"})");
+    EXPECT_NE(find<to_seat::MatchStart>(h.take(a)), nullptr);
+}
+
+TEST(Hub, ComputerPlayersMoveOnlyThroughTheThinker) {
+    for (const char* opponent : {"standard", "expert"}) {
+        HubOptions options;
+        options.think_ms = 1;
+        HubHarness h(options);
+        const int a = h.connect();
+        h.say(a, std::string(R"({"type":"create","opponent":")") + opponent + "\"}");
+        SeededRandom rng(3);
+        RandomSeat sa{h, a, rng};
+        int computer_moves = 0;
+        for (int i = 0; i < 10'000 && !sa.match_over; ++i) {
+            h.now += 100;
+            const bool seat_moved = sa.step();
+            computer_moves += static_cast<int>(h.thinker.jobs.size());
+            if (!seat_moved && !h.thinker.run()) break;
+        }
+        EXPECT_TRUE(sa.match_over) << opponent;
+        EXPECT_GT(computer_moves, 20) << opponent;
+    }
+}
+
+// Which state a connection is in before the frame is sent.
+enum class Before { no_hello, hello, own_turn, other_turn };
+
+struct ErrorCase {
+    const char* name;
+    Before before;
+    std::string frame;  // "%NOT_HELD%" becomes a card the seat does not hold
+    ErrorCode code;
+};
+
+TEST(Hub, BadInputGetsTheErrorThatSaysWhatIsWrong) {
+    const std::vector<ErrorCase> cases = {
+        {"not JSON", Before::hello, "{play 3}", ErrorCode::bad_json},
+        {"JSON but not an object", Before::hello, "[1,2]", ErrorCode::bad_json},
+        {"unknown type", Before::hello, R"({"type":"fly"})", ErrorCode::unknown_type},
+        {"no type", Before::hello, R"({"card":3})", ErrorCode::unknown_type},
+        {"play without a card", Before::own_turn, R"({"type":"play"})", ErrorCode::bad_json},
+        {"a card that is text", Before::own_turn, R"({"type":"play","card":"3"})", ErrorCode::bad_json},
+        {"a card past the deck", Before::own_turn, R"({"type":"play","card":41})", ErrorCode::illegal_card},
+        {"a card not held", Before::own_turn, R"({"type":"play","card":%NOT_HELD%})", ErrorCode::illegal_card},
+        {"a play out of turn", Before::other_turn, R"({"type":"play","card":%NOT_HELD%})", ErrorCode::not_your_turn},
+        {"next while the round is played", Before::own_turn, R"({"type":"next"})", ErrorCode::not_your_turn},
+        {"another protocol", Before::no_hello, R"({"type":"hello","protocol":2})", ErrorCode::bad_protocol},
+        {"anything before hello", Before::no_hello, R"({"type":"create","opponent":"friend"})", ErrorCode::bad_protocol},
+        {"hello twice", Before::hello, R"({"type":"hello","protocol":1})", ErrorCode::bad_protocol},
+        {"a name too long", Before::no_hello, R"({"type":"hello","protocol":1,"name":"abcdefghijklmnopqrstuvwxyz"})",
+         ErrorCode::bad_json},
+        {"a token that holds no seat", Before::no_hello, R"({"type":"hello","protocol":1,"token":"00ff"})",
+         ErrorCode::bad_token},
+        {"a play in no match", Before::hello, R"({"type":"play","card":1})", ErrorCode::no_match},
+        {"leave in no match", Before::hello, R"({"type":"leave"})", ErrorCode::no_match},
+        {"a code no match has", Before::hello, R"({"type":"join","code":"ABCDEFG"})", ErrorCode::bad_code},
+        {"an opponent not known", Before::hello, R"({"type":"create","opponent":"nobody"})", ErrorCode::bad_json},
+        {"create while in a match", Before::own_turn, R"({"type":"create","opponent":"friend"})", ErrorCode::match_full},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HubHarness h;
+        int seat = 0;
+        std::string frame = c.frame;
+        if (c.before == Before::no_hello) {
+            h.peers.push_back(std::make_unique<FakePeer>(h.wire, 0));
+            h.ids.push_back(h.hub->open(*h.peers.back(), "10.0.0.9"));
+        } else if (c.before == Before::hello) {
+            seat = h.connect();
+        } else {
+            const int a = h.connect("Ann"), b = h.connect("Bob");
+            h.pair(a, b);
+            const auto ma = h.take(a), mb = h.take(b);
+            const bool a_turn = find<to_seat::Turn>(ma) != nullptr;
+            const bool own = c.before == Before::own_turn;
+            seat = (a_turn == own) ? a : b;
+            const auto& dealt = *find<to_seat::Deal>(seat == a ? ma : mb);
+            int not_held = 1;
+            while (std::find(dealt.hand.begin(), dealt.hand.end(), not_held) != dealt.hand.end()) ++not_held;
+            if (const auto at = frame.find("%NOT_HELD%"); at != std::string::npos)
+                frame.replace(at, 10, std::to_string(not_held));
+        }
+        h.say(seat, frame);
+        const auto got = h.take(seat);
+        const auto* e = find<to_seat::Error>(got);
+        ASSERT_NE(e, nullptr) << frame;
+        EXPECT_EQ(e->code, c.code) << frame << ": " << e->message;
+        EXPECT_FALSE(e->message.empty());
+        EXPECT_FALSE(h.peers[seat]->closed) << "an error never ends a connection";
+    }
+}
+
+TEST(Hub, OversizedFramesAreRefusedAndTheConnectionClosed) {
+    HubHarness h;
+    const int a = h.connect();
+    h.say(a, std::string(kMaxMessageBytes + 1, ' '));
+    const auto got = h.take(a);
+    const auto* e = find<to_seat::Error>(got);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->code, ErrorCode::too_long);
+    EXPECT_TRUE(h.peers[a]->closed);
+}
+
+TEST(Hub, FloodsAreRateLimitedThenClosed) {
+    HubOptions options;
+    options.burst = 5;
+    options.refused_before_close = 10;
+    HubHarness h(options);
+    const int a = h.connect();
+    for (int i = 0; i < 5; ++i) h.say(a, R"({"type":"ping"})");
+    h.say(a, R"({"type":"ping"})");
+    const auto got = h.take(a);
+    ASSERT_NE(find<to_seat::Error>(got), nullptr);
+    EXPECT_EQ(find<to_seat::Error>(got)->code, ErrorCode::rate_limited);
+    h.now += 1000;  // a second refills the bucket
+    h.say(a, R"({"type":"ping"})");
+    EXPECT_NE(find<to_seat::Pong>(h.take(a)), nullptr);
+    for (int i = 0; i < 40 && !h.peers[a]->closed; ++i) h.say(a, R"({"type":"ping"})");
+    EXPECT_TRUE(h.peers[a]->closed);
+}
+
+TEST(Hub, WrongCodesAndTokensAreRateLimitedByAddress) {
+    HubOptions options;
+    options.guesses_per_minute = 3;
+    HubHarness h(options);
+    const int a = h.connect();
+    for (int i = 0; i < 3; ++i) h.say(a, R"({"type":"join","code":"AAAAAAA"})");
+    h.take(a);
+    h.say(a, R"({"type":"join","code":"AAAAAAA"})");
+    EXPECT_EQ(find<to_seat::Error>(h.take(a))->code, ErrorCode::rate_limited);
+    const int b = h.connect("Bob", "feedface");  // the same address
+    EXPECT_EQ(find<to_seat::Error>(h.take(b))->code, ErrorCode::rate_limited);
+    h.now += 60'000;
+    h.say(a, R"({"type":"join","code":"AAAAAAA"})");
+    EXPECT_EQ(find<to_seat::Error>(h.take(a))->code, ErrorCode::bad_code);
+}
+
+TEST(Hub, ConnectionsAreCappedByAddressAndSilentOnesClosed) {
+    HubOptions options;
+    options.per_address = 2;
+    HubHarness h(options);
+    h.connect("A", {}, "10.1.1.1");
+    h.connect("B", {}, "10.1.1.1");
+    FakePeer third(h.wire, 9);
+    EXPECT_EQ(h.hub->open(third, "10.1.1.1"), 0U);
+    FakePeer silent(h.wire, 10);
+    ASSERT_NE(h.hub->open(silent, "10.2.2.2"), 0U);
+    h.now += options.hello_ms;
+    h.hub->tick();
+    EXPECT_TRUE(silent.closed);
+    EXPECT_EQ(h.hub->client_count(), 2U);
+}
+
+TEST(Hub, TheClockPlaysTheStandardChoiceForASideOutOfTime) {
+    HubHarness h;
+    const int a = h.connect("Ann"), b = h.connect("Bob");
+    h.pair(a, b);
+    const auto ma = h.take(a), mb = h.take(b);
+    const auto* turn = find<to_seat::Turn>(ma) ? find<to_seat::Turn>(ma) : find<to_seat::Turn>(mb);
+    const int waiting = find<to_seat::Turn>(ma) ? a : b;
+    ASSERT_NE(turn, nullptr);
+    EXPECT_EQ(turn->clock_ms, HubOptions{}.move_ms);
+    h.now += HubOptions{}.move_ms - 1;
+    h.hub->tick();
+    EXPECT_TRUE(h.take(waiting).empty());
+    h.now += 1;
+    h.hub->tick();
+    for (const int seat : {a, b}) {
+        const auto got = h.take(seat);
+        const auto* played = find<to_seat::Played>(got);
+        ASSERT_NE(played, nullptr);
+        EXPECT_TRUE(played->automatic);
+        EXPECT_TRUE(turn->legal.contains(played->card));
+    }
+}
+
+TEST(Hub, ASeatThatComesBackWithItsTokenGetsStateAndPlaysOn) {
+    HubHarness h;
+    const int a = h.connect("Ann"), b = h.connect("Bob");
+    h.pair(a, b);
+    h.take(a);
+    h.take(b);
+    h.drop(a);
+    EXPECT_NE(find<to_seat::OtherLeft>(h.take(b)), nullptr);
+    const int again = h.connect("Ann", h.token(a));
+    EXPECT_EQ(h.token(again), h.token(a));
+    const auto got = h.take(again);
+    ASSERT_NE(find<to_seat::State>(got), nullptr);
+    EXPECT_EQ(find<to_seat::State>(got)->hand.size(), 3U);
+    EXPECT_NE(find<to_seat::OtherBack>(h.take(b)), nullptr);
+    SeededRandom rng(5);
+    RandomSeat sa{h, again, rng}, sb{h, b, rng};
+    // Whoever's turn it is hears it: the one that came back from its resumed turn.
+    for (const ToSeat& m : got) h.peers[again]->inbox.push_back(encode(m));
+    if (!find<to_seat::Turn>(got)) {
+        const auto& st = *find<to_seat::State>(got);
+        ASSERT_TRUE(st.turn.has_value());
+        // The other seat's turn message was read above: ask the hub for the state again.
+        h.drop(b);
+        const int b2 = h.connect("Bob", h.token(b));
+        sb.peer = b2;
+    }
+    EXPECT_TRUE(play_out(h, sa, sb));
+}
+
+TEST(Hub, ASeatGoneLongerThanTheResumeTimeLosesTheMatch) {
+    HubHarness h;
+    const int a = h.connect("Ann"), b = h.connect("Bob");
+    h.pair(a, b);
+    h.take(b);
+    h.drop(a);
+    h.now += HubOptions{}.resume_ms;
+    h.hub->tick();
+    const auto got = h.take(b);
+    ASSERT_NE(find<to_seat::MatchEnd>(got), nullptr);
+    EXPECT_EQ(find<to_seat::MatchEnd>(got)->winner, Who::you);
+    EXPECT_EQ(h.hub->match_count(), 0U);
+}
+
+// The restart the store exists for: a hub is thrown away in the middle of a
+// match, a new one reads the same file, and the seats come back by token to
+// the same position and play the match out.
+TEST(Hub, AMatchResumesFromItsStoredLogAfterARestart) {
+    const auto path = std::filesystem::temp_directory_path() / ("velvaro-hub-test-" + std::to_string(::getpid()) + ".db");
+    std::filesystem::remove(path);
+    std::string ta, tb;
+    std::vector<ToSeat> before_a;
+    {
+        SqliteStore store(path.string());
+        HubHarness h({}, 11, &store);
+        const int a = h.connect("Ann"), b = h.connect("Bob");
+        h.pair(a, b);
+        SeededRandom rng(9);
+        RandomSeat sa{h, a, rng}, sb{h, b, rng};
+        for (int i = 0; i < 25; ++i) {
+            h.now += 100;
+            sa.step();
+            sb.step();
+        }
+        ta = h.token(a);
+        tb = h.token(b);
+        const int look = h.connect("Ann", ta);  // what Ann would see now
+        before_a = h.take(look);
+    }
+    SqliteStore store(path.string());
+    HubHarness h({}, 12, &store);
+    EXPECT_EQ(h.hub->restore(), 1U);
+    const int a = h.connect("Ann", ta), b = h.connect("Bob", tb);
+    const auto after_a = h.take(a);
+    ASSERT_NE(find<to_seat::State>(after_a), nullptr);
+    EXPECT_EQ(*find<to_seat::State>(after_a), *find<to_seat::State>(before_a));
+    for (const ToSeat& m : after_a) h.peers[a]->inbox.push_back(encode(m));
+    SeededRandom rng(10);
+    RandomSeat sa{h, a, rng}, sb{h, b, rng};
+    EXPECT_TRUE(play_out(h, sa, sb));
+    std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace velvaro::server::testing
