@@ -1,11 +1,13 @@
 // An engine knows the round from the referee's messages alone: the view it
 // keeps from them must be, at every turn of either seat, the very view the
-// referee hands a computer player in that seat.
+// referee hands a computer player in that seat. The same holds for the
+// messages that the desktop game tells again from its views alone.
 #include <gtest/gtest.h>
 
 #include <utility>
 
 #include "engine/seat_view.h"
+#include "engine/view_narrator.h"
 #include "play/round_session.h"
 #include "rules/random.h"
 
@@ -28,9 +30,14 @@ class ViewCheckingSeat final : public Seat {
 public:
     explicit ViewCheckingSeat(std::uint64_t seed) : rng_(seed) {}
     void receive(const ToSeat& message) override { seat_.receive(message); }
+    void round_starts() override { narrator_.new_round(); }
     std::optional<int> choose_now(const PlayerView& view) override {
         ++turns;
         EXPECT_EQ(seat_.view(), from_the_human_seat(view)) << "turn " << turns;
+        const auto told = narrator_.tell(view);
+        EXPECT_TRUE(!told.empty() && std::holds_alternative<to_seat::Turn>(told.back()));
+        for (const auto& m : told) retold_.receive(m);
+        EXPECT_EQ(retold_.view(), from_the_human_seat(view)) << "turn " << turns << " told from the views";
         int place = 0;
         do place = rng_.below(3);
         while (view.hand[place] == 0);
@@ -41,10 +48,12 @@ public:
 
 private:
     SeatView seat_;
+    ViewNarrator narrator_;
+    SeatView retold_;
     SmallRandom rng_;
 };
 
-TEST(SeatView, KeepsTheRefereesViewFromTheMessagesAlone) {
+TEST(SeatView, KeepsTheRefereesViewFromTheMessagesOrFromViewsToldAgain) {
     SmallRandom deals(7);
     for (int round = 0; round < 200; ++round) {
         ViewCheckingSeat human(2 * static_cast<std::uint64_t>(round) + 1), computer(2 * static_cast<std::uint64_t>(round) + 2);
