@@ -14,6 +14,7 @@
 #include "engine/seat_view.h"
 #include "opponent/opponent.h"
 #include "play/codec.h"
+#include "play/whole_number.h"
 
 using namespace velvaro;
 
@@ -25,14 +26,6 @@ int usage(const std::string& why) {
     for (const auto& name : opponent_names()) std::cerr << ' ' << name;
     std::cerr << '\n';
     return 2;
-}
-
-template <typename T>
-std::optional<T> number(std::string_view text) {
-    T value{};
-    const auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (err != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return value;
 }
 
 }  // namespace
@@ -52,15 +45,15 @@ int main(int argc, char** argv) {
         } else if (flag == "--name") {
             name = value;
         } else if (flag == "--nodes") {
-            const auto n = number<std::int64_t>(value);
+            const auto n = whole_number<std::int64_t>(value);
             ok = n && *n >= 0;
             if (ok) settings.node_budget = *n;
         } else if (flag == "--ms") {
-            const auto n = number<int>(value);
+            const auto n = whole_number<int>(value);
             ok = n && *n > 0;
             if (ok) settings.time_budget_ms = *n;
         } else if (flag == "--seed") {
-            const auto n = number<std::uint64_t>(value);
+            const auto n = whole_number<std::uint64_t>(value);
             ok = n.has_value();
             if (ok) settings.seed = *n;
         } else {

@@ -55,8 +55,8 @@ void set_nonblocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOC
 
 }  // namespace
 
-EngineProcess::EngineProcess(const std::vector<std::string>& words, StderrSink on_stderr)
-    : on_stderr_(std::move(on_stderr)) {
+EngineProcess::EngineProcess(const std::vector<std::string>& words, StderrSink on_stderr, std::size_t max_line_bytes)
+    : out_lines_(max_line_bytes), on_stderr_(std::move(on_stderr)) {
     if (words.empty() || words[0].empty()) throw std::runtime_error("no program to start");
     ignore_sigpipe();
     const Pipe in = make_pipe(), out = make_pipe(), err = make_pipe();
@@ -140,7 +140,7 @@ void EngineProcess::read_stdout() {
     for (;;) {
         const ssize_t n = ::read(out_, chunk, sizeof chunk);
         if (n > 0) {
-            out_buffer_.append(chunk, static_cast<std::size_t>(n));
+            out_lines_.append(std::string_view(chunk, static_cast<std::size_t>(n)));
             if (static_cast<std::size_t>(n) < sizeof chunk) return;
         } else if (n < 0 && errno == EINTR) {
             continue;
@@ -194,48 +194,23 @@ void EngineProcess::pump(int timeout_ms) {
     }
 }
 
-std::optional<EngineProcess::Read> EngineProcess::take_line(std::string& line, std::size_t max_bytes) {
-    for (;;) {
-        const auto end = out_buffer_.find('\n');
-        if (end == std::string::npos) {
-            if (out_buffer_.size() > max_bytes) {
-                // Too long already: drop it and whatever follows up to its end.
-                out_buffer_.clear();
-                if (!discarding_) {
-                    discarding_ = true;
-                    return Read::too_long;
-                }
-            }
-            return std::nullopt;
-        }
-        if (discarding_) {
-            discarding_ = false;
-            out_buffer_.erase(0, end + 1);
-            continue;
-        }
-        if (end > max_bytes) {
-            out_buffer_.erase(0, end + 1);
-            return Read::too_long;
-        }
-        line.assign(out_buffer_, 0, end);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        out_buffer_.erase(0, end + 1);
-        return Read::line;
-    }
+std::optional<EngineProcess::Read> EngineProcess::take_line(std::string& line) {
+    const auto got = out_lines_.next(line);
+    if (!got) return std::nullopt;
+    return *got == LineBuffer::Got::line ? Read::line : Read::too_long;
 }
 
 EngineProcess::Read EngineProcess::read_line(std::string& line, Clock::time_point deadline,
-                                             const std::function<Clock::time_point()>& now,
-                                             std::size_t max_bytes) {
+                                             const std::function<Clock::time_point()>& now) {
     write_queue();
     for (;;) {
-        if (const auto got = take_line(line, max_bytes)) return *got;
+        if (const auto got = take_line(line)) return *got;
         if (out_closed_ || out_ < 0) return Read::closed;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now()).count();
         if (left <= 0) {
             // Time is up, but what the engine has written already still counts.
             pump(0);
-            if (const auto got = take_line(line, max_bytes)) return *got;
+            if (const auto got = take_line(line)) return *got;
             return out_closed_ ? Read::closed : Read::timeout;
         }
         pump(static_cast<int>(std::min<long long>(left, 1000 * 60)));
@@ -259,7 +234,8 @@ void EngineProcess::stop(std::chrono::milliseconds grace) {
             ::poll(nullptr, 0, static_cast<int>(std::min<long long>(left, 10)));
         } else {
             pump(static_cast<int>(std::min<long long>(left, 10)));
-            if (out_closed_) out_buffer_.clear();
+            for (std::string ignored; take_line(ignored);) {
+            }
         }
     }
     // Anything the engine started, and the engine itself if it lingers.

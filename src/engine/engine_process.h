@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/line_buffer.h"
+
 namespace velvaro {
 
 class EngineProcess {
@@ -26,7 +28,7 @@ public:
     // Starts words[0] (looked up on PATH when it holds no slash) with the
     // words as its arguments, without a shell. Throws std::runtime_error
     // when the program cannot be started.
-    EngineProcess(const std::vector<std::string>& words, StderrSink on_stderr);
+    EngineProcess(const std::vector<std::string>& words, StderrSink on_stderr, std::size_t max_line_bytes);
     ~EngineProcess();
     EngineProcess(const EngineProcess&) = delete;
     EngineProcess& operator=(const EngineProcess&) = delete;
@@ -39,11 +41,10 @@ public:
     // The next line from the engine's stdout, without its newline; waits
     // until deadline at most, writing the queue meanwhile. now() is the
     // clock the deadline is on (injected by tests). A line longer than
-    // max_bytes is dropped whole and comes back as too_long; closed means
-    // the engine closed its stdout (it has exited, as a rule) and no whole
-    // line is left.
-    Read read_line(std::string& line, Clock::time_point deadline, const std::function<Clock::time_point()>& now,
-                   std::size_t max_bytes);
+    // max_line_bytes is dropped whole and comes back as too_long; closed
+    // means the engine closed its stdout (it has exited, as a rule) and no
+    // whole line is left.
+    Read read_line(std::string& line, Clock::time_point deadline, const std::function<Clock::time_point()>& now);
 
     // Closes the engine's stdin, gives it up to grace to exit, then kills
     // its process group and reaps it. Done by the destructor if not before.
@@ -60,17 +61,16 @@ private:
     void read_stdout();
     void read_stderr();
     // A whole line from the stdout buffer, if there is one.
-    std::optional<Read> take_line(std::string& line, std::size_t max_bytes);
+    std::optional<Read> take_line(std::string& line);
     void close_fd(int& fd);
 
     pid_t pid_ = -1;
     int in_ = -1, out_ = -1, err_ = -1;
     std::string queue_;           // to the engine's stdin, not yet written
     std::size_t queue_at_ = 0;    // how much of queue_ is written
-    std::string out_buffer_;      // from its stdout, not yet taken as lines
+    LineBuffer out_lines_;        // from its stdout, not yet taken
     std::string err_buffer_;
     bool out_closed_ = false;
-    bool discarding_ = false;     // dropping the rest of a line too long
     StderrSink on_stderr_;
 };
 

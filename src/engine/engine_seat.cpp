@@ -60,7 +60,7 @@ void EngineSeat::strike(int& count, const char* what) {
 }
 
 EngineProcess::Read EngineSeat::read(std::string& line, EngineProcess::Clock::time_point deadline) {
-    const auto got = process_->read_line(line, deadline, settings_.now, kMaxMessageBytes);
+    const auto got = process_->read_line(line, deadline, settings_.now);
     if (got == EngineProcess::Read::line) journal_.received(label_, line);
     return got;
 }
@@ -80,7 +80,8 @@ void EngineSeat::send_error(ErrorCode code, std::string message) {
 void EngineSeat::start(const std::string& other_name, Who first, const std::string& match_id) {
     try {
         process_ = std::make_unique<EngineProcess>(
-            settings_.command, [this](std::string_view line) { journal_.stderr_line(label_, line); });
+            settings_.command, [this](std::string_view line) { journal_.stderr_line(label_, line); },
+            kMaxMessageBytes);
     } catch (const std::exception& e) {
         lose(std::string("it did not start (") + e.what() + ")");
         return;

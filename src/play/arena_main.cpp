@@ -21,6 +21,7 @@
 #include "engine/command_words.h"
 #include "engine/engine_arena.h"
 #include "play/arena.h"
+#include "play/whole_number.h"
 
 using namespace velvaro;
 
@@ -34,14 +35,6 @@ int usage(const std::string& why) {
     for (const auto& name : opponent_names()) std::cerr << ' ' << name;
     std::cerr << "\n         or engine:\"COMMAND ARGS\", a program that speaks the seat protocol (docs/engines.md)\n";
     return 2;
-}
-
-template <typename T>
-std::optional<T> number(std::string_view text) {
-    T value{};
-    const auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (err != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return value;
 }
 
 }  // namespace
@@ -61,27 +54,27 @@ int main(int argc, char** argv) {
         } else if (flag == "--b") {
             o.b = value;
         } else if (flag == "--deals") {
-            const auto n = number<int>(value);
+            const auto n = whole_number<int>(value);
             ok = n && *n > 0;
             if (ok) o.deals = *n;
         } else if (flag == "--seed") {
-            const auto n = number<std::uint64_t>(value);
+            const auto n = whole_number<std::uint64_t>(value);
             ok = n.has_value();
             if (ok) o.seed = *n;
         } else if (flag == "--jobs") {
-            const auto n = number<int>(value);
+            const auto n = whole_number<int>(value);
             ok = n && *n > 0;
             if (ok) o.jobs = *n;
         } else if (flag == "--a-nodes" || flag == "--b-nodes") {
-            const auto n = number<std::int64_t>(value);
+            const auto n = whole_number<std::int64_t>(value);
             ok = n && *n >= 0;
             if (ok) (flag == "--a-nodes" ? o.a_settings : o.b_settings).node_budget = *n;
         } else if (flag == "--a-ms" || flag == "--b-ms") {
-            const auto n = number<int>(value);
+            const auto n = whole_number<int>(value);
             ok = n && *n > 0;
             if (ok) (flag == "--a-ms" ? o.a_settings : o.b_settings).time_budget_ms = *n;
         } else if (flag == "--move-time") {
-            const auto n = number<int>(value);
+            const auto n = whole_number<int>(value);
             ok = n && *n > 0;
             if (ok) engine.move_time = std::chrono::milliseconds(*n);
         } else if (flag == "--transcript") {
