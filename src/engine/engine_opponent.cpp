@@ -1,6 +1,11 @@
 #include "engine/engine_opponent.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <iostream>
+#include <mutex>
+#include <set>
 
 #include "engine/command_words.h"
 
@@ -8,8 +13,25 @@ namespace velvaro {
 
 namespace {
 
-EngineSettings settings_for(std::vector<std::string> command, std::chrono::milliseconds move_time) {
+// Every engine opponent alive, for interrupt_engine_opponents().
+std::mutex live_lock;
+std::set<int>& live_interrupts() {
+    static std::set<int> fds;
+    return fds;
+}
+
+int make_interrupt_fd() {
+    const int fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (fd >= 0) {
+        const std::lock_guard lock(live_lock);
+        live_interrupts().insert(fd);
+    }
+    return fd;
+}
+
+EngineSettings settings_for(std::vector<std::string> command, std::chrono::milliseconds move_time, int interrupt_fd) {
     EngineSettings s;
+    s.interrupt_fd = interrupt_fd;
     s.command = std::move(command);
     s.move_time = move_time;
     s.hello_time = std::max(move_time * 5, std::chrono::milliseconds(2000));
@@ -20,9 +42,25 @@ EngineSettings settings_for(std::vector<std::string> command, std::chrono::milli
 
 EngineOpponent::EngineOpponent(std::vector<std::string> command, std::chrono::milliseconds move_time,
                                std::uint64_t seed, LostHandler on_lost, std::string other_name)
-    : journal_(&std::cerr, nullptr),
-      seat_(settings_for(std::move(command), move_time), journal_, "game", make_opponent("standard", seeded(seed))),
+    : interrupt_fd_(make_interrupt_fd()), journal_(&std::cerr, nullptr),
+      seat_(settings_for(std::move(command), move_time, interrupt_fd_), journal_, "game", make_opponent("standard", seeded(seed))),
       on_lost_(std::move(on_lost)), other_name_(std::move(other_name)) {}
+
+EngineOpponent::~EngineOpponent() {
+    seat_.stop();
+    if (interrupt_fd_ < 0) return;
+    const std::lock_guard lock(live_lock);
+    live_interrupts().erase(interrupt_fd_);
+    ::close(interrupt_fd_);
+}
+
+void interrupt_engine_opponents() {
+    const std::lock_guard lock(live_lock);
+    for (const int fd : live_interrupts()) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto written = ::write(fd, &one, sizeof one);
+    }
+}
 
 int EngineOpponent::choose(const PlayerView& view) {
     const auto messages = narrator_.tell(view);

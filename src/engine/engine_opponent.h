@@ -26,6 +26,9 @@ public:
 
     EngineOpponent(std::vector<std::string> command, std::chrono::milliseconds move_time, std::uint64_t seed,
                    LostHandler on_lost, std::string other_name = "Player");
+    ~EngineOpponent() override;
+    EngineOpponent(const EngineOpponent&) = delete;
+    EngineOpponent& operator=(const EngineOpponent&) = delete;
 
     int choose(const PlayerView& view) override;
     void new_round() override {
@@ -37,6 +40,9 @@ public:
     const EngineSeat& seat() const { return seat_; }
 
 private:
+    // Written by interrupt_engine_opponents(); made before the seat that
+    // waits on it, closed after.
+    int interrupt_fd_;
     EngineJournal journal_;
     EngineSeat seat_;
     ViewNarrator narrator_;
@@ -49,6 +55,11 @@ private:
 // Registers the player "engine", made as "engine:COMMAND ARGS" (with the
 // command split by command_words()); a command that is no command makes a
 // seat lost from the start.
+// Ends at once the waits of every engine opponent, now and from now on: the
+// standard computer plays their moves. For a program that quits while an
+// engine thinks on another thread. Safe from any thread.
+void interrupt_engine_opponents();
+
 void register_engine_opponent(std::chrono::milliseconds move_time, EngineOpponent::LostHandler on_lost);
 
 }  // namespace velvaro

@@ -179,8 +179,9 @@ void EngineProcess::read_stderr() {
 }
 
 void EngineProcess::pump(int timeout_ms) {
-    pollfd fds[3];
+    pollfd fds[4];
     nfds_t count = 0;
+    if (interrupt_ >= 0) fds[count++] = {interrupt_, POLLIN, 0};
     if (out_ >= 0) fds[count++] = {out_, POLLIN, 0};
     if (err_ >= 0) fds[count++] = {err_, POLLIN, 0};
     if (in_ >= 0 && queue_at_ < queue_.size()) fds[count++] = {in_, POLLOUT, 0};
@@ -188,7 +189,8 @@ void EngineProcess::pump(int timeout_ms) {
     if (::poll(fds, count, timeout_ms) <= 0) return;
     for (nfds_t i = 0; i < count; ++i) {
         if (fds[i].revents == 0) continue;
-        if (fds[i].fd == out_) read_stdout();
+        if (fds[i].fd == interrupt_) interrupted_ = true;
+        else if (fds[i].fd == out_) read_stdout();
         else if (fds[i].fd == err_) read_stderr();
         else if (fds[i].fd == in_) write_queue();
     }
@@ -206,6 +208,7 @@ EngineProcess::Read EngineProcess::read_line(std::string& line, Clock::time_poin
     for (;;) {
         if (const auto got = take_line(line)) return *got;
         if (out_closed_ || out_ < 0) return Read::closed;
+        if (interrupted_) return Read::interrupted;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now()).count();
         if (left <= 0) {
             // Time is up, but what the engine has written already still counts.
@@ -219,6 +222,9 @@ EngineProcess::Read EngineProcess::read_line(std::string& line, Clock::time_poin
 
 void EngineProcess::stop(std::chrono::milliseconds grace) {
     if (pid_ <= 0) return;
+    // An interrupted referee does not wait, and the interrupt stays readable.
+    if (interrupted_) grace = std::chrono::milliseconds(0);
+    interrupt_ = -1;
     write_queue();
     close_fd(in_);  // the end of the run: the engine should now exit
     const auto until = Clock::now() + grace;

@@ -37,7 +37,7 @@ public:
     // line is awaited, or once it is large.
     void send(std::string_view line);
 
-    enum class Read { line, too_long, timeout, closed };
+    enum class Read { line, too_long, timeout, closed, interrupted };
     // The next line from the engine's stdout, without its newline; waits
     // until deadline at most, writing the queue meanwhile. now() is the
     // clock the deadline is on (injected by tests). A line longer than
@@ -45,6 +45,11 @@ public:
     // means the engine closed its stdout (it has exited, as a rule) and no
     // whole line is left.
     Read read_line(std::string& line, Clock::time_point deadline, const std::function<Clock::time_point()>& now);
+
+    // A descriptor that, once readable (an eventfd written by another
+    // thread), ends every wait at once with interrupted: a program that
+    // quits does not wait for an engine's clock.
+    void set_interrupt_fd(int fd) { interrupt_ = fd; }
 
     // Closes the engine's stdin, gives it up to grace to exit, then kills
     // its process group and reaps it. Done by the destructor if not before.
@@ -71,6 +76,8 @@ private:
     LineBuffer out_lines_;        // from its stdout, not yet taken
     std::string err_buffer_;
     bool out_closed_ = false;
+    int interrupt_ = -1;
+    bool interrupted_ = false;
     StderrSink on_stderr_;
 };
 

@@ -87,11 +87,13 @@ void EngineSeat::start(const std::string& other_name, Who first, const std::stri
         return;
     }
     journal_.note(label_, "started " + name_ + " as process " + std::to_string(process_->pid()));
+    process_->set_interrupt_fd(settings_.interrupt_fd);
     const auto deadline = settings_.now() + settings_.hello_time;
     for (;;) {
         std::string line;
         switch (read(line, deadline)) {
         case EngineProcess::Read::timeout: return lose("it never said hello");
+        case EngineProcess::Read::interrupted: return lose("the referee stopped");
         case EngineProcess::Read::closed: return lose("it exited before saying hello");
         case EngineProcess::Read::too_long:
             send_error(ErrorCode::too_long, "a message is at most 4096 bytes");
@@ -169,6 +171,7 @@ std::optional<int> EngineSeat::choose_now(const PlayerView& view) {
         case EngineProcess::Read::closed:
             lose("it exited");
             return play_for_it(view);
+        case EngineProcess::Read::interrupted: return play_for_it(view);
         case EngineProcess::Read::too_long:
             send_error(ErrorCode::too_long, "a message is at most 4096 bytes");
             strike(faults_.botched, "wrote a line that is not a message");

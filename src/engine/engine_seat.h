@@ -33,6 +33,8 @@ struct EngineSettings {
     // A run of rounds that are not a match (the arena): the seat numbers
     // the rounds from 1 and counts the rounds each side has won.
     bool counts_rounds = false;
+    // See EngineProcess::set_interrupt_fd; -1 for none.
+    int interrupt_fd = -1;
 };
 
 // What the engine did wrong over its stay.

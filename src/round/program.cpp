@@ -343,6 +343,9 @@ void Program::quit_game() {
     if (quitting_) return;
     quitting_ = true;
     options_->close_music();
+    // An engine thinking on a worker thread answers at once; the standard
+    // computer's card ends its wait.
+    interrupt_engine_opponents();
     game_->abort();  // the round's coroutine unwinds on the next turn of the loop
     options_->close_devices();
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);

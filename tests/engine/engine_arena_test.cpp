@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,9 +60,9 @@ RunResult run_engine(const EngineRun& e) {
     r.report = run_arena(o);
     r.summary = arena_summary(o, r.report);
     r.log = log.str();
-    const std::regex pid(R"((as process|stderr: child) (\d+))");
-    for (std::sregex_iterator it(r.log.begin(), r.log.end(), pid), end; it != end; ++it)
-        r.pids.push_back(std::stoi((*it)[2]));
+    for (const std::string key : {"as process ", "stderr: child "})
+        for (auto at = r.log.find(key); at != std::string::npos; at = r.log.find(key, at + 1))
+            r.pids.push_back(std::stoi(r.log.substr(at + key.size())));
     return r;
 }
 

@@ -3,6 +3,7 @@
 // lost once while the standard computer plays on.
 #include <gtest/gtest.h>
 
+#include <future>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,14 @@ TEST(EngineOpponent, PlaysRoundsFromViewsAndSaysOnceWhenItBreaks) {
             EXPECT_TRUE(lost.empty());
         }
     }
+}
+
+TEST(EngineOpponent, AnInterruptEndsTheWaitOfAnEngineThatThinksOnAnotherThread) {
+    // It would answer in two hours; the program quits now.
+    EngineOpponent engine(command_words("'" FAULT_ENGINE "' sleep").words, std::chrono::hours(1), 1, {});
+    auto round = std::async(std::launch::async, [&] { return play_rounds(engine, 1); });
+    interrupt_engine_opponents();
+    EXPECT_EQ(round.get().size(), 1U);
 }
 
 }  // namespace
