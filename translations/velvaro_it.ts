@@ -452,12 +452,32 @@ Smazzate e statistiche conservate in
         <source>draw_for_me is neither true nor false</source>
         <translation>draw_for_me non è né true né false</translation>
     </message>
+    <message>
+        <source>the engine is not a command</source>
+        <translation>il motore non è un comando</translation>
+    </message>
 </context>
 <context>
     <name>velvaro::Program</name>
     <message>
         <source>The trace cannot be written to %1.</source>
         <translation>Non si può scrivere la traccia in %1.</translation>
+    </message>
+    <message>
+        <source>Engine</source>
+        <translation>Motore</translation>
+    </message>
+    <message>
+        <source>The engine&apos;s program and its arguments, as in a terminal:</source>
+        <translation>Il programma del motore e i suoi argomenti, come in un terminale:</translation>
+    </message>
+    <message>
+        <source>The engine&apos;s command &quot;%1&quot; cannot be read: %2.</source>
+        <translation>Il comando del motore &quot;%1&quot; non si può leggere: %2.</translation>
+    </message>
+    <message>
+        <source>The engine %1 has stopped playing (%2): the standard computer plays in its place.</source>
+        <translation>Il motore %1 ha smesso di giocare (%2): al suo posto gioca il computer standard.</translation>
     </message>
 </context>
 <context>
@@ -758,6 +778,10 @@ Smazzate e statistiche conservate in
     <message>
         <source>&amp;Draw for me</source>
         <translation>&amp;Pesca per me</translation>
+    </message>
+    <message>
+        <source>&amp;Engine...</source>
+        <translation>&amp;Motore...</translation>
     </message>
 </context>
 </TS>

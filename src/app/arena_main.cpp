@@ -1,8 +1,15 @@
 // velvaro-arena: measures two players against each other on the model alone.
 //   velvaro-arena --a NAME --b NAME --deals N --seed S [--jobs J] [--trace FILE]
 //                 [--a-nodes N] [--b-nodes N]
-// Its last line is the summary that scripts read.
+//                 [--move-time MS] [--transcript FILE] [--log FILE]
+// A player given as engine:"COMMAND ARGS" is a program that speaks the seat
+// protocol (docs/engines.md), one process a job. Its last line is the
+// summary that scripts read.
+#include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <tuple>
+#include <utility>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -11,7 +18,10 @@
 #include <string>
 #include <string_view>
 
+#include "engine/command_words.h"
+#include "engine/engine_arena.h"
 #include "play/arena.h"
+#include "play/whole_number.h"
 
 using namespace velvaro;
 
@@ -20,25 +30,19 @@ namespace {
 int usage(const std::string& why) {
     std::cerr << "velvaro-arena: " << why << "\n"
               << "usage: velvaro-arena --a NAME --b NAME --deals N --seed S [--jobs J] [--trace FILE]"
-                 " [--a-nodes N] [--b-nodes N] [--a-ms MS] [--b-ms MS]\nplayers:";
+                 " [--a-nodes N] [--b-nodes N] [--a-ms MS] [--b-ms MS]\n"
+                 "       [--move-time MS] [--transcript FILE] [--log FILE]\nplayers:";
     for (const auto& name : opponent_names()) std::cerr << ' ' << name;
-    std::cerr << '\n';
+    std::cerr << "\n         or engine:\"COMMAND ARGS\", a program that speaks the seat protocol (docs/engines.md)\n";
     return 2;
-}
-
-template <typename T>
-std::optional<T> number(std::string_view text) {
-    T value{};
-    const auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (err != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return value;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     ArenaOptions o;
-    std::string trace_path;
+    std::string trace_path, transcript_path, log_path;
+    EngineSettings engine;
     for (int i = 1; i < argc; ++i) {
         const std::string_view flag = argv[i];
         if (flag == "--help" || flag == "-h") return usage("plays two players against each other");
@@ -50,31 +54,62 @@ int main(int argc, char** argv) {
         } else if (flag == "--b") {
             o.b = value;
         } else if (flag == "--deals") {
-            const auto n = number<int>(value);
+            const auto n = whole_number<int>(value);
             ok = n && *n > 0;
             if (ok) o.deals = *n;
         } else if (flag == "--seed") {
-            const auto n = number<std::uint64_t>(value);
+            const auto n = whole_number<std::uint64_t>(value);
             ok = n.has_value();
             if (ok) o.seed = *n;
         } else if (flag == "--jobs") {
-            const auto n = number<int>(value);
+            const auto n = whole_number<int>(value);
             ok = n && *n > 0;
             if (ok) o.jobs = *n;
         } else if (flag == "--a-nodes" || flag == "--b-nodes") {
-            const auto n = number<std::int64_t>(value);
+            const auto n = whole_number<std::int64_t>(value);
             ok = n && *n >= 0;
             if (ok) (flag == "--a-nodes" ? o.a_settings : o.b_settings).node_budget = *n;
         } else if (flag == "--a-ms" || flag == "--b-ms") {
-            const auto n = number<int>(value);
+            const auto n = whole_number<int>(value);
             ok = n && *n > 0;
             if (ok) (flag == "--a-ms" ? o.a_settings : o.b_settings).time_budget_ms = *n;
+        } else if (flag == "--move-time") {
+            const auto n = whole_number<int>(value);
+            ok = n && *n > 0;
+            if (ok) engine.move_time = std::chrono::milliseconds(*n);
+        } else if (flag == "--transcript") {
+            transcript_path = value;
+        } else if (flag == "--log") {
+            log_path = value;
         } else if (flag == "--trace") {
             trace_path = value;
         } else {
             return usage("unknown option " + std::string(flag));
         }
         if (!ok) return usage(std::string(flag) + " takes a whole number, not " + std::string(value));
+    }
+
+    // An engine's start-up takes longer than a move: a program, an interpreter.
+    engine.hello_time = std::max(engine.move_time * 5, std::chrono::milliseconds(2000));
+    std::ofstream transcript_file, log_file;
+    for (auto [path, file] : {std::pair{&transcript_path, &transcript_file}, std::pair{&log_path, &log_file}}) {
+        if (path->empty()) continue;
+        file->open(*path, std::ios::binary | std::ios::trunc);
+        if (!*file) {
+            std::cerr << "velvaro-arena: cannot write " << *path << '\n';
+            return 1;
+        }
+    }
+    EngineJournal journal(log_file.is_open() ? &log_file : &std::cerr,
+                          transcript_file.is_open() ? &transcript_file : nullptr);
+    for (auto [player, maker, letter] : {std::tuple{&o.a, &o.a_seat, 'a'}, std::tuple{&o.b, &o.b_seat, 'b'}}) {
+        const auto command = engine_command(*player);
+        if (!command) continue;
+        CommandWords words = command_words(*command);
+        if (words.words.empty()) return usage("the engine's command " + std::string(*command) + ": " + words.error);
+        EngineSettings settings = engine;
+        settings.command = std::move(words.words);
+        *maker = engine_seat_maker(std::move(settings), journal, letter);
     }
 
     std::ofstream trace_file;
@@ -91,7 +126,7 @@ int main(int argc, char** argv) {
             std::cerr << "velvaro-arena: the trace file could not be written in full\n";
             return 1;
         }
-        std::cout << o.a << " won " << report.a_wins << ", " << o.b << " won " << report.b_wins << ", drawn "
+        std::cout << report.a_name << " won " << report.a_wins << ", " << report.b_name << " won " << report.b_wins << ", drawn "
                   << report.draws << '\n'
                   << arena_summary(o, report) << std::endl;
     } catch (const std::invalid_argument& e) {

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <random>
@@ -10,6 +12,8 @@
 #include "access/keyboard_play.h"
 #include "access/table_accessible.h"
 #include "app/table_port.h"
+#include "engine/command_words.h"
+#include "engine/engine_opponent.h"
 #include "options/midi_device.h"
 #include "options/wave_device.h"
 #include "ui/full_screen_keys.h"
@@ -24,6 +28,8 @@ namespace {
 
 // The player waits for the hint anyway: the Expert may search this long.
 constexpr double kHintSearchMs = 200;
+// An engine's time for a move at the table.
+constexpr std::chrono::milliseconds kEngineMoveTime{2000};
 
 MediaDevice* or_make(MediaDevice* given, std::unique_ptr<MediaDevice>& own, auto make) {
     if (given) return given;
@@ -96,8 +102,21 @@ Program::Program(ProgramConfig config)
     connect(&w, &frmtable::language_chosen, this, &Program::choose_language);
     new FullScreenKeys(w);
     connect(&w, &frmtable::opponent_chosen, this, [this](int level) {
+        if (!preferences_->engine().isEmpty()) preferences_->set_engine(QString());
         choose_opponent(level == 1 ? OpponentLevel::expert : OpponentLevel::standard);
         if (!preferences_->ok()) window_->show_message(preferences_->message());
+    });
+    connect(&w, &frmtable::engine_requested, this, &Program::ask_engine);
+    // An engine's seat is lost on the thread that waited for its card; the
+    // window hears of it on its own.
+    register_engine_opponent(kEngineMoveTime, [program = QPointer<Program>(this)](const std::string& name,
+                                                                                 const std::string& why) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [program, name = QString::fromStdString(name), why = QString::fromStdString(why)] {
+                if (program) program->engine_lost(name, why);
+            },
+            Qt::QueuedConnection);
     });
     connect(&w, &frmtable::hint_requested, this, &Program::show_hint);
     connect(hint_.get(), &HintAdvisor::advised, this, &Program::show_advice);
@@ -230,6 +249,7 @@ void Program::load() {
     set_start_language();
     statistics_->load();
     choose_opponent(preferences_->opponent());
+    if (!preferences_->engine().isEmpty()) choose_engine(preferences_->engine());
     game_->set_draw_for_me(preferences_->draw_for_me());
     window_->draw_for_me_item()->setChecked(preferences_->draw_for_me());
     match_.round_no = 1;
@@ -254,6 +274,43 @@ void Program::choose_opponent(OpponentLevel level) {
     // The game takes the new player from its next round on.
     game_->set_computer_opponent(opponent_key(level).toStdString());
     window_->set_opponent_checked(level == OpponentLevel::expert ? 1 : 0);
+}
+
+void Program::ask_engine() {
+    auto* dialog = new QInputDialog(window_.get());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(tr("Engine"));
+    dialog->setLabelText(tr("The engine's program and its arguments, as in a terminal:"));
+    dialog->setTextValue(preferences_->engine().isEmpty() ? last_engine_ : preferences_->engine());
+    connect(dialog, &QInputDialog::textValueSelected, this, &Program::choose_engine);
+    // Cancelled: the tick goes back to the opponent that plays.
+    connect(dialog, &QInputDialog::rejected, this, [this] {
+        window_->set_opponent_checked(!preferences_->engine().isEmpty()               ? 2
+                                      : preferences_->opponent() == OpponentLevel::expert ? 1
+                                                                                         : 0);
+    });
+    dialog->open();
+}
+
+void Program::choose_engine(const QString& command) {
+    const CommandWords words = command_words(command.toStdString());
+    if (words.words.empty()) {
+        window_->show_message(tr("The engine's command \"%1\" cannot be read: %2.")
+                                  .arg(command, QString::fromStdString(words.error)));
+        choose_opponent(preferences_->opponent());
+        return;
+    }
+    last_engine_ = command;
+    if (command != preferences_->engine() && !preferences_->set_engine(command))
+        window_->show_message(preferences_->message());
+    // The game takes the engine from its next round on.
+    game_->set_computer_opponent("engine:" + command.toStdString());
+    window_->set_opponent_checked(2);
+}
+
+void Program::engine_lost(const QString& name, const QString& why) {
+    window_->show_message(tr("The engine %1 has stopped playing (%2): the standard computer plays in its place.")
+                              .arg(name, why));
 }
 
 bool Program::show_hint() {
@@ -291,6 +348,9 @@ void Program::quit_game() {
     if (quitting_) return;
     quitting_ = true;
     options_->close_music();
+    // An engine thinking on a worker thread answers at once; the standard
+    // computer's card ends its wait.
+    interrupt_engine_opponents();
     game_->abort();  // the round's coroutine unwinds on the next turn of the loop
     options_->close_devices();
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);

@@ -117,6 +117,13 @@ signals:
 private:
     void load();
     void choose_opponent(OpponentLevel level);
+    // Options > Opponent > Engine...: asks for the engine's command, without
+    // waiting for the answer (the dialog is not run in an event loop of its own).
+    void ask_engine();
+    // Seats the engine of that command from the next round on and remembers it.
+    void choose_engine(const QString& command);
+    // An engine lost its seat: the player is told, and the standard computer plays on.
+    void engine_lost(const QString& name, const QString& why);
     void table_pressed(QPointF p);
     void show_scores(const RoundOutcome& outcome);
     void show_table();
@@ -130,6 +137,8 @@ private:
     bool quitting_ = false;
     // Problems met while the program is put together, shown once the table is up.
     QStringList start_problems_;
+    // The engine's command last chosen, offered again when asked.
+    QString last_engine_;
 
     // Devices first, so they outlive everything that plays on them.
     std::unique_ptr<MediaDevice> own_music_, own_card_sound_;

@@ -14,6 +14,7 @@ namespace {
 constexpr auto opponent_name = "opponent";
 constexpr auto language_name = "language";
 constexpr auto draw_for_me_name = "draw_for_me";
+constexpr auto engine_name = "engine";
 
 // A preferences file is a few lines; anything far larger is not ours.
 constexpr qint64 preferences_file_limit = 64 * 1024;
@@ -115,6 +116,10 @@ PreferencesRead read_preferences(const QString& path) {
     }
     if (wrong_kind) wrong << QCoreApplication::translate("velvaro::Preferences",
             "draw_for_me is neither true nor false");
+    wrong_kind = false;
+    if (const auto engine = text_value(file, engine_name, wrong_kind)) read.values.engine = *engine;
+    if (wrong_kind) wrong << QCoreApplication::translate("velvaro::Preferences",
+            "the engine is not a command");
     if (!wrong.isEmpty()) read.problem = damaged(path, wrong.join(QStringLiteral("; ")));
     read.damaged = !read.problem.isEmpty();
     return read;
@@ -129,6 +134,8 @@ QString write_preferences(const QString& path, const PreferenceValues& values) {
     file.setValue(QLatin1String(language_name), values.language);
     file.setValue(QLatin1String(draw_for_me_name),
                   values.draw_for_me ? QStringLiteral("true") : QStringLiteral("false"));
+    if (values.engine.isEmpty()) file.remove(QLatin1String(engine_name));
+    else file.setValue(QLatin1String(engine_name), values.engine);
     file.sync();
     if (file.status() == QSettings::AccessError)
         return QCoreApplication::translate("velvaro::Preferences",
@@ -165,6 +172,11 @@ bool Preferences::set_language(const QString& language) {
 
 bool Preferences::set_draw_for_me(bool on) {
     values_.draw_for_me = on;
+    return save();
+}
+
+bool Preferences::set_engine(const QString& command) {
+    values_.engine = command;
     return save();
 }
 

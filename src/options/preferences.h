@@ -20,6 +20,10 @@ struct PreferenceValues {
     QString language;  // "" follows the system's locale, else "en" or "it"
     // The player's draws are made for them as soon as they are due.
     bool draw_for_me = false;
+    // The command of an engine that plays instead of the computer; empty
+    // when the computer plays. Kept under its own key only while set, so a
+    // file without an engine keeps its bytes.
+    QString engine;
     bool operator==(const PreferenceValues&) const = default;
 };
 
@@ -71,6 +75,9 @@ public:
 
     bool draw_for_me() const { return values_.draw_for_me; }
     bool set_draw_for_me(bool on);
+
+    const QString& engine() const { return values_.engine; }
+    bool set_engine(const QString& command);
 
     // Ok when the last load or save went well; message() is then empty.
     bool ok() const { return message_.isEmpty(); }

@@ -9,10 +9,13 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "play/arena_streams.h"
 #include "play/model_round.h"
+#include "play/opponent_seat.h"
 #include "play/trace_writer.h"
 #include "rules/random.h"
 
@@ -25,6 +28,8 @@ struct JobResult {
     int a_wins = 0, b_wins = 0, draws = 0;
     MoveTally a_ticks, b_ticks;
     std::string trace;
+    std::string a_name, b_name;
+    SeatFaultTally a_faults, b_faults;
     std::exception_ptr error;
 };
 
@@ -35,10 +40,52 @@ std::unique_ptr<Opponent> make(const std::string& name, OpponentSettings setting
     return player;
 }
 
-void play_deals(const ArenaOptions& o, int first, int last, bool tracing, JobResult& out) {
+// A standing seat whose choices are timed like a computer player's.
+class TimedSeat final : public Seat {
+public:
+    TimedSeat(Seat& seat, MoveTally& ticks) : seat_(seat), ticks_(ticks) {}
+    bool reads_messages() const override { return seat_.reads_messages(); }
+    void receive(const ToSeat& message) override { seat_.receive(message); }
+    void round_starts() override { seat_.round_starts(); }
+    std::optional<int> choose_now(const PlayerView& view) override {
+        const std::uint64_t start = clock_ticks();
+        const auto place = seat_.choose_now(view);
+        ticks_.add(clock_ticks() - start);
+        return place;
+    }
+    bool chose_automatically() const override { return seat_.chose_automatically(); }
+
+private:
+    Seat& seat_;
+    MoveTally& ticks_;
+};
+
+void tally(const StandingSeat* seat, std::string& name, SeatFaultTally& faults) {
+    if (!seat) return;
+    name = seat->seat_name();
+    faults.missed += seat->missed();
+    faults.botched += seat->botched();
+    if (const auto why = seat->lost()) faults.lost.push_back(*why);
+}
+
+void play_deals(const ArenaOptions& o, int job, int first, int last, bool tracing, JobResult& out) {
     std::ostringstream trace_text;
     TraceWriter trace(trace_text);
     out.deal_scores.reserve(static_cast<std::size_t>(last - first));
+    out.a_name = o.a;
+    out.b_name = o.b;
+    // Standing seats sit for the whole job; A takes the human's seat in its first round.
+    const Side first_opener = arena_opener(o.seed, first);
+    std::unique_ptr<StandingSeat> a_standing, b_standing;
+    if (o.a_seat)
+        a_standing = o.a_seat({job + 1, o.b, who(first_opener, Side::human),
+                               arena_stream_seed(o.seed, ArenaStream::human_seat, first)});
+    if (o.b_seat)
+        b_standing = o.b_seat({job + 1, a_standing ? a_standing->seat_name() : o.a, who(first_opener, Side::computer),
+                               arena_stream_seed(o.seed, ArenaStream::computer_seat, first)});
+    const std::string a_name = a_standing ? a_standing->seat_name() : o.a;
+    const std::string b_name = b_standing ? b_standing->seat_name() : o.b;
+
     for (int k = first; k < last; ++k) {
         const Deck deck = arena_deck(o.seed, k);
         const Side opener = arena_opener(o.seed, k);
@@ -49,13 +96,29 @@ void play_deals(const ArenaOptions& o, int first, int last, bool tracing, JobRes
             const auto human_seed = arena_stream_seed(o.seed, ArenaStream::human_seat, k);
             const auto computer_seed = arena_stream_seed(o.seed, ArenaStream::computer_seat, k);
             const bool a_human = a_seat == Side::human;
-            auto human = make(a_human ? o.a : o.b, a_human ? o.a_settings : o.b_settings, human_seed);
-            auto computer = make(a_human ? o.b : o.a, a_human ? o.b_settings : o.a_settings, computer_seed);
             const MoveTicks ticks = a_human ? MoveTicks{&out.a_ticks, &out.b_ticks} : MoveTicks{&out.b_ticks, &out.a_ticks};
-            if (tracing) trace.set_players(a_human ? o.a : o.b, a_human ? o.b : o.a);
+            if (tracing) trace.set_players(a_human ? a_name : b_name, a_human ? b_name : a_name);
             const int round_no = 2 * k + (a_human ? 1 : 2);
-            const RoundResult result =
-                play_model_round(deck, opener, {*human, *computer}, tracing ? &trace : nullptr, &ticks, round_no);
+            RoundResult result;
+            if (!a_standing && !b_standing) {
+                auto human = make(a_human ? o.a : o.b, a_human ? o.a_settings : o.b_settings, human_seed);
+                auto computer = make(a_human ? o.b : o.a, a_human ? o.b_settings : o.a_settings, computer_seed);
+                result = play_model_round(deck, opener, {*human, *computer}, tracing ? &trace : nullptr, &ticks, round_no);
+            } else {
+                // A side's seat for this round: its standing seat, or its player made afresh.
+                const auto seat_for = [&](bool a, Side s) -> std::unique_ptr<Seat> {
+                    StandingSeat* standing = a ? a_standing.get() : b_standing.get();
+                    MoveTally& tally_of = ticks.of(s);
+                    if (standing) return std::make_unique<TimedSeat>(*standing, tally_of);
+                    return std::make_unique<OpponentSeat>(
+                        make(a ? o.a : o.b, a ? o.a_settings : o.b_settings,
+                             s == Side::human ? human_seed : computer_seed),
+                        &tally_of);
+                };
+                const auto human = seat_for(a_human, Side::human);
+                const auto computer = seat_for(!a_human, Side::computer);
+                result = play_seat_round(deck, opener, *human, *computer, tracing ? &trace : nullptr, round_no);
+            }
 
             const auto winner = result.winner();
             if (!winner) {
@@ -71,6 +134,8 @@ void play_deals(const ArenaOptions& o, int first, int last, bool tracing, JobRes
         out.deal_scores.push_back(deal_score / 2);
     }
     out.trace = std::move(trace_text).str();
+    tally(a_standing.get(), out.a_name, out.a_faults);
+    tally(b_standing.get(), out.b_name, out.b_faults);
 }
 
 MoveTimes times_of(const MoveTally& ticks) {
@@ -99,15 +164,15 @@ Side arena_opener(std::uint64_t seed, int k) {
 
 ArenaReport run_arena(const ArenaOptions& o, std::ostream* trace) {
     // Unknown names are refused before any thread starts.
-    make(o.a, o.a_settings, 0);
-    make(o.b, o.b_settings, 0);
+    if (!o.a_seat) make(o.a, o.a_settings, 0);
+    if (!o.b_seat) make(o.b, o.b_settings, 0);
 
     const int jobs = std::clamp(o.jobs, 1, std::max(1, o.deals));
     std::vector<JobResult> results(static_cast<std::size_t>(jobs));
     const auto start = std::chrono::steady_clock::now();
     const auto run_job = [&](int j) {
         try {
-            play_deals(o, o.deals * j / jobs, o.deals * (j + 1) / jobs, trace != nullptr, results[static_cast<std::size_t>(j)]);
+            play_deals(o, j, o.deals * j / jobs, o.deals * (j + 1) / jobs, trace != nullptr, results[static_cast<std::size_t>(j)]);
         } catch (...) {
             results[static_cast<std::size_t>(j)].error = std::current_exception();
         }
@@ -125,8 +190,15 @@ ArenaReport run_arena(const ArenaOptions& o, std::ostream* trace) {
     r.seconds = took.count();
     std::vector<double> scores;
     MoveTally a_ticks, b_ticks;
+    r.a_name = results.front().a_name;
+    r.b_name = results.front().b_name;
     for (auto& job : results) {
         if (job.error) std::rethrow_exception(job.error);
+        for (auto [from, to] : {std::pair{&job.a_faults, &r.a_faults}, std::pair{&job.b_faults, &r.b_faults}}) {
+            to->missed += from->missed;
+            to->botched += from->botched;
+            to->lost.insert(to->lost.end(), from->lost.begin(), from->lost.end());
+        }
         scores.insert(scores.end(), job.deal_scores.begin(), job.deal_scores.end());
         a_ticks.merge(job.a_ticks);
         b_ticks.merge(job.b_ticks);
@@ -155,14 +227,24 @@ ArenaReport run_arena(const ArenaOptions& o, std::ostream* trace) {
 }
 
 std::string arena_summary(const ArenaOptions& o, const ArenaReport& r) {
+    const std::string& a = r.a_name.empty() ? o.a : r.a_name;
+    const std::string& b = r.b_name.empty() ? o.b : r.b_name;
     char text[512];
     std::snprintf(text, sizeof text,
                   "%s vs %s: score %.3f [%.3f, %.3f] over %d rounds; "
                   "%s ms/move mean %.2f p99 %.2f max %.2f; %s ms/move mean %.2f p99 %.2f max %.2f; %.0f rounds/s",
-                  o.a.c_str(), o.b.c_str(), r.score, r.low, r.high, r.rounds, o.a.c_str(), r.a_times.mean_ms,
-                  r.a_times.p99_ms, r.a_times.max_ms, o.b.c_str(), r.b_times.mean_ms, r.b_times.p99_ms,
+                  a.c_str(), b.c_str(), r.score, r.low, r.high, r.rounds, a.c_str(), r.a_times.mean_ms,
+                  r.a_times.p99_ms, r.a_times.max_ms, b.c_str(), r.b_times.mean_ms, r.b_times.p99_ms,
                   r.b_times.max_ms, r.seconds > 0 ? r.rounds / r.seconds : 0.0);
-    return text;
+    std::string summary = text;
+    for (const auto& [standing, name, faults] : {std::tuple{bool(o.a_seat), &a, &r.a_faults},
+                                                 std::tuple{bool(o.b_seat), &b, &r.b_faults}}) {
+        if (!standing) continue;
+        summary += "; " + *name + " missed " + std::to_string(faults->missed) + " botched " +
+                   std::to_string(faults->botched) + " moves";
+        for (const auto& why : faults->lost) summary += " (lost its seat: " + why + ")";
+    }
+    return summary;
 }
 
 }  // namespace velvaro

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "opponent/opponent.h"
+#include "play/standing_seat.h"
 #include "rules/deck.h"
 #include "rules/hand.h"
 
@@ -20,6 +22,16 @@ struct ArenaOptions {
     int jobs = 1;
     // The players' search budgets (their seeds come from the arena).
     OpponentSettings a_settings, b_settings;
+    // A seat that stays for each job's rounds (an engine) instead of the
+    // registered player named a or b; a and b then only name it until it
+    // names itself.
+    StandingSeatMaker a_seat, b_seat;
+};
+
+// What the standing seats of one side did wrong, over all the jobs.
+struct SeatFaultTally {
+    long missed = 0, botched = 0;
+    std::vector<std::string> lost;  // each job's seat that was lost, and why
 };
 
 struct MoveTimes {
@@ -34,6 +46,9 @@ struct ArenaReport {
     double low = 0, high = 0;    // its 95 % confidence interval
     MoveTimes a_times, b_times;
     double seconds = 0;
+    // The players' names: a standing seat's own, else the options'.
+    std::string a_name, b_name;
+    SeatFaultTally a_faults, b_faults;
 };
 
 // Deal k of a seed: its cards and who opens it.
@@ -46,7 +61,8 @@ Side arena_opener(std::uint64_t seed, int k);
 ArenaReport run_arena(const ArenaOptions& options, std::ostream* trace = nullptr);
 
 // "a vs b: score 0.781 [0.768, 0.794] over 4000 rounds; a ms/move mean ...;
-// b ms/move mean ...; 123456 rounds/s"
+// b ms/move mean ...; 123456 rounds/s", and for a standing seat
+// "; NAME missed M botched B moves" (with the reason of a seat lost)
 std::string arena_summary(const ArenaOptions& options, const ArenaReport& report);
 
 }  // namespace velvaro

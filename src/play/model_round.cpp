@@ -11,6 +11,11 @@ RoundResult play_model_round(const Deck& deck, Side opener, RoundSeats seats, Ro
                              const MoveTicks* ticks, int round_no) {
     OpponentSeat human(seats.human, ticks ? ticks->human : nullptr);
     OpponentSeat computer(seats.computer, ticks ? ticks->computer : nullptr);
+    return play_seat_round(deck, opener, human, computer, events, round_no);
+}
+
+RoundResult play_seat_round(const Deck& deck, Side opener, Seat& human, Seat& computer, RoundObserver* events,
+                            int round_no) {
     RoundSession session(human, computer, events);
     session.start(deck, opener, round_no);
     // Both seats choose at once, so the round is over unless one of them

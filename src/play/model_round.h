@@ -8,6 +8,7 @@
 #include "play/move_clock.h"
 #include "play/move_tally.h"
 #include "play/round_observer.h"
+#include "play/seat.h"
 #include "rules/round_state.h"
 
 namespace velvaro {
@@ -31,5 +32,10 @@ struct MoveTicks {
 RoundResult play_model_round(const Deck& deck, Side opener, RoundSeats seats,
                              RoundObserver* events = nullptr, const MoveTicks* ticks = nullptr,
                              int round_no = 1);
+
+// The same with any two seats, such as an engine's: the round must run to
+// its end, so each seat must choose at once.
+RoundResult play_seat_round(const Deck& deck, Side opener, Seat& human, Seat& computer,
+                            RoundObserver* events = nullptr, int round_no = 1);
 
 }  // namespace velvaro

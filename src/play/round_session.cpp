@@ -104,7 +104,7 @@ void RoundSession::run() {
                 running_ = false;
                 return;
             }
-            lay(s, *place);
+            lay(s, *place, !computer_player && seat_of(s).chose_automatically());
             break;
         }
         case RoundState::Step::over:
@@ -116,20 +116,21 @@ void RoundSession::run() {
     }
 }
 
-void RoundSession::lay(Side s, int place) {
+void RoundSession::lay(Side s, int place, bool automatic) {
     awaiting_ = Awaiting::nothing;
     if (!anyone_listens_) {
         r_.play(s, place);
         return;
     }
     const std::array<int, 3> before = r_.hand(s);
-    tell_played(s, place, r_.play(s, place), before);
+    tell_played(s, place, r_.play(s, place), before, automatic);
 }
 
-void RoundSession::tell_played(Side s, int place, int card, const std::array<int, 3>& before) const {
+void RoundSession::tell_played(Side s, int place, int card, const std::array<int, 3>& before,
+                               bool automatic) const {
     if (referee_) referee_->play(s, table_slot(s, place), card, before);
     for (const Side to : {Side::human, Side::computer})
-        if (reads_[seat(to)]) tell(to, to_seat::Played{who(s, to), card, false});
+        if (reads_[seat(to)]) tell(to, to_seat::Played{who(s, to), card, automatic});
 }
 
 void RoundSession::take_draw(Side s) {

@@ -66,11 +66,11 @@ public:
 private:
     Seat& seat_of(Side s) const { return s == Side::human ? human_ : computer_; }
     void run();
-    void lay(Side s, int place);
+    void lay(Side s, int place, bool automatic = false);
     void take_draw(Side s);
     // What lay() and take_draw() tell the referee and the seats that read
     // messages, out of their way when no one listens (the arena).
-    void tell_played(Side s, int place, int card, const std::array<int, 3>& before) const;
+    void tell_played(Side s, int place, int card, const std::array<int, 3>& before, bool automatic) const;
     void tell_drawn(Side s, int card) const;
     void finish();
     void tell(Side s, const ToSeat& message) const;

@@ -30,6 +30,10 @@ public:
     // The seat's turn, with its side's view: the place 0..2 it plays now, or
     // none when its answer comes later, through the referee's play().
     virtual std::optional<int> choose_now(const PlayerView& /*view*/) { return std::nullopt; }
+    // Whether the place choose_now() just gave was chosen for the seat by
+    // the standard computer (an engine out of time): its play goes out as
+    // "auto".
+    virtual bool chose_automatically() const { return false; }
 
     // Whether the seat draws with a press of its own, as the desktop table's
     // player does on the deck; the referee draws for every other seat. The

@@ -57,7 +57,9 @@ void Game::choose_first_opener() {
 
 bool Game::set_computer_opponent(const std::string& name) {
     const auto names = opponent_names();
-    if (std::find(names.begin(), names.end(), name) == names.end()) return false;
+    // A registered name, or one with its options after a colon ("engine:COMMAND").
+    const std::string base = name.substr(0, name.find(':'));
+    if (std::find(names.begin(), names.end(), base) == names.end()) return false;
     computer_name_ = name;
     return true;
 }

@@ -120,6 +120,10 @@ void frmtable::build_menus() {
         connect(a, &QAction::triggered, this, [this, level] { emit opponent_chosen(level); });
         opponent_items_[level] = a;
     }
+    engine_item_ = menu_opponent_->addAction(QString());
+    engine_item_->setCheckable(true);
+    opponents->addAction(engine_item_);
+    connect(engine_item_, &QAction::triggered, this, &frmtable::engine_requested);
     hint_ = menu_options_->addAction(QString());
     hint_->setShortcut(QKeySequence(Qt::Key_H));
     connect(hint_, &QAction::triggered, this, &frmtable::hint_requested);
@@ -162,6 +166,7 @@ void frmtable::retranslate() {
     menu_opponent_->setTitle(tr("&Opponent"));
     opponent_items_[0]->setText(shown_opponent_level(false));
     opponent_items_[1]->setText(shown_opponent_level(true));
+    engine_item_->setText(tr("&Engine..."));
     hint_->setText(tr("&Hint"));
     last_hand_->setText(tr("Last h&and"));
     draw_for_me_->setText(tr("&Draw for me"));
@@ -230,6 +235,7 @@ void frmtable::build_panels() {
 
 void frmtable::set_opponent_checked(int level) {
     for (int i = 0; i < 2; ++i) opponent_items_[i]->setChecked(i == level);
+    engine_item_->setChecked(level == 2);
 }
 
 void frmtable::sync_checks() {

@@ -72,11 +72,14 @@ public:
     void show_language(Language language);
     // Options > Opponent: 0 Standard, 1 Expert.
     QAction* opponent_item(int level) const { return opponent_items_[level]; }
+    // Options > Opponent > Engine...: a program that speaks the seat protocol.
+    QAction* engine_item() const { return engine_item_; }
     QAction* hint_item() const { return hint_; }
     // Options > Last hand (key L) and Options > Draw for me (checked: the
     // player's draws are made for them).
     QAction* last_hand_item() const { return last_hand_; }
     QAction* draw_for_me_item() const { return draw_for_me_; }
+    // 0 Standard, 1 Expert, 2 Engine.
     void set_opponent_checked(int level);
 
 signals:
@@ -93,6 +96,8 @@ signals:
     void language_chosen(velvaro::Language language);
     // Options > Opponent: the player chose 0 Standard or 1 Expert.
     void opponent_chosen(int level);
+    // Options > Opponent > Engine...: the player wants to choose an engine.
+    void engine_requested();
     // Options > Hint (key H).
     void hint_requested();
     // Options > Last hand (key L).
@@ -145,6 +150,7 @@ private:
     QAction* esci_ = nullptr;
     std::array<QAction*, 2> opponent_items_{};
     QMenu* menu_opponent_ = nullptr;
+    QAction* engine_item_ = nullptr;
     QAction* hint_ = nullptr;
     QAction* last_hand_ = nullptr;
     QAction* draw_for_me_ = nullptr;

@@ -52,6 +52,23 @@ TEST_F(PreferencesFile, EachChangeIsSavedAndReadBackByTheNextRun) {
     EXPECT_TRUE(next.ok());
 }
 
+TEST_F(PreferencesFile, AnEngineIsKeptUnderItsOwnKeyOnlyWhileItIsChosen) {
+    Preferences first(path());
+    first.load();
+    ASSERT_TRUE(first.set_opponent(OpponentLevel::expert));
+    const QByteArray without_engine = bytes();
+    const QString command = QStringLiteral("python3 'my bot.py' --deep, \"quoted\"");
+    ASSERT_TRUE(first.set_engine(command));
+    EXPECT_TRUE(bytes().contains("engine=")) << bytes().toStdString();
+
+    Preferences next(path());
+    next.load();
+    EXPECT_EQ(next.engine(), command) << "any command reads back as written";
+    EXPECT_EQ(next.opponent(), OpponentLevel::expert);
+    ASSERT_TRUE(next.set_engine(QString()));
+    EXPECT_EQ(bytes(), without_engine) << "the other keys keep their bytes";
+}
+
 TEST_F(PreferencesFile, DrawForMeIsOffUntilChosenThenKeptAndAnUnknownWordIsTold) {
     Preferences first(path());
     first.load();

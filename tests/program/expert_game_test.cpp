@@ -10,25 +10,6 @@
 namespace velvaro {
 namespace {
 
-// Plays like Session::play_until, and while the Expert thinks waits for its
-// thread's answer (an event, not a clock).
-void play_with_expert(Session& s, const std::function<bool()>& stop) {
-    for (int guard = 0; guard < 5000 && !stop(); ++guard) {
-        if (const auto what = s.waits.pending) {
-            s.waits.pending.reset();
-            switch (*what) {
-            case WaitFor::start: s.click_start(); break;
-            case WaitFor::card: s.click_a_card(); break;
-            case WaitFor::deck: s.click_deck(); break;
-            }
-        } else if (s.program->game().thinking()) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        } else {
-            Session::settle();
-        }
-    }
-}
-
 void choose_expert(Session& s) {
     s.program->window().opponent_item(1)->trigger();
     EXPECT_TRUE(s.program->window().opponent_item(1)->isChecked());
@@ -40,7 +21,7 @@ TEST(ExpertGame, PlaysAWholeRoundInTheWindowAndTheChoiceIsKept) {
     Session s(3);
     choose_expert(s);
     bool thought = false;
-    play_with_expert(s, [&] {
+    s.play_while_thinking([&] {
         thought |= s.program->game().thinking();
         return s.finished;
     });
@@ -58,7 +39,7 @@ TEST(ExpertGame, QuitWhileItThinksEndsTheProgramCleanly) {
     choose_expert(s);
     Program& p = *s.program;
     s.click_start();
-    play_with_expert(s, [&] { return p.game().thinking(); });
+    s.play_while_thinking([&] { return p.game().thinking(); });
     ASSERT_TRUE(p.game().thinking());
     p.window().quit_item()->trigger();
     QTimer watchdog;

@@ -4,6 +4,7 @@
 // window pixels of Start, the cards and the deck.
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -122,6 +123,25 @@ struct Session {
             case WaitFor::start: click_start(); break;
             case WaitFor::card: click_a_card(); break;
             case WaitFor::deck: click_deck(); break;
+            }
+        }
+    }
+
+    // Plays like play_until, and while the computer thinks off the window's
+    // thread (the Expert, an engine) waits for its answer, an event.
+    void play_while_thinking(const std::function<bool()>& stop) {
+        for (int guard = 0; guard < 5000 && !stop(); ++guard) {
+            if (const auto what = waits.pending) {
+                waits.pending.reset();
+                switch (*what) {
+                case WaitFor::start: click_start(); break;
+                case WaitFor::card: click_a_card(); break;
+                case WaitFor::deck: click_deck(); break;
+                }
+            } else if (program->game().thinking()) {
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            } else {
+                settle();
             }
         }
     }

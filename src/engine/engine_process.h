@@ -1,0 +1,84 @@
+#pragma once
+// A program started as an engine: its stdin, stdout and stderr on pipes that
+// never block the caller. Lines go out through a queue that is written
+// whenever the pipe takes them; lines come in with a deadline, and while it
+// waits the process drains the engine's stderr into a log, so that an
+// engine that writes much there never stalls. The program runs in a process
+// group of its own, so that when the process object ends, the engine and
+// anything it started are killed and the engine reaped: nothing outlives it.
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/line_buffer.h"
+
+namespace velvaro {
+
+class EngineProcess {
+public:
+    using Clock = std::chrono::steady_clock;
+    // Each whole line the engine writes on its stderr.
+    using StderrSink = std::function<void(std::string_view line)>;
+
+    // Starts words[0] (looked up on PATH when it holds no slash) with the
+    // words as its arguments, without a shell. Throws std::runtime_error
+    // when the program cannot be started.
+    EngineProcess(const std::vector<std::string>& words, StderrSink on_stderr, std::size_t max_line_bytes);
+    ~EngineProcess();
+    EngineProcess(const EngineProcess&) = delete;
+    EngineProcess& operator=(const EngineProcess&) = delete;
+
+    // Queues one line (a newline is added); the queue is written while a
+    // line is awaited, or once it is large.
+    void send(std::string_view line);
+
+    enum class Read { line, too_long, timeout, closed, interrupted };
+    // The next line from the engine's stdout, without its newline; waits
+    // until deadline at most, writing the queue meanwhile. now() is the
+    // clock the deadline is on (injected by tests). A line longer than
+    // max_line_bytes is dropped whole and comes back as too_long; closed
+    // means the engine closed its stdout (it has exited, as a rule) and no
+    // whole line is left.
+    Read read_line(std::string& line, Clock::time_point deadline, const std::function<Clock::time_point()>& now);
+
+    // A descriptor that, once readable (an eventfd written by another
+    // thread), ends every wait at once with interrupted: a program that
+    // quits does not wait for an engine's clock.
+    void set_interrupt_fd(int fd) { interrupt_ = fd; }
+
+    // Closes the engine's stdin, gives it up to grace to exit, then kills
+    // its process group and reaps it. Done by the destructor if not before.
+    void stop(std::chrono::milliseconds grace = std::chrono::milliseconds(300));
+
+    pid_t pid() const { return pid_; }
+    bool running() const { return pid_ > 0; }
+
+private:
+    // Moves what the pipes hold now into the buffers (stdout, stderr) and
+    // writes what the queue can; waits up to timeout_ms for any of it.
+    void pump(int timeout_ms);
+    void write_queue();
+    void read_stdout();
+    void read_stderr();
+    // A whole line from the stdout buffer, if there is one.
+    std::optional<Read> take_line(std::string& line);
+    void close_fd(int& fd);
+
+    pid_t pid_ = -1;
+    int in_ = -1, out_ = -1, err_ = -1;
+    std::string queue_;           // to the engine's stdin, not yet written
+    std::size_t queue_at_ = 0;    // how much of queue_ is written
+    LineBuffer out_lines_;        // from its stdout, not yet taken
+    std::string err_buffer_;
+    bool out_closed_ = false;
+    int interrupt_ = -1;
+    bool interrupted_ = false;
+    StderrSink on_stderr_;
+};
+
+}  // namespace velvaro

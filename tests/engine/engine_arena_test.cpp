@@ -1,0 +1,194 @@
+// Engines in the arena through their pipes: the example engines and our own
+// players as engines play whole runs cleanly, and an engine that goes wrong
+// in each way a program can (too slow, garbage, a card it does not hold, an
+// exit mid-round, no hello) still lets the run complete, has the report say
+// what happened, and leaves no process behind.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/command_words.h"
+#include "engine/engine_arena.h"
+#include "play/arena.h"
+
+namespace velvaro {
+namespace {
+
+using std::chrono::milliseconds;
+
+struct RunResult {
+    ArenaReport report;
+    std::string summary;
+    std::string log;
+    std::vector<int> pids;  // every engine and child of one that the log names
+};
+
+struct EngineRun {
+    std::string command;  // the engine in seat a, against standard
+    int deals = 3;
+    int jobs = 1;
+    milliseconds move_time{10000};
+    milliseconds hello_time{10000};
+    std::function<EngineProcess::Clock::time_point()> now = {};
+    std::ostream* transcript = nullptr;
+};
+
+std::string quoted(const std::string& path) { return "'" + path + "'"; }
+
+RunResult run_engine(const EngineRun& e) {
+    std::ostringstream log;
+    EngineJournal journal(&log, e.transcript);
+    EngineSettings settings;
+    settings.command = command_words(e.command).words;
+    settings.move_time = e.move_time;
+    settings.hello_time = e.hello_time;
+    if (e.now) settings.now = e.now;
+    ArenaOptions o;
+    o.a = "engine:" + e.command;
+    o.b = "standard";
+    o.deals = e.deals;
+    o.seed = 3;
+    o.jobs = e.jobs;
+    o.a_seat = engine_seat_maker(settings, journal, 'a');
+    RunResult r;
+    r.report = run_arena(o);
+    r.summary = arena_summary(o, r.report);
+    r.log = log.str();
+    for (const std::string key : {"as process ", "stderr: child "})
+        for (auto at = r.log.find(key); at != std::string::npos; at = r.log.find(key, at + 1))
+            r.pids.push_back(std::stoi(r.log.substr(at + key.size())));
+    return r;
+}
+
+// Whether a process of that group is still running (a zombie waiting for
+// its parent to reap it runs no more).
+bool group_alive(int group) {
+    DIR* proc = opendir("/proc");
+    if (!proc) return false;
+    bool alive = false;
+    while (const dirent* entry = readdir(proc)) {
+        std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
+        std::string text;
+        if (!std::getline(stat, text)) continue;
+        const auto close = text.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream fields(text.substr(close + 2));
+        char state = 0;
+        int parent = 0, its_group = 0;
+        fields >> state >> parent >> its_group;
+        if ((its_group == group || std::to_string(group) == entry->d_name) && state != 'Z' && state != 'X') alive = true;
+    }
+    closedir(proc);
+    return alive;
+}
+
+void expect_all_gone(const RunResult& r) {
+    EXPECT_FALSE(r.pids.empty()) << r.log;
+    for (const int pid : r.pids) EXPECT_FALSE(group_alive(pid)) << "process " << pid << " outlived the run";
+}
+
+TEST(EngineArena, ExampleEnginesAndOurPlayersPlayWholeRunsCleanly) {
+    const struct {
+        std::string command, name;
+    } engines[] = {
+        {quoted(FIRST_TAKER), "first-taker"},
+        {quoted(PYTHON3) + " " + quoted(POINT_KEEPER), "point-keeper"},
+        {quoted(VELVARO_ENGINE) + " --player standard", "standard"},
+        {quoted(VELVARO_ENGINE) + " --player expert --nodes 2000 --name 'the expert'", "the expert"},
+    };
+    for (const auto& engine : engines) {
+        const RunResult r = run_engine({.command = engine.command, .deals = 4, .jobs = 2});
+        EXPECT_EQ(r.report.rounds, 8) << engine.command;
+        EXPECT_EQ(r.report.a_name, engine.name);
+        EXPECT_EQ(r.report.a_faults.missed, 0) << r.log;
+        EXPECT_EQ(r.report.a_faults.botched, 0) << r.log;
+        EXPECT_TRUE(r.report.a_faults.lost.empty()) << r.log;
+        EXPECT_EQ(r.report.a_times.moves, 4 * 40);
+        EXPECT_EQ(r.summary.rfind(engine.name + " vs standard: score ", 0), 0U) << r.summary;
+        EXPECT_NE(r.summary.find("; " + engine.name + " missed 0 botched 0 moves"), std::string::npos) << r.summary;
+        EXPECT_EQ(r.pids.size(), 2U) << "one process for each job";
+        expect_all_gone(r);
+    }
+}
+
+TEST(EngineArena, TheTranscriptHoldsTheRunLineByLine) {
+    std::ostringstream transcript;
+    run_engine({.command = quoted(FIRST_TAKER), .deals = 1, .transcript = &transcript});
+    std::vector<std::string> lines;
+    std::istringstream in(transcript.str());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_GT(lines.size(), 4U);
+    EXPECT_EQ(lines[0], R"(engine a.1 < {"type":"hello","protocol":1,"name":"first-taker"})");
+    EXPECT_EQ(lines[1].rfind(R"(engine a.1 > {"type":"welcome","protocol":1,"token":")", 0), 0U) << lines[1];
+    EXPECT_EQ(lines[2].rfind(R"(engine a.1 > {"type":"match_start","match":"arena","you":"first-taker","other":"standard")", 0), 0U) << lines[2];
+    EXPECT_EQ(lines[3].rfind(R"(engine a.1 > {"type":"deal","round":1,)", 0), 0U) << lines[3];
+    int deals = 0, turns = 0, plays_sent = 0, round_ends = 0;
+    for (const auto& line : lines) {
+        if (line.find(R"(> {"type":"deal","round":)" + std::to_string(deals + 1)) != std::string::npos) ++deals;
+        if (line.find(R"(> {"type":"turn",)") != std::string::npos) {
+            ++turns;
+            EXPECT_NE(line.find(R"("clock_ms":10000)"), std::string::npos) << line;
+        }
+        if (line.find(R"(< {"type":"play",)") != std::string::npos) ++plays_sent;
+        if (line.find(R"(> {"type":"round_end","round":)" + std::to_string(round_ends + 1)) != std::string::npos) ++round_ends;
+        EXPECT_EQ(line.find("match_end"), std::string::npos) << "a run is no match";
+    }
+    EXPECT_EQ(deals, 2);
+    EXPECT_EQ(round_ends, 2);
+    EXPECT_EQ(turns, 40);
+    EXPECT_EQ(plays_sent, 40);
+    EXPECT_NE(transcript.str().find(R"("rounds_won":{"you":)"), std::string::npos);
+}
+
+// A clock an hour further on at each look: every move's clock has run out
+// when the referee first looks, so it never waits on the engine (the hello's
+// wait, a hundred hours, lasts a hundred looks).
+EngineProcess::Clock::time_point always_late() {
+    static EngineProcess::Clock::time_point t = EngineProcess::Clock::now();
+    t += std::chrono::hours(1);
+    return t;
+}
+
+TEST(EngineArena, AFaultyEngineLosesItsSeatAndTheRunCompletes) {
+    const struct {
+        const char* what;
+        EngineRun engine;
+        int missed, botched;
+        const char* lost;
+    } cases[] = {
+        {"sleeps past its clock", {.command = quoted(FAULT_ENGINE) + " sleep", .move_time = milliseconds(40)},
+         3, 0, "it let its clock run out three times"},
+        {"sleeps past a clock that has run out", {.command = quoted(FAULT_ENGINE) + " sleep", .hello_time = std::chrono::hours(100), .now = always_late},
+         3, 0, "it let its clock run out three times"},
+        {"prints garbage", {.command = quoted(FAULT_ENGINE) + " garbage"},
+         0, 3, "it wrote a line that is not a message three times"},
+        {"plays a card it does not hold", {.command = quoted(FAULT_ENGINE) + " illegal"},
+         0, 3, "it played a card it may not play three times"},
+        {"exits mid-round", {.command = quoted(FAULT_ENGINE) + " exit"}, 0, 0, "it exited"},
+        {"never says hello", {.command = quoted(FAULT_ENGINE) + " silent", .hello_time = milliseconds(300)},
+         0, 0, "it never said hello"},
+        {"cannot be started", {.command = "/nonexistent/engine"}, 0, 0, "it did not start"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RunResult r = run_engine(c.engine);
+        EXPECT_EQ(r.report.rounds, 6);
+        EXPECT_EQ(r.report.a_wins + r.report.b_wins + r.report.draws, 6);
+        EXPECT_EQ(r.report.a_faults.missed, c.missed) << r.log;
+        EXPECT_EQ(r.report.a_faults.botched, c.botched) << r.log;
+        ASSERT_EQ(r.report.a_faults.lost.size(), 1U) << r.log;
+        EXPECT_EQ(r.report.a_faults.lost[0].rfind(c.lost, 0), 0U) << r.report.a_faults.lost[0];
+        EXPECT_NE(r.summary.find(std::string("(lost its seat: ") + c.lost), std::string::npos) << r.summary;
+        EXPECT_NE(r.log.find("loses its seat to the standard computer: " + std::string(c.lost)), std::string::npos) << r.log;
+        if (std::string(c.what) != "cannot be started") expect_all_gone(r);
+    }
+}
+
+}  // namespace
+}  // namespace velvaro
