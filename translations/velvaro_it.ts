@@ -589,6 +589,22 @@ Smazzate e statistiche conservate in
         <source>&amp;Reset</source>
         <translation>&amp;Azzera</translation>
     </message>
+    <message>
+        <source>Reviews: average loss a card</source>
+        <translation>Analisi: perdita media per carta</translation>
+    </message>
+    <message>
+        <source>Reviews: doubtful cards</source>
+        <translation>Analisi: carte dubbie</translation>
+    </message>
+    <message>
+        <source>Reviews: mistakes</source>
+        <translation>Analisi: errori</translation>
+    </message>
+    <message>
+        <source>Reviews: blunders</source>
+        <translation>Analisi: errori gravi</translation>
+    </message>
 </context>
 <context>
     <name>velvaro::TableNarrator</name>

@@ -1,6 +1,7 @@
 // velvaro-review: reviews the rounds of a trace (the game's --trace,
 // velvaro-sim's or velvaro-arena's) from one side's view.
-//   velvaro-review TRACE.jsonl [--round N] [--side human|computer] [--nodes N] [--json]
+//   velvaro-review TRACE.jsonl [--round N] [--side human|computer] [--nodes N | --ms MS] [--json]
+//   --ms: a time budget for each position, as the review window gives it, instead of the node budget
 #include <charconv>
 #include <fstream>
 #include <iostream>
@@ -15,7 +16,7 @@ namespace {
 
 int usage(const std::string& why) {
     if (!why.empty()) std::cerr << "velvaro-review: " << why << '\n';
-    std::cerr << "usage: velvaro-review TRACE.jsonl [--round N] [--side human|computer] [--nodes N] [--json]\n";
+    std::cerr << "usage: velvaro-review TRACE.jsonl [--round N] [--side human|computer] [--nodes N | --ms MS] [--json]\n";
     return 2;
 }
 
@@ -29,7 +30,7 @@ bool whole(std::string_view text, long long low, long long& out) {
 int main(int argc, char** argv) {
     using namespace velvaro;
     std::string path;
-    long long round = 0, nodes = ReviewSettings{}.node_budget;
+    long long round = 0, nodes = ReviewSettings{}.node_budget, ms = 0;
     Side side = Side::human;
     bool json = false;
     for (int i = 1; i < argc; ++i) {
@@ -38,11 +39,12 @@ int main(int argc, char** argv) {
             json = true;
             continue;
         }
-        if (arg == "--round" || arg == "--side" || arg == "--nodes") {
+        if (arg == "--round" || arg == "--side" || arg == "--nodes" || arg == "--ms") {
             if (i + 1 >= argc) return usage(std::string(arg) + " needs a value");
             const std::string_view value = argv[++i];
             if (arg == "--round" && !whole(value, 1, round)) return usage("--round needs a round number");
             if (arg == "--nodes" && !whole(value, 1, nodes)) return usage("--nodes needs a number of cards, 1 or more");
+            if (arg == "--ms" && !whole(value, 1, ms)) return usage("--ms needs milliseconds, 1 or more");
             if (arg == "--side") {
                 if (value == "human") side = Side::human;
                 else if (value == "computer") side = Side::computer;
@@ -65,7 +67,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     ReviewSettings settings;
-    settings.node_budget = nodes;
+    settings.node_budget = ms > 0 ? 0 : nodes;
+    settings.time_budget_ms = static_cast<double>(ms);
     int reviewed = 0;
     for (const RoundRecord& record : trace.rounds) {
         if (round != 0 && record.round != round) continue;

@@ -42,6 +42,7 @@ std::string decision_json(const RoundReview& review, const ReviewedDecision& d) 
     j["round"] = review.round;
     j["hand"] = d.hand;
     j["side"] = side_word(review.side);
+    if (!review.player.empty()) j["player"] = review.player;
     j["deck"] = d.deck;
     j["led"] = d.led;
     auto options = nlohmann::ordered_json::array();

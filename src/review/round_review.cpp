@@ -184,6 +184,7 @@ std::optional<RoundReview> review_round(const RoundRecord& record, Side me, cons
     RoundReview review;
     review.round = record.round;
     review.side = me;
+    review.player = record.player(me);
 
     // What happened, hand by hand, and which of the side's plays were choices.
     std::vector<int> my_choices;  // indices of plays with more than one card to choose from

@@ -18,12 +18,17 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "review/review_marks.h"
 #include "review/round_record.h"
 
 namespace velvaro {
+
+// The window's budget: a time for each position, so that a whole round is
+// reviewed in about two seconds whatever the machine.
+inline constexpr double kWindowReviewMsPerPosition = 40;
 
 struct ReviewSettings {
     std::uint64_t seed = 0;
@@ -80,6 +85,7 @@ struct ReviewedHand {
 struct RoundReview {
     int round = 1;
     Side side = Side::human;
+    std::string player;  // the side's player, when the trace names it
     std::vector<ReviewedDecision> decisions;
     std::vector<ReviewedHand> hands;  // all 20
     std::vector<LuckEvent> luck;      // the deal, then the draws after hands 1..17
