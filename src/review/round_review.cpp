@@ -14,13 +14,8 @@ namespace velvaro {
 
 namespace {
 
-// Deck positions of the draws still to come, as RoundState lays them out:
-// each pair's first card on the human's run from 5, the second on the
-// computer's from 24, and the last face-down card at 40.
-constexpr int kFirstHumanDraw = 5;
-constexpr int kComputerOffset = 19;
-constexpr int kDrawPairs = 16;
-constexpr int kLastFaceDown = 40;
+// Hands 1..17 are followed by a pair of draws.
+constexpr int kHandsWithDraws = 17;
 
 std::uint64_t mix(std::uint64_t z) {
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
@@ -83,6 +78,11 @@ public:
             const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
             return took.count() >= settings_.time_budget_ms;
         };
+        // A hand complete but not decided searches as far past it as a
+        // position after its draws does: the chance before a chance event
+        // and after it must look equally far ahead, or the luck of the draws
+        // would be the difference of two horizons.
+        const int from_hand = truth.hands_played() + (truth.hand_complete() ? 1 : 0);
         while (!out_of_budget()) {
             if (control_.cancelled()) return std::nullopt;
             const RoundState world = world_at(truth, at, belief.sample_world(truth.view(me_), rng));
@@ -92,10 +92,10 @@ public:
                     if (!(places & (1U << place))) continue;
                     RoundState child = world;
                     child.play(me_, place);
-                    sums[static_cast<std::size_t>(place)] += searcher.value(child, truth.hands_played());
+                    sums[static_cast<std::size_t>(place)] += searcher.value(child, from_hand);
                 }
             } else {
-                sum += searcher.value(world, truth.hands_played());
+                sum += searcher.value(world, from_hand);
             }
             nodes += searcher.nodes();
             ++worlds;
@@ -110,19 +110,45 @@ public:
         return out;
     }
 
+    // The chance before the cards are seen: the mean over deals of the
+    // chance right after the deal, by the same search, so that the luck of
+    // the deal is measured against what this search expects of any deal
+    // (against a weak player more than half).
+    std::optional<double> chance_before_deal() {
+        SmallRandom rng(position_seed(settings_.seed ^ 0xdea1ULL, record_, Moment{0, false}, me_));
+        double sum = 0;
+        int deals = 0;
+        std::int64_t nodes = 0;
+        const auto start = std::chrono::steady_clock::now();
+        for (;;) {
+            if (deals >= settings_.max_worlds) break;
+            if (deals >= settings_.min_worlds) {
+                if (settings_.node_budget > 0 ? nodes >= settings_.node_budget
+                                              : std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >= settings_.time_budget_ms)
+                    break;
+            }
+            if (control_.cancelled()) return std::nullopt;
+            Deck deck{};
+            shuffle_deck(deck, rng);
+            WorldSearch searcher(me_, search_, rng.next_bits());
+            sum += searcher.value(RoundState::deal(deck, record_.opener), 0);
+            nodes += searcher.nodes();
+            ++deals;
+        }
+        return sum / deals;
+    }
+
 private:
     // The round at that moment as a guess of the hidden cards would have
     // had it: the guess's other hand and face-down cards put back into the
     // deal where the true ones lay, and the round replayed card by card.
     RoundState world_at(const RoundState& truth, Moment at, const RoundState& guess) const {
+        // A guess holds no deck but its face-up card and the face-down cards
+        // still to come, each where its draw will take it: the same places
+        // as the true ones.
         Deck deck = record_.deck;
-        const int drawn = RoundState::kDeckAfterDeal - truth.deck_left();
-        for (int pair = drawn / 2; pair < kDrawPairs; ++pair) {
-            deck[static_cast<std::size_t>(kFirstHumanDraw + pair)] = guess.deck()[static_cast<std::size_t>(kFirstHumanDraw + pair)];
-            const auto second = static_cast<std::size_t>(kFirstHumanDraw + pair + kComputerOffset);
-            deck[second] = guess.deck()[second];
-        }
-        if (truth.deck_left() > 0) deck[kLastFaceDown] = guess.deck()[kLastFaceDown];
+        for (int p = 2; p <= kCards; ++p)
+            if (const int card = guess.deck()[static_cast<std::size_t>(p)]; card != 0) deck[static_cast<std::size_t>(p)] = static_cast<std::int16_t>(card);
         const Side them = other(me_);
         const int trump = truth.trump_card();
         int g = 0;
@@ -134,6 +160,7 @@ private:
             if (guessed == 0) throw std::logic_error("a guess of the other hand has too few cards");
             deck[static_cast<std::size_t>(position_of_[static_cast<std::size_t>(card)])] = static_cast<std::int16_t>(guessed);
         }
+        if (!is_permutation_of_cards(deck)) throw std::logic_error("a guess of the hidden cards is not the deck's cards");
         return replay(record_, deck, at);
     }
 
@@ -208,16 +235,13 @@ std::optional<RoundReview> review_round(const RoundRecord& record, Side me, cons
     const RoundState end = replay(record, Moment{kCards, true});
     review.outcome = outcome_for(end, me);
 
-    // The positions to work out: each choice, the start of each hand the
-    // side does not open with a choice, and each hand with draws after it
-    // that the other side completed (when the side completed it, the card it
-    // played already tells its chance before the draws).
+    // The positions to work out: the chance before the deal, each choice,
+    // the start of each hand and each hand with draws after it, complete but
+    // not yet decided. The curve and the luck compare positions worked out
+    // alike: a choice's best card is a mean over guesses of one card, while
+    // a position lets each guess pick its own, which is worth a little more.
     const auto is_choice = [&](int play) { return std::find(my_choices.begin(), my_choices.end(), play) != my_choices.end(); };
-    int total = static_cast<int>(my_choices.size());
-    for (int hand = 1; hand <= RoundState::kHands; ++hand) {
-        if (!is_choice(2 * (hand - 1))) ++total;
-        if (hand <= 17 && record.plays[static_cast<std::size_t>(2 * hand - 1)].side != me) ++total;
-    }
+    const int total = static_cast<int>(my_choices.size()) + 1 + RoundState::kHands + kHandsWithDraws;
     int done = 0;
     const auto tick = [&] {
         ++done;
@@ -225,13 +249,15 @@ std::optional<RoundReview> review_round(const RoundRecord& record, Side me, cons
     };
 
     PositionSearch search(record, me, settings, control);
-    std::vector<double> played_chance(kCards, -1);
+    const auto before_deal = search.chance_before_deal();
+    if (!before_deal) return std::nullopt;
+    tick();
     std::vector<double> before_draws(RoundState::kHands + 1, -1);
     review.curve.assign(RoundState::kHands + 1, 0);
     // In the order of the round, so that the side's reading carries on.
     for (int hand = 1; hand <= RoundState::kHands; ++hand) {
         const int first = 2 * (hand - 1);
-        if (!is_choice(first)) {
+        {
             const auto c = search.chances(Moment{first, true}, false);
             if (!c) return std::nullopt;
             review.curve[static_cast<std::size_t>(hand - 1)] = (*c)[0];
@@ -259,25 +285,18 @@ std::optional<RoundReview> review_round(const RoundRecord& record, Side me, cons
             }
             d.loss = std::max(0.0, d.best() - played_win);
             d.mark = mark_for_loss(d.loss);
-            played_chance[static_cast<std::size_t>(i)] = played_win;
-            if (i == first) review.curve[static_cast<std::size_t>(hand - 1)] = d.best();
             review.decisions.push_back(std::move(d));
         }
-        if (hand <= 17) {
-            const int last = 2 * hand - 1;
-            if (record.plays[static_cast<std::size_t>(last)].side == me) {
-                before_draws[static_cast<std::size_t>(hand)] = played_chance[static_cast<std::size_t>(last)];
-            } else {
-                const auto c = search.chances(Moment{2 * hand, false}, false);
-                if (!c) return std::nullopt;
-                before_draws[static_cast<std::size_t>(hand)] = (*c)[0];
-                tick();
-            }
+        if (hand <= kHandsWithDraws) {
+            const auto c = search.chances(Moment{2 * hand, false}, false);
+            if (!c) return std::nullopt;
+            before_draws[static_cast<std::size_t>(hand)] = (*c)[0];
+            tick();
         }
     }
     review.curve[RoundState::kHands] = review.outcome;
-    review.luck.push_back({0, kChanceBeforeDeal, review.curve[0]});
-    for (int hand = 1; hand <= 17; ++hand)
+    review.luck.push_back({0, *before_deal, review.curve[0]});
+    for (int hand = 1; hand <= kHandsWithDraws; ++hand)
         review.luck.push_back({hand, before_draws[static_cast<std::size_t>(hand)], review.curve[static_cast<std::size_t>(hand)]});
     return review;
 }

@@ -69,6 +69,8 @@ struct ReviewedDecision {
 // One chance event and how it moved the side's chance.
 struct LuckEvent {
     int after_hand = 0;  // 0 for the deal; else the hand whose draws these are
+    // The chance just before the event (before the deal: the mean chance
+    // after any deal) and just after it.
     double before = 0, after = 0;
     double luck() const { return after - before; }
 };
@@ -98,9 +100,6 @@ struct RoundReview {
     double average_loss() const;  // a decision; 0 without decisions
     std::array<int, kMarks> mark_counts() const;
 };
-
-// The chance a round opens with for either side, before the cards are seen.
-inline constexpr double kChanceBeforeDeal = 0.5;
 
 // Reviews a finished round from side's view; nothing when cancelled.
 // Throws std::invalid_argument for a round not finished.

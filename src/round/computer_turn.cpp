@@ -26,7 +26,8 @@ QCoro::Task<> Game::computer_turn() {
     const Layout& l = t_.layout;
     co_await ritardo(pauses::kComputerThinks);
     const auto hand = r_.hand(Side::computer);
-    int place = co_await computer_choice(r_.view(Side::computer));
+    int place = next_forced_place(Side::computer);
+    if (place < 0) place = co_await computer_choice(r_.view(Side::computer));
     if (aborted_) throw RoundAborted{};
     // A player that names a place it may not play gets its first card played.
     if (!r_.is_legal(Side::computer, place)) place = std::countr_zero(r_.legal_places());

@@ -163,14 +163,36 @@ QCoro::Task<> Game::wait_for_player(WaitFor what) {
     if (aborted_) throw RoundAborted{};
     // The draw is made for the player: nothing to wait for, and nothing to
     // ask of them.
-    if (what == WaitFor::deck && draw_for_me_) co_return;
+    if (what == WaitFor::deck && (draw_for_me_ || replaying_first_plays())) co_return;
+    if (what == WaitFor::card && replaying_first_plays()) {
+        const int place = next_forced_place(Side::human);
+        if (place >= 0) {
+            play_human(place + 1);
+            co_return;
+        }
+    }
     begin_step(what == WaitFor::start ? Step::start : what == WaitFor::card ? Step::card : Step::deck);
     // An observer (a bot) may answer from inside this call.
     observer().wait(what);
     co_await step_done();
 }
 
+int Game::next_forced_place(Side side) {
+    if (!replaying_first_plays()) return -1;
+    const PlayRecord next = forced_[forced_next_];
+    const int place = next.side == side ? r_.place_of(side, next.card) : -1;
+    if (place < 0 || !r_.is_legal(side, place)) {
+        forced_.clear();
+        forced_next_ = 0;
+        return -1;
+    }
+    ++forced_next_;
+    return place;
+}
+
 QCoro::Task<> Game::ritardo(double units) {
+    // The first plays of a round played again go by without pauses.
+    if (replaying_first_plays()) co_return;
     observer().pause(units);
     begin_step(Step::pause);
     s_.pacer.start(units, s_.speed(), [this] {

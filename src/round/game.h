@@ -13,6 +13,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <filesystem>
+#include <vector>
 #include <functional>
 #include <map>
 #include <memory>
@@ -88,6 +89,14 @@ public:
 
     // Draw for me: the player's draws are made as soon as they are due, with
     // the same pauses around them; one due now is made at once.
+    // The next round's first plays, made for both sides without pauses, so
+    // that the round is played on from there: the review's "Play it again
+    // from here". A play the round does not allow ends them.
+    void replay_first_plays(std::vector<PlayRecord> plays) {
+        forced_ = std::move(plays);
+        forced_next_ = 0;
+    }
+    bool replaying_first_plays() const { return forced_next_ < forced_.size(); }
     void set_draw_for_me(bool on);
     bool draw_for_me() const { return draw_for_me_; }
 
@@ -187,6 +196,11 @@ private:
     Services s_;
     TableState t_;
     RoundState r_;
+    std::vector<PlayRecord> forced_;
+    std::size_t forced_next_ = 0;
+    // The place of the next of the first plays for side, when it is that
+    // side's; -1 (and no more of them) otherwise.
+    int next_forced_place(Side side);
     Step step_ = Step::none;
     std::coroutine_handle<> suspended_;
     bool resume_posted_ = false;

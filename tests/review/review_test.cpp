@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 
 #include "opponent/search_play.h"
 #include "review/review_marks.h"
@@ -136,11 +137,30 @@ TEST(RoundReview, DecisionsLossesAndLuckHangTogether) {
             const int mine = last.points[static_cast<int>(side)], theirs = 120 - mine;
             EXPECT_EQ(r->curve.back(), mine > theirs ? 1.0 : mine == theirs ? 0.5 : 0.0);
             ASSERT_EQ(r->luck.size(), 18U);
-            EXPECT_EQ(r->luck[0].before, kChanceBeforeDeal);
+            EXPECT_GT(r->luck[0].before, 0.0);
+            EXPECT_LT(r->luck[0].before, 1.0);
             EXPECT_EQ(r->luck[0].after, r->curve[0]);
             for (int hand = 1; hand <= 17; ++hand) EXPECT_EQ(r->luck[static_cast<std::size_t>(hand)].after, r->curve[static_cast<std::size_t>(hand)]);
         }
     }
+}
+
+// The draws are chance alone: over many of them their luck must average out
+// near nothing. A chance before the draws that looked less far ahead than
+// the chance after them made every pair of draws look lucky.
+TEST(RoundReview, TheLuckOfTheDrawsAveragesOut) {
+    // Each chance is a mean over guesses: enough of them that the noise of
+    // two means stays under the bias this looks for (about 0.07 a pair).
+    ReviewSettings settings = small_budget();
+    settings.node_budget = 30'000;
+    double sum = 0;
+    int draws = 0;
+    for (std::uint64_t seed = 40; seed < 48; ++seed) {
+        const auto r = review_round(recorded_round(seed), seed % 2 ? Side::human : Side::computer, settings);
+        ASSERT_TRUE(r);
+        for (std::size_t k = 1; k < r->luck.size(); ++k, ++draws) sum += r->luck[k].luck();
+    }
+    EXPECT_LT(std::abs(sum / draws), 0.03) << "mean luck of " << draws << " pairs of draws";
 }
 
 TEST(RoundReview, RefusesAnUnfinishedRound) {
