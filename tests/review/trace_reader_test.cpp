@@ -23,6 +23,13 @@ std::string joined(const std::vector<std::string>& lines) {
     return out;
 }
 
+// The line with its side the other one.
+std::string other_side(std::string line) {
+    const bool human = line.find("\"human\"") != std::string::npos;
+    line.replace(line.find(human ? "\"human\"" : "\"computer\""), human ? 7 : 10, human ? "\"computer\"" : "\"human\"");
+    return line;
+}
+
 int first_line(const std::vector<std::string>& lines, const std::string& part) {
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (lines[i].find(part) != std::string::npos) return static_cast<int>(i);
@@ -92,19 +99,13 @@ TEST(TraceReader, RefusesLinesThatDoNotFitTheRules) {
         std::vector<std::string> lines = good;
         std::string& target = lines[static_cast<std::size_t>(c.line)];
         std::string text = c.text;
-        if (std::string(c.why) == "a side out of turn") {
-            text = target;
-            const bool human = text.find("\"human\"") != std::string::npos;
-            text.replace(text.find(human ? "\"human\"" : "\"computer\""), human ? 7 : 10, human ? "\"computer\"" : "\"human\"");
+        if (std::string(c.why) == "a side out of turn" || std::string(c.why) == "a hand won by the other") {
+            text = other_side(target);
         } else if (std::string(c.why) == "a draw not the deck's") {
             text = target;
             const auto at = text.find("\"card\":") + 7;
             const int card = std::stoi(text.substr(at));
             text.replace(at, text.find('}', at) - at, std::to_string(card % kCards + 1));
-        } else if (std::string(c.why) == "a hand won by the other") {
-            text = target;
-            const bool human = text.find("\"human\"") != std::string::npos;
-            text.replace(text.find(human ? "\"human\"" : "\"computer\""), human ? 7 : 10, human ? "\"computer\"" : "\"human\"");
         } else if (std::string(c.why) == "a card not held") {
             text = target;
             const auto at = text.find("\"card\":") + 7;
