@@ -481,6 +481,132 @@ Smazzate e statistiche conservate in
     </message>
 </context>
 <context>
+    <name>velvaro::ReviewCurve</name>
+    <message>
+        <source>Your chance of taking the round, hand by hand</source>
+        <translation>La tua probabilità di vincere la partita, mano per mano</translation>
+    </message>
+</context>
+<context>
+    <name>velvaro::ReviewWindow</name>
+    <message>
+        <source>doubtful</source>
+        <translation>dubbia</translation>
+    </message>
+    <message>
+        <source>mistake</source>
+        <translation>errore</translation>
+    </message>
+    <message>
+        <source>blunder</source>
+        <translation>errore grave</translation>
+    </message>
+    <message>
+        <source>Reviewing the round…</source>
+        <translation>Analisi della partita in corso…</translation>
+    </message>
+    <message>
+        <source>Review of the round</source>
+        <translation>Analisi della partita</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>&amp;Play it again from here</source>
+        <translation>&amp;Rigioca da qui</translation>
+    </message>
+    <message>
+        <source>Plays the rest of the round again from the hand chosen, with the same cards, against the same computer player</source>
+        <translation>Rigioca il resto della partita dalla mano scelta, con le stesse carte, contro lo stesso giocatore del computer</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Chiudi</translation>
+    </message>
+    <message>
+        <source>Progress of the review</source>
+        <translation>Avanzamento dell'analisi</translation>
+    </message>
+    <message>
+        <source>The hands of the round</source>
+        <translation>Le mani della partita</translation>
+    </message>
+    <message>
+        <source>Summary of the review</source>
+        <translation>Riepilogo dell'analisi</translation>
+    </message>
+    <message>
+        <source>Hand</source>
+        <translation>Mano</translation>
+    </message>
+    <message>
+        <source>Deck</source>
+        <translation>Mazzo</translation>
+    </message>
+    <message>
+        <source>You</source>
+        <translation>Tu</translation>
+    </message>
+    <message>
+        <source>Computer</source>
+        <translation>Computer</translation>
+    </message>
+    <message>
+        <source>Your cards and their chances of taking the round</source>
+        <translation>Probabilità di vincere con ciascuna carta</translation>
+    </message>
+    <message>
+        <source>Loss</source>
+        <translation>Perdita</translation>
+    </message>
+    <message>
+        <source>Mark</source>
+        <translation>Giudizio</translation>
+    </message>
+    <message>
+        <source>Draws</source>
+        <translation>Pescate</translation>
+    </message>
+    <message>
+        <source>%1: you took %2 points, the computer %3</source>
+        <translation>%1: hai preso %2 punti, il computer %3</translation>
+    </message>
+    <message>
+        <source>%1 (led)</source>
+        <translation>%1 (di mano)</translation>
+    </message>
+    <message>
+        <source>%1, takes</source>
+        <translation>%1, prende</translation>
+    </message>
+    <message>
+        <source>Review cancelled.</source>
+        <translation>Analisi annullata.</translation>
+    </message>
+    <message>
+        <source>Luck: the deal %1, the draws %2, in all %3. Your loss a card: %4 on average; doubtful %5, mistakes %6, blunders %7.</source>
+        <translation>Fortuna: la distribuzione %1, le pescate %2, in tutto %3. La tua perdita per carta: %4 in media; dubbie %5, errori %6, errori gravi %7.</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>%1 (played)</source>
+        <translation>%1 (giocata)</translation>
+    </message>
+    <message>
+        <source>, exact</source>
+        <translation>, esatto</translation>
+    </message>
+    <message>
+        <source>no choice</source>
+        <translation>nessuna scelta</translation>
+    </message>
+</context>
+<context>
     <name>velvaro::ScoreScreen</name>
     <message>
         <source>%1: %2</source>
@@ -514,6 +640,10 @@ Smazzate e statistiche conservate in
     <message>
         <source>&amp;Quit</source>
         <translation>&amp;Esci</translation>
+    </message>
+    <message>
+        <source>Re&amp;view</source>
+        <translation>Ana&amp;lisi</translation>
     </message>
 </context>
 <context>
@@ -608,6 +738,22 @@ Smazzate e statistiche conservate in
     <message>
         <source>&amp;Reset</source>
         <translation>&amp;Azzera</translation>
+    </message>
+    <message>
+        <source>Reviews: average loss a card</source>
+        <translation>Analisi: perdita media per carta</translation>
+    </message>
+    <message>
+        <source>Reviews: doubtful cards</source>
+        <translation>Analisi: carte dubbie</translation>
+    </message>
+    <message>
+        <source>Reviews: mistakes</source>
+        <translation>Analisi: errori</translation>
+    </message>
+    <message>
+        <source>Reviews: blunders</source>
+        <translation>Analisi: errori gravi</translation>
     </message>
 </context>
 <context>

@@ -151,6 +151,7 @@ Program::Program(ProgramConfig config)
         flow_->replay_last_deal();
     });
     connect(&score, &ScoreScreen::quit_requested, this, &Program::quit_game);
+    connect(&score, &ScoreScreen::review_requested, this, &Program::show_review);
     new FullScreenKeys(score);
     if (trace_)
         connect(flow_.get(), &MatchFlow::show_scores, this,
@@ -199,6 +200,9 @@ void Program::choose_language(Language language) {
 }
 
 void Program::show_scores(const RoundOutcome& outcome) {
+    // A review belongs to the round it was made for.
+    review_window_.reset();
+    review_counted_ = false;
     ScoreScreen& score = *score_;
     score.show_round(match_.round_no, game_->seen().points(Side::computer), outcome, flow_->winner_line_shown());
     score.showMaximized();
@@ -215,6 +219,51 @@ void Program::show_statistics() {
     statistics_window_->show();
     statistics_window_->raise();
     statistics_window_->activateWindow();
+}
+
+void Program::show_review() {
+    const RoundState& r = game_->round();
+    if (game_->round_running() || !r.over()) return;
+    if (!review_window_) {
+        RoundRecord record;
+        record.round = match_.round_no;
+        record.deck = r.deck();
+        record.opener = r.play_record(0).side;
+        for (int k = 0; k < r.plays_made(); ++k) record.plays.push_back(r.play_record(k));
+        ReviewSettings settings;
+        settings.node_budget = 0;
+        settings.time_budget_ms = kWindowReviewMsPerPosition;
+        review_window_ = std::make_unique<ReviewWindow>(std::move(record), settings);
+        ReviewWindow& w = *review_window_;
+        w.setWindowIcon(program_icon());
+        w.resize(1280, 800);
+        // Each round's review counts once in the player's statistics.
+        connect(&w, &ReviewWindow::reviewed, this, [this] {
+            if (review_counted_ || !review_window_ || !review_window_->review()) return;
+            review_counted_ = true;
+            const RoundReview& review = *review_window_->review();
+            const auto marks = review.mark_counts();
+            double loss = 0;
+            for (const ReviewedDecision& d : review.decisions) loss += d.loss;
+            statistics_->round_reviewed({static_cast<int>(review.decisions.size()), loss,
+                                         marks[static_cast<int>(Mark::doubtful)], marks[static_cast<int>(Mark::mistake)],
+                                         marks[static_cast<int>(Mark::blunder)]});
+        });
+        connect(&w, &ReviewWindow::replay_requested, this, [this](int hand) {
+            if (game_->round_running() || !review_window_) return;
+            const RoundState& played = game_->round();
+            std::vector<PlayRecord> first;
+            for (int k = 0; k < 2 * (hand - 1) && k < played.plays_made(); ++k) first.push_back(played.play_record(k));
+            review_window_->hide();
+            game_->replay_first_plays(std::move(first));
+            hide_scores_with_table_ = true;
+            flow_->replay_last_deal();
+        });
+        w.start();
+    }
+    review_window_->show();
+    review_window_->raise();
+    review_window_->activateWindow();
 }
 
 void Program::show_table() {

@@ -13,6 +13,7 @@
 #include "access/table_narrator.h"
 #include "match/match.h"
 #include "ui/score_screen.h"
+#include "ui/review_window.h"
 #include "options/game_paths.h"
 #include "options/language.h"
 #include "options/media_device.h"
@@ -90,6 +91,10 @@ public:
     // "S&tatistics": opens the window, made at its first showing.
     void show_statistics();
     StatisticsWindow* statistics_window() { return statistics_window_.get(); }
+    // The score screen's Review: the review of the round just played, made
+    // afresh for each round.
+    void show_review();
+    ReviewWindow* review_window() { return review_window_.get(); }
     const GamePaths& paths() const { return paths_; }
     Panels& panels() { return panels_; }
     MatchFlow& match_flow() { return *flow_; }
@@ -173,6 +178,9 @@ private:
     KeyboardPlay* keyboard_ = nullptr;  // the window's child
     TableGuide* guide_ = nullptr;       // the window's child
     std::unique_ptr<StatisticsWindow> statistics_window_;
+    std::unique_ptr<ReviewWindow> review_window_;
+    // The round the review window shows has been counted in the statistics.
+    bool review_counted_ = false;
     // New game and Repeat the last hand hide the score screen; Continue
     // leaves it behind the table.
     bool hide_scores_with_table_ = false;

@@ -27,7 +27,8 @@ QCoro::Task<> Game::computer_turn() {
     co_await ritardo(pauses::kComputerThinks);
     // The view the referee gave the computer's seat when its turn came.
     const PlayerView view = computer_seat_.view;
-    int place = co_await computer_choice(view);
+    int place = next_forced_place(Side::computer, view.hand);
+    if (place < 0) place = co_await computer_choice(view);
     if (aborted_) throw RoundAborted{};
     // A player that names a place it may not play gets its first card played:
     // on its turn every card it holds may be played.

@@ -192,16 +192,43 @@ QCoro::Task<> Game::wait_for_player(WaitFor what) {
     if (aborted_) throw RoundAborted{};
     // The draw is made for the player: nothing to wait for, and nothing to
     // ask of them.
-    if (what == WaitFor::deck && draw_for_me_) co_return;
-    // The referee's turn for the player comes before the table asks for the card.
-    if (what == WaitFor::card) show_next<to_seat::Turn>();
+    if (what == WaitFor::deck && (draw_for_me_ || replaying_first_plays())) co_return;
+    if (what == WaitFor::card) {
+        // The referee's turn for the player comes before the table asks for the card.
+        show_next<to_seat::Turn>();
+        if (replaying_first_plays()) {
+            const int place = next_forced_place(Side::human, seen_.hand());
+            if (place >= 0 && seen_.legal().contains(seen_.card_at(place))) {
+                play_human(place + 1);
+                co_return;
+            }
+        }
+    }
     begin_step(what == WaitFor::start ? Step::start : what == WaitFor::card ? Step::card : Step::deck);
     // An observer (a bot) may answer from inside this call.
     observer().wait(what);
     co_await step_done();
 }
 
+int Game::next_forced_place(Side side, const std::array<std::int8_t, 3>& hand) {
+    if (!replaying_first_plays()) return -1;
+    const PlayRecord next = forced_[forced_next_];
+    int place = -1;
+    if (next.side == side)
+        for (int p = 0; p < 3; ++p)
+            if (hand[static_cast<std::size_t>(p)] == next.card) place = p;
+    if (place < 0) {
+        forced_.clear();
+        forced_next_ = 0;
+        return -1;
+    }
+    ++forced_next_;
+    return place;
+}
+
 QCoro::Task<> Game::ritardo(double units) {
+    // The first plays of a round played again go by without pauses.
+    if (replaying_first_plays()) co_return;
     observer().pause(units);
     begin_step(Step::pause);
     s_.pacer.start(units, s_.speed(), [this] {

@@ -15,6 +15,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <filesystem>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -91,6 +92,15 @@ public:
     // alive; the simulator, which plays a whole round in one call with its
     // instant clocks, has the computer search on the round's own thread.
     void set_computer_thinks_in_place(bool in_place) { think_in_place_ = in_place; }
+
+    // The next round's first plays, made for both sides without pauses, so
+    // that the round is played on from there: the review's "Play it again
+    // from here". A play the round does not allow ends them.
+    void replay_first_plays(std::vector<PlayRecord> plays) {
+        forced_ = std::move(plays);
+        forced_next_ = 0;
+    }
+    bool replaying_first_plays() const { return forced_next_ < forced_.size(); }
 
     // Draw for me: the player's draws are made as soon as they are due, with
     // the same pauses around them; one due now is made at once.
@@ -209,6 +219,11 @@ private:
     SeenRound seen_;
     // The place the computer last played from: its next card goes there.
     int computer_place_ = 0;
+    std::vector<PlayRecord> forced_;
+    std::size_t forced_next_ = 0;
+    // The place in hand of the next of the first plays for side, when it is
+    // that side's; -1 (and no more of them) otherwise.
+    int next_forced_place(Side side, const std::array<std::int8_t, 3>& hand);
     Step step_ = Step::none;
     std::coroutine_handle<> suspended_;
     bool resume_posted_ = false;

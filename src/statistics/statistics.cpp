@@ -52,6 +52,15 @@ void Statistics::record_match(MatchFigures& matches, bool won) {
 
 void Statistics::record_hint(Level level) { ++levels_[index(level)].hints_used; }
 
+void Statistics::record_review(Level level, const ReviewFigures& round) {
+    ReviewFigures& r = levels_[index(level)].reviews;
+    r.decisions += round.decisions;
+    r.loss += round.loss;
+    r.doubtful += round.doubtful;
+    r.mistakes += round.mistakes;
+    r.blunders += round.blunders;
+}
+
 void Statistics::reset() { *this = Statistics{}; }
 
 void Statistics::add_recent(RecentRound round) {

@@ -40,10 +40,24 @@ struct RoundFigures {
     bool operator==(const RoundFigures&) const = default;
 };
 
+// What the reviews of the player's rounds found: the decisions reviewed,
+// the chance of taking the round they lost in all, and the marks.
+struct ReviewFigures {
+    int decisions = 0;
+    double loss = 0;
+    int doubtful = 0;
+    int mistakes = 0;
+    int blunders = 0;
+    // The loss a decision; 0 before the first review.
+    double average_loss() const { return decisions == 0 ? 0.0 : loss / decisions; }
+    bool operator==(const ReviewFigures&) const = default;
+};
+
 struct LevelFigures {
     MatchFigures matches;
     RoundFigures rounds;
     int hints_used = 0;
+    ReviewFigures reviews{};
     // The player's points a round; 0 before the first round.
     double average_points() const;
     bool operator==(const LevelFigures&) const = default;
@@ -75,6 +89,8 @@ public:
     // counts once, as it was last decided.
     void record_round(Level level, const RoundScore& round);
     void record_hint(Level level);
+    // A round of the player's reviewed: adds its decisions, loss and marks.
+    void record_review(Level level, const ReviewFigures& round);
     // Forgets every figure and the chart.
     void reset();
 

@@ -59,6 +59,26 @@ std::optional<RoundFigures> rounds_in(const QJsonObject& object) {
     return RoundFigures{*played, *won, *lost, *drawn, *points, *best};
 }
 
+// The reviews' figures, which files written before reviews lack: missing,
+// they are all 0; present, they must add up.
+std::optional<ReviewFigures> reviews_in(const QJsonObject& level) {
+    const QJsonValue value = level.value(QLatin1String("reviews"));
+    if (value.isUndefined()) return ReviewFigures{};
+    if (!value.isObject()) return std::nullopt;
+    const QJsonObject object = value.toObject();
+    const auto decisions = small_count_in(object, "decisions");
+    const auto doubtful = small_count_in(object, "doubtful");
+    const auto mistakes = small_count_in(object, "mistakes");
+    const auto blunders = small_count_in(object, "blunders");
+    const QJsonValue loss = object.value(QLatin1String("loss"));
+    if (!decisions || !doubtful || !mistakes || !blunders || !loss.isDouble()) return std::nullopt;
+    const double total = loss.toDouble();
+    // Each decision loses at most the whole round, and each mark is one decision.
+    if (!std::isfinite(total) || total < 0 || total > *decisions) return std::nullopt;
+    if (static_cast<long long>(*doubtful) + *mistakes + *blunders > *decisions) return std::nullopt;
+    return ReviewFigures{*decisions, total, *doubtful, *mistakes, *blunders};
+}
+
 std::optional<LevelFigures> level_in(const QJsonValue& value) {
     if (!value.isObject()) return std::nullopt;
     const QJsonObject object = value.toObject();
@@ -68,8 +88,9 @@ std::optional<LevelFigures> level_in(const QJsonValue& value) {
     const auto match_figures = matches_in(matches.toObject());
     const auto round_figures = rounds_in(rounds.toObject());
     const auto hints = small_count_in(object, "hints_used");
-    if (!match_figures || !round_figures || !hints) return std::nullopt;
-    return LevelFigures{*match_figures, *round_figures, *hints};
+    const auto reviews = reviews_in(object);
+    if (!match_figures || !round_figures || !hints || !reviews) return std::nullopt;
+    return LevelFigures{*match_figures, *round_figures, *hints, *reviews};
 }
 
 QJsonObject level_json(const LevelFigures& figures) {
@@ -88,6 +109,11 @@ QJsonObject level_json(const LevelFigures& figures) {
                                                {QStringLiteral("points"), static_cast<qint64>(r.points)},
                                                {QStringLiteral("best"), r.best}}},
         {QStringLiteral("hints_used"), figures.hints_used},
+        {QStringLiteral("reviews"), QJsonObject{{QStringLiteral("decisions"), figures.reviews.decisions},
+                                                {QStringLiteral("loss"), figures.reviews.loss},
+                                                {QStringLiteral("doubtful"), figures.reviews.doubtful},
+                                                {QStringLiteral("mistakes"), figures.reviews.mistakes},
+                                                {QStringLiteral("blunders"), figures.reviews.blunders}}},
     };
 }
 

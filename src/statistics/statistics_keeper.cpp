@@ -65,6 +65,12 @@ void StatisticsKeeper::hint_used() {
     emit changed();
 }
 
+void StatisticsKeeper::round_reviewed(const ReviewFigures& round) {
+    statistics_.record_review(level_(), round);
+    save();
+    emit changed();
+}
+
 void StatisticsKeeper::reset() {
     statistics_.reset();
     save();

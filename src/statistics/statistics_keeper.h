@@ -24,6 +24,8 @@ public:
     void round_ended(const velvaro::RoundScore& round);
     // The player asked for a hint.
     void hint_used();
+    // A round of the player's has been reviewed: counts what the review found, and saves.
+    void round_reviewed(const velvaro::ReviewFigures& round);
     // Forgets every figure and the chart, and saves.
     void reset();
 

@@ -119,11 +119,13 @@ ScoreScreen::ScoreScreen(QWidget* parent)
     repeat_ = game_menu_->addAction(QString());
     new_game_ = game_menu_->addAction(QString());
     continue_ = game_menu_->addAction(QString());
+    review_ = menuBar()->addAction(QString());
     quit_ = menuBar()->addAction(QString());
     // One key each, as well as the menu's own access keys.
     repeat_->setShortcut(QKeySequence(Qt::Key_R));
     new_game_->setShortcut(QKeySequence(Qt::Key_N));
     continue_->setShortcut(QKeySequence(Qt::Key_C));
+    review_->setShortcut(QKeySequence(Qt::Key_V));
     quit_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     retranslate();
     shown_changed();
@@ -131,6 +133,7 @@ ScoreScreen::ScoreScreen(QWidget* parent)
     connect(new_game_, &QAction::triggered, this, &ScoreScreen::new_game_requested);
     connect(continue_, &QAction::triggered, this, &ScoreScreen::continue_requested);
     connect(quit_, &QAction::triggered, this, &ScoreScreen::quit_requested);
+    connect(review_, &QAction::triggered, this, &ScoreScreen::review_requested);
 }
 
 ScoreScreen::~ScoreScreen() = default;
@@ -178,6 +181,7 @@ void ScoreScreen::retranslate() {
     repeat_->setText(tr("Repeat the last hand"));
     new_game_->setText(tr("New game"));
     continue_->setText(tr("Continue"));
+    review_->setText(tr("Re&view"));
     quit_->setText(tr("&Quit"));
 }
 

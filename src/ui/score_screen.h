@@ -101,6 +101,7 @@ public:
     QAction* new_game_action() const { return new_game_; }
     QAction* continue_action() const { return continue_; }
     QAction* quit_action() const { return quit_; }
+    QAction* review_action() const { return review_; }
 
     // From logical units to this window's own coordinates, as currently laid
     // out (the menu bar above the drawing area included).
@@ -110,6 +111,8 @@ signals:
     void repeat_requested();
     void new_game_requested();
     void continue_requested();
+    // Review: the review of the round just played.
+    void review_requested();
     // Quit from the menu, or the window closed: the program ends.
     void quit_requested();
 
@@ -132,6 +135,7 @@ private:
     QAction* new_game_ = nullptr;
     QAction* continue_ = nullptr;
     QAction* quit_ = nullptr;
+    QAction* review_ = nullptr;
 
     // What is shown is kept as the match gives it, in English, and worded
     // when it is shown, so that a change of language rewords it at once.

@@ -18,7 +18,7 @@ namespace {
 
 using Figure = StatisticsWindow::Figure;
 
-// The rows' captions, grouped: the matches, the rounds, the hints.
+// The rows' captions, grouped: the matches, the rounds, the hints, the reviews.
 QString caption(Figure figure) {
     switch (figure) {
     case Figure::matches_played: return StatisticsWindow::tr("Matches played");
@@ -33,6 +33,10 @@ QString caption(Figure figure) {
     case Figure::average_points: return StatisticsWindow::tr("Average points a round");
     case Figure::best_round: return StatisticsWindow::tr("Best round");
     case Figure::hints_used: return StatisticsWindow::tr("Hints used");
+    case Figure::review_average_loss: return StatisticsWindow::tr("Reviews: average loss a card");
+    case Figure::review_doubtful: return StatisticsWindow::tr("Reviews: doubtful cards");
+    case Figure::review_mistakes: return StatisticsWindow::tr("Reviews: mistakes");
+    case Figure::review_blunders: return StatisticsWindow::tr("Reviews: blunders");
     }
     return {};
 }
@@ -66,7 +70,8 @@ StatisticsWindow::StatisticsWindow(StatisticsKeeper& keeper, QWidget* parent)
     int row = 1;
     for (int f = 0; f < figure_count; ++f) {
         const auto figure = static_cast<Figure>(f);
-        if (figure == Figure::rounds_played || figure == Figure::hints_used) grid->setRowMinimumHeight(row++, 8);
+        if (figure == Figure::rounds_played || figure == Figure::hints_used || figure == Figure::review_average_loss)
+            grid->setRowMinimumHeight(row++, 8);
         grid->addWidget(new QLabel(caption(figure), this), row, 0);
         for (Level level : levels) {
             auto* value = new QLabel(this);
@@ -128,6 +133,13 @@ QString StatisticsWindow::text_of(const LevelFigures& figures, Figure figure) {
         return r.played == 0 ? QStringLiteral("\u2013") : locale.toString(figures.average_points(), 'f', 1);
     case Figure::best_round: return r.played == 0 ? QStringLiteral("\u2013") : locale.toString(r.best);
     case Figure::hints_used: return locale.toString(figures.hints_used);
+    // The loss in points of chance in a hundred, as the review window shows chances.
+    case Figure::review_average_loss:
+        return figures.reviews.decisions == 0 ? QStringLiteral("\u2013")
+                                              : locale.toString(figures.reviews.average_loss() * 100, 'f', 1) + QStringLiteral(" %");
+    case Figure::review_doubtful: return locale.toString(figures.reviews.doubtful);
+    case Figure::review_mistakes: return locale.toString(figures.reviews.mistakes);
+    case Figure::review_blunders: return locale.toString(figures.reviews.blunders);
     }
     return {};
 }

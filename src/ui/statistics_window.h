@@ -25,8 +25,9 @@ public:
         matches_played, matches_won, matches_lost, current_streak, longest_streak,
         rounds_played, rounds_won, rounds_lost, rounds_drawn, average_points, best_round,
         hints_used,
+        review_average_loss, review_doubtful, review_mistakes, review_blunders,
     };
-    static constexpr int figure_count = 12;
+    static constexpr int figure_count = 16;
 
     explicit StatisticsWindow(StatisticsKeeper& keeper, QWidget* parent = nullptr);
 

@@ -51,9 +51,9 @@ const QStringList kItalianTableMenus = {
     "    Italiano", "  &Avversario", "    Normale", "    Esperto", "    &Motore...", "  &Suggerimento", "  &Ultima mano", "  &Pesca per me", "&Suoni", "  &Fruscio delle carte", "    NO", "    S\u00cc",
     "&Musica", "  Nessuna", "  Velvaro", "  Chill1", "  Cool1", "  Amb_iant", "  Gd_vibes", "  Net_velvaro",
     "&Regole", "  English", "  Italiano", "&Info", "S&tatistiche", "&Esci"};
-const QStringList kEnglishScoreMenus = {"&Game", "  Repeat the last hand", "  New game", "  Continue", "&Quit"};
+const QStringList kEnglishScoreMenus = {"&Game", "  Repeat the last hand", "  New game", "  Continue", "Re&view", "&Quit"};
 const QStringList kItalianScoreMenus = {"&Gioco", "  Ripeti l'ultima mano", "  Nuova partita", "  Continua",
-                                        "&Esci"};
+                                        "Ana&lisi", "&Esci"};
 
 void speak(Language language, ProgramConfig& c) { c.language = language; }
 

@@ -115,6 +115,17 @@ TEST(Counting, TheChartKeepsTheLastFiftyRoundsAndResetForgetsEverything) {
     EXPECT_EQ(s.figures(Level::standard).matches, MatchFigures{});
 }
 
+TEST(Counting, ReviewsAddUpPerLevel) {
+    Statistics s;
+    s.record_review(Level::expert, {18, 0.36, 1, 1, 0});
+    s.record_review(Level::expert, {19, 0.40, 0, 0, 2});
+    const ReviewFigures& r = s.figures(Level::expert).reviews;
+    EXPECT_EQ(r, (ReviewFigures{37, 0.76, 1, 1, 2}));
+    EXPECT_DOUBLE_EQ(r.average_loss(), 0.76 / 37);
+    EXPECT_EQ(s.figures(Level::standard).reviews, ReviewFigures{});
+    EXPECT_DOUBLE_EQ(ReviewFigures{}.average_loss(), 0.0);
+}
+
 TEST(Counting, LevelKeys) {
     for (Level level : levels) EXPECT_EQ(level_from_key(level_key(level)), level);
     EXPECT_EQ(level_key(Level::standard), "standard");

@@ -21,6 +21,7 @@ Statistics some_history() {
     s.record_round(Level::standard, {88, false, true});
     s.record_round(Level::expert, {35, false, false});
     s.record_hint(Level::expert);
+    s.record_review(Level::expert, {19, 0.625, 2, 1, 1});
     return s;
 }
 
@@ -67,8 +68,25 @@ TEST(StatisticsFile, AnythingButWhatTheGameWritesIsDamaged) {
         {"points beyond the best round", with("\"points\": 220", "\"points\": 300")},
         {"an unknown level on the chart", with("\"level\": \"expert\"", "\"level\": \"easy\"")},
         {"a round of 121 on the chart", with("\"points\": 35\n", "\"points\": 121\n")},
+        {"reviews not an object", with("\"reviews\": {", "\"reviews\": 3, \"x\": {")},
+        {"more marks than decisions", with("\"blunders\": 1", "\"blunders\": 30")},
+        {"a loss beyond one a decision", with("\"loss\": 0.625", "\"loss\": 20")},
+        {"a negative loss", with("\"loss\": 0.625", "\"loss\": -0.5")},
     };
     for (const auto& [what, bytes] : cases) EXPECT_FALSE(parse_statistics(bytes)) << what;
+}
+
+// A file written before the reviews were counted has no "reviews": it reads
+// with none, and the rest as it was.
+TEST(StatisticsFile, AFileFromBeforeReviewsReadsWithNoReviews) {
+    QFile file(QStringLiteral(VELVARO_TESTS_DIR "/known_history.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray old = file.readAll();
+    ASSERT_FALSE(old.contains("reviews"));
+    const auto read = parse_statistics(old);
+    ASSERT_TRUE(read);
+    for (const Level level : levels) EXPECT_EQ(read->figures(level).reviews, ReviewFigures{});
+    EXPECT_GT(read->figures(Level::standard).rounds.played, 0);
 }
 
 struct Keeper : ::testing::Test {

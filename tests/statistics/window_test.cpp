@@ -58,6 +58,14 @@ TEST_F(Window, ShowsTheFiguresOfBothLevels) {
     keeper.round_ended({95, false, std::nullopt});
     EXPECT_EQ(window.shown(Level::expert, Figure::best_round), "95");
     EXPECT_EQ(window.chart().rounds().size(), 8u);
+
+    // And as rounds are reviewed: the loss a card in points of chance.
+    EXPECT_EQ(window.shown(Level::expert, Figure::review_average_loss), QString(QChar(0x2013)));
+    keeper.round_reviewed({16, 0.4, 2, 1, 0});
+    EXPECT_EQ(window.shown(Level::expert, Figure::review_average_loss), "2.5 %");
+    EXPECT_EQ(window.shown(Level::expert, Figure::review_doubtful), "2");
+    EXPECT_EQ(window.shown(Level::expert, Figure::review_mistakes), "1");
+    EXPECT_EQ(window.shown(Level::expert, Figure::review_blunders), "0");
 }
 
 // A made-up record of 66 rounds, as a player's file would hold it.
