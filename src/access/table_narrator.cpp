@@ -40,12 +40,16 @@ void TableNarrator::retranslate() {
 }
 
 void TableNarrator::show(const ToSeat& message) {
-    std::visit([this](const auto& m) { on(m); }, message);
+    const SeenRound before = seen_;
+    seen_.apply(message);
+    if (const auto* deal = std::get_if<to_seat::Deal>(&message)) dealt(*deal);
+    else if (const auto* play = std::get_if<to_seat::Played>(&message)) played(*play);
+    else if (const auto* won = std::get_if<to_seat::HandWon>(&message)) hand_taken(*won, before);
+    else if (const auto* draw = std::get_if<to_seat::Drawn>(&message)) drawn(*draw);
+    else if (const auto* end = std::get_if<to_seat::RoundEnd>(&message)) round_over(*end);
 }
 
-void TableNarrator::on(const to_seat::Deal& m) {
-    points_ = {};
-    on_table_ = {};
+void TableNarrator::dealt(const to_seat::Deal& m) {
     last_hand_.reset();
     computer_card_down_ = false;
     const int trump = m.trump;
@@ -62,10 +66,9 @@ void TableNarrator::wait(WaitFor what) {
     }
 }
 
-void TableNarrator::on(const to_seat::Played& m) {
+void TableNarrator::played(const to_seat::Played& m) {
     const Side side = side_of(m.by, Side::human);
     const int card = m.card;
-    on_table_[seat(side)] = card;
     if (side == Side::computer) {
         computer_card_down_ = true;
         tell([card] { return tr("Computer plays %1.").arg(card_name(card)); });
@@ -75,13 +78,10 @@ void TableNarrator::on(const to_seat::Played& m) {
     if (!computer_card_down_) tell([] { return tr("Computer's turn."); });
 }
 
-void TableNarrator::on(const to_seat::HandWon& m) {
+void TableNarrator::hand_taken(const to_seat::HandWon& m, const SeenRound& before) {
     const Side winner = side_of(m.winner, Side::human);
-    const std::array<int, 2> points{m.points.you, m.points.other};
-    const int taken = points[seat(winner)] - points_[seat(winner)];
-    points_ = points;
-    last_hand_ = LastHand{on_table_[seat(Side::human)], on_table_[seat(Side::computer)], winner, taken};
-    on_table_ = {};
+    const int taken = seen_.points(winner) - before.points(winner);
+    last_hand_ = LastHand{before.on_table(Side::human), before.on_table(Side::computer), winner, taken};
     computer_card_down_ = false;
     tell([winner, taken] {
         return winner == Side::human ? tr("You take the hand, %1 points.").arg(taken)
@@ -89,7 +89,7 @@ void TableNarrator::on(const to_seat::HandWon& m) {
     });
 }
 
-void TableNarrator::on(const to_seat::Drawn& m) {
+void TableNarrator::drawn(const to_seat::Drawn& m) {
     const Side side = side_of(m.by, Side::human);
     const int card = m.card;
     tell([side, card] {
@@ -97,7 +97,7 @@ void TableNarrator::on(const to_seat::Drawn& m) {
     });
 }
 
-void TableNarrator::on(const to_seat::RoundEnd& m) {
+void TableNarrator::round_over(const to_seat::RoundEnd& m) {
     const Pair points = m.points;
     tell([points] { return tr("Round over: you %1 points, computer %2 points.").arg(points.you).arg(points.other); });
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "play/messages.h"
+#include "play/seen_round.h"
 #include "play/round_observer.h"
 
 namespace velvaro {
@@ -64,17 +65,14 @@ private:
     std::vector<Line> pending_;
     std::vector<Line> shown_;
     QString status_;
-    void on(const to_seat::Deal& m);
-    void on(const to_seat::Played& m);
-    void on(const to_seat::HandWon& m);
-    void on(const to_seat::Drawn& m);
-    void on(const to_seat::RoundEnd& m);
-    template <class M>
-    void on(const M&) {}
+    void dealt(const to_seat::Deal& m);
+    void played(const to_seat::Played& m);
+    void hand_taken(const to_seat::HandWon& m, const SeenRound& before);
+    void drawn(const to_seat::Drawn& m);
+    void round_over(const to_seat::RoundEnd& m);
 
-    // The points each side has taken and the cards down, by seat().
-    std::array<int, 2> points_{};
-    std::array<int, 2> on_table_{};
+    // The round as the player has seen it, up to the last message.
+    SeenRound seen_;
     std::optional<LastHand> last_hand_;
     bool computer_card_down_ = false;
     bool publish_queued_ = false;
