@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <functional>
 
 #include "opponent/expert_opponent.h"
@@ -149,6 +150,94 @@ TEST(HandBelief, CarriedReadingReadsAsAFreshOneAgainstAnyOtherSide) {
     EXPECT_GT(emptied_between_its_moves, 0);
 }
 
+// The reading of a rational player, alone after the standard one gave up or
+// mixed with it from the deal, weighs every hand and rules none out: against
+// any other side the real hand keeps a chance, the chances of its cards add
+// up to its count, and the reading carried from move to move reads as a
+// fresh one.
+TEST(HandBelief, RationalReadingKeepsTheRealHandAndCarriesOn) {
+    struct Reading {
+        const char* name;
+        double rational, prior;
+        // The standard reading alone, while it lasts, rules hands out.
+        bool keeps_real_hand;
+    };
+    const Reading readings[] = {{"after the standard one gives up", 0.03, 1, false},
+                                {"mixed from the deal", 0.05, 0.3, true},
+                                {"mixed, the standard computer likelier", 0.02, 0.9, true}};
+    struct Case {
+        const char* other;
+        Mover move;
+        std::uint64_t rounds;
+    };
+    MonteCarloOpponent montecarlo(7, 20);
+    const Case cases[] = {
+        {"random", random_place, 8},
+        {"montecarlo", [&](const RoundState& r, SmallRandom&) { return montecarlo.choose(r.view(r.turn())); }, 8},
+        {"standard with 15 % random moves", standard_with_random_moves(15), 8},
+        {"standard", standard_with_random_moves(0), 8},
+    };
+    for (const Reading& reading : readings) {
+        SCOPED_TRACE(reading.name);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.other);
+            for (std::uint64_t seed = 1; seed <= c.rounds; ++seed) {
+                SmallRandom rng(seed);
+                Deck deck{};
+                shuffle_deck(deck, rng);
+                RoundState r = RoundState::deal(deck, seed % 2 ? Side::human : Side::computer);
+                HandBelief kept;
+                for (advance(r); !r.over(); advance(r)) {
+                    const Side t = r.turn();
+                    if (t == Side::human) {
+                        r.play(t, c.move(r, rng));
+                        continue;
+                    }
+                    const PlayerView v = r.view(Side::computer);
+                    HandBelief fresh;
+                    fresh.read(v, true, reading.rational, reading.prior);
+                    kept.read(v, true, reading.rational, reading.prior);
+                    const auto real = r.hand(Side::human);
+                    ASSERT_TRUE(fresh.weighed());
+                    if (reading.keeps_real_hand || !fresh.standard()) {
+                        ASSERT_GT(fresh.chance_of_hand(real), 0.0) << "round " << seed << " hand " << int{v.hands_played};
+                    }
+                    EXPECT_NEAR(kept.chance_of_hand(real), fresh.chance_of_hand(real), 1e-12) << "round " << seed;
+                    double total = 0;
+                    for (int card = 1; card <= kCards; ++card) {
+                        total += fresh.chance_of(card);
+                        ASSERT_NEAR(kept.chance_of(card), fresh.chance_of(card), 1e-12) << "round " << seed;
+                    }
+                    ASSERT_NEAR(total, fresh.other_count(), 1e-9) << "round " << seed;
+                    SmallRandom guesses(seed);
+                    ASSERT_EQ(kept.sample_world(v, guesses).view(Side::computer), v) << "round " << seed;
+                    r.play(t, StandardOpponent::choose(v, rng));
+                }
+            }
+        }
+    }
+}
+
+// Against the standard computer, the mixed reading still reads its hand: of
+// what the standard reading alone gains over card counting (in the log-chance
+// it gives the real hand) it keeps more than half.
+TEST(HandBelief, MixedReadingStillReadsTheStandardComputer) {
+    double counting = 0, standard = 0, mixed = 0;
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        HandBelief count, alone, mix;
+        play_round(seed, true, Side::computer, [&](const RoundState& r) {
+            const PlayerView v = r.view(Side::computer);
+            count.read(v, false);
+            alone.read(v);
+            mix.read(v, true, 0.05, 0.3);
+            counting += std::log(count.chance_of_hand(r.hand(Side::human)));
+            standard += std::log(alone.chance_of_hand(r.hand(Side::human)));
+            mixed += std::log(mix.chance_of_hand(r.hand(Side::human)));
+        });
+    }
+    EXPECT_GT(mixed - counting, (standard - counting) / 2) << mixed << " " << standard << " " << counting;
+}
+
 TEST(HandBelief, GivesUpOnAPlayerThatIsNotTheStandardComputer) {
     int gave_up = 0;
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
@@ -180,7 +269,10 @@ TEST(HandBelief, SampledWorldsAgreeWithTheView) {
 TEST(ExpertOpponent, ChoosesAlikeFromEqualViewsWhateverTheHiddenCards) {
     ExpertSettings settings;
     settings.node_budget = 3000;
-    for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+    for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+        // Half the rounds with the rational reading mixed in.
+        settings.rational = seed % 2 ? 0.0 : 0.05;
+        settings.standard_prior = seed % 2 ? 1.0 : 0.3;
         play_round(seed, true, Side::computer, [&](const RoundState& r) {
             const PlayerView v = r.view(Side::computer);
             HandBelief uniform;
