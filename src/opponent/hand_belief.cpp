@@ -48,6 +48,17 @@ std::vector<std::int32_t>& hand_slots() {
     return slot_of;
 }
 
+// Adds a hand to next, onto an equal hand already there when slot_of knows one.
+void add_merged(std::vector<Guess>& next, std::vector<std::int32_t>& slot_of, const Guess& hand) {
+    auto& slot = slot_of[key_of(hand.cards)];
+    if (slot < 0) {
+        slot = static_cast<std::int32_t>(next.size());
+        next.push_back(hand);
+    } else {
+        next[static_cast<std::size_t>(slot)].weight += hand.weight;
+    }
+}
+
 // Keeps each hand that holds the card played with the chance odds(hand,
 // place) of that move from it, the card taken out. With merge, equal hands
 // left become one (the standard reading keeps them apart, so that its
@@ -66,17 +77,8 @@ void read_move(const std::vector<Guess>& now, std::vector<Guess>& next, int card
         after.cards[place] = 0;
         after.cards = sorted_hand(after.cards);
         after.weight *= chance;
-        if (!merge) {
-            next.push_back(after);
-            continue;
-        }
-        auto& slot = slot_of[key_of(after.cards)];
-        if (slot < 0) {
-            slot = static_cast<std::int32_t>(next.size());
-            next.push_back(after);
-        } else {
-            next[static_cast<std::size_t>(slot)].weight += after.weight;
-        }
+        if (merge) add_merged(next, slot_of, after);
+        else next.push_back(after);
     }
     if (merge)
         for (const Guess& g : next) slot_of[key_of(g.cards)] = -1;
@@ -98,13 +100,7 @@ void read_draw(const std::vector<Guess>& now, std::vector<Guess>& next, std::uin
             Guess after = g;
             after.cards[2] = static_cast<std::int8_t>(d);
             after.cards = sorted_hand(after.cards);
-            auto& slot = slot_of[key_of(after.cards)];
-            if (slot < 0) {
-                slot = static_cast<std::int32_t>(next.size());
-                next.push_back(after);
-            } else {
-                next[static_cast<std::size_t>(slot)].weight += g.weight;
-            }
+            add_merged(next, slot_of, after);
         }
     }
     for (const Guess& g : next) slot_of[key_of(g.cards)] = -1;

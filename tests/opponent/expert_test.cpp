@@ -88,6 +88,33 @@ Mover standard_with_random_moves(int percent) {
     };
 }
 
+// A side that is not the standard computer, and how many rounds to play it.
+struct OtherSide {
+    const char* name;
+    Mover move;
+    std::uint64_t rounds;
+};
+
+// Plays a round with `move` in the human's seat and the standard computer in
+// the computer's, calling look(r, view) before each of the computer's moves.
+template <typename Look>
+void play_against(const Mover& move, std::uint64_t seed, Look look) {
+    SmallRandom rng(seed);
+    Deck deck{};
+    shuffle_deck(deck, rng);
+    RoundState r = RoundState::deal(deck, seed % 2 ? Side::human : Side::computer);
+    for (advance(r); !r.over(); advance(r)) {
+        const Side t = r.turn();
+        if (t == Side::human) {
+            r.play(t, move(r, rng));
+            continue;
+        }
+        const PlayerView v = r.view(Side::computer);
+        look(r, v);
+        r.play(t, StandardOpponent::choose(v, rng));
+    }
+}
+
 // The reading kept from move to move must read as a fresh one against any
 // other side, not only the standard computer: the cards this side sees rule
 // hands out between two of its moves, and when they rule out every hand left
@@ -95,36 +122,21 @@ Mover standard_with_random_moves(int percent) {
 // and leads again), the reading must give up just as it does on a move the
 // standard computer could not have made.
 TEST(HandBelief, CarriedReadingReadsAsAFreshOneAgainstAnyOtherSide) {
-    struct Case {
-        const char* other;
-        Mover move;
-        std::uint64_t rounds;
-    };
     MonteCarloOpponent montecarlo(5, 20);
-    const Case cases[] = {
+    const OtherSide cases[] = {
         {"random", random_place, 40},
         {"montecarlo", [&](const RoundState& r, SmallRandom&) { return montecarlo.choose(r.view(r.turn())); }, 30},
         {"standard with 15 % random moves", standard_with_random_moves(15), 100},
         {"standard with 40 % random moves", standard_with_random_moves(40), 40},
     };
     int emptied_between_its_moves = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.other);
+    for (const OtherSide& c : cases) {
+        SCOPED_TRACE(c.name);
         for (std::uint64_t seed = 1; seed <= c.rounds; ++seed) {
-            SmallRandom rng(seed);
-            Deck deck{};
-            shuffle_deck(deck, rng);
-            RoundState r = RoundState::deal(deck, seed % 2 ? Side::human : Side::computer);
             HandBelief kept;
             bool kept_standard = true;
             int their_plays_read = 0;
-            for (advance(r); !r.over(); advance(r)) {
-                const Side t = r.turn();
-                if (t == Side::human) {
-                    r.play(t, c.move(r, rng));
-                    continue;
-                }
-                const PlayerView v = r.view(Side::computer);
+            play_against(c.move, seed, [&](const RoundState&, const PlayerView& v) {
                 HandBelief fresh;
                 fresh.read(v);
                 kept.read(v);
@@ -141,8 +153,7 @@ TEST(HandBelief, CarriedReadingReadsAsAFreshOneAgainstAnyOtherSide) {
                     ASSERT_EQ(kept.chance_of(card), fresh.chance_of(card)) << "round " << seed << " card " << card;
                 SmallRandom guesses(seed);
                 ASSERT_EQ(kept.sample_world(v, guesses).view(Side::computer), v) << "round " << seed;
-                r.play(t, StandardOpponent::choose(v, rng));
-            }
+            });
         }
     }
     // The rounds above do come to a reading emptied between two of this
@@ -165,13 +176,8 @@ TEST(HandBelief, RationalReadingKeepsTheRealHandAndCarriesOn) {
     const Reading readings[] = {{"after the standard one gives up", 0.03, 1, false},
                                 {"mixed from the deal", 0.05, 0.3, true},
                                 {"mixed, the standard computer likelier", 0.02, 0.9, true}};
-    struct Case {
-        const char* other;
-        Mover move;
-        std::uint64_t rounds;
-    };
     MonteCarloOpponent montecarlo(7, 20);
-    const Case cases[] = {
+    const OtherSide cases[] = {
         {"random", random_place, 8},
         {"montecarlo", [&](const RoundState& r, SmallRandom&) { return montecarlo.choose(r.view(r.turn())); }, 8},
         {"standard with 15 % random moves", standard_with_random_moves(15), 8},
@@ -179,21 +185,11 @@ TEST(HandBelief, RationalReadingKeepsTheRealHandAndCarriesOn) {
     };
     for (const Reading& reading : readings) {
         SCOPED_TRACE(reading.name);
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.other);
+        for (const OtherSide& c : cases) {
+            SCOPED_TRACE(c.name);
             for (std::uint64_t seed = 1; seed <= c.rounds; ++seed) {
-                SmallRandom rng(seed);
-                Deck deck{};
-                shuffle_deck(deck, rng);
-                RoundState r = RoundState::deal(deck, seed % 2 ? Side::human : Side::computer);
                 HandBelief kept;
-                for (advance(r); !r.over(); advance(r)) {
-                    const Side t = r.turn();
-                    if (t == Side::human) {
-                        r.play(t, c.move(r, rng));
-                        continue;
-                    }
-                    const PlayerView v = r.view(Side::computer);
+                play_against(c.move, seed, [&](const RoundState& r, const PlayerView& v) {
                     HandBelief fresh;
                     fresh.read(v, true, reading.rational, reading.prior);
                     kept.read(v, true, reading.rational, reading.prior);
@@ -211,8 +207,7 @@ TEST(HandBelief, RationalReadingKeepsTheRealHandAndCarriesOn) {
                     ASSERT_NEAR(total, fresh.other_count(), 1e-9) << "round " << seed;
                     SmallRandom guesses(seed);
                     ASSERT_EQ(kept.sample_world(v, guesses).view(Side::computer), v) << "round " << seed;
-                    r.play(t, StandardOpponent::choose(v, rng));
-                }
+                });
             }
         }
     }
