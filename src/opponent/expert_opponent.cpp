@@ -49,6 +49,8 @@ bool parse_expert_options(std::string_view text, ExpertSettings& e) {
         else if (key == "horizon") e.horizon = static_cast<int>(number);
         else if (key == "margin") e.margin_weight = number;
         else if (key == "model") e.model = number != 0;
+        else if (key == "rational") e.rational = number;
+        else if (key == "prior") e.standard_prior = number;
         else if (key == "exact") e.exact_from_deck = static_cast<int>(number);
         else return false;
     }
@@ -64,7 +66,7 @@ int ExpertOpponent::choose(const PlayerView& view) {
     worlds_ = 0;
     if (std::popcount(legal) == 1) return std::countr_zero(legal);
 
-    belief_.read(view, settings_.model);
+    belief_.read(view, settings_.model, settings_.rational, settings_.standard_prior);
     SmallRandom rng(choice_seed(settings_.seed, view));
     WorldSearchSettings search;
     search.horizon = settings_.horizon;

@@ -35,6 +35,12 @@ struct ExpertSettings {
     double margin_weight = 0.1;
     // Read the other side's hand from its moves.
     bool model = true;
+    // When its moves leave the standard computer's, read it as a rational
+    // player of this sharpness (HandBelief::read); 0 gives up the reading.
+    double rational = 0;
+    // ... and with rational, the prior that it is the standard computer
+    // (below 1: read as either from the first move).
+    double standard_prior = 1;
     // When the other side does not play as the standard computer: still
     // search its answers as the standard computer's while the deck holds
     // cards (and its best from then on), rather than its best throughout.
@@ -46,7 +52,7 @@ struct ExpertSettings {
 };
 
 // Reads "key=value,..." into settings (keys: worlds, min_worlds, horizon,
-// rollout=greedy|standard, margin, model=0|1, exact,
+// rollout=greedy|standard, margin, model=0|1, rational, prior, exact,
 // general=minimax|standard); false for anything else.
 bool parse_expert_options(std::string_view text, ExpertSettings& settings);
 

@@ -48,6 +48,17 @@ int standard_place(const RoundState& s, Random& rng) {
     return place;
 }
 
+int greedy_score(int card, int led, int trump_suit) {
+    const bool trump = kFacts.suit[card] == trump_suit;
+    // A trump is worth keeping: spending one costs a little, more for a strong one.
+    const int keep = trump ? 3 + points_of(card) / 2 : 0;
+    if (led != 0) {
+        const int swing = points_of(led) + points_of(card);
+        return (answer_wins(led, card, trump_suit) ? swing : -swing) * 4 - keep;
+    }
+    return -points_of(card) * 4 - keep * 2 - kFacts.rank[card] / 4;
+}
+
 int greedy_place(const RoundState& s) {
     const Side t = s.turn();
     const int trump_suit = s.trump_suit();
@@ -56,16 +67,7 @@ int greedy_place(const RoundState& s) {
     for (int place = 0; place < 3; ++place) {
         const int card = s.card_at(t, place);
         if (card == 0) continue;
-        const bool trump = kFacts.suit[card] == trump_suit;
-        // A trump is worth keeping: spending one costs a little, more for a strong one.
-        const int keep = trump ? 3 + points_of(card) / 2 : 0;
-        int score;
-        if (led != 0) {
-            const int swing = points_of(led) + points_of(card);
-            score = (answer_wins(led, card, trump_suit) ? swing : -swing) * 4 - keep;
-        } else {
-            score = -points_of(card) * 4 - keep * 2 - kFacts.rank[card] / 4;
-        }
+        const int score = greedy_score(card, led, trump_suit);
         if (best < 0 || score > best_score) {
             best = place;
             best_score = score;

@@ -14,9 +14,12 @@ namespace velvaro {
 // The standard computer's place for the side to play.
 int standard_place(const RoundState& s, Random& rng);
 
-// A greedy place for the side to play: when answering, the best swing of
-// points for the hand, a trump spent counting as a small loss; when leading,
-// the cheapest card, trumps kept back.
+// How good a card looks to play at a glance, higher better: when answering
+// led, the swing of points for the hand, a trump spent counting as a small
+// loss; when leading (led 0), the cheaper the better, trumps kept back.
+int greedy_score(int card, int led, int trump_suit);
+
+// The place of the best greedy_score for the side to play (the first of equals).
 int greedy_place(const RoundState& s);
 
 enum class Policy : std::uint8_t { standard, greedy };

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <functional>
 
 #include "opponent/expert_opponent.h"
@@ -87,6 +88,33 @@ Mover standard_with_random_moves(int percent) {
     };
 }
 
+// A side that is not the standard computer, and how many rounds to play it.
+struct OtherSide {
+    const char* name;
+    Mover move;
+    std::uint64_t rounds;
+};
+
+// Plays a round with `move` in the human's seat and the standard computer in
+// the computer's, calling look(r, view) before each of the computer's moves.
+template <typename Look>
+void play_against(const Mover& move, std::uint64_t seed, Look look) {
+    SmallRandom rng(seed);
+    Deck deck{};
+    shuffle_deck(deck, rng);
+    RoundState r = RoundState::deal(deck, seed % 2 ? Side::human : Side::computer);
+    for (advance(r); !r.over(); advance(r)) {
+        const Side t = r.turn();
+        if (t == Side::human) {
+            r.play(t, move(r, rng));
+            continue;
+        }
+        const PlayerView v = r.view(Side::computer);
+        look(r, v);
+        r.play(t, StandardOpponent::choose(v, rng));
+    }
+}
+
 // The reading kept from move to move must read as a fresh one against any
 // other side, not only the standard computer: the cards this side sees rule
 // hands out between two of its moves, and when they rule out every hand left
@@ -94,36 +122,21 @@ Mover standard_with_random_moves(int percent) {
 // and leads again), the reading must give up just as it does on a move the
 // standard computer could not have made.
 TEST(HandBelief, CarriedReadingReadsAsAFreshOneAgainstAnyOtherSide) {
-    struct Case {
-        const char* other;
-        Mover move;
-        std::uint64_t rounds;
-    };
     MonteCarloOpponent montecarlo(5, 20);
-    const Case cases[] = {
+    const OtherSide cases[] = {
         {"random", random_place, 40},
         {"montecarlo", [&](const RoundState& r, SmallRandom&) { return montecarlo.choose(r.view(r.turn())); }, 30},
         {"standard with 15 % random moves", standard_with_random_moves(15), 100},
         {"standard with 40 % random moves", standard_with_random_moves(40), 40},
     };
     int emptied_between_its_moves = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.other);
+    for (const OtherSide& c : cases) {
+        SCOPED_TRACE(c.name);
         for (std::uint64_t seed = 1; seed <= c.rounds; ++seed) {
-            SmallRandom rng(seed);
-            Deck deck{};
-            shuffle_deck(deck, rng);
-            RoundState r = RoundState::deal(deck, seed % 2 ? Side::human : Side::computer);
             HandBelief kept;
             bool kept_standard = true;
             int their_plays_read = 0;
-            for (advance(r); !r.over(); advance(r)) {
-                const Side t = r.turn();
-                if (t == Side::human) {
-                    r.play(t, c.move(r, rng));
-                    continue;
-                }
-                const PlayerView v = r.view(Side::computer);
+            play_against(c.move, seed, [&](const RoundState&, const PlayerView& v) {
                 HandBelief fresh;
                 fresh.read(v);
                 kept.read(v);
@@ -140,13 +153,84 @@ TEST(HandBelief, CarriedReadingReadsAsAFreshOneAgainstAnyOtherSide) {
                     ASSERT_EQ(kept.chance_of(card), fresh.chance_of(card)) << "round " << seed << " card " << card;
                 SmallRandom guesses(seed);
                 ASSERT_EQ(kept.sample_world(v, guesses).view(Side::computer), v) << "round " << seed;
-                r.play(t, StandardOpponent::choose(v, rng));
-            }
+            });
         }
     }
     // The rounds above do come to a reading emptied between two of this
     // side's moves.
     EXPECT_GT(emptied_between_its_moves, 0);
+}
+
+// The reading of a rational player, alone after the standard one gave up or
+// mixed with it from the deal, weighs every hand and rules none out: against
+// any other side the real hand keeps a chance, the chances of its cards add
+// up to its count, and the reading carried from move to move reads as a
+// fresh one.
+TEST(HandBelief, RationalReadingKeepsTheRealHandAndCarriesOn) {
+    struct Reading {
+        const char* name;
+        double rational, prior;
+        // The standard reading alone, while it lasts, rules hands out.
+        bool keeps_real_hand;
+    };
+    const Reading readings[] = {{"after the standard one gives up", 0.03, 1, false},
+                                {"mixed from the deal", 0.05, 0.3, true},
+                                {"mixed, the standard computer likelier", 0.02, 0.9, true}};
+    MonteCarloOpponent montecarlo(7, 20);
+    const OtherSide cases[] = {
+        {"random", random_place, 8},
+        {"montecarlo", [&](const RoundState& r, SmallRandom&) { return montecarlo.choose(r.view(r.turn())); }, 8},
+        {"standard with 15 % random moves", standard_with_random_moves(15), 8},
+        {"standard", standard_with_random_moves(0), 8},
+    };
+    for (const Reading& reading : readings) {
+        SCOPED_TRACE(reading.name);
+        for (const OtherSide& c : cases) {
+            SCOPED_TRACE(c.name);
+            for (std::uint64_t seed = 1; seed <= c.rounds; ++seed) {
+                HandBelief kept;
+                play_against(c.move, seed, [&](const RoundState& r, const PlayerView& v) {
+                    HandBelief fresh;
+                    fresh.read(v, true, reading.rational, reading.prior);
+                    kept.read(v, true, reading.rational, reading.prior);
+                    const auto real = r.hand(Side::human);
+                    ASSERT_TRUE(fresh.weighed());
+                    if (reading.keeps_real_hand || !fresh.standard()) {
+                        ASSERT_GT(fresh.chance_of_hand(real), 0.0) << "round " << seed << " hand " << int{v.hands_played};
+                    }
+                    EXPECT_NEAR(kept.chance_of_hand(real), fresh.chance_of_hand(real), 1e-12) << "round " << seed;
+                    double total = 0;
+                    for (int card = 1; card <= kCards; ++card) {
+                        total += fresh.chance_of(card);
+                        ASSERT_NEAR(kept.chance_of(card), fresh.chance_of(card), 1e-12) << "round " << seed;
+                    }
+                    ASSERT_NEAR(total, fresh.other_count(), 1e-9) << "round " << seed;
+                    SmallRandom guesses(seed);
+                    ASSERT_EQ(kept.sample_world(v, guesses).view(Side::computer), v) << "round " << seed;
+                });
+            }
+        }
+    }
+}
+
+// Against the standard computer, the mixed reading still reads its hand: of
+// what the standard reading alone gains over card counting (in the log-chance
+// it gives the real hand) it keeps more than half.
+TEST(HandBelief, MixedReadingStillReadsTheStandardComputer) {
+    double counting = 0, standard = 0, mixed = 0;
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        HandBelief count, alone, mix;
+        play_round(seed, true, Side::computer, [&](const RoundState& r) {
+            const PlayerView v = r.view(Side::computer);
+            count.read(v, false);
+            alone.read(v);
+            mix.read(v, true, 0.05, 0.3);
+            counting += std::log(count.chance_of_hand(r.hand(Side::human)));
+            standard += std::log(alone.chance_of_hand(r.hand(Side::human)));
+            mixed += std::log(mix.chance_of_hand(r.hand(Side::human)));
+        });
+    }
+    EXPECT_GT(mixed - counting, (standard - counting) / 2) << mixed << " " << standard << " " << counting;
 }
 
 TEST(HandBelief, GivesUpOnAPlayerThatIsNotTheStandardComputer) {
@@ -180,7 +264,10 @@ TEST(HandBelief, SampledWorldsAgreeWithTheView) {
 TEST(ExpertOpponent, ChoosesAlikeFromEqualViewsWhateverTheHiddenCards) {
     ExpertSettings settings;
     settings.node_budget = 3000;
-    for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+    for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+        // Half the rounds with the rational reading mixed in.
+        settings.rational = seed % 2 ? 0.0 : 0.05;
+        settings.standard_prior = seed % 2 ? 1.0 : 0.3;
         play_round(seed, true, Side::computer, [&](const RoundState& r) {
             const PlayerView v = r.view(Side::computer);
             HandBelief uniform;
