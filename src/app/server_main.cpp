@@ -5,7 +5,9 @@
 #include <exception>
 #include <string>
 
+#include "engine/engine_opponent.h"
 #include "server/pool_thinker.h"
+#include "server/server_engines.h"
 #include "server/secrets.h"
 #include "server/server_options.h"
 #include "server/ws_server.h"
@@ -37,6 +39,8 @@ int main(int argc, char** argv) {
         return ok ? 0 : 2;
     }
     try {
+        // Said from a worker thread; a line to stderr is written whole.
+        register_server_engines(options->engines, log_line);
         asio::io_context io(1);
         auto store = open_store(options->store);
         PoolThinker thinker(io, options->think_threads);
@@ -67,10 +71,14 @@ int main(int argc, char** argv) {
             if (ec) return;
             log_line("draining: " + std::to_string(hub.match_count()) + " matches kept in the store");
             hub.drain();
+            // A worker waiting for an engine's move stops waiting; the
+            // programs are killed as their matches leave memory below.
+            velvaro::interrupt_engine_opponents();
             server.stop();
             clock.cancel();
         });
         io.run();
+        velvaro::interrupt_engine_opponents();
         thinker.stop();
     } catch (const std::exception& e) {
         log_line(std::string("velvaro-server: ") + e.what());

@@ -36,6 +36,7 @@ public:
         seat_.round_starts();
     }
     bool thinks_long() const override { return true; }
+    bool chose_automatically() const override { return seat_.chose_automatically(); }
 
     const EngineSeat& seat() const { return seat_; }
 

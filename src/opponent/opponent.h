@@ -24,6 +24,9 @@ public:
     // Its choice takes long enough (a search) that the game asks for it off
     // the window's thread.
     virtual bool thinks_long() const { return false; }
+    // Its last choice was made for it by a stand-in (the standard computer
+    // playing for an engine that broke), for the table to say so.
+    virtual bool chose_automatically() const { return false; }
 };
 
 // How an opponent is made: its own seeded stream of chance, and for one that

@@ -51,6 +51,9 @@ struct Hub::Held {
     std::int64_t deadline = -1;                      // the awaited side's move clock
     std::shared_ptr<Opponent> computer;
     bool thinking = false;
+    // The plays made in the round of the computer's last view: fewer in a
+    // view means a new round, which the player is told of.
+    int plays_seen = 0;
 };
 
 Hub::Hub(HubOptions options, Store& store, Thinker& thinker, Clock now, Random& shuffle, LogLine log)
@@ -258,8 +261,15 @@ void Hub::create(Client& c, const from_seat::Create& m) {
     if (!c.match.empty()) return error(c, ErrorCode::match_full, "you are in a match already: leave it first");
     const bool against_friend = m.opponent == "friend";
     if (!against_friend && std::find(options_.computers.begin(), options_.computers.end(), m.opponent) ==
-                               options_.computers.end())
-        return error(c, ErrorCode::bad_json, "\"opponent\" is \"friend\", \"standard\" or \"expert\"");
+                               options_.computers.end()) {
+        std::string names = "\"friend\"";
+        for (const std::string& name : options_.computers) names += ", \"" + name + "\"";
+        return error(c, ErrorCode::bad_json, "\"opponent\" is one of " + names);
+    }
+    if (is_engine(m.opponent) && engines_running() >= static_cast<std::size_t>(options_.max_engines))
+        return error(c, ErrorCode::match_full,
+                     "every seat of the engine players is taken (" + std::to_string(options_.max_engines) +
+                         " at once): try again later, or play \"standard\"");
     MatchRecord r;
     r.id = new_match_id();
     r.opponent = m.opponent;
@@ -271,12 +281,7 @@ void Hub::create(Client& c, const from_seat::Create& m) {
     }
     auto h = std::make_unique<Held>();
     h->match = std::make_unique<ServerMatch>(r, shuffle_);
-    if (!against_friend) {
-        OpponentSettings settings;
-        settings.seed = shuffle_.below(1 << 30);
-        settings.time_budget_ms = options_.think_ms;
-        h->computer = make_opponent(m.opponent, settings);
-    }
+    if (!against_friend) make_computer(*h);
     store_.create(r);
     Held& ref = *h;
     matches_.emplace(r.id, std::move(h));
@@ -369,12 +374,49 @@ void Hub::settle(Held& h) {
     if (sm.over() && !new_turn) {
         // A decided match waits for both seats' next; its log stays.
     }
-    if (computer_turn && !h.thinking && h.computer) {
+    if (h.thinking) return;
+    // An engine's program ends with its match; a new match starts another.
+    if (sm.over() && h.computer && is_engine(sm.record().opponent)) thinker_.release(std::move(h.computer));
+    if (computer_turn) {
+        if (!h.computer) make_computer(h);
+        PlayerView view = sm.session().round().state().view(Side::computer);
+        if (view.plays_made < h.plays_seen) h.computer->new_round();
+        h.plays_seen = view.plays_made;
         h.thinking = true;
         const std::string id = sm.id();
         const std::size_t at = sm.log_size();
-        thinker_.think(h.computer, sm.session().round().state().view(Side::computer),
-                       [this, id, at](int place) { computer_answer(id, at, place); });
+        thinker_.think(h.computer, view, [this, id, at](int place) { computer_answer(id, at, place); });
+    }
+}
+
+bool Hub::is_engine(const std::string& name) const {
+    return std::find(options_.engines.begin(), options_.engines.end(), name) != options_.engines.end();
+}
+
+std::size_t Hub::engines_running() {
+    std::erase_if(engine_players_, [](const std::weak_ptr<Opponent>& p) { return p.expired(); });
+    return engine_players_.size();
+}
+
+void Hub::make_computer(Held& h) {
+    const std::string& name = h.match->record().opponent;
+    OpponentSettings settings;
+    settings.seed = shuffle_.below(1 << 30);
+    settings.time_budget_ms = is_engine(name) ? options_.engine_ms : options_.think_ms;
+    h.plays_seen = 0;
+    // A new match in a session whose engine ended with the last one starts
+    // the program again, within the same cap as create.
+    if (is_engine(name) && engines_running() >= static_cast<std::size_t>(options_.max_engines)) {
+        log_(describe(h) + ": every seat of the engine players is taken, the standard computer plays for " + name);
+        h.computer = make_opponent("standard", settings);
+        return;
+    }
+    h.computer = make_opponent(name, settings);
+    if (!h.computer) {
+        log_(describe(h) + ": no computer player " + name + " here, the standard one plays for it");
+        h.computer = make_opponent("standard", settings);
+    } else if (is_engine(name)) {
+        engine_players_.push_back(h.computer);
     }
 }
 
@@ -399,7 +441,12 @@ void Hub::computer_answer(const std::string& id, std::size_t at, int place) {
     ServerMatch& sm = *h->match;
     if (sm.log_size() != at || sm.awaited() != Side::computer) return;
     const int card = sm.session().round().state().card_at(Side::computer, place);
-    if (!sm.move(Side::computer, from_seat::Play{card})) ++metrics_.moves_total;
+    // A player that stood in for a broken engine made this play: the seats hear it was automatic.
+    const bool automatic = h->computer && h->computer->chose_automatically();
+    if (!sm.move(Side::computer, from_seat::Play{card}, automatic)) {
+        ++metrics_.moves_total;
+        if (automatic) ++metrics_.auto_moves_total;
+    }
     settle(*h);
 }
 
@@ -413,6 +460,7 @@ void Hub::end(Held& h, const char* why) {
             tokens_.erase(digest);
     }
     if (!h.match->record().code.empty()) codes_.erase(h.match->record().code);
+    if (h.computer) thinker_.release(std::move(h.computer));
     matches_.erase(id);
     --metrics_.matches;
 }
@@ -475,12 +523,7 @@ std::size_t Hub::restore() {
             continue;
         }
         const MatchRecord& r = h->match->record();
-        if (h->match->against_computer()) {
-            OpponentSettings settings;
-            settings.seed = shuffle_.below(1 << 30);
-            settings.time_budget_ms = options_.think_ms;
-            h->computer = make_opponent(r.opponent, settings);
-        }
+        if (h->match->against_computer()) make_computer(*h);
         const std::int64_t now = now_();
         for (const Side s : {Side::human, Side::computer}) {
             const std::string& digest = r.token_digests[seat(s)];

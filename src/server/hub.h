@@ -38,8 +38,15 @@ struct HubOptions {
     // opponents' registry: an engine registered there under a name of its
     // own plays here once its name is added.
     std::vector<std::string> computers{"standard", "expert"};
+    // Those of the computers that run a program each (an engine), and how
+    // many of those programs may run at once: create is refused beyond.
+    std::vector<std::string> engines;
+    int max_engines = 8;
     // The budget of a computer player's move.
     double think_ms = 200;
+    // An engine's clock a move: a program has to read, think and write, so
+    // it gets more than our own players' budget.
+    double engine_ms = 1000;
 };
 
 // One connection, as the hub sees it.
@@ -57,6 +64,9 @@ class Thinker {
 public:
     virtual ~Thinker() = default;
     virtual void think(std::shared_ptr<Opponent> player, const PlayerView& view, std::function<void(int)> done) = 0;
+    // Lets a player go whose end may take a while (an engine's program is
+    // given time to exit): by default here and now.
+    virtual void release(std::shared_ptr<Opponent> player) { player.reset(); }
 };
 
 class Hub {
@@ -96,6 +106,8 @@ public:
     const Metrics& metrics() const { return metrics_; }
     std::size_t match_count() const { return matches_.size(); }
     std::size_t client_count() const { return clients_.size(); }
+    // Engine players alive now (each runs its program, or will at its first move).
+    std::size_t engines_running();
 
 private:
     struct Client;
@@ -110,6 +122,10 @@ private:
     // and its computer player going.
     void settle(Held& h);
     void computer_answer(const std::string& match, std::size_t at, int place);
+    bool is_engine(const std::string& name) const;
+    // The computer player of h's match, made afresh (the standard one for a
+    // name this server does not have, as after a restart without its engine).
+    void make_computer(Held& h);
     void seat_client(Held& h, Side side, Client& c);
     void leave_seat(Held& h, Side side);
     void end(Held& h, const char* why);
@@ -140,6 +156,8 @@ private:
     std::unordered_map<std::string, std::string> codes_;                    // code -> match
     std::unordered_map<std::string, std::pair<std::string, Side>> tokens_;  // token digest -> seat
     std::unordered_map<std::string, int> per_address_;
+    // Every engine player made; a worker still thinking keeps one alive after its match.
+    std::vector<std::weak_ptr<Opponent>> engine_players_;
     struct Guesses {
         std::int64_t since = 0;
         int count = 0;

@@ -17,6 +17,10 @@ public:
             boost::asio::post(sockets_, [done = std::move(done), place] { done(place); });
         });
     }
+    // The last hold of an engine player ends on a worker, which waits for its program to exit.
+    void release(std::shared_ptr<Opponent> player) override {
+        boost::asio::post(pool_, [player = std::move(player)]() mutable { player.reset(); });
+    }
     void stop() { pool_.stop(); }
 
 private:

@@ -17,6 +17,11 @@ constexpr const char* kHelp =
     "  --resume-time SECONDS  how long a dropped seat's place is kept (default 600)\n"
     "  --per-address N        connections open at once from one address (default 64)\n"
     "  --think-threads N      worker threads of the computer players (default 1)\n"
+    "  --engine NAME=COMMAND  seats a program that speaks the seat protocol as the computer\n"
+    "                         player NAME (repeatable); COMMAND is split like a shell's words\n"
+    "                         but never run by a shell\n"
+    "  --max-engines N        engine programs running at once (default 8)\n"
+    "  --engine-time MS       an engine's clock a move, in milliseconds (default 1000)\n"
     "  -h, --help             this text\n";
 
 template <class T>
@@ -58,6 +63,20 @@ std::optional<ServerOptions> parse_server_options(int argc, char** argv, std::st
             good = number(value, o.hub.per_address) && o.hub.per_address > 0;
         } else if (arg == "--think-threads") {
             good = number(value, o.think_threads) && o.think_threads > 0 && o.think_threads <= 256;
+        } else if (arg == "--engine") {
+            std::string why;
+            auto engine = parse_server_engine(value, o.engines, &why);
+            if (!engine) {
+                *message = "velvaro-server: " + why + "\n";
+                return std::nullopt;
+            }
+            o.hub.computers.push_back(engine->name);
+            o.hub.engines.push_back(engine->name);
+            o.engines.push_back(std::move(*engine));
+        } else if (arg == "--engine-time") {
+            good = number(value, o.hub.engine_ms) && o.hub.engine_ms >= 1 && o.hub.engine_ms <= 600000;
+        } else if (arg == "--max-engines") {
+            good = number(value, o.hub.max_engines) && o.hub.max_engines > 0 && o.hub.max_engines <= 4096;
         } else {
             *message = "velvaro-server: unknown option " + std::string(arg) + " (see --help)\n";
             return std::nullopt;

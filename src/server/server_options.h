@@ -2,8 +2,10 @@
 // The server's command line.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "server/hub.h"
+#include "server/server_engines.h"
 
 namespace velvaro::server {
 
@@ -13,6 +15,8 @@ struct ServerOptions {
     std::string store;  // empty: the SQLite file in the data folder
     unsigned think_threads = 1;
     HubOptions hub;
+    // Programs seated as computer players; their names are in hub.computers too.
+    std::vector<ServerEngine> engines;
 };
 
 // The options, or none with *message set to what to print (the help, or
