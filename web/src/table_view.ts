@@ -17,8 +17,8 @@ export class TableView {
   private readonly played = h('div', { class: 'played', role: 'group' });
   private readonly hand = h('div', { class: 'my-hand', role: 'group' });
   private readonly round = h('p', { class: 'round' });
-  private readonly youScore = h('p', { class: 'score you' });
-  private readonly otherScore = h('p', { class: 'score other' });
+  private readonly youScore = h('p', { class: 'tally you' });
+  private readonly otherScore = h('p', { class: 'tally other' });
   readonly status = h('p', { class: 'status', id: 'status' });
   private readonly keys = h('p', { class: 'keys' });
 
