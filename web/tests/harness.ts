@@ -79,6 +79,8 @@ export async function openBrowser(width: number, height: number, locale = 'en-GB
     viewport: { width, height },
     locale,
     reducedMotion: 'reduce',
+    // The page's Content-Security-Policy forbids inline scripts; axe-core is injected as one.
+    bypassCSP: true,
   });
   context.setDefaultTimeout(20000);
   // Every text the live region is given, in order.
@@ -123,7 +125,7 @@ export async function nextWait(page: Page, turnsSeen: number): Promise<{ await: 
   await page.waitForFunction(
     (seen) => {
       const d = document.body.dataset;
-      return (d.await === 'play' && Number(d.turns) > seen) || d.await === 'score' || d.await === 'start';
+      return (d.await === 'play' && Number(d.turns) > seen) || d.await === 'score';
     },
     turnsSeen,
     { timeout: 30000 },
