@@ -45,6 +45,7 @@ export class Connection {
   // Ends the seat: the token is forgotten, and the next connect starts afresh.
   reset(): void {
     this.wanted = false;
+    this.retry = 0;
     sessionStorage.removeItem(tokenKey);
     window.clearTimeout(this.timer);
     const ws = this.ws;

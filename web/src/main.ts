@@ -117,7 +117,11 @@ function render(): void {
 function focusScreen(): void {
   if (screen === 'table') table.slots.find((b) => !b.hidden)?.focus();
   else if (screen === 'score') (document.querySelector('#score .choices button') as HTMLElement | null)?.focus();
-  else if (screen === 'waiting') byId('friend-code').setAttribute('tabindex', '-1'), byId('friend-code').focus();
+  else if (screen === 'waiting') {
+    const code = byId('friend-code');
+    code.setAttribute('tabindex', '-1');
+    code.focus();
+  }
 }
 
 // ---- starting a match ----
@@ -222,8 +226,25 @@ async function pump(): Promise<void> {
   document.body.dataset.await = screen === 'table' && game.turn === 'you' ? 'play' : screen;
 }
 
+// What the referee does not repeat to a seat that comes back: who the other
+// side is, and the rounds already played.
+interface SavedSeat {
+  other: Other;
+  names: Game['names'];
+  history: Game['history'];
+}
+
 function saveSeat(): void {
-  sessionStorage.setItem(store.seat, JSON.stringify({ other, names: game.names }));
+  const seat: SavedSeat = { other, names: game.names, history: game.history };
+  sessionStorage.setItem(store.seat, JSON.stringify(seat));
+}
+
+function savedSeat(): SavedSeat | null {
+  try {
+    return JSON.parse(sessionStorage.getItem(store.seat) ?? 'null') as SavedSeat | null;
+  } catch {
+    return null;
+  }
 }
 
 async function handle(m: ToSeat): Promise<void> {
@@ -305,6 +326,7 @@ async function handle(m: ToSeat): Promise<void> {
     }
     case 'round_end':
       game.apply(m);
+      saveSeat();
       speak(say.roundOver(other, game.points.you, game.points.other));
       await pause(3);
       scoreWaiting = false;
@@ -315,10 +337,11 @@ async function handle(m: ToSeat): Promise<void> {
       if (screen === 'score') render();
       return;
     case 'state': {
-      const seat = JSON.parse(sessionStorage.getItem(store.seat) ?? 'null') as { other: Other; names: Game['names'] } | null;
+      const seat = savedSeat();
       if (seat) {
         other = seat.other;
         game.names = seat.names;
+        game.history = seat.history ?? [];
       }
       game.apply(m);
       show(game.roundOver ? 'score' : 'table');
@@ -405,7 +428,7 @@ show('start');
 // A seat of this tab, after a reload or a drop: take it back at once.
 const joinCode = new URLSearchParams(location.search).get('join');
 if (Connection.hasToken()) {
-  const seat = JSON.parse(sessionStorage.getItem(store.seat) ?? 'null') as { other: Other } | null;
+  const seat = savedSeat();
   if (seat) other = seat.other;
   connection.connect(savedName());
 } else if (joinCode && savedName()) {
