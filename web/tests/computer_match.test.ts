@@ -4,24 +4,19 @@
 // screen, the table waiting for the player and the score screen.
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
-import { after, before, describe, test } from 'node:test';
-import { type Server, axeProblems, liveLog, nextWait, openBrowser, startServer } from './harness';
+import { describe, test } from 'node:test';
+import { axeProblems, liveLog, nextWait, openBrowser, useServer } from './harness';
 
 // Set to a folder (docs/) to keep the screens as web-SCREEN-WIDTHxHEIGHT.png.
 const shots = process.env.VELVARO_WEB_SCREENSHOTS;
 const cardName = /^(Ace|Two|Three|Four|Five|Six|Seven|Jack|Knight|King) of (Coins|Cups|Batons|Swords)$/;
 
 describe('a match against the standard computer, by keyboard', { timeout: 240000 }, () => {
-  let server: Server;
-  before(async () => {
-    server = await startServer();
-  });
-  after(async () => {
-    await server.stop();
-  });
+  const served = useServer();
 
   for (const [width, height] of [[360, 640], [1920, 1080]] as const) {
     test(`at ${width} x ${height}`, async () => {
+    const server = served();
       const browser = await openBrowser(width, height);
       const { page } = browser;
       const shot = async (screen: string) => {

@@ -6,9 +6,9 @@
 // link.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { type Server, ScriptedSeat, axeProblems, liveLog, nextWait, openBrowser, startServer } from './harness';
+import { ScriptedSeat, axeProblems, liveLog, nextWait, openBrowser, useServer } from './harness';
 
 // The desktop's Italian card names, from its catalogue.
 const catalogue = readFileSync(fileURLToPath(new URL('../../translations/velvaro_it.ts', import.meta.url)), 'utf8');
@@ -17,15 +17,10 @@ const italianCards = new Set(
 );
 
 describe('a browser against a scripted seat', { timeout: 240000 }, () => {
-  let server: Server;
-  before(async () => {
-    server = await startServer();
-  });
-  after(async () => {
-    await server.stop();
-  });
+  const served = useServer();
 
   test('opens a friend match in Italian, resumes after a reload, plays it out', async () => {
+    const server = served();
     assert.equal(italianCards.size, 40);
     const browser = await openBrowser(800, 900, 'it-IT');
     const { page } = browser;
@@ -91,6 +86,7 @@ describe('a browser against a scripted seat', { timeout: 240000 }, () => {
   });
 
   test('joins from the link a friend sent', async () => {
+    const server = served();
     const browser = await openBrowser(360, 640);
     const { page } = browser;
     const carl = new ScriptedSeat(server.port, 'Carl');

@@ -9,6 +9,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { type BrowserContext, type Page, chromium } from 'playwright-core';
+import { after, before } from 'node:test';
 import WebSocket from 'ws';
 
 const require = createRequire(import.meta.url);
@@ -57,6 +58,22 @@ export async function startServer(): Promise<Server> {
       }
       rmSync(dir, { recursive: true, force: true });
     },
+  };
+}
+
+// A server for the tests of the enclosing describe, started before them and
+// stopped after them.
+export function useServer(): () => Server {
+  let server: Server | undefined;
+  before(async () => {
+    server = await startServer();
+  });
+  after(async () => {
+    await server?.stop();
+  });
+  return () => {
+    if (!server) throw new Error('the server has not started');
+    return server;
   };
 }
 

@@ -5,8 +5,8 @@
 import assert from 'node:assert/strict';
 import { connect } from 'node:net';
 import { gunzipSync } from 'node:zlib';
-import { after, before, describe, test } from 'node:test';
-import { type Server, startServer } from './harness';
+import { describe, test } from 'node:test';
+import { useServer } from './harness';
 
 interface Reply {
   status: number;
@@ -38,15 +38,10 @@ function request(port: number, target: string, headers: Record<string, string> =
 }
 
 describe('the server serves the web table', () => {
-  let server: Server;
-  before(async () => {
-    server = await startServer();
-  });
-  after(async () => {
-    await server.stop();
-  });
+  const served = useServer();
 
   test('the page, never kept without asking, and its hashed assets, kept a year, gzipped on request', async () => {
+    const server = served();
     const page = await request(server.port, '/?join=ABCDEFG');
     assert.equal(page.status, 200);
     assert.match(page.headers['content-type'], /^text\/html/);
@@ -77,6 +72,7 @@ describe('the server serves the web table', () => {
   });
 
   test('targets that try to leave the web folder get nothing from outside it', async () => {
+    const server = served();
     const cases: [string, number][] = [
       ['/../../../../etc/passwd', 400],
       ['/assets/../../velvaro-server', 400],
