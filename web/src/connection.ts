@@ -35,11 +35,13 @@ export class Connection {
     return this.ws?.readyState === WebSocket.OPEN;
   }
 
+  // Opens the connection and says hello; on an open connection whose hello
+  // was refused (a name the server would not take), says it again.
   connect(name: string): void {
     this.name = name;
     this.wanted = true;
-    if (this.ws) return;
-    this.dial();
+    if (!this.ws) this.dial();
+    else if (this.open) this.hello();
   }
 
   // Ends the seat: the token is forgotten, and the next connect starts afresh.
