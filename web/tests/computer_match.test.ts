@@ -70,6 +70,9 @@ describe('a match against the standard computer, by keyboard', { timeout: 240000
             const names = await page.locator('.card-button:not([hidden])').evaluateAll((bs) => bs.map((b) => b.getAttribute('aria-label')));
             assert.equal(names.length, 3);
             for (const n of names) assert.match(n ?? '', cardName);
+            // The other hand, the deck and the trump are named as on the desktop.
+            assert.match((await page.getAttribute('.other-hand', 'aria-label')) ?? '', /^Computer's hand: [23] cards, face down$/);
+            assert.match((await page.getAttribute('.deck', 'aria-label')) ?? '', /^Deck, 3[34] cards\. Trump: [A-Za-z ]+$/);
             // The arrows move the focus over the cards; the focus is visible.
             await page.keyboard.press('ArrowRight');
             await page.keyboard.press('ArrowRight');
