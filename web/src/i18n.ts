@@ -50,6 +50,7 @@ const webItalian: Record<string, string> = {
   'No match waits with that code.': 'Nessuna partita aspetta con quel codice.',
   'That match has both its players.': 'Quella partita ha già i suoi due giocatori.',
   'Choose a language': 'Scegli una lingua',
+  'Time left: %1 s': 'Tempo rimasto: %1 s',
 };
 
 let lang: Lang = 'en';

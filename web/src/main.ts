@@ -172,6 +172,7 @@ function playSlot(slot: number): void {
   const card = game.hand[slot];
   if (screen !== 'table' || busy || game.turn !== 'you' || !card || !game.legal.includes(card)) return;
   game.turn = null;
+  table.showClock(null);
   connection.send({ type: 'play', card });
   table.render(game, other, false);
 }
@@ -198,7 +199,26 @@ function slide(el: HTMLElement | null, from: DOMRect | null, reverse = false): P
   return el.animate(frames, { duration: slideMs(), easing: 'ease-out', fill: 'forwards' }).finished.then(() => undefined);
 }
 
+// The referee plays for a side whose time runs out: the player sees the
+// time left, counted from when the turn arrived.
+let clockTimer: number | undefined;
+function startClock(ms: number, from: number): void {
+  window.clearInterval(clockTimer);
+  const deadline = from + ms;
+  const tick = () => {
+    if (game.turn !== 'you') {
+      window.clearInterval(clockTimer);
+      table.showClock(null);
+      return;
+    }
+    table.showClock(Math.max(0, Math.ceil((deadline - performance.now()) / 1000)));
+  };
+  clockTimer = window.setInterval(tick, 1000);
+  tick();
+}
+
 function receive(m: ToSeat): void {
+  if (m.type === 'turn') m.received = performance.now();
   if (m.type === 'welcome') {
     welcomed = true;
     runPending();
@@ -290,6 +310,7 @@ async function handle(m: ToSeat): Promise<void> {
     case 'turn':
       game.apply(m);
       document.body.dataset.turns = String(Number(document.body.dataset.turns ?? 0) + 1);
+      if (typeof m.clock_ms === 'number') startClock(m.clock_ms, Number(m.received));
       table.render(game, other, true);
       speak(say.yourTurn());
       return;

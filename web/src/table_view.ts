@@ -20,6 +20,7 @@ export class TableView {
   private readonly youScore = h('p', { class: 'tally you' });
   private readonly otherScore = h('p', { class: 'tally other' });
   readonly status = h('p', { class: 'status', id: 'status' });
+  private readonly clock = h('p', { class: 'clock', id: 'clock' });
   private readonly keys = h('p', { class: 'keys' });
 
   constructor(onCard: (slot: number) => void) {
@@ -33,7 +34,7 @@ export class TableView {
     this.root = h(
       'section',
       { id: 'table', class: 'screen table', hidden: true },
-      h('div', { class: 'scores' }, this.otherScore, this.round, this.youScore),
+      h('div', { class: 'scores' }, this.otherScore, h('div', { class: 'centre' }, this.round, this.clock), this.youScore),
       this.otherHand,
       h('div', { class: 'middle' }, this.deck, this.played),
       this.hand,
@@ -98,6 +99,12 @@ export class TableView {
       if (img && img.getAttribute('src') !== faceUrl(card)) img.src = faceUrl(card);
     });
     this.keys.textContent = tw('Keys: 1, 2, 3 play a card; Left and Right move between your cards; L says the last hand.');
+  }
+
+  // The time left for the player's move, or nothing when it is not theirs.
+  showClock(seconds: number | null): void {
+    this.clock.textContent = seconds === null ? '' : tw('Time left: %1 s', seconds);
+    this.clock.classList.toggle('short', seconds !== null && seconds <= 10);
   }
 
   // Where a card of this side comes from, for its slide to the middle.
