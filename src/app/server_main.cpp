@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 #include <exception>
+#include <filesystem>
 #include <string>
 
 #include "engine/engine_opponent.h"
@@ -10,6 +11,7 @@
 #include "server/server_engines.h"
 #include "server/secrets.h"
 #include "server/server_options.h"
+#include "server/static_files.h"
 #include "server/ws_server.h"
 
 namespace {
@@ -24,6 +26,13 @@ void log_line(const std::string& text) {
 std::int64_t now_ms() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+// The web table beside this program, or in its prefix.
+std::filesystem::path web_root_here() {
+    std::error_code ec;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : velvaro::server::find_web_root(program.parent_path());
 }
 
 }  // namespace
@@ -51,6 +60,15 @@ int main(int argc, char** argv) {
         hub.restore();
         const asio::ip::tcp::endpoint at(asio::ip::make_address(options->host), options->port);
         WsServer server(io, hub, at);
+        // The web table, found beside the program (build tree) or in its prefix's share/.
+        const auto web_root = web_root_here();
+        const StaticFiles web = StaticFiles::load(web_root);
+        if (!web.empty()) {
+            server.serve_web(&web);
+            log_line("serving the web table from " + web_root.string() + " (" + std::to_string(web.size()) + " files)");
+        } else {
+            log_line("no web table found beside the program: / answers 404");
+        }
         log_line("listening on ws://" + options->host + ":" + std::to_string(server.port()) + "/ws");
         std::fflush(stderr);
 
