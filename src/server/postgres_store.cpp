@@ -119,6 +119,11 @@ bool blank_password(char* address) {
 PostgresStore::PostgresStore(std::string conninfo) : conninfo_(std::move(conninfo)), conn_(conninfo_) {
     PGconn* db = conn_.db;
     run(db, "SET client_min_messages = warning");
+    // As with SQLite's synchronous=NORMAL: a commit is not waited for on
+    // the disk. A server process killed at any moment loses nothing (the
+    // database holds every commit, and the other processes see it at once);
+    // a crash of the database's machine may lose its last moments.
+    run(db, "SET synchronous_commit = off");
     // Processes that start together make the tables once, one after the other.
     run(db, "BEGIN");
     query(db, "SELECT pg_advisory_xact_lock(8473)");
