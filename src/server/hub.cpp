@@ -247,8 +247,15 @@ void Hub::hello(Client& c, const from_seat::Hello& m) {
         if (Client* o = client(old)) o->match.clear();
         drop(old, true);
     }
-    // What the seat is told must be stored already.
+    // What the seat is told must be stored already. With a shared store
+    // the flush may find the match moved on, or ended, by another process.
+    const std::string match_id = seat_it->second.first;
     flush();
+    h = held(match_id);
+    if (!h) {
+        c.said_hello = false;
+        return error(c, ErrorCode::bad_token, "that token's match has ended: say hello without one");
+    }
     send(c, to_seat::Welcome{kProtocolVersion, *m.token});
     seat_client(*h, side, c);
     const ServerMatch& sm = *h->match;
@@ -376,6 +383,18 @@ void Hub::match_move(Client& c, const FromSeat& m) {
 }
 
 void Hub::settle(Held& h) {
+    update(h);
+    // Last: a flush may rebuild the match, or forget it, when another
+    // process moved first.
+    if (!defer_) {
+        flush();
+    } else if (!flush_due_) {
+        flush_due_ = true;
+        defer_([this] { flush(); });
+    }
+}
+
+void Hub::update(Held& h) {
     ServerMatch& sm = *h.match;
     // Stored before anything is sent: a seat never sees what a restart would lose.
     if (auto entries = sm.take_log(); !entries.empty()) {
@@ -400,12 +419,6 @@ void Hub::settle(Held& h) {
             }
             if (c) unsent_.push_back({c->id, sm.id(), encode(m)});
         }
-    }
-    if (!defer_) {
-        flush();
-    } else if (!flush_due_) {
-        flush_due_ = true;
-        defer_([this] { flush(); });
     }
     const bool computer_turn = sm.against_computer() && awaited == Side::computer;
     if (new_turn) h.deadline = now_() + options_.move_ms;

@@ -125,6 +125,9 @@ private:
     // Stores what the match logged, sends what it said, and sets its clock
     // and its computer player going.
     void settle(Held& h);
+    // settle() but for the storing and sending: the match's clock, its end
+    // and its computer player.
+    void update(Held& h);
     void computer_answer(const std::string& match, std::size_t at, int place);
     bool is_engine(const std::string& name) const;
     // The computer player of h's match, made afresh (the standard one for a
