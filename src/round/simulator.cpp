@@ -71,13 +71,12 @@ int run_simulation(const SimOptions& options, PictureSource& pictures, std::ostr
     MatchState match;
     InstantPacer pacer;
     InstantTicker ticker;
-    SilentDevice card_sound;
     ObserverList observers;
     std::ostream null_stream(nullptr);
     TraceWriter trace(trace_out ? *trace_out : null_stream);
     if (trace_out) observers.add(trace);
 
-    Game game({surface, match, deal_rng, pacer, ticker, card_sound, dir, [] { return 2; }, &observers,
+    Game game({surface, match, deal_rng, pacer, ticker, dir, [] { return 2; }, &observers,
                options.seed ^ kComputerSeedMix});
     game.set_computer_opponent(options.computer);
     game.set_computer_node_budget(options.computer_nodes);

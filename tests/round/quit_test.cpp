@@ -42,10 +42,9 @@ TEST_P(QuitIn, EndsTheRoundCleanly) {
     Surface surface(pictures, 1.0);
     MatchState match;
     SeededRandom rng(7);
-    SilentDevice sound;
     QTemporaryDir dir;
     ObserverList observers;
-    Game game({surface, match, rng, pacer, ticker, sound, dir.path().toStdString(), [] { return 2; },
+    Game game({surface, match, rng, pacer, ticker, dir.path().toStdString(), [] { return 2; },
                &observers});
     Bot bot(game, make_opponent("standard", seeded(8)));
     StopAt stop(bot, at == "pause" || at == "slide" ? "none" : at);

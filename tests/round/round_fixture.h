@@ -1,12 +1,11 @@
 #pragma once
 // A whole table without a window: fake pictures, an 800 x 600 surface,
-// clocks that go on at once, a silent card sound and a bot for the human.
+// clocks that go on at once and a bot for the human.
 #include <QTemporaryDir>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "options/media_device.h"
 #include "round/bot.h"
 #include "round/game.h"
 #include "round/observer_list.h"
@@ -61,7 +60,7 @@ struct Table {
                    Pacer* pacer_override = nullptr, Ticker* ticker_override = nullptr)
         : rng(seed),
           game({surface, match, rng, pacer_override ? *pacer_override : pacer,
-                ticker_override ? *ticker_override : ticker, sound, dir.path().toStdString(),
+                ticker_override ? *ticker_override : ticker, dir.path().toStdString(),
                 [] { return 2; }, &observers, seed + 2}),
           bot(game, make_opponent(human, seeded(seed + 1))) {
         observers.add(log);
@@ -75,7 +74,6 @@ struct Table {
     SeededRandom rng;
     InstantPacer pacer;
     InstantTicker ticker;
-    SilentDevice sound;
     EventLog log;
     ObserverList observers;
     Game game;
