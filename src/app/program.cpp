@@ -99,7 +99,9 @@ Program::Program(ProgramConfig config)
     // play closes an open panel, as a click on the table does.
     connect(&w, &frmtable::table_key, &panels_, &Panels::hide_all);
     auto* table = new GameTable(*game_);
-    keyboard_ = new KeyboardPlay(*table, w);
+    keyboard_ = new KeyboardPlay(*table, std::make_unique<WindowRings>(w), &w);
+    connect(&w, &frmtable::table_key, keyboard_, &KeyboardPlay::key);
+    connect(&w.view(), &TableView::pressed, keyboard_, &KeyboardPlay::mouse_used);
     new AccessibleTable(w.view(), *table, narrator_, *keyboard_);
     connect(&w, &frmtable::language_chosen, this, &Program::choose_language);
     new FullScreenKeys(w);
