@@ -60,7 +60,7 @@ RoundState RoundState::from_view(const PlayerView& v, const std::array<std::int8
         leader = a.side;
         const int human_card = a.side == Side::human ? a.card : b.card;
         const int computer_card = a.side == Side::human ? b.card : a.card;
-        std::array<int, 3> ignored{};
+        PerSide<int> ignored{};
         verifica(human_card, computer_card, r.trump_suit(), leader, ignored);
         ++r.tricks_[seat(leader)];
     }

@@ -25,9 +25,9 @@ public:
                         std::to_string(hand[0]) + " " + std::to_string(hand[1]) + " " + std::to_string(hand[2]) +
                         "]");
     }
-    void hand_won(int hand, Side winner, std::array<int, 3> points) override {
-        lines.push_back("hand " + std::to_string(hand) + " " + name(winner) + " " + std::to_string(points[1]) +
-                        " " + std::to_string(points[2]));
+    void hand_won(int hand, Side winner, PerSide<int> points) override {
+        lines.push_back("hand " + std::to_string(hand) + " " + name(winner) + " " + std::to_string(points[0]) +
+                        " " + std::to_string(points[1]));
     }
     void draw(Side s, int slot, int card) override {
         std::string line = "draw " + name(s) + " " + std::to_string(slot) + " " + std::to_string(card);
@@ -37,8 +37,8 @@ public:
         else
             lines.push_back(line);
     }
-    void round_end(std::array<int, 3> points) override {
-        lines.push_back("end " + std::to_string(points[1]) + " " + std::to_string(points[2]));
+    void round_end(PerSide<int> points) override {
+        lines.push_back("end " + std::to_string(points[0]) + " " + std::to_string(points[1]));
     }
 
 private:

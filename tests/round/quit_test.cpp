@@ -59,7 +59,7 @@ TEST_P(QuitIn, EndsTheRoundCleanly) {
         HeldTicker& t;
         std::string at;
         HoldLater(HeldPacer& p_, HeldTicker& t_, std::string a) : p(p_), t(t_), at(std::move(a)) {}
-        void hand_won(int hand, Side, std::array<int, 3>) override {
+        void hand_won(int hand, Side, PerSide<int>) override {
             if (hand == 2) (at == "pause" ? p.hold : t.hold) = true;
         }
     } hold_later(pacer, ticker, at);

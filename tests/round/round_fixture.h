@@ -21,7 +21,7 @@ public:
     std::vector<std::array<int, 3>> human_hands, computer_hands;  // hands at each play
     std::vector<int> human_draws, computer_draws;
     std::vector<Side> winners;
-    std::array<int, 3> final_points{};
+    PerSide<int> final_points{};  // by seat()
     std::function<void(const std::string&)> on_line;
 
     void add(std::string s) {
@@ -47,7 +47,7 @@ public:
         (s == Side::human ? human_draws : computer_draws).push_back(card);
         add(std::string("draw ") + name(s));
     }
-    void round_end(std::array<int, 3> points) override {
+    void round_end(PerSide<int> points) override {
         final_points = points;
         add("round_end");
     }

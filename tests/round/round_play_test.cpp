@@ -99,8 +99,8 @@ TEST_P(WholeRound, FollowsTheOrderOfPlayAndDealsEveryCardOnce) {
     }
     for (const auto& hand : log.human_hands) EXPECT_GT(std::count_if(hand.begin(), hand.end(), [](int x) { return x; }), 0);
 
-    EXPECT_EQ(log.final_points[1] + log.final_points[2], 120);
-    EXPECT_EQ(table.game.round().points()[1] + table.game.round().points()[2], 120);
+    EXPECT_EQ(log.final_points[0] + log.final_points[1], 120);
+    EXPECT_EQ(table.game.round().points(Side::human) + table.game.round().points(Side::computer), 120);
 
     // Each of the forty cards rustles as it lands, from the sound's start.
     QStringList rustles;
