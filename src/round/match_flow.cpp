@@ -17,7 +17,7 @@ void MatchFlow::round_finished() {
     const bool repeat = match_.replay_pending;
     const bool recorded_before = match_.result(match_.round_no).has_value();
     outcome_ = record_round(match_, game_.round().result());
-    if (!recorded_before) emit round_scored(score_of_round(match_, game_.round().points()[1], repeat));
+    if (!recorded_before) emit round_scored(score_of_round(match_, game_.round().points(Side::human), repeat));
     if (outcome_.match_over) winner_line_ = true;
     emit show_scores(outcome_);
 }
