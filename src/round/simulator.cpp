@@ -113,14 +113,15 @@ int run_simulation(const SimOptions& options, PictureSource& pictures, std::ostr
             QCoreApplication::processEvents();
             return kSimStuck;
         }
-        const int human = game.round().points(Side::human), computer = game.round().points(Side::computer);
-        if (human + computer != 120) {
-            errors << "velvaro-sim: round " << tally.rounds + 1 << " ended " << human << " to "
-                   << computer << ", not 120 points in all\n";
+        const int human_points = game.round().points(Side::human);
+        const int computer_points = game.round().points(Side::computer);
+        if (human_points + computer_points != 120) {
+            errors << "velvaro-sim: round " << tally.rounds + 1 << " ended " << human_points << " to "
+                   << computer_points << ", not 120 points in all\n";
             return kSimBadRound;
         }
         ++tally.rounds;
-        (computer > 60 ? tally.computer_wins : computer < 60 ? tally.human_wins : tally.draws)++;
+        (computer_points > 60 ? tally.computer_wins : computer_points < 60 ? tally.human_wins : tally.draws)++;
         return 0;
     };
 
