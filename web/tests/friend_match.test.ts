@@ -100,7 +100,11 @@ describe('a browser against a scripted seat', { timeout: 240000 }, () => {
       const start = await carl.next('match_start');
       assert.equal(start.other, 'Dora');
       await page.waitForSelector('#table:not([hidden])');
-      await page.waitForFunction(() => /Trump: /.test(document.getElementById('live')?.textContent ?? ''));
+      // Every announcement is kept: a later one may replace the deal's in the
+      // live region before a look at it comes round on a busy machine.
+      await page.waitForFunction(() =>
+        (window as unknown as { __live: string[] }).__live.some((text) => /Trump: /.test(text)),
+      );
       const w = await nextWait(page, 0);
       if (w.await === 'play') await page.keyboard.press('1');
       assert.match((await liveLog(page)).join('\n'), /Trump: [A-Za-z ]+\. (You lead|Carl leads)\./);
