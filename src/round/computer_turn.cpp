@@ -22,6 +22,10 @@ QCoro::Task<int> Game::computer_choice(PlayerView view) {
 }
 
 QCoro::Task<> Game::computer_turn() {
+    if (remote_) {
+        co_await remote_turn();
+        co_return;
+    }
     Surface& surface = s_.surface;
     const Layout& l = t_.layout;
     co_await ritardo(pauses::kComputerThinks);

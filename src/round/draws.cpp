@@ -27,6 +27,7 @@ QCoro::Task<> Game::draw_after_human_won(int p) {
     Surface& surface = s_.surface;
     const Layout& l = t_.layout;
     co_await wait_for_player(WaitFor::deck);
+    if (remote_) co_await arrival<to_seat::Drawn>(Who::you);
     give_human();
     if (p == 20) {
         show_back(surface, t_, l.deck_fan_spot(1));
@@ -39,6 +40,7 @@ QCoro::Task<> Game::draw_after_human_won(int p) {
         erase_box(surface, l.deck_fan_strip(1));
     }
     co_await ritardo(pauses::kDrawLong);
+    if (remote_) co_await arrival<to_seat::Drawn>(Who::other);
     give_computer();
     show_back(surface, t_, computer_spot());
 }
@@ -52,11 +54,13 @@ QCoro::Task<> Game::draw_after_computer_won(int p) {
         erase_box(surface, l.deck_fan_strip(2));
     }
     co_await ritardo(pauses::kDrawLong);
+    if (remote_) co_await arrival<to_seat::Drawn>(Who::other);
     give_computer();
     show_back(surface, t_, computer_spot());
     // A press on the deck during the computer's draw does not count: the
     // round awaits it only from here.
     co_await wait_for_player(WaitFor::deck);
+    if (remote_) co_await arrival<to_seat::Drawn>(Who::you);
     give_human();
     if (p == 20) {
         show_back(surface, t_, l.deck_spot());
