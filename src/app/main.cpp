@@ -55,6 +55,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velvaro: no display to show the game on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
         return 1;
     }
+    // Read before Qt sees them: QApplication takes -name/--name for itself
+    // (the window class on X11), and --name is the player's name here.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velvaro"));
     // Lets the desktop match the windows to velvaro.desktop and its icon.
@@ -65,7 +69,7 @@ int main(int argc, char** argv) {
     // Quitting is the program's own decision, never a side effect of a window.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    const velvaro::CommandLine command_line = velvaro::parse_command_line(QCoreApplication::arguments());
+    const velvaro::CommandLine command_line = velvaro::parse_command_line(arguments);
     if (command_line.help) {
         std::fputs(qPrintable(command_line.usage), stdout);
         return 0;

@@ -44,6 +44,8 @@ void Program::network_chosen(const NetworkDialog::Choice& choice) {
     config.name = choice.name;
     config.create = choice.create;
     config.code = choice.code;
+    // The code on stdout too: a script beside the game can pass it on.
+    config.print_code = true;
     if (network_dialog_ && network_dialog_->mode() == NetworkDialog::Mode::host) {
         hosted_.reset();
         server::EmbeddedServer::Config hosting;
