@@ -55,6 +55,8 @@ NetworkDialog::NetworkDialog(Mode mode, const QString& name, const QString& addr
     });
     connect(create_, &QRadioButton::toggled, this, &NetworkDialog::update_fields);
     update_fields();
+    // Wide enough for an address and the code's lines without wrapping them.
+    setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 34);
 }
 
 void NetworkDialog::update_fields() { code_->setEnabled(mode_ == Mode::join || join_->isChecked()); }
@@ -85,6 +87,7 @@ void NetworkDialog::show_waiting(const QString& code, const QStringList& address
     status_->setText(waiting_text_);
     status_->show();
     status_->setFocus();
+    adjustSize();
     buttons_->button(QDialogButtonBox::Ok)->setEnabled(false);
 }
 
@@ -92,6 +95,7 @@ void NetworkDialog::show_problem(const QString& sentence) {
     waiting_ = false;
     status_->setText(sentence);
     status_->show();
+    adjustSize();
     buttons_->button(QDialogButtonBox::Ok)->setEnabled(true);
 }
 
