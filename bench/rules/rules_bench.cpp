@@ -30,7 +30,7 @@ void BM_punti(benchmark::State& state) {
 BENCHMARK(BM_punti);
 
 void BM_verifica(benchmark::State& state) {
-    std::array<int, 3> points{};
+    PerSide<int> points{};
     int h = 1, c = 2;
     Side leader = Side::human;
     for (auto _ : state) {

@@ -2,27 +2,25 @@
 
 #include "access/player_table.h"
 #include "table/layout.h"
-#include "ui/table_view.h"
 
 namespace velvaro {
 
-KeyboardPlay::KeyboardPlay(PlayerTable& game, frmtable& window) : QObject(&window), game_(game), window_(window) {
-    connect(&window_, &frmtable::table_key, this, &KeyboardPlay::key);
-    // A player who goes back to the mouse no longer needs the ring.
-    connect(&window_.view(), &TableView::pressed, this, [this] {
-        used_keys_ = false;
-        show_ring();
-    });
+KeyboardPlay::KeyboardPlay(PlayerTable& game, std::unique_ptr<RingView> view, QObject* parent)
+    : QObject(parent), game_(game), view_(std::move(view)) {
     connect(&game_, &PlayerTable::table_changed, this, &KeyboardPlay::follow_table);
     connect(&game_, &PlayerTable::intro_changed, this, &KeyboardPlay::show_ring);
     // The table holds the keyboard: keys reach the window through it, and a
     // screen reader follows the card under the ring from there. While a hand
     // is collected the window is disabled and loses its focus; it comes back.
-    window_.view().setFocus();
+    view_->take_focus();
     connect(&game_, &PlayerTable::table_enabled_changed, this, [this](bool on) {
-        QWidget* focus = window_.focusWidget();
-        if (on && (!focus || focus == &window_.view())) window_.view().setFocus();
+        if (on && !view_->focus_elsewhere()) view_->take_focus();
     });
+}
+
+void KeyboardPlay::mouse_used() {
+    used_keys_ = false;
+    show_ring();
 }
 
 bool KeyboardPlay::held(int slot) const {
@@ -34,7 +32,6 @@ bool KeyboardPlay::ring_shown() const {
 }
 
 void KeyboardPlay::show_ring() {
-    TableView& view = window_.view();
     std::optional<QRectF> box;
     if (ring_shown()) {
         const Layout layout;
@@ -42,8 +39,7 @@ void KeyboardPlay::show_ring() {
     }
     // One ring: the hint's while the focus is on the hinted card, else the
     // focus's own.
-    view.set_mark(hinted_ ? box : std::nullopt);
-    view.set_focus_ring(hinted_ ? std::nullopt : box);
+    view_->show_rings(hinted_ ? box : std::nullopt, hinted_ ? std::nullopt : box);
 }
 
 void KeyboardPlay::show_hint(int slot) {

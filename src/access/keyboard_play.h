@@ -7,21 +7,24 @@
 // what a click at that moment would, and nothing when a click would do
 // nothing. A hint moves the focus to the card it names.
 #include <QObject>
+#include <memory>
 
-#include "ui/table_window.h"
+#include "access/ring_view.h"
+#include "table/table_key.h"
 
 namespace velvaro {
 
 class PlayerTable;
-class TableView;
 
 class KeyboardPlay : public QObject {
     Q_OBJECT
 public:
-    // game and window outlive this object, the window's child.
-    KeyboardPlay(PlayerTable& game, frmtable& window);
+    // game outlives this object.
+    KeyboardPlay(PlayerTable& game, std::unique_ptr<RingView> view, QObject* parent = nullptr);
 
     void key(TableKey key);
+    // A player who goes back to the mouse no longer needs the ring.
+    void mouse_used();
 
     // The slot 1..3 the ring is on, and whether it shows: only once the
     // player has used a key, and only over a hand that holds cards.
@@ -47,7 +50,7 @@ private:
     void show_ring();
 
     PlayerTable& game_;
-    frmtable& window_;
+    std::unique_ptr<RingView> view_;
     int slot_ = 1;
     bool used_keys_ = false;
     bool hinted_ = false;  // the ring is the hint's, on the card it names

@@ -5,6 +5,7 @@
 // back with its token and checks that the state it is given holds every
 // play it had seen: a move acknowledged and then lost would show there.
 //   velvaro-load --server ws://127.0.0.1:PORT --matches N --seconds S [--pace MS] [--resume]
+//                [--split ws://127.0.0.1:PORT2]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -32,6 +33,9 @@ using namespace velvaro;
 struct Options {
     std::string host = "127.0.0.1";
     std::string port = "8473";
+    // With --split, the seat that joins each match connects here instead:
+    // the two seats of every match on two processes sharing one store.
+    std::string split_port;
     int matches = 100;
     int seconds = 30;
     int pace_ms = 1000;
@@ -128,7 +132,8 @@ void LoadSeat::connect() {
     writing_ = false;
     ws_.emplace(io_);
     auto resolver = std::make_shared<tcp::resolver>(io_);
-    resolver->async_resolve(o_.host, o_.port, [self = shared_from_this(), resolver, gen = gen_](beast::error_code ec,
+    const std::string& port = index_ == 1 && !o_.split_port.empty() ? o_.split_port : o_.port;
+    resolver->async_resolve(o_.host, port, [self = shared_from_this(), resolver, gen = gen_](beast::error_code ec,
                                                                                                tcp::resolver::results_type r) {
         if (ec || gen != self->gen_) return self->dropped();
         beast::get_lowest_layer(*self->ws_).async_connect(r, [self, gen](beast::error_code e, const tcp::endpoint&) {
@@ -261,17 +266,20 @@ bool parse(int argc, char** argv, Options& o) {
         }
         if (i + 1 >= argc) return false;
         const std::string v = argv[++i];
-        if (a == "--server") {
+        if (a == "--server" || a == "--split") {
             const std::string prefix = "ws://";
             if (v.rfind(prefix, 0) != 0) return false;
             const std::string rest = v.substr(prefix.size());
             const auto colon = rest.rfind(':');
             if (colon == std::string::npos) return false;
-            o.host = rest.substr(0, colon);
-            o.port = rest.substr(colon + 1);
-            if (const auto slash = o.port.find('/'); slash != std::string::npos) o.port.resize(slash);
+            const std::string host = rest.substr(0, colon);
+            std::string port = rest.substr(colon + 1);
+            if (const auto slash = port.find('/'); slash != std::string::npos) port.resize(slash);
             // Loopback only: a load is never turned on someone else's server.
-            if (o.host != "127.0.0.1" && o.host != "localhost" && o.host != "::1") return false;
+            if (host != "127.0.0.1" && host != "localhost" && host != "::1") return false;
+            if (a == "--split" && host != o.host) return false;
+            (a == "--server" ? o.port : o.split_port) = port;
+            if (a == "--server") o.host = host;
         } else if (a == "--matches") {
             o.matches = std::stoi(v);
         } else if (a == "--seconds") {
@@ -291,8 +299,10 @@ int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
         std::fputs("Usage: velvaro-load --server ws://127.0.0.1:PORT --matches N --seconds S [--pace MS] [--resume]\n"
+                   "                    [--split ws://127.0.0.1:PORT2]\n"
                    "Plays N friend matches at once on a server on this machine, a move every MS milliseconds\n"
-                   "(default 1000) in each, for S seconds; --resume comes back by token when a connection drops.\n",
+                   "(default 1000) in each, for S seconds; --resume comes back by token when a connection drops.\n"
+                   "--split seats the joining side of every match on a second server that shares the store.\n",
                    stderr);
         return 2;
     }

@@ -19,6 +19,7 @@
 #include "options/wave_device.h"
 #include "ui/full_screen_keys.h"
 #include "play/model_round.h"
+#include "round/card_sound.h"
 #include "rules/deck.h"
 #include "ui/statistics_window.h"
 #include "ui/table_view.h"
@@ -68,7 +69,7 @@ Program::Program(ProgramConfig config)
     observers_.add(narrator_);
     hint_ = std::make_unique<HintAdvisor>(config_.hint_nodes, kHintSearchMs);
     observers_.add(*hint_);
-    game_ = std::make_unique<Game>(Game::Services{surface_, match_, rng, pacer, ticker, card_sound_device_,
+    game_ = std::make_unique<Game>(Game::Services{surface_, match_, rng, pacer, ticker,
                                                   paths_.data_dir.toStdString(),
                                                   [this] { return options_->speed(); }, &observers_,
                                                   // the real game's computer plays by chance unseen;
@@ -77,6 +78,7 @@ Program::Program(ProgramConfig config)
     // The narrator hears the table's waits with the observers, and the
     // round itself only as the player's side's messages.
     connect(game_.get(), &Game::shown, &narrator_, &TableNarrator::show);
+    new CardSound(*game_, card_sound_device_);
     flow_ = std::make_unique<MatchFlow>(*game_, match_, paths_.deck_file().toStdString());
     panels_.set_file_places(paths_.config_dir, paths_.data_dir);
     window_ = std::make_unique<frmtable>(surface_, *options_, panels_, program_icon());
@@ -98,7 +100,9 @@ Program::Program(ProgramConfig config)
     // play closes an open panel, as a click on the table does.
     connect(&w, &frmtable::table_key, &panels_, &Panels::hide_all);
     auto* table = new GameTable(*game_);
-    keyboard_ = new KeyboardPlay(*table, w);
+    keyboard_ = new KeyboardPlay(*table, std::make_unique<WindowRings>(w), &w);
+    connect(&w, &frmtable::table_key, keyboard_, &KeyboardPlay::key);
+    connect(&w.view(), &TableView::pressed, keyboard_, &KeyboardPlay::mouse_used);
     new AccessibleTable(w.view(), *table, narrator_, *keyboard_);
     connect(&w, &frmtable::language_chosen, this, &Program::choose_language);
     new FullScreenKeys(w);

@@ -3,13 +3,16 @@
 #include <cstdio>
 #include <ctime>
 #include <exception>
+#include <filesystem>
 #include <string>
 
 #include "engine/engine_opponent.h"
+#include "server/match_bus.h"
 #include "server/pool_thinker.h"
 #include "server/server_engines.h"
 #include "server/secrets.h"
 #include "server/server_options.h"
+#include "server/static_files.h"
 #include "server/ws_server.h"
 
 namespace {
@@ -26,6 +29,13 @@ std::int64_t now_ms() {
         .count();
 }
 
+// The web table beside this program, or in its prefix.
+std::filesystem::path web_root_here() {
+    std::error_code ec;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : velvaro::server::find_web_root(program.parent_path());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -38,6 +48,12 @@ int main(int argc, char** argv) {
         std::fputs(message.c_str(), ok ? stdout : stderr);
         return ok ? 0 : 2;
     }
+    // A password written in the address would show in the process list:
+    // it is blanked there (the options hold their own copy).
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--store" && blank_password(argv[i + 1]))
+            log_line("the password in --store is hidden from the process list now, but was visible until the "
+                     "server started: keep it in PGPASSFILE or ~/.pgpass instead");
     try {
         // Said from a worker thread; a line to stderr is written whole.
         register_server_engines(options->engines, log_line);
@@ -49,8 +65,29 @@ int main(int argc, char** argv) {
         // The moves read in one turn of the loop are stored in one commit.
         hub.set_deferral([&io](std::function<void()> f) { asio::post(io, std::move(f)); });
         hub.restore();
+        // With PostgreSQL, the moves other processes store are heard here.
+        std::unique_ptr<MatchBus> bus;
+        int exit_code = 0;
+        if (store->shared())
+            bus = std::make_unique<MatchBus>(
+                io, options->store, [&hub](const std::string& match, std::size_t version) { hub.heard(match, version); },
+                [&](const std::string& why) {
+                    // Without the other processes' moves this one would serve stale matches.
+                    log_line(why + ": stopping, the seats resume on another process");
+                    exit_code = 1;
+                    io.stop();
+                });
         const asio::ip::tcp::endpoint at(asio::ip::make_address(options->host), options->port);
         WsServer server(io, hub, at);
+        // The web table, found beside the program (build tree) or in its prefix's share/.
+        const auto web_root = web_root_here();
+        const StaticFiles web = StaticFiles::load(web_root);
+        if (!web.empty()) {
+            server.serve_web(&web);
+            log_line("serving the web table from " + web_root.string() + " (" + std::to_string(web.size()) + " files)");
+        } else {
+            log_line("no web table found beside the program: / answers 404");
+        }
         log_line("listening on ws://" + options->host + ":" + std::to_string(server.port()) + "/ws");
         std::fflush(stderr);
 
@@ -76,10 +113,13 @@ int main(int argc, char** argv) {
             velvaro::interrupt_engine_opponents();
             server.stop();
             clock.cancel();
+            if (bus) bus->stop();
         });
         io.run();
+        if (bus) bus->stop();
         velvaro::interrupt_engine_opponents();
         thinker.stop();
+        if (exit_code) return exit_code;
     } catch (const std::exception& e) {
         log_line(std::string("velvaro-server: ") + e.what());
         return 1;

@@ -1,8 +1,12 @@
 #pragma once
-// The table's round as access sees it: the game's round driver behind the
-// small interface the keyboard and the screen reader use.
+// The table's round and window as access sees them: the game's round driver
+// and the window's table view behind the small interfaces the keyboard and
+// the screen reader use.
 #include "access/player_table.h"
+#include "access/ring_view.h"
 #include "round/game.h"
+#include "ui/table_view.h"
+#include "ui/table_window.h"
 
 namespace velvaro {
 
@@ -20,6 +24,23 @@ public:
 
 private:
     Game& game_;
+};
+
+class WindowRings : public RingView {
+public:
+    explicit WindowRings(frmtable& window) : window_(window) {}
+    void show_rings(std::optional<QRectF> mark, std::optional<QRectF> focus_ring) override {
+        window_.view().set_mark(mark);
+        window_.view().set_focus_ring(focus_ring);
+    }
+    void take_focus() override { window_.view().setFocus(); }
+    bool focus_elsewhere() const override {
+        const QWidget* focus = window_.focusWidget();
+        return focus && focus != &window_.view();
+    }
+
+private:
+    frmtable& window_;
 };
 
 }  // namespace velvaro

@@ -35,8 +35,8 @@ void SeatView::receive(const ToSeat& message) {
         }
     } else if (const auto* won = std::get_if<HandWon>(&message)) {
         v.hands_played = static_cast<std::int8_t>(won->hand);
-        v.points[static_cast<int>(kMe)] = won->points.you;
-        v.points[static_cast<int>(other(kMe))] = won->points.other;
+        v.points[seat(kMe)] = won->points.you;
+        v.points[seat(other(kMe))] = won->points.other;
         v.led = 0;
     } else if (const auto* drawn = std::get_if<Drawn>(&message)) {
         if (v.deck_left > 0) --v.deck_left;

@@ -27,7 +27,7 @@ std::vector<ToSeat> ViewNarrator::tell(const PlayerView& view) {
         // when no card is on the table now.
         const Side winner = k + 1 < view.plays_made ? view.plays[static_cast<std::size_t>(k) + 1].side : me;
         out.push_back(HandWon{(k + 1) / 2, who(winner, me),
-                              {view.points[static_cast<int>(me)], view.points[static_cast<int>(other(me))]}});
+                              {view.points[seat(me)], view.points[seat(other(me))]}});
         if (deck_left_ == 0) continue;
         int drawn = 0;
         for (const int card : view.hand)

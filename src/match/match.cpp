@@ -60,12 +60,12 @@ std::string round_list_line(const MatchState& m, int k) {
 
 bool at_match_start(const MatchState& m) { return !m.result(1) && !m.result(2); }
 
-std::array<int, 3> rounds_taken(const MatchState& m) {
-    std::array<int, 3> taken{};
+PerSide<int> rounds_taken(const MatchState& m) {
+    PerSide<int> taken{};
     for (int k = 1; k <= m.round_no; ++k) {
         const std::optional<RoundResult>& r = m.result(k);
         const std::optional<Side> winner = r ? r->winner() : std::nullopt;
-        if (winner) ++taken[*winner == Side::human ? 1 : 2];
+        if (winner) ++taken[seat(*winner)];
     }
     return taken;
 }
@@ -84,12 +84,13 @@ RoundOutcome record_round(MatchState& m, const RoundResult& result) {
 
     // The counts always follow the recorded results, so a replayed round
     // counts once, with its new result.
-    const std::array<int, 3> taken = rounds_taken(m);
+    const PerSide<int> taken = rounds_taken(m);
     m.rounds_won = taken;
-    out.match_over = taken[1] >= 2 || taken[2] >= 2;
+    const int human = taken[seat(Side::human)], computer = taken[seat(Side::computer)];
+    out.match_over = human >= 2 || computer >= 2;
     out.continue_enabled = !out.match_over;
     if (out.match_over) {
-        out.match_winner = taken[1] < taken[2] ? Side::computer : Side::human;
+        out.match_winner = human < computer ? Side::computer : Side::human;
         m.rounds_won = {};
     }
     return out;

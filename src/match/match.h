@@ -9,6 +9,7 @@
 
 #include "rules/deck.h"
 #include "rules/round_result.h"
+#include "rules/side.h"
 
 namespace velvaro {
 
@@ -26,8 +27,8 @@ struct MatchState {
     std::optional<Deck> last_deal;
     bool last_deal_in_file = false;
     // Rounds each side has taken in the current match, always as recorded in
-    // round_results: [1] the human, [2] the computer.
-    std::array<int, 3> rounds_won{};
+    // round_results, by seat().
+    PerSide<int> rounds_won{};
 
     const std::optional<RoundResult>& result(int k) const;
     std::string round_name(int k) const;      // "Game", "Return Game", "Final Game", ...
@@ -61,7 +62,7 @@ std::string round_list_line(const MatchState& m, int k);
 bool at_match_start(const MatchState& m);
 
 // Rounds taken by each side among rounds 1..round_no: [1] human, [2] computer.
-std::array<int, 3> rounds_taken(const MatchState& m);
+PerSide<int> rounds_taken(const MatchState& m);
 
 // --- The score screen's bookkeeping at the end of a round.
 

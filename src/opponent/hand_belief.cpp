@@ -36,7 +36,7 @@ Side hand_winner(PlayRecord first, PlayRecord second, int trump_suit) {
     Side leader = first.side;
     const int human_card = first.side == Side::human ? first.card : second.card;
     const int computer_card = first.side == Side::human ? second.card : first.card;
-    std::array<int, 3> ignored{};
+    PerSide<int> ignored{};
     verifica(human_card, computer_card, trump_suit, leader, ignored);
     return leader;
 }

@@ -16,7 +16,6 @@ int MonteCarloOpponent::choose(const PlayerView& view) {
     belief_.read(view, false);
     SmallRandom rng(seed_ + 0x9e3779b97f4a7c15ULL * ++choices_);
     std::array<long, 3> sums{};
-    const int me = static_cast<int>(view.me);
     for (int k = 0; k < completions_; ++k) {
         // One completion of the hidden cards serves every card, so that the
         // cards are compared on the same deals.
@@ -26,7 +25,7 @@ int MonteCarloOpponent::choose(const PlayerView& view) {
             RoundState s = world;
             s.play(view.me, place);
             play_out(s, Policy::standard, rng);
-            sums[place] += s.points()[me];
+            sums[place] += s.points(view.me);
         }
     }
     int best = -1;

@@ -87,8 +87,8 @@ int play_out(RoundState& s, Policy policy, Random& rng) {
 }
 
 double round_value(const RoundState& s, Side me, double margin_weight) {
-    const int mine = s.points()[static_cast<int>(me)];
-    const int theirs = s.points()[static_cast<int>(other(me))];
+    const int mine = s.points(me);
+    const int theirs = s.points(other(me));
     const double outcome = mine > theirs ? 1.0 : mine == theirs ? 0.5 : 0.0;
     return outcome + margin_weight * (mine - theirs) / 120.0;
 }

@@ -11,8 +11,7 @@ MatchSession::MatchSession(Seat& human, Seat& computer, DealSource deals, std::s
       names_(std::move(names)), round_(human, computer, referee) {
     round_.set_recorder([this](const RoundResult& result) {
         outcome_ = record_round(match_, result);
-        const std::array<int, 3> taken = rounds_taken(match_);
-        return std::array<int, 2>{taken[1], taken[2]};
+        return rounds_taken(match_);
     });
 }
 
@@ -112,8 +111,8 @@ std::optional<ProtocolError> MatchSession::receive(Side from, const FromSeat& me
 to_seat::State MatchSession::state_for(Side me) const {
     to_seat::State st = round_.state_for(me);
     st.match = match_id_;
-    const std::array<int, 3> taken = rounds_taken(match_);
-    st.rounds_won = {taken[static_cast<int>(me)], taken[static_cast<int>(other(me))]};
+    const PerSide<int> taken = rounds_taken(match_);
+    st.rounds_won = {taken[seat(me)], taken[seat(other(me))]};
     return st;
 }
 

@@ -62,7 +62,7 @@ public:
         deck_ = r.deck_left();
         trump_ = r.trump_card();
         on_table_ = {r.on_table(Side::human), r.on_table(Side::computer)};
-        points_ = {0, r.points(Side::human), r.points(Side::computer)};
+        points_ = {r.points(Side::human), r.points(Side::computer)};
         hands_ = r.hands_played();
         leader_ = r.leader();
         held_ = {r.held(Side::human), r.held(Side::computer)};
@@ -159,7 +159,7 @@ private:
         verifica(on_table_[0], on_table_[1], suit(trump_), winner, points_);
         ++hands_;
         out.emplace_back(to_seat::HandWon{hands_, who(winner, Side::human),
-                                          Pair{points_[1], points_[2]}});
+                                          Pair{points_[seat(Side::human)], points_[seat(Side::computer)]}});
         on_table_ = {};
         leader_ = winner;
         draws();
@@ -185,7 +185,7 @@ private:
     int trump_ = 0;
     std::array<int, 2> on_table_{};
     std::array<int, 2> held_{};
-    std::array<int, 3> points_{};
+    PerSide<int> points_{};
     int hands_ = 0;
     Side leader_ = Side::human;
     int next_mark_ = -1;

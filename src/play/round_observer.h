@@ -29,9 +29,9 @@ public:
     // slot: 1..3 for the human, 0..2 for the computer; hand as it was before
     // the play, 0 for an empty slot.
     virtual void play(Side, int /*slot*/, int /*card*/, std::array<int, 3> /*hand*/) {}
-    virtual void hand_won(int /*hand*/, Side /*winner*/, std::array<int, 3> /*points*/) {}
+    virtual void hand_won(int /*hand*/, Side /*winner*/, PerSide<int> /*points, by seat()*/) {}
     virtual void draw(Side, int /*slot*/, int /*card*/) {}
-    virtual void round_end(std::array<int, 3> /*points*/) {}
+    virtual void round_end(PerSide<int> /*points, by seat()*/) {}
 };
 
 }  // namespace velvaro

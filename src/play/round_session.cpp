@@ -9,11 +9,7 @@ namespace velvaro {
 
 namespace {
 
-Pair pair_for(const std::array<int, 3>& points, Side me) {
-    return {points[static_cast<int>(me)], points[static_cast<int>(other(me))]};
-}
-
-Pair pair_for(const std::array<int, 2>& by_seat, Side me) { return {by_seat[seat(me)], by_seat[seat(other(me))]}; }
+Pair pair_for(const PerSide<int>& by_seat, Side me) { return {by_seat[seat(me)], by_seat[seat(other(me))]}; }
 
 }  // namespace
 

@@ -49,8 +49,8 @@ void SeenRound::on(const to_seat::HandWon& m) {
     const Side winner = side_of(m.winner, me_);
     points_[seat(me_)] = m.points.you;
     points_[seat(other(me_))] = m.points.other;
-    view_.points[static_cast<std::size_t>(me_)] = m.points.you;
-    view_.points[static_cast<std::size_t>(other(me_))] = m.points.other;
+    view_.points[seat(me_)] = m.points.you;
+    view_.points[seat(other(me_))] = m.points.other;
     ++tricks_[seat(winner)];
     view_.hands_played = static_cast<std::int8_t>(m.hand);
     on_table_ = {};

@@ -89,9 +89,9 @@ void TraceWriter::play(Side side, int slot, int card, std::array<int, 3> hand) {
     end_line();
 }
 
-void TraceWriter::hand_won(int hand, Side winner, std::array<int, 3> points) {
+void TraceWriter::hand_won(int hand, Side winner, PerSide<int> points) {
     out_ << R"({"event":"hand_won","hand":)" << hand << R"(,"winner":")" << side_name(winner)
-         << R"(","points":[)" << points[1] << ',' << points[2] << "]}";
+         << R"(","points":[)" << points[0] << ',' << points[1] << "]}";
     end_line();
 }
 
@@ -101,19 +101,19 @@ void TraceWriter::draw(Side side, int slot, int card) {
     end_line();
 }
 
-void TraceWriter::round_end(std::array<int, 3> points) {
-    out_ << R"({"event":"round_end","points":[)" << points[1] << ',' << points[2] << "]}";
+void TraceWriter::round_end(PerSide<int> points) {
+    out_ << R"({"event":"round_end","points":[)" << points[0] << ',' << points[1] << "]}";
     end_line();
 }
 
 std::string round_result_json(const MatchState& m, const RoundOutcome& outcome) {
-    const std::array<int, 3> taken = rounds_taken(m);
+    const PerSide<int> taken = rounds_taken(m);
     std::string winner = "null";
     if (outcome.match_winner) winner = *outcome.match_winner == Side::human ? "\"You\"" : "\"Computer\"";
     return R"({"event":"round_result","round":)" + std::to_string(m.round_no) +
            R"(,"result":)" + json_string(round_result_text(outcome.result)) + R"(,"history":)" +
-           json_string(outcome.history) + R"(,"rounds_won":[)" + std::to_string(taken[1]) + "," +
-           std::to_string(taken[2]) + R"(],"match_over":)" + (outcome.match_over ? "true" : "false") +
+           json_string(outcome.history) + R"(,"rounds_won":[)" + std::to_string(taken[seat(Side::human)]) + "," +
+           std::to_string(taken[seat(Side::computer)]) + R"(],"match_over":)" + (outcome.match_over ? "true" : "false") +
            R"(,"winner":)" + winner + "}";
 }
 

@@ -19,9 +19,9 @@ public:
     void pause(double units) override;
     void wait(WaitFor what) override;
     void play(Side side, int slot, int card, std::array<int, 3> hand) override;
-    void hand_won(int hand, Side winner, std::array<int, 3> points) override;
+    void hand_won(int hand, Side winner, PerSide<int> points) override;
     void draw(Side side, int slot, int card) override;
-    void round_end(std::array<int, 3> points) override;
+    void round_end(PerSide<int> points) override;
     // Any further line, already formatted as a JSON object.
     void line(const std::string& json);
     // Names the players of each seat in the deal lines that follow.

@@ -64,8 +64,8 @@ std::string review_text(const RoundReview& r, const RoundRecord& record) {
     };
     const ReviewedHand& last = r.hands.back();
     std::string out = "Round " + std::to_string(r.round) + ", reviewed for the " + name(me) + " against the " +
-                      name(other(me)) + ": " + std::to_string(last.points[static_cast<int>(me)]) + " to " +
-                      std::to_string(last.points[static_cast<int>(other(me))]) + ", " +
+                      name(other(me)) + ": " + std::to_string(last.points[seat(me)]) + " to " +
+                      std::to_string(last.points[seat(other(me))]) + ", " +
                       (r.outcome == 1 ? "won" : r.outcome == 0 ? "lost" : "drawn") + "\n";
     std::size_t next = 0;
     for (const ReviewedHand& h : r.hands) {

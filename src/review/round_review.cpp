@@ -174,7 +174,7 @@ private:
 };
 
 double outcome_for(const RoundState& end, Side me) {
-    const int mine = end.points()[static_cast<int>(me)], theirs = end.points()[static_cast<int>(other(me))];
+    const int mine = end.points(me), theirs = end.points(other(me));
     return mine > theirs ? 1.0 : mine == theirs ? 0.5 : 0.0;
 }
 

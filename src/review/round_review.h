@@ -80,7 +80,7 @@ struct ReviewedHand {
     Side leader = Side::human;
     int human_card = 0, computer_card = 0;
     Side winner = Side::human;
-    std::array<int, 3> points{};  // after the hand: [1] human, [2] computer
+    PerSide<int> points{};  // after the hand, by seat()
     int deck = 0;  // cards left in the deck while the hand was played
 };
 

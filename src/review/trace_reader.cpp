@@ -134,7 +134,7 @@ private:
         const Json& points = field(j, "points");
         if (!points.is_array() || points.size() != 2) refuse("\"points\" must be [human, computer]");
         const int human = whole(points[0], "points", 0, 120), computer = whole(points[1], "points", 0, 120);
-        if (human != state_.points()[1] || computer != state_.points()[2])
+        if (human != state_.points(Side::human) || computer != state_.points(Side::computer))
             refuse("the points are not those the cards give");
         open_ = false;
     }

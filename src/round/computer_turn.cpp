@@ -1,5 +1,5 @@
 // The computer's turn: after its pause it answers the human's card, or leads
-// when there is none, lays the card on its table spot and rustles it.
+// when there is none, and its card is shown on its table spot.
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "round/game.h"
@@ -26,8 +26,6 @@ QCoro::Task<> Game::computer_turn() {
         co_await remote_turn();
         co_return;
     }
-    Surface& surface = s_.surface;
-    const Layout& l = t_.layout;
     co_await ritardo(pauses::kComputerThinks);
     // The view the referee gave the computer's seat when its turn came.
     const PlayerView view = computer_seat_.view;
@@ -37,12 +35,8 @@ QCoro::Task<> Game::computer_turn() {
     // A player that names a place it may not play gets its first card played:
     // on its turn every card it holds may be played.
     if (place < 0 || place > 2 || !view.holds(place)) place = view.holds(0) ? 0 : view.holds(1) ? 1 : 2;
-    computer_place_ = place;
     session_.play(Side::computer, view.hand[static_cast<std::size_t>(place)]);
-    const int card = show_next<to_seat::Played>(Who::other).card;
-    erase_box(surface, l.hand_slot_erase(l.computer_hand_spot(place)));
-    show_face(surface, t_, card, l.computer_table_spot());
-    play_card_sound();
+    painter_.computer_played(place, show_next<to_seat::Played>(Who::other).card);
     account_.release(HeldAccount::Kind::play, Side::computer);
     emit table_changed();
 }

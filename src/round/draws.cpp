@@ -24,65 +24,46 @@ void Game::give_computer() {
 }
 
 QCoro::Task<> Game::draw_after_human_won(int p) {
-    Surface& surface = s_.surface;
-    const Layout& l = t_.layout;
     co_await wait_for_player(WaitFor::deck);
     if (remote_) co_await arrival<to_seat::Drawn>(Who::you);
     give_human();
-    if (p == 20) {
-        show_back(surface, t_, l.deck_fan_spot(1));
-        erase_box(surface, l.deck_fan_strip(2));
-    }
-    show_face(surface, t_, seen_.card_at(seen_.last_place()), human_spot());
+    if (p == 20) painter_.fan_to_one();
+    painter_.human_drew(seen_);
     co_await ritardo(pauses::kDrawShort);
-    if (p == 20) {
-        show_back(surface, t_, l.deck_spot());
-        erase_box(surface, l.deck_fan_strip(1));
-    }
+    if (p == 20) painter_.fan_gone();
     co_await ritardo(pauses::kDrawLong);
     if (remote_) co_await arrival<to_seat::Drawn>(Who::other);
     give_computer();
-    show_back(surface, t_, computer_spot());
+    painter_.computer_drew();
 }
 
 QCoro::Task<> Game::draw_after_computer_won(int p) {
-    Surface& surface = s_.surface;
-    const Layout& l = t_.layout;
     co_await ritardo(pauses::kDrawShort);
-    if (p == 20) {
-        show_back(surface, t_, l.deck_fan_spot(1));
-        erase_box(surface, l.deck_fan_strip(2));
-    }
+    if (p == 20) painter_.fan_to_one();
     co_await ritardo(pauses::kDrawLong);
     if (remote_) co_await arrival<to_seat::Drawn>(Who::other);
     give_computer();
-    show_back(surface, t_, computer_spot());
+    painter_.computer_drew();
     // A press on the deck during the computer's draw does not count: the
     // round awaits it only from here.
     co_await wait_for_player(WaitFor::deck);
     if (remote_) co_await arrival<to_seat::Drawn>(Who::you);
     give_human();
-    if (p == 20) {
-        show_back(surface, t_, l.deck_spot());
-        erase_box(surface, l.deck_fan_strip(1));
-    }
-    show_face(surface, t_, seen_.card_at(seen_.last_place()), human_spot());
+    if (p == 20) painter_.fan_gone();
+    painter_.human_drew(seen_);
     co_await ritardo(pauses::kDrawShort);
     if (p < 20) co_await ritardo(pauses::kDrawLong);
 }
 
 void Game::last_draw() {
-    Surface& surface = s_.surface;
-    const Layout& l = t_.layout;
-    erase_box(surface, l.deck_clear_box());
-    erase_box(surface, l.trump_clear_box());
+    painter_.clear_deck_and_trump();
     // The winner of hand 17 takes the last face-down card, the loser the
     // trump; the referee gives the winner its card first, and the table
     // shows the computer's first.
     give_computer();
     give_human();
-    show_face(surface, t_, seen_.card_at(seen_.last_place()), human_spot());
-    show_back(surface, t_, computer_spot());
+    painter_.human_drew(seen_);
+    painter_.computer_drew();
 }
 
 }  // namespace velvaro

@@ -5,40 +5,22 @@
 #include <stdexcept>
 #include <variant>
 
-#include "match/match_texts.h"
-#include "options/media_device.h"
 #include "round/pauses.h"
 #include "rules/card.h"
 #include "rules/random.h"
 #include "table/player_input.h"
-#include "table/slide.h"
 
 namespace velvaro {
-
-namespace {
-
-// Our one-line footer on the intro screen.
-const char* const kFooter =
-    QT_TRANSLATE_NOOP("velvaro::Game", "Velvaro - two-player Italian card game. Press Start to play.");
-
-QString right_aligned_3(int n) { return QStringLiteral("%1").arg(n, 3); }
-
-// The places of the table's texts, for print_table_text.
-constexpr int kFooterText = 0;
-constexpr int kLegendText = 1;
-constexpr int kNameText = 2;        // + side 1..2
-constexpr int kRoundListText = 10;  // + round 1..
-
-}  // namespace
 
 Game::Game(Services services, QObject* parent)
     : QObject(parent),
       s_(std::move(services)),
+      texts_(s_.surface),
+      intro_(s_.surface, t_, texts_),
+      painter_(s_.surface, t_, s_.match, texts_),
       observer_(s_.observer ? s_.observer : &null_observer_),
       account_(*observer_),
       session_(human_seat_, computer_seat_, &account_) {
-    intro_timer_.setInterval(124);
-    connect(&intro_timer_, &QTimer::timeout, this, &Game::next_intro_frame);
     connect(&thinking_, &QFutureWatcher<int>::finished, this, [this] {
         if (step_ == Step::think) end_step();
     });
@@ -46,9 +28,6 @@ Game::Game(Services services, QObject* parent)
 }
 
 Game::~Game() = default;
-
-QRectF Game::logo_box() const { return t_.layout.logo_box(); }
-QRectF Game::intro_frame_box() const { return t_.layout.intro_frame_box(); }
 
 void Game::choose_first_opener() {
     s_.rng.reseed();
@@ -116,20 +95,14 @@ void Game::abort() {
     aborted_ = true;
     s_.pacer.cancel();
     s_.ticker.stop();
-    intro_timer_.stop();
+    intro_.stop();
     wake();
 }
 
 QCoro::Task<> Game::run_activation() {
     try {
-        Surface& surface = s_.surface;
-        surface.set_back_colour(kIntroBlue);
-        forget_table_texts();
-        table_up_ = false;
-        logo_visible_ = true;
-        surface.paint(logo(), logo_box());
-        surface.set_font_size(8);
-        print_table_text(kFooterText, t_.layout.intro_footer_spot(), tr(kFooter));
+        painter_.intro_shows();
+        intro_.paint();
 
         // Online the referee deals: the last deal kept for a repeat stays as it was.
         if (!remote_) {
@@ -292,24 +265,8 @@ void Game::play_human(int slot) {
 }
 
 void Game::show_human_card() {
-    Surface& surface = s_.surface;
-    const Layout& l = t_.layout;
-    const int card = show_next<to_seat::Played>(Who::you).card;
-    erase_box(surface, l.hand_slot_erase(human_spot()));
-    show_face(surface, t_, card, l.human_table_spot());
-    play_card_sound();
+    painter_.human_played(seen_, show_next<to_seat::Played>(Who::you).card);
     account_.release(HeldAccount::Kind::play, Side::human);
-}
-
-void Game::next_intro_frame() {
-    if (t_.intro_counter == 13) t_.intro_counter = 0;
-    ++t_.intro_counter;
-    s_.surface.paint(intro_frame(t_.intro_counter), intro_frame_box());
-}
-
-void Game::play_card_sound() {
-    s_.card_sound.play();
-    s_.card_sound.set_from(0);
 }
 
 void Game::set_table_enabled(bool enabled) {
@@ -317,82 +274,19 @@ void Game::set_table_enabled(bool enabled) {
     emit table_enabled_changed(enabled);
 }
 
-// Where the side's last played card lay in its hand: its next card goes there.
-QPointF Game::human_spot() const { return t_.layout.human_hand_spot(seen_.last_place() + 1); }
-QPointF Game::computer_spot() const { return t_.layout.computer_hand_spot(computer_place_); }
-
-// --- Painting the table's texts.
-
-// Between hands the side to play is the one that leads.
-void Game::print_names_for_turn() { print_names(seen_.leader() == Side::human ? 1 : 2); }
-
-void Game::print_names(int turn) {
-    Surface& surface = s_.surface;
-    names_turn_ = turn;
-    surface.set_font_size(12);
-    for (int side = 1; side <= 2; ++side) {
-        surface.set_fore_colour(turn == side ? kWhite : kOtherName);
-        print_table_text(kNameText + side, t_.layout.name_spot(side),
-                         shown_player_name(s_.match.player_names[side]));
-    }
-    surface.set_fore_colour(kWhite);
-    print_table_text(kLegendText, t_.layout.turn_legend_spot(), tr("White is the turn"));
-    surface.set_font_size(10);
-}
-
-void Game::print_table_text(int place, QPointF spot, const QString& text) {
-    Surface& surface = s_.surface;
-    if (const auto was = printed_.find(place); was != printed_.end() && !was->second.isEmpty()) {
-        // A unit more all round: antialiased edges reach a pixel beyond the cells.
-        const QRectF r = was->second.adjusted(-1, -1, 1, 1);
-        surface.fill(r.topLeft(), r.bottomRight(), surface.back_colour());
-    }
-    surface.set_print_pos(spot);
-    printed_[place] = surface.print(text);
-}
-
 void Game::retranslate_table() {
-    if (!running_ && !table_up_) return;
+    if (!running_ && !painter_.table_up()) return;
     Surface& surface = s_.surface;
     const double font = surface.font_size();
     const QRgb fore = surface.fore_colour();
     const QPointF at = surface.print_pos();
-    if (!table_up_) {
-        surface.set_font_size(8);
-        surface.set_fore_colour(kWhite);
-        print_table_text(kFooterText, t_.layout.intro_footer_spot(), tr(kFooter));
-    } else {
-        // The names keep the colours they were printed in: the table shows
-        // whose turn it was then, not a change it has not painted yet.
-        surface.set_font_size(10);
-        print_round_list();
-        if (names_turn_ != 0) print_names(names_turn_);
-    }
+    if (!painter_.table_up())
+        intro_.print_footer();
+    else
+        painter_.print_texts_again();
     surface.set_font_size(font);
     surface.set_fore_colour(fore);
     surface.set_print_pos(at);
-}
-
-void Game::print_round_list() {
-    Surface& surface = s_.surface;
-    const MatchState& m = s_.match;
-    surface.set_fore_colour(kYellow);
-    print_table_text(kRoundListText + m.round_no, t_.layout.round_list_spot(m.round_no),
-                     shown_round_name(m.round_no));
-    for (int k = 1; k < m.round_no; ++k)
-        print_table_text(kRoundListText + k, t_.layout.round_list_spot(k), shown_round_list_line(m, k));
-}
-
-void Game::print_winner_points() {
-    Surface& surface = s_.surface;
-    const Side winner = seen_.leader();
-    const int p = winner == Side::human ? 1 : 2;
-    surface.set_font_size(10);
-    surface.set_fore_colour(kWhite);
-    surface.set_print_pos(t_.layout.points_spot(p));
-    surface.print(QStringLiteral("      "));
-    surface.set_print_pos(surface.print_pos() + Layout::points_figures_shift());
-    surface.print(right_aligned_3(seen_.points(winner)));
 }
 
 // --- The round.
@@ -400,7 +294,6 @@ void Game::print_winner_points() {
 QCoro::Task<> Game::gioco() {
     Surface& surface = s_.surface;
     MatchState& m = s_.match;
-    const Layout& l = t_.layout;
 
     // Round start.
     if (remote_)
@@ -411,9 +304,7 @@ QCoro::Task<> Game::gioco() {
     surface.set_font_size(10);
 
     if (at_match_start(m)) {
-        intro_showing_ = true;
-        surface.paint(intro_frame(t_.intro_counter == 0 ? 1 : t_.intro_counter), intro_frame_box());
-        intro_timer_.start();
+        intro_.animate();
         emit intro_changed(true);
         // Online the round starts when both players are in and the referee deals.
         if (!remote_) co_await wait_for_player(WaitFor::start);
@@ -429,20 +320,10 @@ QCoro::Task<> Game::gioco() {
         // The names came with the match's start, before its first deal.
         m.player_names = {"Parity", remote_->name_you(), remote_->name_other()};
     }
-    intro_timer_.stop();
-    intro_showing_ = false;
-    logo_visible_ = false;
+    intro_.close();
     emit intro_changed(false);
 
-    surface.set_back_colour(kTableGreen);
-    t_.table_colour = surface.point({l.centre_x, l.centre_y});
-    surface.clear();
-    forget_table_texts();
-    names_turn_ = 0;
-    table_up_ = true;
-    for (auto& spot : t_.carta) spot = Layout::parking_spot();
-    print_round_list();
-    surface.set_fore_colour(kWhite);
+    painter_.set_up_table();
 
     // Deal: the referee deals and goes on to the first answer it needs; the
     // table shows its side's messages from here at its own pace.
@@ -454,16 +335,12 @@ QCoro::Task<> Game::gioco() {
     }
     other_places_ = {true, true, true};
     show_next<to_seat::Deal>();
-    show_face(surface, t_, seen_.trump_card(), l.trump_spot());
+    painter_.deal_trump(seen_);
     emit hide_panels();
-    for (int i = 1; i <= 3; ++i) {
-        show_face(surface, t_, seen_.card_at(i - 1), l.human_hand_spot(i));
-        show_back(surface, t_, l.computer_hand_spot(i - 1));
-    }
-    show_back(surface, t_, l.deck_spot());
+    painter_.deal_hands(seen_);
     account_.release(HeldAccount::Kind::deal);
     emit table_changed();
-    print_names_for_turn();
+    painter_.names_for_turn(seen_);
 
     // Twenty hands.
     for (;;) {
@@ -489,12 +366,9 @@ QCoro::Task<> Game::gioco() {
         co_await slide_to_winner(human_card, computer_card);
 
         // Before the draw after hand 16 the deck shows its last cards fanned.
-        if (hand == 16) {
-            show_back(surface, t_, l.deck_fan_spot(1));
-            show_back(surface, t_, l.deck_fan_spot(2));
-        }
-        print_winner_points();
-        print_names_for_turn();
+        if (hand == 16) painter_.fan_deck();
+        painter_.winner_points(seen_);
+        painter_.names_for_turn(seen_);
         co_await ritardo(pauses::kAfterCollection);
 
         // p: the human side's deck position of this draw.
@@ -524,11 +398,11 @@ QCoro::Task<> Game::gioco() {
 }
 
 QCoro::Task<> Game::slide_to_winner(int human_card, int computer_card) {
-    set_pile_rows(t_);
+    painter_.start_slide();
     begin_step(Step::slide);
     s_.ticker.start([this, human_card, computer_card](int steps) {
         for (int i = 0; i < steps && step_ == Step::slide; ++i) {
-            if (slide_step(s_.surface, t_, human_card, computer_card)) {
+            if (painter_.slide_step(human_card, computer_card)) {
                 s_.ticker.stop();
                 end_step();
             }
@@ -536,8 +410,7 @@ QCoro::Task<> Game::slide_to_winner(int human_card, int computer_card) {
     });
     co_await step_done();
     co_await ritardo(pauses::kAfterSlide);
-    const Side winner = seen_.leader();
-    finish_collection(s_.surface, t_, winner, seen_.tricks(winner) - 1);
+    painter_.finish_collection(seen_);
     set_table_enabled(true);
 }
 

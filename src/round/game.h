@@ -6,18 +6,19 @@
 // RoundSession) decides the round; the table follows the human side's
 // messages alone, showing each at its pace, and turns the player's actions
 // into that seat's input. What the table shows holds no hidden card.
+// Game only paces the round: the intro (IntroScreen) and the round's
+// pictures (RoundPainter) paint themselves when it tells them, and views
+// and sounds listen to what it shows.
 #include <QObject>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <QFutureWatcher>
-#include <QTimer>
 #include <coroutine>
 #include <cstdint>
 #include <filesystem>
 #include <array>
 #include <functional>
-#include <map>
 #include <memory>
 #include <qcoro/qcorotask.h>
 #include <string>
@@ -28,9 +29,12 @@
 #include "play/round_session.h"
 #include "play/seen_round.h"
 #include "round/held_account.h"
+#include "round/intro_screen.h"
 #include "round/pacing.h"
 #include "round/remote_side.h"
+#include "round/round_painter.h"
 #include "round/table_seats.h"
+#include "round/table_texts.h"
 #include "rules/action.h"
 #include "rules/round_state.h"
 #include <optional>
@@ -39,7 +43,6 @@
 
 namespace velvaro {
 
-class MediaDevice;
 class Random;
 
 class Game : public QObject {
@@ -51,7 +54,6 @@ public:
         Random& rng;                        // the shuffle and who opens the first round
         Pacer& pacer;
         Ticker& ticker;
-        MediaDevice& card_sound;            // the card-sound device
         std::filesystem::path program_dir;  // where the deck file lives
         std::function<int()> speed;         // the play rate in force
         RoundObserver* observer = nullptr;
@@ -140,17 +142,17 @@ public:
     void abort();
 
     // One step of the intro animation (every 124 ms while the intro shows).
-    void next_intro_frame();
+    void next_intro_frame() { intro_.next_frame(); }
 
     // The language changed: every text printed on the table (the intro's
     // footer, the names, the turn legend, the round list) is printed again
     // in it at once, over what the old language left.
     void retranslate_table();
 
-    bool intro_showing() const { return intro_showing_; }
-    bool logo_visible() const { return logo_visible_; }
-    QRectF logo_box() const;
-    QRectF intro_frame_box() const;
+    bool intro_showing() const { return intro_.showing(); }
+    bool logo_visible() const { return intro_.logo_visible(); }
+    QRectF logo_box() const { return intro_.logo_box(); }
+    QRectF intro_frame_box() const { return intro_.frame_box(); }
 
 signals:
     // The table shows the human side's next message: what views that tell
@@ -220,27 +222,17 @@ private:
     void end_step();
     void wake();
     void play_human(int slot);
-    void print_names_for_turn();
-    // The names display with side `turn` (1 the human, 2 the computer) in white.
-    void print_names(int turn);
-    void print_round_list();
-    void print_winner_points();
-    // Prints a text of the table at its spot, first wiping what was printed
-    // there before, so that a shorter text (another language, another
-    // name) leaves nothing of a longer one behind.
-    void print_table_text(int place, QPointF spot, const QString& text);
-    void forget_table_texts() { printed_.clear(); }
-    void play_card_sound();
     void set_table_enabled(bool enabled);
     void give_computer();
     void give_human();
     void prepare_computer_player();
-    QPointF human_spot() const;
-    QPointF computer_spot() const;
     RoundObserver& observer() { return *observer_; }
 
     Services s_;
     TableState t_;
+    TableTexts texts_;
+    IntroScreen intro_;
+    RoundPainter painter_;
     RemoteSide* remote_ = nullptr;
     // Online: the other player's places that hold a card, which its next
     // card is shown coming from.
@@ -252,8 +244,6 @@ private:
     HeldAccount account_;
     RoundSession session_;
     SeenRound seen_;
-    // The place the computer last played from: its next card goes there.
-    int computer_place_ = 0;
     std::vector<PlayRecord> forced_;
     std::size_t forced_next_ = 0;
     // The place in hand of the next of the first plays for side, when it is
@@ -269,15 +259,8 @@ private:
     std::int64_t computer_nodes_ = 0;
     bool think_in_place_ = false;
     bool draw_for_me_ = false;
-    QTimer intro_timer_;  // the intro animation
-    // The cells of each text on the table, by its place (kFooterText, ...).
-    std::map<int, QRectF> printed_;
-    bool table_up_ = false;  // the green table is set up (not the blue intro)
-    int names_turn_ = 0;     // whose name is white on the table; 0 before the names show
     bool running_ = false;
     bool aborted_ = false;
-    bool intro_showing_ = false;
-    bool logo_visible_ = false;
 };
 
 }  // namespace velvaro

@@ -22,13 +22,13 @@ public:
     void play(Side side, int slot, int card, std::array<int, 3> hand) override {
         hold(Kind::play, side, [=](RoundObserver& o) { o.play(side, slot, card, hand); });
     }
-    void hand_won(int hand, Side winner, std::array<int, 3> points) override {
+    void hand_won(int hand, Side winner, PerSide<int> points) override {
         hold(Kind::hand_won, winner, [=](RoundObserver& o) { o.hand_won(hand, winner, points); });
     }
     void draw(Side side, int slot, int card) override {
         hold(Kind::draw, side, [=](RoundObserver& o) { o.draw(side, slot, card); });
     }
-    void round_end(std::array<int, 3> points) override {
+    void round_end(PerSide<int> points) override {
         hold(Kind::round_end, Side::human, [=](RoundObserver& o) { o.round_end(points); });
     }
 

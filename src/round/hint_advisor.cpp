@@ -24,7 +24,7 @@ HintReason hint_reason(const PlayerView& view, int place) {
     if (view.led != 0) {
         // The hand's rules decide who takes it; the other side led.
         Side taker = other(view.me);
-        std::array<int, 3> points{};
+        PerSide<int> points{};
         if (view.me == Side::human) verifica(card, view.led, view.trump_suit(), taker, points);
         else verifica(view.led, card, view.trump_suit(), taker, points);
         if (taker == view.me)

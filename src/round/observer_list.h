@@ -24,13 +24,13 @@ public:
     void play(Side side, int slot, int card, std::array<int, 3> hand) override {
         for (auto* o : list_) o->play(side, slot, card, hand);
     }
-    void hand_won(int hand, Side winner, std::array<int, 3> points) override {
+    void hand_won(int hand, Side winner, PerSide<int> points) override {
         for (auto* o : list_) o->hand_won(hand, winner, points);
     }
     void draw(Side side, int slot, int card) override {
         for (auto* o : list_) o->draw(side, slot, card);
     }
-    void round_end(std::array<int, 3> points) override {
+    void round_end(PerSide<int> points) override {
         for (auto* o : list_) o->round_end(points);
     }
 

@@ -52,8 +52,6 @@ QCoro::Task<> Game::arrival(std::size_t kind, std::optional<Who> by) {
 }
 
 QCoro::Task<> Game::remote_turn() {
-    Surface& surface = s_.surface;
-    const Layout& l = t_.layout;
     co_await ritardo(pauses::kComputerThinks);
     co_await arrival<to_seat::Played>(Who::other);
     // The other player's places are not told: the card comes from one that
@@ -62,10 +60,7 @@ QCoro::Task<> Game::remote_turn() {
     for (int k = 0; k < 3 && !other_places_[static_cast<std::size_t>(place)]; ++k) place = (place + 1) % 3;
     computer_place_ = place;
     other_places_[static_cast<std::size_t>(place)] = false;
-    const int card = show_next<to_seat::Played>(Who::other).card;
-    erase_box(surface, l.hand_slot_erase(l.computer_hand_spot(place)));
-    show_face(surface, t_, card, l.computer_table_spot());
-    play_card_sound();
+    painter_.computer_played(place, show_next<to_seat::Played>(Who::other).card);
     emit table_changed();
 }
 
@@ -82,7 +77,7 @@ void Game::tell_shown(const ToSeat& message, const SeenRound& before) {
             o.play(Side::computer, table_slot(Side::computer, computer_place_), p->card, {0, 0, 0});
         }
     } else if (const auto* won = std::get_if<to_seat::HandWon>(&message)) {
-        o.hand_won(won->hand, side_of(won->winner, Side::human), {0, won->points.you, won->points.other});
+        o.hand_won(won->hand, side_of(won->winner, Side::human), {won->points.you, won->points.other});
     } else if (const auto* d = std::get_if<to_seat::Drawn>(&message)) {
         if (d->by == Who::you) {
             o.draw(Side::human, table_slot(Side::human, seen_.last_place()), d->card);
@@ -91,7 +86,7 @@ void Game::tell_shown(const ToSeat& message, const SeenRound& before) {
             o.draw(Side::computer, table_slot(Side::computer, computer_place_), d->card);
         }
     } else if (const auto* end = std::get_if<to_seat::RoundEnd>(&message)) {
-        o.round_end({0, end->points.you, end->points.other});
+        o.round_end({end->points.you, end->points.other});
     }
 }
 

@@ -71,13 +71,12 @@ int run_simulation(const SimOptions& options, PictureSource& pictures, std::ostr
     MatchState match;
     InstantPacer pacer;
     InstantTicker ticker;
-    SilentDevice card_sound;
     ObserverList observers;
     std::ostream null_stream(nullptr);
     TraceWriter trace(trace_out ? *trace_out : null_stream);
     if (trace_out) observers.add(trace);
 
-    Game game({surface, match, deal_rng, pacer, ticker, card_sound, dir, [] { return 2; }, &observers,
+    Game game({surface, match, deal_rng, pacer, ticker, dir, [] { return 2; }, &observers,
                options.seed ^ kComputerSeedMix});
     game.set_computer_opponent(options.computer);
     game.set_computer_node_budget(options.computer_nodes);
@@ -114,14 +113,15 @@ int run_simulation(const SimOptions& options, PictureSource& pictures, std::ostr
             QCoreApplication::processEvents();
             return kSimStuck;
         }
-        const auto& points = game.round().points();
-        if (points[1] + points[2] != 120) {
-            errors << "velvaro-sim: round " << tally.rounds + 1 << " ended " << points[1] << " to "
-                   << points[2] << ", not 120 points in all\n";
+        const int human_points = game.round().points(Side::human);
+        const int computer_points = game.round().points(Side::computer);
+        if (human_points + computer_points != 120) {
+            errors << "velvaro-sim: round " << tally.rounds + 1 << " ended " << human_points << " to "
+                   << computer_points << ", not 120 points in all\n";
             return kSimBadRound;
         }
         ++tally.rounds;
-        (points[2] > 60 ? tally.computer_wins : points[2] < 60 ? tally.human_wins : tally.draws)++;
+        (computer_points > 60 ? tally.computer_wins : computer_points < 60 ? tally.human_wins : tally.draws)++;
         return 0;
     };
 
@@ -132,9 +132,9 @@ int run_simulation(const SimOptions& options, PictureSource& pictures, std::ostr
         game.activate();
         while ((status = finish_round()) == 0) {
             if (flow->outcome().match_over) {
-                const std::array<int, 3> taken = rounds_taken(match);
+                const PerSide<int> taken = rounds_taken(match);
                 ++tally.matches;
-                ++(taken[1] > taken[2] ? tally.human_matches : tally.computer_matches);
+                ++(taken[seat(Side::human)] > taken[seat(Side::computer)] ? tally.human_matches : tally.computer_matches);
                 if (tally.matches == options.matches) break;
                 flow->new_match();
             } else {

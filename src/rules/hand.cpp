@@ -16,8 +16,7 @@ Side by_strength(int h, int c) {
 
 }  // namespace
 
-void verifica(int human_card, int computer_card, int trump_suit, Side& leader,
-              std::array<int, 3>& points) {
+void verifica(int human_card, int computer_card, int trump_suit, Side& leader, PerSide<int>& points) {
     const int sh = suit(human_card);
     const int sc = suit(computer_card);
     const bool th = sh == trump_suit;
@@ -32,7 +31,7 @@ void verifica(int human_card, int computer_card, int trump_suit, Side& leader,
         leader = by_strength(human_card, computer_card);
     // else: two different suits, neither trump: the side that led keeps it.
 
-    points[static_cast<int>(leader)] += punti(static_cast<std::uint8_t>(human_card)) +
+    points[seat(leader)] += punti(static_cast<std::uint8_t>(human_card)) +
                                         punti(static_cast<std::uint8_t>(computer_card));
 }
 

@@ -8,9 +8,8 @@ namespace velvaro {
 
 // Decides the hand of human_card against computer_card (both 1..40) with the
 // given trump suit. leader says who led on entry and names the winner on
-// return; the winner is credited with both cards' points in points[1] (human)
-// or points[2] (computer).
-void verifica(int human_card, int computer_card, int trump_suit, Side& leader,
-              std::array<int, 3>& points);
+// return; the winner is credited with both cards' points in its seat of
+// points.
+void verifica(int human_card, int computer_card, int trump_suit, Side& leader, PerSide<int>& points);
 
 }  // namespace velvaro

@@ -33,14 +33,15 @@ struct PlayerView {
     // Cards left in the deck, the face-up trump included (34 after the deal).
     std::int8_t deck_left = 0;
     std::int8_t hands_played = 0;
-    // Points taken so far: [1] the human, [2] the computer.
-    std::array<int, 3> points{};
+    // Points taken so far, by seat().
+    PerSide<int> points{};
     // Every play so far in order, the led card last when answering: each
     // hand's two plays are the leader's, then the other side's.
     std::array<PlayRecord, kCards> plays{};
     std::int8_t plays_made = 0;
 
     int trump_suit() const { return suit(trump_card); }
+    int points_of(Side s) const { return points[seat(s)]; }
     bool holds(int place) const { return hand[place] != 0; }
     bool was_played(int card) const { return (played >> card) & 1U; }
 

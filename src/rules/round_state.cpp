@@ -60,7 +60,7 @@ RoundState RoundState::from_view(const PlayerView& v, const std::array<std::int8
         leader = a.side;
         const int human_card = a.side == Side::human ? a.card : b.card;
         const int computer_card = a.side == Side::human ? b.card : a.card;
-        std::array<int, 3> ignored{};
+        PerSide<int> ignored{};
         verifica(human_card, computer_card, r.trump_suit(), leader, ignored);
         ++r.tricks_[seat(leader)];
     }
@@ -142,18 +142,22 @@ int RoundState::draw(Side s) {
 }
 
 PlayerView RoundState::view(Side s) const {
-    PlayerView v;
-    v.me = s;
-    v.hand = hands_[seat(s)];
-    v.trump_card = static_cast<std::int8_t>(deck_[1]);
-    v.led = table_[seat(s)] == 0 ? table_[seat(other(s))] : std::int8_t{0};
-    v.played = played_;
-    v.deck_left = static_cast<std::int8_t>(deck_left());
-    v.hands_played = hands_played_;
-    v.points = points_;
-    v.plays = plays_;
-    v.plays_made = plays_made_;
-    return v;
+    // Every member named, so that nothing is first set to its default and
+    // then overwritten: a default play record is not all zero bytes, and
+    // filling forty of them one by one cost more than the rest of the view.
+    // The session asks for a view at every turn of every round.
+    return PlayerView{
+        .me = s,
+        .hand = hands_[seat(s)],
+        .trump_card = static_cast<std::int8_t>(deck_[1]),
+        .led = table_[seat(s)] == 0 ? table_[seat(other(s))] : std::int8_t{0},
+        .played = played_,
+        .deck_left = static_cast<std::int8_t>(deck_left()),
+        .hands_played = hands_played_,
+        .points = points_,
+        .plays = plays_,
+        .plays_made = plays_made_,
+    };
 }
 
 }  // namespace velvaro

@@ -95,8 +95,9 @@ public:
     int on_table(Side s) const { return table_[seat(s)]; }
     // The place a side played its last card from: its next draw goes there.
     int last_place(Side s) const { return last_place_[seat(s)]; }
-    // Points taken so far: [1] the human, [2] the computer.
-    const std::array<int, 3>& points() const { return points_; }
+    // Points taken so far, by seat().
+    const PerSide<int>& points() const { return points_; }
+    int points(Side s) const { return points_[seat(s)]; }
     int tricks(Side s) const { return tricks_[seat(s)]; }
     int hands_played() const { return hands_played_; }
     // Cards still in the deck, the face-up trump included.
@@ -108,7 +109,7 @@ public:
     int plays_made() const { return plays_made_; }
     PlayRecord play_record(int k) const { return plays_[k]; }
 
-    RoundResult result() const { return RoundResult{points_[1], points_[2]}; }
+    RoundResult result() const { return RoundResult{points_[0], points_[1]}; }
 
     // What one side may know: everything but the other hand and the deck order.
     PlayerView view(Side s) const;
@@ -122,7 +123,7 @@ private:
     std::array<std::int8_t, 2> last_place_{};
     std::array<bool, 2> draw_due_{};
     std::array<std::int8_t, 2> tricks_{};
-    std::array<int, 3> points_{};
+    PerSide<int> points_{};
     std::uint64_t played_ = 0;
     std::array<PlayRecord, kCards> plays_{};
     std::int8_t plays_made_ = 0;

@@ -1,5 +1,6 @@
 #pragma once
 // The two sides of a round, and the index each has in per-side arrays.
+#include <array>
 #include <cstdint>
 
 namespace velvaro {
@@ -11,5 +12,9 @@ constexpr Side other(Side s) { return s == Side::human ? Side::computer : Side::
 
 // A side's index into the per-side arrays: 0 the human, 1 the computer.
 constexpr int seat(Side s) { return static_cast<int>(s) - 1; }
+
+// One value for each side, indexed by seat().
+template <class T>
+using PerSide = std::array<T, 2>;
 
 }  // namespace velvaro

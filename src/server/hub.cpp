@@ -58,7 +58,7 @@ struct Hub::Held {
 
 Hub::Hub(HubOptions options, Store& store, Thinker& thinker, Clock now, Random& shuffle, LogLine log)
     : options_(std::move(options)), store_(store), thinker_(thinker), now_(std::move(now)), shuffle_(shuffle),
-      log_(std::move(log)) {}
+      log_(std::move(log)), shared_(store.shared()) {}
 
 Hub::~Hub() = default;
 
@@ -114,6 +114,9 @@ void Hub::drop(std::uint64_t id, bool close_peer) {
 
 void Hub::leave_seat(Held& h, Side side) {
     h.client[seat(side)] = 0;
+    // With a shared store, a match nobody plays here leaves memory: its
+    // seats may come back to any process, which takes it from the store.
+    if (shared_ && h.client[seat(other(side))] == 0) return forget(h);
     h.away_since[seat(side)] = now_();
     // A draining server closes every connection: one line says so, not one a seat.
     if (!draining_) log_(describe(h) + ": " + h.match->record().names[seat(side)] + " dropped");
@@ -215,8 +218,22 @@ void Hub::hello(Client& c, const from_seat::Hello& m) {
     }
     if (!guess_allowed(c.address)) return error(c, ErrorCode::rate_limited, "too many wrong tokens: wait a minute");
     const std::string digest = token_digest(*m.token);
-    const auto seat_it = tokens_.find(digest);
+    auto seat_it = tokens_.find(digest);
     Held* h = seat_it == tokens_.end() ? nullptr : held(seat_it->second.first);
+    bool taken_up = false;
+    if (!h && shared_) {
+        // The seat's match lives in the store; maybe held here for its other seat.
+        if (std::optional<StoredMatch> stored = store_.find_by_token(digest)) {
+            const std::string id = stored->record.id;
+            const Side s = stored->record.token_digests[0] == digest ? Side::human : Side::computer;
+            h = held(id);
+            if (!h) {
+                h = adopt(std::move(*stored));
+                taken_up = h != nullptr;
+            }
+            if (h) seat_it = tokens_.insert_or_assign(digest, std::make_pair(id, s)).first;
+        }
+    }
     if (!h) {
         wrong_guess(c.address);
         return error(c, ErrorCode::bad_token, "that token holds no seat here: say hello without one");
@@ -230,8 +247,15 @@ void Hub::hello(Client& c, const from_seat::Hello& m) {
         if (Client* o = client(old)) o->match.clear();
         drop(old, true);
     }
-    // What the seat is told must be stored already.
+    // What the seat is told must be stored already. With a shared store
+    // the flush may find the match moved on, or ended, by another process.
+    const std::string match_id = seat_it->second.first;
     flush();
+    h = held(match_id);
+    if (!h) {
+        c.said_hello = false;
+        return error(c, ErrorCode::bad_token, "that token's match has ended: say hello without one");
+    }
     send(c, to_seat::Welcome{kProtocolVersion, *m.token});
     seat_client(*h, side, c);
     const ServerMatch& sm = *h->match;
@@ -247,6 +271,10 @@ void Hub::hello(Client& c, const from_seat::Hello& m) {
     if (was_away) {
         log_(describe(*h) + ": " + c.name + " came back");
         if (Client* o = client(h->client[seat(other(side))])) send(*o, to_seat::OtherBack{});
+    }
+    if (taken_up) {
+        log_(describe(*h) + " taken up from the store: " + c.name + " came back");
+        settle(*h);  // a computer whose turn it is thinks here now
     }
 }
 
@@ -304,19 +332,29 @@ void Hub::join(Client& c, const from_seat::Join& m) {
     if (draining_) return error(c, ErrorCode::no_match, "the server is going down: no new match now");
     if (!c.match.empty()) return error(c, ErrorCode::match_full, "you are in a match already: leave it first");
     if (!guess_allowed(c.address)) return error(c, ErrorCode::rate_limited, "too many wrong codes: wait a minute");
-    const auto it = codes_.find(normal_code(m.code));
+    const std::string code = normal_code(m.code);
+    const auto it = codes_.find(code);
     Held* h = it == codes_.end() ? nullptr : held(it->second);
+    if (!h && shared_) {
+        // Created on another process: the match is taken from the store.
+        if (std::optional<StoredMatch> stored = store_.find_by_code(code)) {
+            h = held(stored->record.id);
+            if (!h) h = adopt(std::move(*stored));
+        }
+    }
     if (!h) {
         wrong_guess(c.address);
         return error(c, ErrorCode::bad_code, "no match waits with that code");
     }
     ServerMatch& sm = *h->match;
-    if (sm.started() || !sm.record().token_digests[1].empty())
+    // Two processes may seat a friend at once: the store keeps the first.
+    if (sm.started() || !sm.record().token_digests[1].empty() || !store_.claim_seat(sm.id(), c.name, c.token_digest)) {
+        if (shared_ && !h->client[0] && !h->client[1]) forget(*h);
         return error(c, ErrorCode::match_full, "that match has both its players");
+    }
     sm.record().names[1] = c.name;
     sm.record().token_digests[1] = c.token_digest;
-    store_.seat(sm.id(), c.name, c.token_digest);
-    codes_.erase(it);
+    codes_.erase(code);
     tokens_[c.token_digest] = {sm.id(), Side::computer};
     seat_client(*h, Side::computer, c);
     // The names match_start gives are the session's; it was made before the friend came.
@@ -345,9 +383,30 @@ void Hub::match_move(Client& c, const FromSeat& m) {
 }
 
 void Hub::settle(Held& h) {
+    update(h);
+    // Last: a flush may rebuild the match, or forget it, when another
+    // process moved first.
+    if (!defer_) {
+        flush();
+    } else if (!flush_due_) {
+        flush_due_ = true;
+        defer_([this] { flush(); });
+    }
+}
+
+void Hub::update(Held& h) {
     ServerMatch& sm = *h.match;
     // Stored before anything is sent: a seat never sees what a restart would lose.
-    if (auto entries = sm.take_log(); !entries.empty()) unstored_.emplace_back(sm.id(), std::move(entries));
+    if (auto entries = sm.take_log(); !entries.empty()) {
+        // One append a match a commit, after the entries the store held before.
+        const auto [at, first] = unstored_at_.try_emplace(sm.id(), unstored_.size());
+        if (first) {
+            unstored_.push_back({sm.id(), sm.log_size() - entries.size(), std::move(entries)});
+        } else {
+            auto& waiting = unstored_[at->second].entries;
+            waiting.insert(waiting.end(), entries.begin(), entries.end());
+        }
+    }
     std::optional<Side> awaited = sm.awaited();
     bool new_turn = false;
     for (const Side s : {Side::human, Side::computer}) {
@@ -358,14 +417,8 @@ void Hub::settle(Held& h) {
                 t->clock_ms = options_.move_ms;
                 new_turn = true;
             }
-            if (c) unsent_.emplace_back(c->id, encode(m));
+            if (c) unsent_.push_back({c->id, sm.id(), encode(m)});
         }
-    }
-    if (!defer_) {
-        flush();
-    } else if (!flush_due_) {
-        flush_due_ = true;
-        defer_([this] { flush(); });
     }
     const bool computer_turn = sm.against_computer() && awaited == Side::computer;
     if (new_turn) h.deadline = now_() + options_.move_ms;
@@ -422,16 +475,79 @@ void Hub::make_computer(Held& h) {
 
 void Hub::flush() {
     flush_due_ = false;
+    std::vector<Store::Append> refused;
     if (!unstored_.empty()) {
-        store_.append_all(unstored_);
-        unstored_.clear();
+        std::vector<Store::Append> batch = std::exchange(unstored_, {});
+        unstored_at_.clear();
+        const std::vector<std::string> late = store_.append_checked(batch);
+        for (Store::Append& a : batch)
+            if (std::find(late.begin(), late.end(), a.match) != late.end()) refused.push_back(std::move(a));
     }
-    for (const auto& [id, text] : unsent_)
-        if (Client* c = client(id)) {
-            if (text.rfind(R"({"type":"error")", 0) == 0) ++metrics_.errors_total;
-            c->peer->send(text);
+    const auto was_refused = [&](const std::string& match) {
+        return std::any_of(refused.begin(), refused.end(), [&](const Store::Append& a) { return a.match == match; });
+    };
+    // What the refused moves caused is not sent: they are tried again below.
+    for (const Unsent& u : std::exchange(unsent_, {}))
+        if (Client* c = client(u.client); c && (refused.empty() || !was_refused(u.match))) {
+            if (u.text.rfind(R"({"type":"error")", 0) == 0) ++metrics_.errors_total;
+            c->peer->send(u.text);
         }
-    unsent_.clear();
+    for (const Store::Append& a : refused) moved_first(a);
+}
+
+void Hub::moved_first(const Store::Append& refused) {
+    Held* h = held(refused.match);
+    if (!h || !rebuild(*h, refused.base)) return;
+    for (const LogEntry& e : refused.entries) {
+        // The clock's plays are not tried again: the other process's clock
+        // may have played for that side already.
+        switch (e.kind) {
+        case LogEntry::Kind::play: h->match->move(e.side, from_seat::Play{e.card}); break;
+        case LogEntry::Kind::next: h->match->move(e.side, from_seat::Next{}); break;
+        case LogEntry::Kind::leave: h->match->move(e.side, from_seat::Leave{}); break;
+        default: break;
+        }
+    }
+    settle(*h);
+}
+
+bool Hub::rebuild(Held& h, std::size_t base) {
+    std::optional<StoredMatch> stored = store_.load(h.match->id());
+    if (!stored) {
+        // Ended by another process.
+        forget(h);
+        return false;
+    }
+    bool ok = stored->log.size() >= base;
+    auto fresh = std::make_unique<ServerMatch>(stored->record, shuffle_);
+    if (ok) {
+        const auto cut = stored->log.begin() + static_cast<std::ptrdiff_t>(base);
+        ok = fresh->replay({stored->log.begin(), cut}) && fresh->catch_up({cut, stored->log.end()});
+    }
+    if (!ok) {
+        log_(describe(h) + " does not replay from the store: left there");
+        forget(h);
+        return false;
+    }
+    h.match = std::move(fresh);
+    const MatchRecord& r = h.match->record();
+    for (const Side s : {Side::human, Side::computer})
+        if (!r.token_digests[seat(s)].empty()) tokens_[r.token_digests[seat(s)]] = {r.id, s};
+    if (h.match->started() && !r.code.empty()) codes_.erase(r.code);
+    return true;
+}
+
+void Hub::heard(const std::string& id, std::size_t version) {
+    if (!held(id)) return;
+    // This process's own moves of the match go first; a clash among them is settled there.
+    if (unstored_at_.count(id)) flush();
+    Held* h = held(id);
+    if (!h || h->match->log_size() >= version) return;
+    const std::size_t base = h->match->log_size();
+    // A match waiting for its friend is read again whole: the friend's name is in its record.
+    if (!h->match->started() || !h->match->catch_up(store_.entries_after(id, base)))
+        if (!rebuild(*h, base)) return;
+    settle(*h);
 }
 
 void Hub::computer_answer(const std::string& id, std::size_t at, int place) {
@@ -451,9 +567,13 @@ void Hub::computer_answer(const std::string& id, std::size_t at, int place) {
 }
 
 void Hub::end(Held& h, const char* why) {
-    const std::string id = h.match->id();
     log_(describe(h) + " ended: " + why);
-    store_.finish(id);
+    store_.finish(h.match->id());
+    forget(h);
+}
+
+void Hub::forget(Held& h) {
+    const std::string id = h.match->id();
     for (const Side s : {Side::human, Side::computer}) {
         if (Client* c = client(h.client[seat(s)])) c->match.clear();
         if (const std::string& digest = h.match->record().token_digests[seat(s)]; !digest.empty())
@@ -477,6 +597,9 @@ void Hub::tick() {
     std::vector<std::string> out_of_time, gone;
     for (const auto& [id, h] : matches_) {
         if (h->deadline >= 0 && now >= h->deadline) out_of_time.push_back(id);
+        // With a shared store a seat away from here may play on another
+        // process: the clock alone moves for it.
+        if (shared_) continue;
         for (const Side s : {Side::human, Side::computer})
             if (h->away_since[seat(s)] >= 0 && now - h->away_since[seat(s)] >= options_.resume_ms) gone.push_back(id);
     }
@@ -513,32 +636,43 @@ void Hub::tick() {
     }
 }
 
+Hub::Held* Hub::adopt(StoredMatch stored) {
+    auto h = std::make_unique<Held>();
+    h->match = std::make_unique<ServerMatch>(stored.record, shuffle_);
+    if (!h->match->replay(stored.log)) {
+        log_("match " + stored.record.id + " does not replay from its log: left in the store");
+        return nullptr;
+    }
+    const MatchRecord& r = h->match->record();
+    if (h->match->against_computer()) make_computer(*h);
+    const std::int64_t now = now_();
+    for (const Side s : {Side::human, Side::computer}) {
+        const std::string& digest = r.token_digests[seat(s)];
+        if (digest.empty()) continue;
+        tokens_[digest] = {r.id, s};
+        // A shared store's seat may be playing on another process: not away.
+        if (!shared_) h->away_since[seat(s)] = now;
+    }
+    if (!h->match->started() && !r.code.empty()) codes_[r.code] = r.id;
+    if (const auto side = h->match->awaited(); side && !(h->match->against_computer() && *side == Side::computer))
+        h->deadline = now + options_.move_ms;
+    Held& ref = *h;
+    matches_.emplace(r.id, std::move(h));
+    ++metrics_.matches;
+    return &ref;
+}
+
 std::size_t Hub::restore() {
+    if (shared_) {
+        log_("matches are taken from the shared store as their seats come back");
+        return 0;
+    }
     std::size_t n = 0;
     for (StoredMatch& stored : store_.open_matches()) {
-        auto h = std::make_unique<Held>();
-        h->match = std::make_unique<ServerMatch>(stored.record, shuffle_);
-        if (!h->match->replay(stored.log)) {
-            log_("match " + stored.record.id + " does not replay from its log: left in the store");
-            continue;
-        }
-        const MatchRecord& r = h->match->record();
-        if (h->match->against_computer()) make_computer(*h);
-        const std::int64_t now = now_();
-        for (const Side s : {Side::human, Side::computer}) {
-            const std::string& digest = r.token_digests[seat(s)];
-            if (digest.empty()) continue;
-            tokens_[digest] = {r.id, s};
-            h->away_since[seat(s)] = now;
-        }
-        if (!h->match->started() && !r.code.empty()) codes_[r.code] = r.id;
-        if (const auto side = h->match->awaited(); side && !(h->match->against_computer() && *side == Side::computer))
-            h->deadline = now + options_.move_ms;
-        Held& ref = *h;
-        matches_.emplace(r.id, std::move(h));
-        ++metrics_.matches;
+        Held* h = adopt(std::move(stored));
+        if (!h) continue;
         ++n;
-        settle(ref);  // a computer whose turn it was thinks again
+        settle(*h);  // a computer whose turn it was thinks again
     }
     if (n) log_(std::to_string(n) + " matches restored from the store");
     return n;

@@ -100,8 +100,12 @@ public:
     // Stores what is waiting and sends what it caused.
     void flush();
     // Every open match of the store back in memory, its seats away until
-    // they come back with their tokens. Returns how many.
+    // they come back with their tokens. Returns how many. A shared store's
+    // matches are not: each is taken up by the process a seat comes back to.
     std::size_t restore();
+    // Another process stored match's log up to version entries (a shared
+    // store): a match held here catches up and tells its seats.
+    void heard(const std::string& match, std::size_t version);
 
     const Metrics& metrics() const { return metrics_; }
     std::size_t match_count() const { return matches_.size(); }
@@ -121,6 +125,9 @@ private:
     // Stores what the match logged, sends what it said, and sets its clock
     // and its computer player going.
     void settle(Held& h);
+    // settle() but for the storing and sending: the match's clock, its end
+    // and its computer player.
+    void update(Held& h);
     void computer_answer(const std::string& match, std::size_t at, int place);
     bool is_engine(const std::string& name) const;
     // The computer player of h's match, made afresh (the standard one for a
@@ -135,6 +142,17 @@ private:
     void error(Client& c, ErrorCode code, std::string message);
     void drop(std::uint64_t id, bool close_peer);
     Held* held(const std::string& id);
+    // A match of the store taken into memory, its seats away until they
+    // come back with their tokens; null when its log does not replay.
+    Held* adopt(StoredMatch stored);
+    // Leaves memory: its seats' codes and tokens are forgotten here.
+    void forget(Held& h);
+    // The match rebuilt from the store: the first base entries told to
+    // nobody (its seats were told of them), the rest told to its seats.
+    bool rebuild(Held& h, std::size_t base);
+    // Another process moved first: the store's moves are taken, and the
+    // seats' own moves that were refused tried again after them.
+    void moved_first(const Store::Append& refused);
     Client* client(std::uint64_t id);
     std::string describe(const Held& h) const;
 
@@ -147,8 +165,15 @@ private:
     Metrics metrics_;
     bool draining_ = false;
     std::function<void(std::function<void()>)> defer_;
-    Store::Batch unstored_;
-    std::vector<std::pair<std::uint64_t, std::string>> unsent_;
+    const bool shared_;
+    std::vector<Store::Append> unstored_;
+    std::unordered_map<std::string, std::size_t> unstored_at_;  // match -> its place in unstored_
+    struct Unsent {
+        std::uint64_t client;
+        std::string match;
+        std::string text;
+    };
+    std::vector<Unsent> unsent_;
     bool flush_due_ = false;
     std::uint64_t next_client_ = 1;
     std::unordered_map<std::uint64_t, std::unique_ptr<Client>> clients_;

@@ -70,9 +70,9 @@ std::optional<Side> ServerMatch::awaited() const {
     return r.awaited_side();
 }
 
-bool ServerMatch::replay(const std::vector<LogEntry>& log_entries) {
+bool ServerMatch::apply(const std::vector<LogEntry>& log_entries, bool tell) {
     replaying_ = true;
-    human_.muted = computer_.muted = true;
+    human_.muted = computer_.muted = !tell;
     bool ok = true;
     for (const LogEntry& e : log_entries)
         if (e.kind == LogEntry::Kind::deal) replay_decks_.push_back(e.deck);
@@ -99,6 +99,7 @@ bool ServerMatch::replay(const std::vector<LogEntry>& log_entries) {
         if (!ok) break;
     }
     ok = ok && replay_decks_.empty();
+    replay_decks_.clear();
     replaying_ = false;
     human_.muted = computer_.muted = false;
     return ok;

@@ -69,7 +69,11 @@ public:
 
     // Rebuilds the match from a stored log; false when the log does not
     // replay (a damaged store).
-    bool replay(const std::vector<LogEntry>& log);
+    bool replay(const std::vector<LogEntry>& log) { return apply(log, false); }
+    // Takes entries another server process stored after the ones this copy
+    // holds, as replay() does but telling the seats: their messages are in
+    // the outboxes, and nothing is added to the log to store.
+    bool catch_up(const std::vector<LogEntry>& entries) { return apply(entries, true); }
 
     const MatchSession& session() const { return session_; }
     // What a seat that comes back is told: state, and its turn if it is one.
@@ -77,6 +81,7 @@ public:
 
 private:
     OutboxSeat& seat(Side s) { return s == Side::human ? human_ : computer_; }
+    bool apply(const std::vector<LogEntry>& entries, bool tell);
     Deck next_deck();
     void log(LogEntry e);
 

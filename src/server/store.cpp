@@ -1,13 +1,11 @@
-#include <stdexcept>
-
+#include "server/postgres_store.h"
 #include "server/sqlite_store.h"
 #include "server/store.h"
 
 namespace velvaro::server {
 
 std::unique_ptr<Store> open_store(const std::string& where) {
-    if (where.rfind("postgresql://", 0) == 0 || where.rfind("postgres://", 0) == 0)
-        throw std::runtime_error("this build keeps matches in SQLite only");
+    if (is_postgres_address(where)) return std::make_unique<PostgresStore>(where);
     return std::make_unique<SqliteStore>(where.empty() ? SqliteStore::default_path().string() : where);
 }
 

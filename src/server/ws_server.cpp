@@ -1,5 +1,7 @@
 #include "server/ws_server.h"
 
+#include "server/web_answer.h"
+
 #include <deque>
 #include <fstream>
 
@@ -68,10 +70,11 @@ private:
             ws_.async_accept(req, [self = shared_from_this()](beast::error_code e) { self->on_accept(e); });
             return;
         }
-        answer_http(req.target());
+        answer_http(req);
     }
 
-    void answer_http(beast::string_view target) {
+    void answer_http(const http::request<http::empty_body>& req) {
+        const beast::string_view target = req.target();
         auto res = std::make_shared<http::response<http::string_body>>();
         res->version(11);
         res->set(http::field::server, "velvaro-server");
@@ -88,12 +91,14 @@ private:
                           "# HELP velvaro_resident_bytes Resident memory of the process.\n"
                           "# TYPE velvaro_resident_bytes gauge\nvelvaro_resident_bytes " +
                           std::to_string(resident_kb() * 1024) + "\n";
+        } else if (const StaticFiles* web = server_.web()) {
+            answer_web(*res, *web, req);
         } else {
             res->result(http::status::not_found);
             res->set(http::field::content_type, "text/plain");
             res->body() = "The seats connect at /ws.\n";
         }
-        res->prepare_payload();
+        if (res->body().size() || !res->has_content_length()) res->prepare_payload();
         http::async_write(ws_.next_layer(), *res, [self = shared_from_this(), res](beast::error_code, std::size_t) {
             beast::error_code e;
             self->ws_.next_layer().socket().shutdown(tcp::socket::shutdown_send, e);

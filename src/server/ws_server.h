@@ -8,6 +8,7 @@
 
 #include "server/asio.h"
 #include "server/hub.h"
+#include "server/static_files.h"
 
 namespace velvaro::server {
 
@@ -27,6 +28,9 @@ public:
     Hub& hub() { return hub_; }
     void forget(WsSession* s) { sessions_.erase(s); }
     bool stopping() const { return stopping_; }
+    // The web table's files, answered at every other path; none by default.
+    void serve_web(const StaticFiles* files) { web_ = files; }
+    const StaticFiles* web() const { return web_; }
 
 private:
     void accept();
@@ -37,6 +41,7 @@ private:
     unsigned short port_ = 0;
     std::unordered_set<WsSession*> sessions_;
     bool stopping_ = false;
+    const StaticFiles* web_ = nullptr;
 };
 
 // The process's resident memory in kilobytes, from /proc.

@@ -6,8 +6,9 @@ namespace velvaro {
 // a recorded round that leaves a side at two is the one that decided it.
 RoundScore score_of_round(const MatchState& match, int player_points, bool repeat) {
     RoundScore score{player_points, repeat, std::nullopt};
-    const std::array<int, 3> taken = rounds_taken(match);
-    if (taken[1] >= 2 || taken[2] >= 2) score.match_won = taken[1] >= 2;
+    const PerSide<int> taken = rounds_taken(match);
+    const int human = taken[seat(Side::human)], computer = taken[seat(Side::computer)];
+    if (human >= 2 || computer >= 2) score.match_won = human >= 2;
     return score;
 }
 

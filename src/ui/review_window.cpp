@@ -190,7 +190,7 @@ void ReviewWindow::retranslate() {
                                        tr("Draws")});
     // The round as played, from the record.
     const RoundState end = replay(record_, Moment{static_cast<int>(record_.plays.size()), true});
-    const int mine = end.points()[1], theirs = end.points()[2];
+    const int mine = end.points(Side::human), theirs = end.points(Side::computer);
     title_->setText(QStringLiteral("<b>%1</b>").arg(
         tr("%1: you took %2 points, the computer %3").arg(shown_round_name(record_.round)).arg(mine).arg(theirs)));
     title_->setAccessibleName(title_->text().remove(QStringLiteral("<b>")).remove(QStringLiteral("</b>")));

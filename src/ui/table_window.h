@@ -14,6 +14,7 @@
 #include "options/language.h"
 #include "options/panels.h"
 #include "table/layout.h"
+#include "table/table_key.h"
 
 class QAction;
 class QMenu;
@@ -27,9 +28,6 @@ namespace velvaro {
 class Options;
 class Surface;
 class TableView;
-
-// The keys of play on the table, as the window hears them.
-enum class TableKey { enter, space, slot1, slot2, slot3, left, right, draw };
 
 class frmtable : public QMainWindow {
     Q_OBJECT

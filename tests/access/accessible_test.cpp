@@ -73,8 +73,8 @@ TEST(AccessibleTable, NamesThePartsAtEachWait) {
     EXPECT_FALSE(s.deck()->state().disabled);
     EXPECT_TRUE(status->text(QAccessible::Name).endsWith("Draw a card."));
     const QStringList after = names_of_children(table);
-    EXPECT_TRUE(after.contains(QStringLiteral("Your points: %1").arg(r.points()[1])));
-    EXPECT_TRUE(after.contains(QStringLiteral("Computer's points: %1").arg(r.points()[2])));
+    EXPECT_TRUE(after.contains(QStringLiteral("Your points: %1").arg(r.points(Side::human))));
+    EXPECT_TRUE(after.contains(QStringLiteral("Computer's points: %1").arg(r.points(Side::computer))));
 }
 
 TEST(AccessibleTable, PlaysAWholeRoundByPressActionsAlone) {
@@ -107,7 +107,7 @@ TEST(AccessibleTable, PlaysAWholeRoundByPressActionsAlone) {
         }
         ASSERT_TRUE(s.finished) << "seed " << seed;
         EXPECT_EQ(s.waits.human_cards, 20);
-        EXPECT_EQ(s.round().points()[1] + s.round().points()[2], 120);
+        EXPECT_EQ(s.round().points(Side::human) + s.round().points(Side::computer), 120);
         EXPECT_EQ(s.hand(), nullptr) << "no cards left in the hand";
         EXPECT_TRUE(s.find(QAccessible::Notification)->text(QAccessible::Name).contains("Round over"));
     }

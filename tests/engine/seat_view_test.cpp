@@ -19,7 +19,7 @@ namespace {
 PlayerView from_the_human_seat(PlayerView v) {
     if (v.me == Side::human) return v;
     v.me = Side::human;
-    std::swap(v.points[static_cast<int>(Side::human)], v.points[static_cast<int>(Side::computer)]);
+    std::swap(v.points[seat(Side::human)], v.points[seat(Side::computer)]);
     for (auto& p : v.plays) p.side = other(p.side);
     // Plays not yet made hold the default record, whatever side that names.
     for (auto k = static_cast<std::size_t>(v.plays_made); k < v.plays.size(); ++k) v.plays[k] = {};

@@ -84,9 +84,9 @@ TEST_P(MatchTable, DecidedWhenASideTakesTwoRounds) {
         EXPECT_EQ(out.continue_enabled, !out.match_over);
         EXPECT_EQ(out.history_rebuilt, c.computer_points[i] != 60);
         EXPECT_EQ(out.history, history_text(m));
-        const std::array<int, 3> taken = rounds_taken(m);
+        const PerSide<int> taken = rounds_taken(m);
         if (out.match_over)
-            EXPECT_EQ(m.rounds_won, (std::array<int, 3>{}));
+            EXPECT_EQ(m.rounds_won, (PerSide<int>{}));
         else
             EXPECT_EQ(m.rounds_won, taken);
     }
@@ -142,7 +142,7 @@ TEST(NewGame, AfterADecidedMatchStartsAfresh) {
     EXPECT_EQ(m.round_no, 1);
     EXPECT_TRUE(std::all_of(m.round_results.begin(), m.round_results.end(),
                             [](const std::optional<RoundResult>& r) { return !r; }));
-    EXPECT_EQ(m.rounds_won, (std::array<int, 3>{}));
+    EXPECT_EQ(m.rounds_won, (PerSide<int>{}));
     EXPECT_EQ(history_text(m), "");
     EXPECT_TRUE(at_match_start(m));
 }
@@ -151,12 +151,12 @@ TEST(NewGame, MidMatchRoundsDoNotCountInTheNextMatch) {
     MatchState m;
     record_round(m, human_won);              // the human takes round 1 ...
     new_game(m, Side::human);                // ... and abandons the match
-    EXPECT_EQ(m.rounds_won, (std::array<int, 3>{}));
+    EXPECT_EQ(m.rounds_won, (PerSide<int>{}));
     record_round(m, human_won);
     continue_match(m, Side::computer);
     const RoundOutcome out = record_round(m, computer_won);
     EXPECT_FALSE(out.match_over);    // 1 to 1 in this match
-    EXPECT_EQ(m.rounds_won, (std::array<int, 3>{0, 1, 1}));
+    EXPECT_EQ(m.rounds_won, (PerSide<int>{1, 1}));
 }
 
 TEST(Record, ARoundIsRecordedOnce) {
@@ -217,7 +217,7 @@ TEST_F(Repeat, InRoundTwoReplaysRoundTwoOnly) {
     // The replay is won by the human again: it counts once, still 1 to 1.
     const RoundOutcome out = record_round(m, human_won);
     EXPECT_FALSE(out.match_over);
-    EXPECT_EQ(m.rounds_won, (std::array<int, 3>{0, 1, 1}));
+    EXPECT_EQ(m.rounds_won, (PerSide<int>{1, 1}));
     EXPECT_FALSE(m.replay_pending);
     EXPECT_EQ(opener, Side::human);
 }
@@ -228,7 +228,7 @@ TEST_F(Repeat, InRoundOneStartsWithTheIntroAgain) {
     record_round(m, human_won);
     ASSERT_TRUE(repeat_last_hand(m, file()));
     EXPECT_TRUE(at_match_start(m));
-    EXPECT_EQ(m.rounds_won, (std::array<int, 3>{}));
+    EXPECT_EQ(m.rounds_won, (PerSide<int>{}));
 }
 
 TEST_F(Repeat, AfterADecidedMatchReplaysItsDecidingRound) {
@@ -242,7 +242,7 @@ TEST_F(Repeat, AfterADecidedMatchReplaysItsDecidingRound) {
     const RoundOutcome out = record_round(m, computer_won);
     EXPECT_FALSE(out.match_over);
     EXPECT_TRUE(out.continue_enabled);
-    EXPECT_EQ(m.rounds_won, (std::array<int, 3>{0, 1, 1}));
+    EXPECT_EQ(m.rounds_won, (PerSide<int>{1, 1}));
 }
 
 struct BadDeckFile {

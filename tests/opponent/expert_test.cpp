@@ -323,7 +323,8 @@ PlayerView endgame_view(const Endgame& e) {
     int held = 0;
     for (const auto c : e.mine) held += c != 0;
     v.hands_played = static_cast<std::int8_t>(RoundState::kHands - held);
-    v.points = {0, e.their_points, e.my_points};
+    v.points[seat(Side::human)] = e.their_points;
+    v.points[seat(Side::computer)] = e.my_points;
     for (int c = 1; c <= kCards; ++c) v.played |= std::uint64_t{1} << c;
     for (const auto c : e.mine) v.played &= ~(std::uint64_t{1} << c);
     for (const auto c : e.theirs) v.played &= ~(std::uint64_t{1} << c);

@@ -157,8 +157,8 @@ TEST(MatchSession, TwoComputerSeatsPlayTheMatchThrough) {
     match.start(Side::computer);
     ASSERT_TRUE(match.match_over());
     const auto taken = rounds_taken(match.match());
-    EXPECT_EQ(std::max(taken[1], taken[2]), 2);
-    EXPECT_EQ(*match.winner() == Side::human, taken[1] == 2);
+    EXPECT_EQ(std::max(taken[0], taken[1]), 2);
+    EXPECT_EQ(*match.winner() == Side::human, taken[seat(Side::human)] == 2);
     EXPECT_EQ(match.opener(), match.match().round_no % 2 == 1 ? Side::computer : Side::human);
 }
 

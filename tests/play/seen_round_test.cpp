@@ -25,7 +25,7 @@ public:
             const auto hand = r.hand(s);
             EXPECT_EQ(seen.held(s), (hand[0] != 0) + (hand[1] != 0) + (hand[2] != 0));
             EXPECT_EQ(seen.on_table(s), r.on_table(s));
-            EXPECT_EQ(seen.points(s), r.points()[static_cast<std::size_t>(s)]);
+            EXPECT_EQ(seen.points(s), r.points(s));
             EXPECT_EQ(seen.tricks(s), r.tricks(s));
         }
         EXPECT_EQ(seen.leader(), r.leader());

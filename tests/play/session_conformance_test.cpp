@@ -93,8 +93,8 @@ private:
     }
     void check(const HandWon& m) {
         v_.hands_played = static_cast<std::int8_t>(m.hand);
-        v_.points[static_cast<int>(me_)] = m.points.you;
-        v_.points[static_cast<int>(other(me_))] = m.points.other;
+        v_.points[seat(me_)] = m.points.you;
+        v_.points[seat(other(me_))] = m.points.other;
         v_.led = 0;
         winners.push_back(m.winner);
     }
@@ -110,7 +110,7 @@ private:
     }
     void check(const RoundEnd& m) {
         EXPECT_EQ(m.points.you + m.points.other, 120);
-        EXPECT_EQ(m.points.you, r().points()[static_cast<int>(me_)]);
+        EXPECT_EQ(m.points.you, r().points(me_));
     }
     template <class M>
     void check(const M&) {}
@@ -279,8 +279,7 @@ void play_random_rounds(int rounds, std::uint64_t seed, bool one_computer_seat) 
             }
             if (::testing::Test::HasFailure()) return;
         }
-        const auto& points = session.state().points();
-        ASSERT_EQ(points[1] + points[2], 120);
+        ASSERT_EQ(session.state().points(Side::human) + session.state().points(Side::computer), 120);
         for (ProbeSeat* probe : probes) {
             if (!probe) continue;
             ASSERT_TRUE(std::holds_alternative<RoundEnd>(probe->received.back()));

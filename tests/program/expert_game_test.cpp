@@ -28,7 +28,7 @@ TEST(ExpertGame, PlaysAWholeRoundInTheWindowAndTheChoiceIsKept) {
     ASSERT_TRUE(s.finished);
     EXPECT_TRUE(thought) << "the Expert thinks off the window's thread";
     EXPECT_EQ(s.waits.human_cards, 20);
-    EXPECT_EQ(s.program->game().round().points()[1] + s.program->game().round().points()[2], 120);
+    EXPECT_EQ(s.program->game().round().points(Side::human) + s.program->game().round().points(Side::computer), 120);
     QFile ini(s.program->paths().preferences_file());
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_TRUE(ini.readAll().contains("opponent=expert"));

@@ -92,7 +92,7 @@ TEST(DrawForMe, DrawsEachCardAsSoonAsItIsDueWithTheSamePausesAndIsRemembered) {
     // with the draws made for the player.
     struct Played {
         std::vector<double> pauses;
-        std::array<int, 3> points;
+        PerSide<int> points;
         int deck_waits;
     };
     auto play = [](bool draw_for_me, const QString& folder) {

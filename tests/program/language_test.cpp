@@ -77,7 +77,7 @@ TEST(Language, ItalianMenusAndAnItalianRoundOnTheScoreScreen) {
     Session::settle();
     ScoreScreen& score = p.score_screen();
     EXPECT_EQ(score.title_text(), "PUNTEGGI  Partita");
-    const int computer = s.program->game().round().points()[2];
+    const int computer = s.program->game().round().points(Side::computer);
     ASSERT_NE(computer, 60) << "a seed with a drawn first round shows no history";
     const QString expected = computer > 60 ? QStringLiteral("-Computer %1/%2").arg(computer, 3).arg(120 - computer, 3)
                                            : QStringLiteral("-Tu       %1/%2").arg(120 - computer, 3).arg(computer, 3);

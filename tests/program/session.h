@@ -15,27 +15,11 @@
 #include <vector>
 
 #include "app/program.h"
+#include "support/event_log.h"
 #include "support/held_clocks.h"
 #include "ui/table_view.h"
 
 namespace velvaro {
-
-// Remembers what the round waits for, so the test can answer like a player.
-class Waits : public RoundObserver {
-public:
-    void wait(WaitFor what) override {
-        pending = what;
-        if (what == WaitFor::deck) ++deck_waits;
-    }
-    void pause(double units) override { pauses.push_back(units); }
-    void play(Side side, int, int, std::array<int, 3>) override {
-        if (side == Side::human) ++human_cards;
-    }
-    std::optional<WaitFor> pending;
-    int human_cards = 0;
-    int deck_waits = 0;
-    std::vector<double> pauses;  // every pause of play, in delay units
-};
 
 using testing::HeldPacer;
 using testing::HeldTicker;
@@ -151,7 +135,8 @@ struct Session {
     HeldTicker ticker;
     SilentDevice music, sound;
     SeededRandom rng;
-    Waits waits;
+    // What the round waits for, so the test can answer like a player.
+    testing::EventLog waits;
     bool finished = false;
     std::optional<Program> program;
 };

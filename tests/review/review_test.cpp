@@ -134,7 +134,7 @@ TEST(RoundReview, DecisionsLossesAndLuckHangTogether) {
             }
             ASSERT_EQ(r->curve.size(), 21U);
             const ReviewedHand& last = r->hands.back();
-            const int mine = last.points[static_cast<int>(side)], theirs = 120 - mine;
+            const int mine = last.points[seat(side)], theirs = 120 - mine;
             EXPECT_EQ(r->curve.back(), mine > theirs ? 1.0 : mine == theirs ? 0.5 : 0.0);
             ASSERT_EQ(r->luck.size(), 18U);
             EXPECT_GT(r->luck[0].before, 0.0);

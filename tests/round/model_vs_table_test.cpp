@@ -15,35 +15,15 @@
 namespace velvaro::testing {
 namespace {
 
-// The round's events of play, one line each; pauses and waits left out.
-class PlayLog : public RoundObserver {
-public:
-    std::vector<std::string> lines;
-    void deal(int, const Deck&, Side opener) override { lines.push_back("deal " + name(opener)); }
-    void play(Side s, int slot, int card, std::array<int, 3> hand) override {
-        lines.push_back("play " + name(s) + " " + std::to_string(slot) + " " + std::to_string(card) + " [" +
-                        std::to_string(hand[0]) + " " + std::to_string(hand[1]) + " " + std::to_string(hand[2]) +
-                        "]");
-    }
-    void hand_won(int hand, Side winner, std::array<int, 3> points) override {
-        lines.push_back("hand " + std::to_string(hand) + " " + name(winner) + " " + std::to_string(points[1]) +
-                        " " + std::to_string(points[2]));
-    }
-    void draw(Side s, int slot, int card) override {
-        std::string line = "draw " + name(s) + " " + std::to_string(slot) + " " + std::to_string(card);
-        // The two draws of a hand as a set: kept in one order whatever came first.
-        if (!lines.empty() && lines.back().rfind("draw ", 0) == 0 && line < lines.back())
-            lines.insert(lines.end() - 1, line);
-        else
-            lines.push_back(line);
-    }
-    void round_end(std::array<int, 3> points) override {
-        lines.push_back("end " + std::to_string(points[1]) + " " + std::to_string(points[2]));
-    }
-
-private:
-    static std::string name(Side s) { return s == Side::human ? "human" : "computer"; }
-};
+// The round's events of play with their numbers, pauses and waits left out;
+// the two draws of a hand as a set, kept in one order whatever came first.
+std::vector<std::string> plays_and_draws(const EventLog& log) {
+    std::vector<std::string> lines = log.detail;
+    for (std::size_t k = 1; k < lines.size(); ++k)
+        if (lines[k].rfind("draw ", 0) == 0 && lines[k - 1].rfind("draw ", 0) == 0 && lines[k] < lines[k - 1])
+            std::swap(lines[k], lines[k - 1]);
+    return lines;
+}
 
 struct SameRound {
     std::uint64_t seed;
@@ -56,8 +36,6 @@ class ModelAndTable : public ::testing::TestWithParam<SameRound> {};
 TEST_P(ModelAndTable, PlayTheSameRound) {
     const SameRound c = GetParam();
     Table table(c.seed, c.human);
-    PlayLog on_table;
-    table.observers.add(on_table);
     table.game.opener = c.opener;
     ASSERT_TRUE(table.game.activate());
     ASSERT_FALSE(table.game.round_running());
@@ -65,11 +43,11 @@ TEST_P(ModelAndTable, PlayTheSameRound) {
     // The same players with the same seeds as the table's (see Table).
     const auto human = make_opponent(c.human, seeded(c.seed + 1));
     const auto computer = make_opponent("standard", seeded(c.seed + 2));
-    PlayLog on_model;
+    EventLog on_model;
     const RoundResult result = play_model_round(table.match.deck, c.opener, {*human, *computer}, &on_model);
 
-    EXPECT_EQ(on_model.lines, on_table.lines);
-    EXPECT_EQ(on_table.lines.size(), 1u + 40 + 20 + 34 + 1);
+    EXPECT_EQ(plays_and_draws(on_model), plays_and_draws(table.log));
+    EXPECT_EQ(table.log.detail.size(), 1u + 40 + 20 + 34 + 1);
     EXPECT_EQ(result, table.game.round().result());
 }
 

@@ -96,9 +96,8 @@ struct QuietTable {
     SeededRandom rng{5};
     HeldPacer pacer;
     HeldTicker ticker;
-    SilentDevice sound;
     EventLog log;
-    Game game{{surface, match, rng, pacer, ticker, sound, dir.path().toStdString(), [] { return 2; }, &log, 9}};
+    Game game{{surface, match, rng, pacer, ticker, dir.path().toStdString(), [] { return 2; }, &log, 9}};
 };
 
 TEST(Actions, ACardPlayedFromTheMouseLandsOnTheTable) {

@@ -42,10 +42,9 @@ TEST_P(QuitIn, EndsTheRoundCleanly) {
     Surface surface(pictures, 1.0);
     MatchState match;
     SeededRandom rng(7);
-    SilentDevice sound;
     QTemporaryDir dir;
     ObserverList observers;
-    Game game({surface, match, rng, pacer, ticker, sound, dir.path().toStdString(), [] { return 2; },
+    Game game({surface, match, rng, pacer, ticker, dir.path().toStdString(), [] { return 2; },
                &observers});
     Bot bot(game, make_opponent("standard", seeded(8)));
     StopAt stop(bot, at == "pause" || at == "slide" ? "none" : at);
@@ -60,7 +59,7 @@ TEST_P(QuitIn, EndsTheRoundCleanly) {
         HeldTicker& t;
         std::string at;
         HoldLater(HeldPacer& p_, HeldTicker& t_, std::string a) : p(p_), t(t_), at(std::move(a)) {}
-        void hand_won(int hand, Side, std::array<int, 3>) override {
+        void hand_won(int hand, Side, PerSide<int>) override {
             if (hand == 2) (at == "pause" ? p.hold : t.hold) = true;
         }
     } hold_later(pacer, ticker, at);

@@ -1,9 +1,12 @@
 // Whole rounds played at once, checked against the order of play a person
-// sees at the table: pauses, waits, plays, draws and the deck's backs.
+// sees at the table: pauses, waits, plays, draws, the deck's backs and the
+// card sound.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "options/recording_device.h"
+#include "round/card_sound.h"
 #include "round_fixture.h"
 
 namespace velvaro::testing {
@@ -58,6 +61,8 @@ TEST_P(WholeRound, FollowsTheOrderOfPlayAndDealsEveryCardOnce) {
     const RoundCase c = GetParam();
     Table table(c.seed, c.human);
     table.game.opener = c.opener;
+    RecordingDevice sound;
+    const CardSound rustle(table.game, sound);
     bool finished = false;
     QObject::connect(&table.game, &Game::round_finished, [&] { finished = true; });
 
@@ -94,8 +99,13 @@ TEST_P(WholeRound, FollowsTheOrderOfPlayAndDealsEveryCardOnce) {
     }
     for (const auto& hand : log.human_hands) EXPECT_GT(std::count_if(hand.begin(), hand.end(), [](int x) { return x; }), 0);
 
-    EXPECT_EQ(log.final_points[1] + log.final_points[2], 120);
-    EXPECT_EQ(table.game.round().points()[1] + table.game.round().points()[2], 120);
+    EXPECT_EQ(log.final_points[0] + log.final_points[1], 120);
+    EXPECT_EQ(table.game.round().points(Side::human) + table.game.round().points(Side::computer), 120);
+
+    // Each of the forty cards rustles as it lands, from the sound's start.
+    QStringList rustles;
+    for (int k = 0; k < 40; ++k) rustles << QStringLiteral("play") << QStringLiteral("from 0");
+    EXPECT_EQ(sound.commands, rustles);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -27,12 +27,12 @@ class HandTable : public ::testing::TestWithParam<HandCase> {};
 TEST_P(HandTable, WinnerLeadsNextAndTakesBothCards) {
     const HandCase c = GetParam();
     Side leader = c.led;
-    std::array<int, 3> points{0, 7, 9};  // earlier hands' points stay untouched
+    PerSide<int> points{7, 9};  // earlier hands' points stay untouched
     verifica(c.human, c.computer, kSwords, leader, points);
     EXPECT_EQ(leader, c.winner);
-    const int winner = static_cast<int>(c.winner);
-    const int loser = static_cast<int>(other(c.winner));
-    const std::array<int, 3> before{0, 7, 9};
+    const int winner = seat(c.winner);
+    const int loser = seat(other(c.winner));
+    const PerSide<int> before{7, 9};
     EXPECT_EQ(points[winner], before[winner] + c.taken);
     EXPECT_EQ(points[loser], before[loser]);
 }
@@ -78,15 +78,15 @@ TEST(Hands, EveryPairCreditsExactlyTheWinner) {
                 if (h == c) continue;
                 for (Side led : {Side::human, Side::computer}) {
                     Side leader = led;
-                    std::array<int, 3> points{};
+                    PerSide<int> points{};
                     verifica(h, c, trump, leader, points);
                     const int sum = punti(static_cast<std::uint8_t>(h)) +
                                     punti(static_cast<std::uint8_t>(c));
-                    ASSERT_EQ(points[static_cast<int>(leader)], sum);
-                    ASSERT_EQ(points[static_cast<int>(other(leader))], 0);
+                    ASSERT_EQ(points[seat(leader)], sum);
+                    ASSERT_EQ(points[seat(other(leader))], 0);
                     // Reversing the cards' owners reverses the winner.
                     Side swapped = other(led);
-                    std::array<int, 3> p2{};
+                    PerSide<int> p2{};
                     verifica(c, h, trump, swapped, p2);
                     ASSERT_EQ(swapped, other(leader)) << h << " vs " << c << " trump " << trump;
                 }

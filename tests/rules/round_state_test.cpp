@@ -54,7 +54,7 @@ void play_random_round(RoundState r, Random& rng, int* plays_seen = nullptr) {
             ++plays;
         }
     }
-    EXPECT_EQ(r.points()[1] + r.points()[2], 120);
+    EXPECT_EQ(r.points(Side::human) + r.points(Side::computer), 120);
     EXPECT_EQ(r.tricks(Side::human) + r.tricks(Side::computer), RoundState::kHands);
     EXPECT_EQ(r.deck_left(), 0);
     EXPECT_EQ(r.played(), ((std::uint64_t{1} << (kCards + 1)) - 2));

@@ -91,6 +91,8 @@ TEST(ServerEngines, TheOptionTakesANewNameAndACommandAndSaysWhatIsWrongOtherwise
         {{"--engine", "bot="}, "not a command"},
         {{"--engine", "bot='unclosed"}, "not a command"},
         {{"--max-engines", "0"}, "does not take"},
+        {{"--engine-time", "0"}, "does not take"},
+        {{"--engine-time", "soon"}, "does not take"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.back());
@@ -122,7 +124,7 @@ ServerOptions engine_options() {
         if (!o) throw std::runtime_error(message);
         register_server_engines(o->engines, engines_lost().sink());
         // A clock no loaded machine runs out: a miss here would be no fault of the engine.
-        o->hub.think_ms = 60'000;
+        o->hub.engine_ms = 60'000;
         return *o;
     }();
     return once;
@@ -198,6 +200,41 @@ TEST(ServerEngines, CreateIsRefusedWhileEveryEngineSeatIsTakenAndTakenAgainOnceO
     EXPECT_NE(find<to_seat::Created>(h.take(b)), nullptr);
     h.say(b, R"({"type":"leave"})");
     h.thinker.jobs.clear();
+    EXPECT_EQ(children(), 0);
+}
+
+TEST(ServerEngines, ANewMatchUnderAFullCapIsPlayedByTheStandardComputerAndTheLogSaysSo) {
+    EngineHub e(1);
+    HubHarness& h = *e.h;
+    const int a = h.connect("Ann"), b = h.connect("Bob");
+    h.say(a, R"({"type":"create","opponent":"first"})");
+    SeededRandom rng(9);
+    RandomSeat sa{h, a, rng};
+    for (int i = 0; i < 10'000 && !sa.match_over; ++i) {
+        h.now += 100;
+        if (!sa.step() && !h.thinker.run()) break;
+    }
+    ASSERT_TRUE(sa.match_over);
+    // Ann's engine ended with her match; Bob takes the one engine seat.
+    h.say(b, R"({"type":"create","opponent":"quitter"})");
+    ASSERT_NE(find<to_seat::Created>(h.take(b)), nullptr);
+    EXPECT_EQ(h.hub->engines_running(), 1U);
+    // Ann asks for a new match: it goes on, with the standard computer in the engine's place.
+    h.say(a, R"({"type":"next"})");
+    sa.match_over = false;
+    for (int i = 0; i < 10'000 && !sa.match_over; ++i) {
+        h.now += 100;
+        if (!sa.step() && !h.thinker.run()) break;
+    }
+    EXPECT_TRUE(sa.match_over);
+    EXPECT_EQ(h.hub->engines_running(), 1U);
+    bool said = false;
+    for (const std::string& line : h.log)
+        said = said || line.find("every seat of the engine players is taken") != std::string::npos;
+    EXPECT_TRUE(said);
+    h.say(b, R"({"type":"leave"})");
+    h.thinker.jobs.clear();
+    h.take(b);
     EXPECT_EQ(children(), 0);
 }
 

@@ -1,0 +1,268 @@
+#include "server/postgres_store.h"
+
+#include <algorithm>
+#include <map>
+#include <string_view>
+#include <stdexcept>
+
+namespace velvaro::server {
+
+namespace {
+
+using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
+
+// A statement with text parameters; throws unless it ends as expected.
+Result run(PGconn* db, const char* sql, const std::vector<std::string>& params = {},
+           ExecStatusType expect = PGRES_COMMAND_OK) {
+    std::vector<const char*> values;
+    values.reserve(params.size());
+    for (const std::string& p : params) values.push_back(p.c_str());
+    Result r(PQexecParams(db, sql, static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0),
+             &PQclear);
+    if (!r || PQresultStatus(r.get()) != expect)
+        throw std::runtime_error(std::string("the PostgreSQL store: ") + PQerrorMessage(db));
+    return r;
+}
+
+Result query(PGconn* db, const char* sql, const std::vector<std::string>& params = {}) {
+    return run(db, sql, params, PGRES_TUPLES_OK);
+}
+
+std::string text(const PGresult* r, int row, int col) {
+    return PQgetisnull(r, row, col) ? std::string() : std::string(PQgetvalue(r, row, col));
+}
+
+// An element of a PostgreSQL array literal: quoted, with its quotes and
+// backslashes escaped.
+void add_element(std::string& array, const std::string& value) {
+    array += array.size() > 1 ? ",\"" : "\"";
+    for (const char c : value) {
+        if (c == '"' || c == '\\') array += '\\';
+        array += c;
+    }
+    array += '"';
+}
+
+struct ArrayLiteral {
+    std::string text = "{";
+    void add(const std::string& value) { add_element(text, value); }
+    void add_null() { text += text.size() > 1 ? ",NULL" : "NULL"; }
+    std::string done() const { return text + "}"; }
+};
+
+std::vector<LogEntry> entries_of(const PGresult* r) {
+    std::vector<LogEntry> out;
+    for (int i = 0; i < PQntuples(r); ++i) {
+        LogEntry e;
+        e.kind = static_cast<LogEntry::Kind>(text(r, i, 0).c_str()[0]);
+        e.side = std::stoi(text(r, i, 1)) == 0 ? Side::human : Side::computer;
+        e.card = std::stoi(text(r, i, 2));
+        if (e.kind == LogEntry::Kind::deal && !read_deck_text(text(r, i, 3), e.deck))
+            throw std::runtime_error("the PostgreSQL store holds a damaged deck");
+        out.push_back(e);
+    }
+    return out;
+}
+
+constexpr const char* kRecordColumns = "id, code, opponent, name0, name1, token0, token1";
+constexpr const char* kEntriesAfter =
+    "SELECT kind, side, card, deck FROM log WHERE match = $1 AND seq > $2::int ORDER BY seq";
+
+MatchRecord record_of(const PGresult* r, int row) {
+    return {text(r, row, 0), text(r, row, 1), text(r, row, 2), {text(r, row, 3), text(r, row, 4)},
+            {text(r, row, 5), text(r, row, 6)}};
+}
+
+}  // namespace
+
+PgConnection::PgConnection(const std::string& conninfo) {
+    db = PQconnectdb(conninfo.c_str());
+    if (PQstatus(db) != CONNECTION_OK) {
+        const std::string why = PQerrorMessage(db);
+        PQfinish(db);
+        db = nullptr;
+        throw std::runtime_error("cannot reach PostgreSQL: " + why);
+    }
+}
+
+PgConnection::~PgConnection() {
+    if (db) PQfinish(db);
+}
+
+bool is_postgres_address(const std::string& where) {
+    return where.rfind("postgresql://", 0) == 0 || where.rfind("postgres://", 0) == 0;
+}
+
+namespace {
+
+// Where the password of scheme://user:password@host... sits: between the
+// first colon of the authority and its last @. Empty when there is none.
+std::pair<std::size_t, std::size_t> password_span(std::string_view address) {
+    if (address.rfind("postgresql://", 0) != 0 && address.rfind("postgres://", 0) != 0) return {0, 0};
+    const auto begin = address.find("://") + 3;
+    const auto end = std::min(address.find_first_of("/?", begin), address.size());
+    const std::string_view authority = address.substr(begin, end - begin);
+    const auto at = authority.rfind('@');
+    const auto colon = authority.find(':');
+    if (at == std::string_view::npos || colon == std::string_view::npos || colon > at) return {0, 0};
+    return {begin + colon + 1, begin + at};
+}
+
+}  // namespace
+
+bool blank_password(char* address) {
+    const auto [from, to] = password_span(address);
+    for (std::size_t i = from; i < to; ++i) address[i] = '*';
+    return from != to;
+}
+
+PostgresStore::PostgresStore(std::string conninfo) : conninfo_(std::move(conninfo)), conn_(conninfo_) {
+    PGconn* db = conn_.db;
+    run(db, "SET client_min_messages = warning");
+    // As with SQLite's synchronous=NORMAL: a commit is not waited for on
+    // the disk. A server process killed at any moment loses nothing (the
+    // database holds every commit, and the other processes see it at once);
+    // a crash of the database's machine may lose its last moments.
+    run(db, "SET synchronous_commit = off");
+    // Processes that start together make the tables once, one after the other.
+    run(db, "BEGIN");
+    query(db, "SELECT pg_advisory_xact_lock(8473)");
+    run(db, "CREATE TABLE IF NOT EXISTS matches(id text PRIMARY KEY, code text NOT NULL, opponent text NOT NULL,"
+            " name0 text NOT NULL, name1 text NOT NULL, token0 text NOT NULL, token1 text NOT NULL,"
+            " version integer NOT NULL DEFAULT 0, finished boolean NOT NULL DEFAULT false)");
+    run(db, "CREATE INDEX IF NOT EXISTS matches_code ON matches(code) WHERE NOT finished AND code <> ''");
+    run(db, "CREATE INDEX IF NOT EXISTS matches_token0 ON matches(token0) WHERE NOT finished");
+    run(db, "CREATE INDEX IF NOT EXISTS matches_token1 ON matches(token1) WHERE NOT finished AND token1 <> ''");
+    run(db, "CREATE TABLE IF NOT EXISTS log(match text NOT NULL, seq integer NOT NULL, kind text NOT NULL,"
+            " side smallint NOT NULL, card smallint NOT NULL, deck text, PRIMARY KEY(match, seq))");
+    run(db, "COMMIT");
+}
+
+PostgresStore::~PostgresStore() = default;
+
+void PostgresStore::create(const MatchRecord& r) {
+    run(conn_.db,
+        "INSERT INTO matches(id, code, opponent, name0, name1, token0, token1) VALUES($1, $2, $3, $4, $5, $6, $7)",
+        {r.id, r.code, r.opponent, r.names[0], r.names[1], r.token_digests[0], r.token_digests[1]});
+}
+
+void PostgresStore::seat(const std::string& match, const std::string& name, const std::string& token_digest) {
+    run(conn_.db, "UPDATE matches SET name1 = $2, token1 = $3 WHERE id = $1", {match, name, token_digest});
+}
+
+bool PostgresStore::claim_seat(const std::string& match, const std::string& name, const std::string& token_digest) {
+    const Result r = run(conn_.db,
+                         "UPDATE matches SET name1 = $2, token1 = $3"
+                         " WHERE id = $1 AND token1 = '' AND version = 0 AND NOT finished",
+                         {match, name, token_digest});
+    return std::string(PQcmdTuples(r.get())) == "1";
+}
+
+void PostgresStore::append(const std::string& match, const std::vector<LogEntry>& entries) {
+    // Unchecked: the entries go after whatever the store holds.
+    const Result r = query(conn_.db, "SELECT version FROM matches WHERE id = $1", {match});
+    if (PQntuples(r.get()) != 1) throw std::runtime_error("no match " + match + " in the PostgreSQL store");
+    append_checked({{match, static_cast<std::size_t>(std::stoul(text(r.get(), 0, 0))), entries}});
+}
+
+std::vector<std::string> PostgresStore::append_checked(const std::vector<Append>& batch) {
+    std::vector<std::string> refused;
+    if (batch.empty()) return refused;
+    PGconn* db = conn_.db;
+    ArrayLiteral ids;
+    for (const Append& a : batch) ids.add(a.match);
+    run(db, "BEGIN");
+    try {
+        // Locked in the order of their ids, so two processes never wait on each other.
+        const Result locked =
+            query(db, "SELECT id, version FROM matches WHERE id = ANY($1::text[]) ORDER BY id FOR UPDATE", {ids.done()});
+        std::map<std::string, long> versions;
+        for (int i = 0; i < PQntuples(locked.get()); ++i)
+            versions[text(locked.get(), i, 0)] = std::stol(text(locked.get(), i, 1));
+        ArrayLiteral e_match, e_seq, e_kind, e_side, e_card, e_deck, v_id, v_version;
+        for (const Append& a : batch) {
+            const auto it = versions.find(a.match);
+            if (it == versions.end() || it->second != static_cast<long>(a.base)) {
+                refused.push_back(a.match);
+                continue;
+            }
+            std::size_t seq = a.base;
+            for (const LogEntry& e : a.entries) {
+                e_match.add(a.match);
+                e_seq.add(std::to_string(++seq));
+                e_kind.add(std::string(1, static_cast<char>(e.kind)));
+                e_side.add(std::to_string(velvaro::seat(e.side)));
+                e_card.add(std::to_string(e.card));
+                if (e.kind == LogEntry::Kind::deal) e_deck.add(deck_text(e.deck));
+                else e_deck.add_null();
+            }
+            v_id.add(a.match);
+            v_version.add(std::to_string(seq));
+        }
+        if (v_id.text.size() > 1) {
+            // One statement: the entries, the new versions, and a notification a match.
+            query(db,
+                  "WITH entries AS (INSERT INTO log(match, seq, kind, side, card, deck)"
+                  " SELECT * FROM unnest($1::text[], $2::int[], $3::text[], $4::smallint[], $5::smallint[], $6::text[])),"
+                  " moved AS (UPDATE matches SET version = n.version FROM unnest($7::text[], $8::int[]) AS n(id, version)"
+                  " WHERE matches.id = n.id RETURNING matches.id, matches.version)"
+                  " SELECT pg_notify('velvaro_moves', id || ' ' || version) FROM moved",
+                  {e_match.done(), e_seq.done(), e_kind.done(), e_side.done(), e_card.done(), e_deck.done(),
+                   v_id.done(), v_version.done()});
+        }
+        run(db, "COMMIT");
+    } catch (...) {
+        PQclear(PQexec(db, "ROLLBACK"));
+        throw;
+    }
+    return refused;
+}
+
+void PostgresStore::finish(const std::string& match) {
+    run(conn_.db, "UPDATE matches SET finished = true WHERE id = $1", {match});
+}
+
+std::vector<StoredMatch> PostgresStore::open_matches() {
+    std::vector<StoredMatch> out;
+    const Result m =
+        query(conn_.db, (std::string("SELECT ") + kRecordColumns + " FROM matches WHERE NOT finished").c_str());
+    for (int i = 0; i < PQntuples(m.get()); ++i) {
+        StoredMatch sm;
+        sm.record = record_of(m.get(), i);
+        sm.log = entries_after(sm.record.id, 0);
+        out.push_back(std::move(sm));
+    }
+    return out;
+}
+
+std::optional<StoredMatch> PostgresStore::first_match(const char* where, const std::string& value) {
+    const Result m = query(conn_.db,
+                           (std::string("SELECT ") + kRecordColumns + " FROM matches WHERE " + where + " LIMIT 1").c_str(),
+                           {value});
+    if (PQntuples(m.get()) == 0) return std::nullopt;
+    StoredMatch sm;
+    sm.record = record_of(m.get(), 0);
+    sm.log = entries_after(sm.record.id, 0);
+    return sm;
+}
+
+std::optional<StoredMatch> PostgresStore::find_by_code(const std::string& code) {
+    if (code.empty()) return std::nullopt;
+    return first_match("code = $1 AND NOT finished AND code <> ''", code);
+}
+
+std::optional<StoredMatch> PostgresStore::find_by_token(const std::string& digest) {
+    if (digest.empty()) return std::nullopt;
+    return first_match("(token0 = $1 OR (token1 = $1 AND token1 <> '')) AND NOT finished", digest);
+}
+
+std::optional<StoredMatch> PostgresStore::load(const std::string& match) {
+    return first_match("id = $1 AND NOT finished", match);
+}
+
+std::vector<LogEntry> PostgresStore::entries_after(const std::string& match, std::size_t n) {
+    const Result r = query(conn_.db, kEntriesAfter, {match, std::to_string(n)});
+    return entries_of(r.get());
+}
+
+}  // namespace velvaro::server

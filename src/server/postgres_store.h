@@ -1,0 +1,69 @@
+#pragma once
+// The store in PostgreSQL, shared by several server processes. Each move is
+// one transaction that locks its match's row (SELECT ... FOR UPDATE),
+// checks that the log still ends where this process's copy of the match
+// ends, appends the entries, raises the match's version and NOTIFYs the
+// other processes on the channel velvaro_moves with "ID VERSION". The
+// moves read in one turn of a process's loop share that transaction.
+//
+// The address is a libpq connection URI or key=value string. A password
+// belongs in a password file (PGPASSFILE, default ~/.pgpass) or the libpq
+// environment (PGPASSWORD and the rest), not in the address, which shows in
+// the process list: the server blanks one given there from its own
+// arguments and never logs the address.
+#include <libpq-fe.h>
+
+#include <memory>
+#include <string>
+
+#include "server/store.h"
+
+namespace velvaro::server {
+
+// The channel the processes hear of each other's moves on.
+inline constexpr const char* kMovesChannel = "velvaro_moves";
+
+// One libpq connection, opened at once; throws with libpq's reason.
+struct PgConnection {
+    explicit PgConnection(const std::string& conninfo);
+    ~PgConnection();
+    PgConnection(const PgConnection&) = delete;
+    PgConnection& operator=(const PgConnection&) = delete;
+    PGconn* db = nullptr;
+};
+
+// True for an address that names PostgreSQL rather than an SQLite file.
+bool is_postgres_address(const std::string& where);
+// Overwrites, in place, the password an address holds with '*'s; false
+// when it holds none.
+bool blank_password(char* address);
+
+class PostgresStore final : public Store {
+public:
+    explicit PostgresStore(std::string conninfo);
+    ~PostgresStore() override;
+
+    void create(const MatchRecord& record) override;
+    void seat(const std::string& match, const std::string& name, const std::string& token_digest) override;
+    void append(const std::string& match, const std::vector<LogEntry>& entries) override;
+    void finish(const std::string& match) override;
+    std::vector<StoredMatch> open_matches() override;
+
+    bool shared() const override { return true; }
+    std::vector<std::string> append_checked(const std::vector<Append>& batch) override;
+    bool claim_seat(const std::string& match, const std::string& name, const std::string& token_digest) override;
+    std::optional<StoredMatch> find_by_code(const std::string& code) override;
+    std::optional<StoredMatch> find_by_token(const std::string& digest) override;
+    std::optional<StoredMatch> load(const std::string& match) override;
+    std::vector<LogEntry> entries_after(const std::string& match, std::size_t n) override;
+
+    // For the listener, which opens a connection of its own.
+    const std::string& conninfo() const { return conninfo_; }
+
+private:
+    std::optional<StoredMatch> first_match(const char* where, const std::string& value);
+    std::string conninfo_;
+    PgConnection conn_;
+};
+
+}  // namespace velvaro::server

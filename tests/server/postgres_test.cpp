@@ -1,0 +1,273 @@
+// Several velvaro-server processes on one PostgreSQL database, for real:
+// the two seats of each match connect to different processes and play it
+// to its end, and one process killed with SIGKILL in the middle of a match
+// leaves it to the other. The cluster is the throw-away one that
+// scripts/with-postgres starts (scripts/test runs the tests through it);
+// without one the tests are skipped.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <random>
+#include <regex>
+#include <thread>
+
+#include "play/codec.h"
+#include "server/asio.h"
+
+extern char** environ;
+
+namespace velvaro::server {
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+using Socket = websocket::stream<tcp::socket>;
+
+// Every wait is bounded: a read that hears nothing for this long fails the test.
+constexpr int kReadTimeoutSeconds = 10;
+
+const char* cluster() {
+    const char* url = std::getenv("VELVARO_TEST_POSTGRES");
+    return url && *url ? url : nullptr;
+}
+
+#define REQUIRE_CLUSTER()                                                                                    \
+    if (!cluster())                                                                                          \
+    GTEST_SKIP() << "no PostgreSQL cluster: VELVARO_TEST_POSTGRES is not set (scripts/with-postgres sets it, " \
+                    "and scripts/test runs the tests through it)"
+
+// A velvaro-server process on loopback, its store the cluster; its log is
+// read on a thread of its own until it finds the port it listens on.
+class ServerProcess {
+public:
+    ServerProcess() {
+        int out[2];
+        if (pipe(out) != 0) throw std::runtime_error("pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        const std::string store = cluster();
+        std::vector<std::string> args = {VELVARO_SERVER, "--listen", "127.0.0.1:0", "--store", store};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const int rc = posix_spawn(&pid_, VELVARO_SERVER, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        if (rc != 0) throw std::runtime_error("cannot start velvaro-server");
+        reader_ = std::thread([this, fd = out[0]] { read_log(fd); });
+        std::unique_lock lock(mutex_);
+        listening_.wait_for(lock, std::chrono::seconds(kReadTimeoutSeconds), [this] { return port_ != 0 || ended_; });
+        if (!port_) throw std::runtime_error("velvaro-server did not start:\n" + log_);
+    }
+    ~ServerProcess() {
+        kill(SIGTERM);
+        reader_.join();
+    }
+    unsigned short port() const { return port_; }
+    void kill(int signal) {
+        if (pid_ <= 0) return;
+        ::kill(pid_, signal);
+        waitpid(pid_, nullptr, 0);
+        pid_ = 0;
+    }
+    std::string log() {
+        std::lock_guard lock(mutex_);
+        return log_;
+    }
+
+private:
+    void read_log(int fd) {
+        static const std::regex listening(R"(listening on ws://127\.0\.0\.1:(\d+)/ws)");
+        char buffer[4096];
+        for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
+            std::lock_guard lock(mutex_);
+            log_.append(buffer, static_cast<std::size_t>(n));
+            std::smatch m;
+            if (!port_ && std::regex_search(log_, m, listening)) {
+                port_ = static_cast<unsigned short>(std::stoi(m[1]));
+                listening_.notify_all();
+            }
+        }
+        close(fd);
+        std::lock_guard lock(mutex_);
+        ended_ = true;
+        listening_.notify_all();
+    }
+
+    pid_t pid_ = 0;
+    std::thread reader_;
+    std::mutex mutex_;
+    std::condition_variable listening_;
+    std::string log_;
+    unsigned short port_ = 0;
+    bool ended_ = false;
+};
+
+// One seat over a WebSocket whose reads give up after the timeout.
+class SeatClient {
+public:
+    explicit SeatClient(unsigned short port) { connect(port); }
+
+    void connect(unsigned short port) {
+        ws_ = std::make_unique<Socket>(io_);
+        ws_->next_layer().connect({asio::ip::make_address("127.0.0.1"), port});
+        ws_->handshake("127.0.0.1", "/ws");
+    }
+    void send(const std::string& text) { ws_->write(asio::buffer(text)); }
+    ToSeat read() {
+        beast::flat_buffer b;
+        std::optional<beast::error_code> result;
+        ws_->async_read(b, [&](beast::error_code ec, std::size_t) { result = ec; });
+        io_.restart();
+        io_.run_for(std::chrono::seconds(kReadTimeoutSeconds));
+        if (!result) {
+            beast::error_code ignored;
+            ws_->next_layer().close(ignored);
+            io_.restart();
+            io_.run();
+            throw std::runtime_error("nothing heard for " + std::to_string(kReadTimeoutSeconds) + " s");
+        }
+        if (*result) throw std::runtime_error("the connection ended: " + result->message());
+        const auto d = decode_to_seat(beast::buffers_to_string(b.data()));
+        if (!d) throw std::runtime_error("undecodable frame");
+        if (const auto* e = std::get_if<to_seat::Error>(&*d.message))
+            throw std::runtime_error("the server said: " + e->message);
+        return *d.message;
+    }
+    template <class T>
+    T read_until() {
+        for (;;)
+            if (ToSeat m = read(); std::holds_alternative<T>(m)) return std::get<T>(m);
+    }
+    // hello, with a token to resume; returns the token.
+    std::string hello(const std::string& name, const std::string& token = {}) {
+        send(R"({"type":"hello","protocol":1,"name":")" + name + "\"" +
+             (token.empty() ? "" : R"(,"token":")" + token + "\"") + "}");
+        return read_until<to_seat::Welcome>().token;
+    }
+
+private:
+    asio::io_context io_;
+    std::unique_ptr<Socket> ws_;
+};
+
+// Plays a seat's match to match_end with random legal cards; before a
+// given play (counted from 1) it calls interrupt, which may move the seat
+// elsewhere, and plays on from what it is told there. Returns the winner
+// as the seat saw it.
+Who play_to_the_end(SeatClient& seat, unsigned seed, int interrupt_at = 0,
+                    const std::function<void()>& interrupt = {}) {
+    std::mt19937 rng(seed);
+    int plays = 0;
+    for (;;) {
+        const ToSeat m = seat.read();
+        if (const auto* t = std::get_if<to_seat::Turn>(&m)) {
+            if (++plays == interrupt_at && interrupt) {
+                interrupt();
+                continue;  // the new process says state and turn again
+            }
+            const int card = t->legal.cards[rng() % static_cast<unsigned>(t->legal.count)];
+            seat.send(R"({"type":"play","card":)" + std::to_string(card) + "}");
+        } else if (std::holds_alternative<to_seat::RoundEnd>(m)) {
+            // match_end may follow at once: a ping's pong says nothing more is coming.
+            seat.send(R"({"type":"ping"})");
+            std::optional<Who> winner;
+            for (;;) {
+                const ToSeat after = seat.read();
+                if (const auto* e = std::get_if<to_seat::MatchEnd>(&after)) winner = e->winner;
+                if (std::holds_alternative<to_seat::Pong>(after)) break;
+            }
+            if (winner) return *winner;
+            seat.send(R"({"type":"next"})");
+        } else if (const auto* e = std::get_if<to_seat::MatchEnd>(&m)) {
+            return e->winner;
+        }
+    }
+}
+
+// A friend's match created on one process and joined by its code on the other.
+struct SplitMatch {
+    SplitMatch(unsigned short creator_port, unsigned short joiner_port)
+        : creator(creator_port), joiner(joiner_port) {
+        creator_token = creator.hello("Ann");
+        joiner.hello("Bob");
+        creator.send(R"({"type":"create","opponent":"friend"})");
+        const std::string code = creator.read_until<to_seat::Created>().code;
+        joiner.send(R"({"type":"join","code":")" + code + "\"}");
+    }
+    SeatClient creator, joiner;
+    std::string creator_token;
+};
+
+void expect_one_winner(Who creator_saw, Who joiner_saw) {
+    EXPECT_NE(creator_saw, joiner_saw) << "each seat names the winner from its own place";
+}
+
+TEST(PostgresServers, MatchesWhoseSeatsSitOnDifferentProcessesArePlayedToTheEnd) {
+    REQUIRE_CLUSTER();
+    ServerProcess a, b;
+    // Matches started both ways, played at once: the processes take each
+    // other's moves, and their seats' next at a round's end may clash.
+    std::vector<std::unique_ptr<SplitMatch>> matches;
+    for (int i = 0; i < 4; ++i)
+        matches.push_back(i % 2 ? std::make_unique<SplitMatch>(a.port(), b.port())
+                                : std::make_unique<SplitMatch>(b.port(), a.port()));
+    std::vector<std::thread> seats;
+    std::vector<Who> creator_saw(matches.size()), joiner_saw(matches.size());
+    std::atomic<int> failures{0};
+    for (std::size_t i = 0; i < matches.size(); ++i) {
+        const auto run = [&failures](SeatClient& s, unsigned seed, Who& saw) {
+            try {
+                saw = play_to_the_end(s, seed);
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+                ++failures;
+            }
+        };
+        seats.emplace_back(run, std::ref(matches[i]->creator), static_cast<unsigned>(2 * i), std::ref(creator_saw[i]));
+        seats.emplace_back(run, std::ref(matches[i]->joiner), static_cast<unsigned>(2 * i + 1), std::ref(joiner_saw[i]));
+    }
+    for (std::thread& t : seats) t.join();
+    ASSERT_EQ(failures, 0) << "process A:\n" << a.log() << "process B:\n" << b.log();
+    for (std::size_t i = 0; i < matches.size(); ++i) expect_one_winner(creator_saw[i], joiner_saw[i]);
+}
+
+TEST(PostgresServers, AProcessKilledMidMatchLeavesItToTheOther) {
+    REQUIRE_CLUSTER();
+    auto a = std::make_unique<ServerProcess>();
+    ServerProcess b;
+    SplitMatch match(a->port(), b.port());
+    Who creator_saw{}, joiner_saw{};
+    std::thread joiner([&] {
+        try {
+            joiner_saw = play_to_the_end(match.joiner, 7);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "the seat on the process that lived: " << e.what();
+        }
+    });
+    try {
+        // At the creator's fifth play, its process dies; it comes back to the other with its token.
+        creator_saw = play_to_the_end(match.creator, 8, 5, [&] {
+            a->kill(SIGKILL);
+            match.creator.connect(b.port());
+            match.creator.hello("Ann", match.creator_token);
+        });
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "the seat that moved: " << e.what() << "\nprocess B:\n" << b.log();
+    }
+    joiner.join();
+    expect_one_winner(creator_saw, joiner_saw);
+}
+
+}  // namespace
+}  // namespace velvaro::server

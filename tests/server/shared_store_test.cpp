@@ -1,0 +1,174 @@
+// Two hubs on one shared store, as two server processes on one PostgreSQL
+// database, with the store's notifications handed over by the test: the
+// seats of a match on different hubs, both saying next at a round's end
+// (the later one finds the log grown and goes again on top), and a seat
+// that comes back to the other hub with its token.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+#include <set>
+
+#include "server/hub_harness.h"
+#include "server/postgres_store.h"
+
+namespace velvaro::server::testing {
+namespace {
+
+// The shared store's rules in memory: a version check on every append, a
+// seat claimed only while empty, and a notice for every append.
+class SharedMemoryStore final : public Store {
+public:
+    void create(const MatchRecord& r) override { matches[r.id] = {r, {}}; }
+    void seat(const std::string& m, const std::string& name, const std::string& digest) override {
+        matches[m].record.names[1] = name;
+        matches[m].record.token_digests[1] = digest;
+    }
+    void append(const std::string& m, const std::vector<LogEntry>& entries) override {
+        append_checked({{m, matches[m].log.size(), entries}});
+    }
+    void finish(const std::string& m) override { finished.insert(m); }
+    std::vector<StoredMatch> open_matches() override { return {}; }
+
+    bool shared() const override { return true; }
+    std::vector<std::string> append_checked(const std::vector<Append>& batch) override {
+        std::vector<std::string> late;
+        for (const Append& a : batch) {
+            auto& log = matches.at(a.match).log;
+            if (log.size() != a.base) {
+                late.push_back(a.match);
+                ++refused;
+                continue;
+            }
+            log.insert(log.end(), a.entries.begin(), a.entries.end());
+            notices.emplace_back(a.match, log.size());
+        }
+        return late;
+    }
+    bool claim_seat(const std::string& m, const std::string& name, const std::string& digest) override {
+        StoredMatch& sm = matches.at(m);
+        if (!sm.record.token_digests[1].empty() || !sm.log.empty()) return false;
+        seat(m, name, digest);
+        return true;
+    }
+    std::optional<StoredMatch> find_by_code(const std::string& code) override {
+        for (const auto& [id, sm] : matches)
+            if (!finished.count(id) && !code.empty() && sm.record.code == code) return sm;
+        return std::nullopt;
+    }
+    std::optional<StoredMatch> find_by_token(const std::string& digest) override {
+        for (const auto& [id, sm] : matches)
+            if (!finished.count(id) && (sm.record.token_digests[0] == digest || sm.record.token_digests[1] == digest))
+                return sm;
+        return std::nullopt;
+    }
+    std::optional<StoredMatch> load(const std::string& m) override {
+        if (finished.count(m) || !matches.count(m)) return std::nullopt;
+        return matches.at(m);
+    }
+    std::vector<LogEntry> entries_after(const std::string& m, std::size_t n) override {
+        const auto& log = matches.at(m).log;
+        return {log.begin() + static_cast<std::ptrdiff_t>(std::min(n, log.size())), log.end()};
+    }
+
+    // Hands every notice to every hub, as LISTEN does; false when there was none.
+    bool deliver(const std::vector<Hub*>& hubs) {
+        if (notices.empty()) return false;
+        while (!notices.empty()) {
+            const auto [match, version] = notices.front();
+            notices.pop_front();
+            for (Hub* h : hubs) h->heard(match, version);
+        }
+        return true;
+    }
+
+    std::map<std::string, StoredMatch> matches;
+    std::set<std::string> finished;
+    std::deque<std::pair<std::string, std::size_t>> notices;
+    int refused = 0;
+};
+
+bool no_errors(const Wire& wire) {
+    for (const Wire::Frame& f : wire.frames)
+        if (f.text.find(R"("type":"error")") != std::string::npos) {
+            ADD_FAILURE() << "a seat was sent " << f.text;
+            return false;
+        }
+    return true;
+}
+
+struct TwoHubs {
+    SharedMemoryStore store;
+    HubHarness one{{}, 1, &store}, two{{}, 2, &store};
+    SeededRandom rng{5};
+    // Ann on hub one creates, Bob on hub two joins by the code.
+    int ann = one.connect("Ann"), bob = two.connect("Bob");
+    RandomSeat a{one, ann, rng}, b{two, bob, rng};
+
+    TwoHubs() {
+        one.say(ann, R"({"type":"create","opponent":"friend"})");
+        const auto created = one.take(ann);
+        two.say(bob, R"({"type":"join","code":")" + find<to_seat::Created>(created)->code + "\"}");
+    }
+    // Both seats answer what they were told before either hub hears of
+    // the other's moves: at a round's end both say next at once.
+    bool step() {
+        one.now += 100;
+        two.now += 100;
+        const bool moved = a.step() | b.step();
+        return store.deliver({one.hub.get(), two.hub.get()}) || moved;
+    }
+};
+
+TEST(SharedStore, SeatsOnTwoHubsPlayTheirMatchToItsEnd) {
+    TwoHubs t;
+    for (int i = 0; i < 10'000 && !(t.a.match_over && t.b.match_over); ++i)
+        if (!t.step()) break;
+    EXPECT_TRUE(t.a.match_over && t.b.match_over);
+    EXPECT_GT(t.store.refused, 0) << "the seats' next at a round's end should have clashed";
+    EXPECT_TRUE(no_errors(t.one.wire));
+    EXPECT_TRUE(no_errors(t.two.wire));
+    EXPECT_GT(t.a.turns + t.b.turns, 40);
+}
+
+TEST(SharedStore, ASeatComesBackToTheOtherHubWithItsToken) {
+    TwoHubs t;
+    while (t.a.turns < 3) ASSERT_TRUE(t.step());
+    // Ann's connection drops: hub one holds no seat of the match and forgets it.
+    t.one.drop(t.ann);
+    EXPECT_EQ(t.one.hub->match_count(), 0u);
+    const int back = t.two.connect("Ann", t.one.token(t.ann));
+    const auto told = t.two.take(back);
+    ASSERT_NE(find<to_seat::State>(told), nullptr);
+    RandomSeat again{t.two, back, t.rng};
+    // The turn, if it was Ann's, came with the state: answer it first.
+    if (const auto* turn = find<to_seat::Turn>(told))
+        t.two.say(back, R"({"type":"play","card":)" + std::to_string(turn->legal.cards[0]) + "}");
+    EXPECT_TRUE(play_out(t.two, again, t.b));
+    EXPECT_TRUE(no_errors(t.two.wire));
+}
+
+}  // namespace
+}  // namespace velvaro::server::testing
+
+namespace velvaro::server {
+namespace {
+
+TEST(PostgresAddress, APasswordIsBlankedInPlaceAndNothingElse) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"postgresql://ann:secret@db.example/velvaro", "postgresql://ann:******@db.example/velvaro"},
+        {"postgres://ann:p@ss@db/velvaro?sslmode=require", "postgres://ann:****@db/velvaro?sslmode=require"},
+        {"postgresql://ann@db/velvaro", "postgresql://ann@db/velvaro"},
+        {"postgresql:///velvaro?host=/tmp/x&port=5432", "postgresql:///velvaro?host=/tmp/x&port=5432"},
+        {"postgresql://db:5432/velvaro", "postgresql://db:5432/velvaro"},
+        {"/var/lib/velvaro/server.db", "/var/lib/velvaro/server.db"},
+    };
+    for (const auto& [given, shown] : cases) {
+        std::string text = given;
+        EXPECT_EQ(blank_password(text.data()), given != shown) << given;
+        EXPECT_EQ(text, shown);
+    }
+}
+
+}  // namespace
+}  // namespace velvaro::server

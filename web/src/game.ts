@@ -1,0 +1,132 @@
+// What this seat knows of its match, kept from the referee's messages: no
+// more than the messages say (the other hand is only a count).
+import type { Points, Side, ToSeat } from './connection';
+
+export interface Play {
+  by: Side;
+  card: number;
+}
+
+export interface RoundResult {
+  round: number;
+  points: Points;
+  result: Side | 'draw';
+}
+
+export interface LastHand {
+  you: number;
+  other: number;
+  winner: Side;
+  points: number;
+}
+
+export class Game {
+  match = '';
+  code = '';
+  names = { you: '', other: '' };
+  round = 0;
+  hand: number[] = [];
+  trump = 0;
+  deck = 0;
+  played = 0; // cards played this round
+  table: Play[] = []; // the cards down in the hand being played
+  points: Points = { you: 0, other: 0 };
+  roundsWon: Points = { you: 0, other: 0 };
+  turn: Side | null = null;
+  legal: number[] = [];
+  last: LastHand | null = null;
+  history: RoundResult[] = [];
+  winner: Side | null = null;
+  roundOver = false;
+
+  // Cards in the other hand: all 40 less the deck, what has been played and this hand.
+  get otherCount(): number {
+    return this.round ? Math.max(0, 40 - this.deck - this.played - this.hand.length) : 0;
+  }
+
+  apply(m: ToSeat): void {
+    switch (m.type) {
+      case 'created':
+        this.match = String(m.match ?? '');
+        this.code = String(m.code ?? '');
+        break;
+      case 'match_start':
+        this.match = String(m.match ?? '');
+        this.names = { you: String(m.you ?? ''), other: String(m.other ?? '') };
+        this.history = [];
+        this.roundsWon = { you: 0, other: 0 };
+        this.winner = null;
+        this.round = 0;
+        break;
+      case 'deal':
+        this.round = Number(m.round);
+        this.hand = (m.hand as number[]).slice();
+        this.trump = Number(m.trump);
+        this.deck = Number(m.deck);
+        this.played = 0;
+        this.table = [];
+        this.points = { you: 0, other: 0 };
+        this.turn = null;
+        this.legal = [];
+        this.last = null;
+        this.roundOver = false;
+        this.winner = null;
+        break;
+      case 'turn':
+        this.turn = 'you';
+        this.legal = (m.legal as number[]).slice();
+        break;
+      case 'play': {
+        const by = m.by as Side;
+        const card = Number(m.card);
+        if (by === 'you') this.hand = this.hand.filter((c) => c !== card);
+        this.table.push({ by, card });
+        this.played += 1;
+        this.turn = null;
+        this.legal = [];
+        break;
+      }
+      case 'hand_won': {
+        const winner = m.winner as Side;
+        const points = m.points as Points;
+        const you = this.table.find((p) => p.by === 'you')?.card ?? 0;
+        const other = this.table.find((p) => p.by === 'other')?.card ?? 0;
+        this.last = { you, other, winner, points: points[winner] - this.points[winner] };
+        this.points = { ...points };
+        this.table = [];
+        break;
+      }
+      case 'draw':
+        this.deck = Math.max(0, this.deck - 1);
+        if (m.by === 'you' && typeof m.card === 'number' && m.card > 0) this.hand.push(m.card);
+        break;
+      case 'round_end':
+        this.points = { ...(m.points as Points) };
+        this.roundsWon = { ...(m.rounds_won as Points) };
+        this.history.push({ round: Number(m.round), points: { ...this.points }, result: m.result as Side | 'draw' });
+        this.roundOver = true;
+        this.turn = null;
+        this.legal = [];
+        break;
+      case 'match_end':
+        this.winner = m.winner as Side;
+        break;
+      case 'state': {
+        this.match = String(m.match ?? this.match);
+        this.round = Number(m.round);
+        this.hand = (m.hand as number[]).slice();
+        this.trump = Number(m.trump);
+        this.deck = Number(m.deck);
+        const plays = (m.plays as Play[]) ?? [];
+        this.played = plays.length;
+        this.table = plays.length % 2 === 1 ? [plays[plays.length - 1]] : [];
+        this.points = { ...(m.points as Points) };
+        this.roundsWon = { ...(m.rounds_won as Points) };
+        this.turn = (m.turn as Side | null) ?? null;
+        this.legal = this.turn === 'you' ? this.hand.slice() : [];
+        this.roundOver = this.played === 40;
+        break;
+      }
+    }
+  }
+}

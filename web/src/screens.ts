@@ -1,0 +1,128 @@
+// The start screen, the friend's waiting screen and the score screen.
+import { logoUrl } from './art';
+import { h } from './dom';
+import type { Game } from './game';
+import { roundName, tr, tw } from './i18n';
+import { type Other, otherLabel } from './narration';
+
+export interface StartActions {
+  computer(level: 'standard' | 'expert'): void;
+  friend(): void;
+  join(code: string): void;
+}
+
+export function startScreen(name: string, code: string, error: string, act: StartActions): HTMLElement {
+  const nameInput = h('input', {
+    id: 'name',
+    name: 'name',
+    maxlength: '24',
+    autocomplete: 'nickname',
+    spellcheck: 'false',
+    'aria-describedby': 'name-help',
+  });
+  nameInput.value = name;
+  const codeInput = h('input', {
+    id: 'code',
+    name: 'code',
+    autocomplete: 'off',
+    autocapitalize: 'characters',
+    spellcheck: 'false',
+    'aria-describedby': 'code-help',
+  });
+  codeInput.value = code;
+  const button = (text: string, id: string, onClick: () => void) => {
+    const b = h('button', { type: 'button', id }, text);
+    b.addEventListener('click', onClick);
+    return b;
+  };
+  const join = h('form', { class: 'join' },
+    h('label', { for: 'code' }, tw('Code')),
+    codeInput,
+    h('button', { type: 'submit', id: 'join' }, tw('Join')),
+  );
+  join.addEventListener('submit', (e) => {
+    e.preventDefault();
+    act.join(codeInput.value);
+  });
+  return h(
+    'section',
+    { id: 'start', class: 'screen start', 'aria-labelledby': 'title' },
+    h('h1', { id: 'title' }, h('img', { src: logoUrl(), alt: 'Velvaro', class: 'logo' })),
+    h('p', { class: 'lead' }, tw('Play in the browser')),
+    h('div', { class: 'field' },
+      h('label', { for: 'name' }, tw('Your name')),
+      nameInput,
+      h('span', { id: 'name-help', class: 'help' }, tw('Your name, from 1 to 24 characters.')),
+    ),
+    h('h2', {}, tw('Play the computer')),
+    h('div', { class: 'choices' },
+      button(tr('MatchTexts', 'Standard'), 'play-standard', () => act.computer('standard')),
+      button(tr('MatchTexts', 'Expert'), 'play-expert', () => act.computer('expert')),
+    ),
+    h('h2', {}, tw('Play with a friend')),
+    h('div', { class: 'choices' }, button(tw("Open a friend's match"), 'open-friend', () => act.friend())),
+    h('h3', {}, tw('Join with a code')),
+    join,
+    h('span', { id: 'code-help', class: 'help' }, tw('Type the code your friend sent you.')),
+    h('p', { id: 'start-error', class: 'error', role: 'alert' }, error),
+  );
+}
+
+export function waitingScreen(code: string, onGiveUp: () => void): HTMLElement {
+  const link = `${location.origin}/?join=${encodeURIComponent(code)}`;
+  const giveUp = h('button', { type: 'button', id: 'give-up' }, tw('Give up'));
+  giveUp.addEventListener('click', onGiveUp);
+  return h(
+    'section',
+    { id: 'waiting', class: 'screen waiting', 'aria-labelledby': 'waiting-title' },
+    h('h1', { id: 'waiting-title' }, tw('Waiting for your friend…')),
+    h('p', {}, tw('Send this code to your friend:')),
+    h('p', { class: 'code', id: 'friend-code' }, code),
+    h('p', {}, tw('or this link:'), ' ', h('a', { href: link, id: 'friend-link' }, link)),
+    giveUp,
+  );
+}
+
+export interface ScoreActions {
+  next(): void;
+  restart(): void;
+}
+
+export function scoreScreen(g: Game, o: Other, waiting: boolean, act: ScoreActions): HTMLElement {
+  const s = 'ScoreScreen';
+  const label = otherLabel(o);
+  const last = g.history[g.history.length - 1];
+  const title = h('h1', { id: 'score-title' }, last ? tr(s, 'SCORES  %1', roundName(last.round)) : tr(s, 'SCORES'));
+  const buttons = h('div', { class: 'choices' });
+  const add = (text: string, id: string, key: string, onClick: () => void) => {
+    const b = h('button', { type: 'button', id, 'aria-keyshortcuts': key }, text, h('kbd', { 'aria-hidden': 'true' }, key));
+    b.addEventListener('click', onClick);
+    buttons.append(b);
+  };
+  if (!waiting) {
+    if (g.winner) add(tr(s, 'New game'), 'new-game', 'N', act.next);
+    else add(tr(s, 'Continue'), 'continue', 'C', act.next);
+  }
+  add(tw('Back to the start'), 'restart', 'Escape', act.restart);
+  let winner = '';
+  if (g.winner === 'you') winner = tr('MatchTexts', 'The Winner are You');
+  else if (g.winner === 'other') winner = o.computer ? tr('MatchTexts', 'The Winner is the Computer') : tw('The Winner is %1', label);
+  const you = tr('MatchTexts', 'You');
+  return h(
+    'section',
+    { id: 'score', class: 'screen score', 'aria-labelledby': 'score-title' },
+    title,
+    h('p', { class: 'points' }, tr(s, '%1: %2', you, last?.points.you ?? 0)),
+    h('p', { class: 'points' }, tr(s, '%1: %2', label, last?.points.other ?? 0)),
+    h('ol', { class: 'history' },
+      ...g.history.map((r) =>
+        h('li', {}, `${roundName(r.round)}: ${you} ${r.points.you}, ${label} ${r.points.other}`
+          + (r.result === 'draw' ? ` (${tr('MatchTexts', 'Parity')})` : '')),
+      ),
+    ),
+    h('p', { class: 'rounds' }, tw('Rounds won: you %1, %2 %3', g.roundsWon.you, label, g.roundsWon.other)),
+    winner ? h('p', { class: 'winner', id: 'winner' }, winner) : null,
+    waiting ? h('p', { class: 'wait' }, tw('Waiting for the other player…')) : null,
+    buttons,
+  );
+}
