@@ -237,6 +237,8 @@ private:
     // Online: the other player's places that hold a card, which its next
     // card is shown coming from.
     std::array<bool, 3> other_places_{};
+    // Online: the place the other player's last card was shown coming from.
+    int other_place_ = 0;
     RoundObserver null_observer_;
     RoundObserver* observer_;
     WindowSeat human_seat_;

@@ -58,7 +58,7 @@ QCoro::Task<> Game::remote_turn() {
     // holds one, a different one from hand to hand as a player's would.
     int place = seen_.hands_played() % 3;
     for (int k = 0; k < 3 && !other_places_[static_cast<std::size_t>(place)]; ++k) place = (place + 1) % 3;
-    computer_place_ = place;
+    other_place_ = place;
     other_places_[static_cast<std::size_t>(place)] = false;
     painter_.computer_played(place, show_next<to_seat::Played>(Who::other).card);
     emit table_changed();
@@ -74,7 +74,7 @@ void Game::tell_shown(const ToSeat& message, const SeenRound& before) {
             o.play(Side::human, table_slot(Side::human, seen_.last_place()), p->card, hand_of(before.hand()));
         } else {
             // The other hand is not known here: its cards are 0.
-            o.play(Side::computer, table_slot(Side::computer, computer_place_), p->card, {0, 0, 0});
+            o.play(Side::computer, table_slot(Side::computer, other_place_), p->card, {0, 0, 0});
         }
     } else if (const auto* won = std::get_if<to_seat::HandWon>(&message)) {
         o.hand_won(won->hand, side_of(won->winner, Side::human), {won->points.you, won->points.other});
@@ -82,8 +82,8 @@ void Game::tell_shown(const ToSeat& message, const SeenRound& before) {
         if (d->by == Who::you) {
             o.draw(Side::human, table_slot(Side::human, seen_.last_place()), d->card);
         } else {
-            other_places_[static_cast<std::size_t>(computer_place_)] = true;
-            o.draw(Side::computer, table_slot(Side::computer, computer_place_), d->card);
+            other_places_[static_cast<std::size_t>(other_place_)] = true;
+            o.draw(Side::computer, table_slot(Side::computer, other_place_), d->card);
         }
     } else if (const auto* end = std::get_if<to_seat::RoundEnd>(&message)) {
         o.round_end({end->points.you, end->points.other});
