@@ -334,6 +334,108 @@
     </message>
 </context>
 <context>
+    <name>velvaro::NetworkDialog</name>
+    <message>
+        <source>Join a match</source>
+        <translation>Entra in una partita</translation>
+    </message>
+    <message>
+        <source>Play online</source>
+        <translation>Gioca in rete</translation>
+    </message>
+    <message>
+        <source>Host a match</source>
+        <translation>Ospita una partita</translation>
+    </message>
+    <message>
+        <source>Your name</source>
+        <translation>Il tuo nome</translation>
+    </message>
+    <message>
+        <source>Your &amp;name:</source>
+        <translation>Il tuo &amp;nome:</translation>
+    </message>
+    <message>
+        <source>Server address</source>
+        <translation>Indirizzo del server</translation>
+    </message>
+    <message>
+        <source>Server &amp;address:</source>
+        <translation>&amp;Indirizzo del server:</translation>
+    </message>
+    <message>
+        <source>A &amp;new match for a friend</source>
+        <translation>Una &amp;nuova partita per un amico</translation>
+    </message>
+    <message>
+        <source>&amp;Join a friend&apos;s match</source>
+        <translation>&amp;Entra nella partita di un amico</translation>
+    </message>
+    <message>
+        <source>The match&apos;s code</source>
+        <translation>Il codice della partita</translation>
+    </message>
+    <message>
+        <source>&amp;Code:</source>
+        <translation>&amp;Codice:</translation>
+    </message>
+    <message>
+        <source>Write the name the other player will see.</source>
+        <translation>Scrivi il nome che vedrà l&apos;altro giocatore.</translation>
+    </message>
+    <message>
+        <source>Write the server&apos;s address.</source>
+        <translation>Scrivi l&apos;indirizzo del server.</translation>
+    </message>
+    <message>
+        <source>Write the code your friend gave you.</source>
+        <translation>Scrivi il codice che ti ha dato il tuo amico.</translation>
+    </message>
+    <message>
+        <source>Connecting…</source>
+        <translation>Connessione in corso…</translation>
+    </message>
+    <message>
+        <source>Your friend joins with the code %1.</source>
+        <translation>Il tuo amico entra con il codice %1.</translation>
+    </message>
+    <message>
+        <source>This computer&apos;s address: %1</source>
+        <translation>L&apos;indirizzo di questo computer: %1</translation>
+    </message>
+    <message>
+        <source>Waiting for your friend…</source>
+        <translation>In attesa del tuo amico…</translation>
+    </message>
+</context>
+<context>
+    <name>velvaro::OnlinePlay</name>
+    <message>
+        <source>Your friend joins with the code %1. Waiting for them…</source>
+        <translation>Il tuo amico entra con il codice %1. In attesa…</translation>
+    </message>
+    <message>
+        <source>Connection lost. Reconnecting…</source>
+        <translation>Connessione persa. Riconnessione in corso…</translation>
+    </message>
+    <message>
+        <source>Connected again.</source>
+        <translation>Di nuovo connesso.</translation>
+    </message>
+    <message>
+        <source>%1 has lost the connection: waiting for them to come back.</source>
+        <translation>%1 ha perso la connessione: si attende che torni.</translation>
+    </message>
+    <message>
+        <source>%1 is back.</source>
+        <translation>%1 è tornato.</translation>
+    </message>
+    <message>
+        <source>Waiting for the other player…</source>
+        <translation>In attesa dell&apos;altro giocatore…</translation>
+    </message>
+</context>
+<context>
     <name>velvaro::Options</name>
     <message>
         <source>The options could not be saved: %1</source>
@@ -456,6 +558,10 @@ Smazzate e statistiche conservate in
         <source>the engine is not a command</source>
         <translation>il motore non è un comando</translation>
     </message>
+    <message>
+        <source>the server or the player&apos;s name is not a text</source>
+        <translation>il server o il nome del giocatore non è un testo</translation>
+    </message>
 </context>
 <context>
     <name>velvaro::Program</name>
@@ -478,6 +584,53 @@ Smazzate e statistiche conservate in
     <message>
         <source>The engine %1 has stopped playing (%2): the standard computer plays in its place.</source>
         <translation>Il motore %1 ha smesso di giocare (%2): al suo posto gioca il computer standard.</translation>
+    </message>
+    <message>
+        <source>The game could not start a server on this computer.</source>
+        <translation>Il gioco non ha potuto avviare un server su questo computer.</translation>
+    </message>
+</context>
+<context>
+    <name>velvaro::RemoteSeat</name>
+    <message>
+        <source>&quot;%1&quot; is not a server address: write it as ws://HOST:PORT/ws, for example ws://192.168.1.20:8473/ws.</source>
+        <translation>&quot;%1&quot; non è l&apos;indirizzo di un server: scrivilo come ws://HOST:PORTA/ws, per esempio ws://192.168.1.20:8473/ws.</translation>
+    </message>
+    <message>
+        <source>Friend</source>
+        <translation>Amico</translation>
+    </message>
+    <message>
+        <source>Nobody answers at %1: is the server running there, on that port?</source>
+        <translation>Nessuno risponde a %1: il server è avviato lì, su quella porta?</translation>
+    </message>
+    <message>
+        <source>No computer is known by the name %1.</source>
+        <translation>Nessun computer si chiama %1.</translation>
+    </message>
+    <message>
+        <source>The server at %1 could not be reached: %2</source>
+        <translation>Non è stato possibile raggiungere il server a %1: %2</translation>
+    </message>
+    <message>
+        <source>No match waits with the code %1: check it with your friend.</source>
+        <translation>Nessuna partita attende con il codice %1: controllalo con il tuo amico.</translation>
+    </message>
+    <message>
+        <source>That match has both its players already.</source>
+        <translation>Quella partita ha già i suoi due giocatori.</translation>
+    </message>
+    <message>
+        <source>The server at %1 speaks another version of the game: the two need the same version.</source>
+        <translation>Il server a %1 usa un&apos;altra versione del gioco: servono la stessa versione.</translation>
+    </message>
+    <message>
+        <source>The server no longer holds your seat: the match is over.</source>
+        <translation>Il server non tiene più il tuo posto: la partita è finita.</translation>
+    </message>
+    <message>
+        <source>Too many tries: wait a minute and try again.</source>
+        <translation>Troppi tentativi: aspetta un minuto e riprova.</translation>
     </message>
 </context>
 <context>
@@ -527,7 +680,7 @@ Smazzate e statistiche conservate in
     </message>
     <message>
         <source>Progress of the review</source>
-        <translation>Avanzamento dell'analisi</translation>
+        <translation>Avanzamento dell&apos;analisi</translation>
     </message>
     <message>
         <source>The hands of the round</source>
@@ -535,7 +688,7 @@ Smazzate e statistiche conservate in
     </message>
     <message>
         <source>Summary of the review</source>
-        <translation>Riepilogo dell'analisi</translation>
+        <translation>Riepilogo dell&apos;analisi</translation>
     </message>
     <message>
         <source>Hand</source>
@@ -928,6 +1081,22 @@ Smazzate e statistiche conservate in
     <message>
         <source>&amp;Engine...</source>
         <translation>&amp;Motore...</translation>
+    </message>
+    <message>
+        <source>&amp;Network</source>
+        <translation>Re&amp;te</translation>
+    </message>
+    <message>
+        <source>&amp;Join a match...</source>
+        <translation>&amp;Entra in una partita...</translation>
+    </message>
+    <message>
+        <source>&amp;Play online...</source>
+        <translation>&amp;Gioca in rete...</translation>
+    </message>
+    <message>
+        <source>&amp;Host a match...</source>
+        <translation>&amp;Ospita una partita...</translation>
     </message>
 </context>
 </TS>

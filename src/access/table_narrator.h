@@ -49,6 +49,9 @@ public:
     void wait(WaitFor what) override;
     // The table shows the player's side's next message.
     void show(const ToSeat& message);
+    // Something else the player should hear (the connection of an online
+    // match), worded again in another language by line itself.
+    void announce(std::function<QString()> line) { tell(std::move(line)); }
 
 signals:
     // A new status, to be spoken.

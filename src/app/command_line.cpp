@@ -16,9 +16,23 @@ CommandLine parse_command_line(const QStringList& arguments) {
     const QCommandLineOption trace(QStringLiteral("trace"),
                                    QStringLiteral("Writes every event of play to FILE as JSON Lines."),
                                    QStringLiteral("FILE"));
+    const QCommandLineOption server(QStringLiteral("server"),
+                                    QStringLiteral("Plays a person through the server at URL "
+                                                   "(ws://HOST:PORT/ws), with --create or --join."),
+                                    QStringLiteral("URL"));
+    const QCommandLineOption create(QStringLiteral("create"),
+                                    QStringLiteral("Opens a friend's match on the server and prints its code."));
+    const QCommandLineOption join(QStringLiteral("join"), QStringLiteral("Joins the friend's match of CODE."),
+                                  QStringLiteral("CODE"));
+    const QCommandLineOption name(QStringLiteral("name"), QStringLiteral("Your name in a match on a server."),
+                                  QStringLiteral("NAME"));
     parser.addOption(help);
     parser.addOption(lang);
     parser.addOption(trace);
+    parser.addOption(server);
+    parser.addOption(create);
+    parser.addOption(join);
+    parser.addOption(name);
 
     CommandLine out;
     out.usage = parser.helpText();
@@ -45,6 +59,19 @@ CommandLine parse_command_line(const QStringList& arguments) {
         out.trace_file = parser.value(trace);
         if (out.trace_file.isEmpty()) out.error = QStringLiteral("--trace needs a file name.");
     }
+    out.server = parser.value(server);
+    out.create = parser.isSet(create);
+    out.join_code = parser.value(join);
+    out.name = parser.value(name);
+    const bool online = parser.isSet(create) || parser.isSet(join);
+    if (parser.isSet(create) && parser.isSet(join))
+        out.error = QStringLiteral("--create and --join cannot go together: open a match or join one.");
+    else if (online && out.server.isEmpty())
+        out.error = QStringLiteral("--create and --join need --server URL.");
+    else if (!out.server.isEmpty() && !online)
+        out.error = QStringLiteral("--server needs --create or --join CODE.");
+    else if (parser.isSet(name) && (out.name.isEmpty() || out.name.size() > 24))
+        out.error = QStringLiteral("--name takes 1 to 24 characters.");
     return out;
 }
 

@@ -13,6 +13,12 @@ namespace velvaro {
 struct CommandLine {
     std::optional<Language> language;
     QString trace_file;          // "" for no trace
+    // --server URL with --create or --join CODE (and --name NAME): a match
+    // against a person through that server.
+    QString server;
+    bool create = false;
+    QString join_code;
+    QString name;
     bool help = false;           // --help: print usage and stop
     QString error;               // not empty: what is wrong; the program stops
     QString usage;               // the text --help prints

@@ -1,7 +1,7 @@
 // Velvaro: the table window and everything it starts. The data and the
 // player's files are found from the executable's own folder: beside it in
 // the build tree, in ../share/velvaro and the desktop's folders once installed.
-//   velvaro [--lang it|en] [--trace FILE]
+//   velvaro [--lang it|en] [--trace FILE] [--server URL (--create | --join CODE) [--name NAME]]
 #include <QApplication>
 #include <QEvent>
 #include <QFont>
@@ -55,6 +55,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velvaro: no display to show the game on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
         return 1;
     }
+    // Read before Qt sees them: QApplication takes -name/--name for itself
+    // (the window class on X11), and --name is the player's name here.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velvaro"));
     // Lets the desktop match the windows to velvaro.desktop and its icon.
@@ -65,7 +69,7 @@ int main(int argc, char** argv) {
     // Quitting is the program's own decision, never a side effect of a window.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    const velvaro::CommandLine command_line = velvaro::parse_command_line(QCoreApplication::arguments());
+    const velvaro::CommandLine command_line = velvaro::parse_command_line(arguments);
     if (command_line.help) {
         std::fputs(qPrintable(command_line.usage), stdout);
         return 0;
@@ -80,6 +84,9 @@ int main(int argc, char** argv) {
     config.paths = velvaro::paths_for_program(config.program_dir);
     config.language = command_line.language;
     config.trace_file = command_line.trace_file;
+    if (!command_line.server.isEmpty())
+        config.online = velvaro::OnlineConfig{QUrl(command_line.server), command_line.name, command_line.create,
+                                              command_line.join_code, true};
     // Trying the game out: a bot plays the first cards (development only).
     const int autoplay_cards = qEnvironmentVariableIntValue("VELVARO_AUTOPLAY");
     velvaro::AutoPlayer autoplay(autoplay_cards);
@@ -94,6 +101,14 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsEmpty("VELVARO_REPORT_SHOWN")) program.window().view().installEventFilter(&report);
 
     program.start();
+    // A match on a server that cannot be played ends the game with the reason.
+    bool online_failed = false;
+    if (velvaro::OnlinePlay* online = program.online())
+        QObject::connect(online, &velvaro::OnlinePlay::failed, &program, [&](const QString& sentence) {
+            std::fprintf(stderr, "velvaro: %s\n", qPrintable(sentence));
+            online_failed = true;
+            program.quit_game();
+        });
     // A script with an item that is not there ends the game with an error.
     bool script_failed = false;
     const QString script = qEnvironmentVariable("VELVARO_MENU_SCRIPT");
@@ -104,5 +119,5 @@ int main(int argc, char** argv) {
         });
     }
     const int code = app.exec();
-    return script_failed ? 2 : code;
+    return script_failed ? 2 : online_failed ? 1 : code;
 }

@@ -1,4 +1,5 @@
 #include "app/program.h"
+#include "server/embedded_server.h"
 
 #include <QApplication>
 #include <QDir>
@@ -111,6 +112,9 @@ Program::Program(ProgramConfig config)
         if (!preferences_->ok()) window_->show_message(preferences_->message());
     });
     connect(&w, &frmtable::engine_requested, this, &Program::ask_engine);
+    connect(&w, &frmtable::join_requested, this, [this] { ask_network(NetworkDialog::Mode::join); });
+    connect(&w, &frmtable::online_requested, this, [this] { ask_network(NetworkDialog::Mode::online); });
+    connect(&w, &frmtable::host_requested, this, [this] { ask_network(NetworkDialog::Mode::host); });
     // An engine's seat is lost on the thread that waited for its card; the
     // window hears of it on its own.
     register_engine_opponent(kEngineMoveTime, [program = QPointer<Program>(this)](const std::string& name,
@@ -142,6 +146,7 @@ Program::Program(ProgramConfig config)
     connect(statistics_.get(), &StatisticsKeeper::message, &score, &ScoreScreen::show_message);
     connect(&score, &ScoreScreen::continue_requested, this, [this] {
         hide_scores_with_table_ = false;
+        if (online_ && game_->online() && !game_->round_running()) online_->wait_for_other();
         flow_->next_round();
     });
     connect(&score, &ScoreScreen::new_game_requested, this, [this] {
@@ -209,6 +214,10 @@ void Program::show_scores(const RoundOutcome& outcome) {
     review_counted_ = false;
     ScoreScreen& score = *score_;
     score.show_round(match_.round_no, game_->seen().points(Side::computer), outcome, flow_->winner_line_shown());
+    // Against a person the referee deals, and neither side may see the
+    // other's cards: no repeat, no review.
+    score.repeat_action()->setEnabled(!game_->online());
+    score.review_action()->setEnabled(!game_->online());
     score.showMaximized();
     score.raise();
     score.activateWindow();
@@ -316,6 +325,10 @@ void Program::start() {
     QStringList problems = start_problems_;
     if (const QString told = window_->message_shown(); !told.isEmpty()) problems.prepend(told);
     if (!problems.isEmpty()) window_->show_message(problems.join(QLatin1Char('\n')));
+    if (config_.online) {
+        online_ = std::make_unique<OnlinePlay>(*config_.online, *game_, narrator_, *window_, trace_.get());
+        online_->start();
+    }
     // The round starts once the table is up, not on the window manager's say.
     QTimer::singleShot(0, game_.get(), [this] {
         if (!quitting_) game_->activate();

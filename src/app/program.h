@@ -4,6 +4,7 @@
 // Tests build it with clocks that go on at once and silent devices.
 #include <QObject>
 #include <QPointF>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include "options/preferences.h"
 #include "round/game.h"
 #include "round/hint_advisor.h"
+#include "app/online_play.h"
 #include "app/table_guide.h"
 #include "round/match_flow.h"
 #include "round/observer_list.h"
@@ -31,12 +33,16 @@
 #include "statistics/statistics_keeper.h"
 #include "table/art/artwork.h"
 #include "table/surface.h"
+#include "ui/network_dialog.h"
 #include "ui/table_window.h"
 
 namespace velvaro {
 
 class KeyboardPlay;
 class StatisticsWindow;
+namespace server {
+class EmbeddedServer;
+}
 
 struct ProgramConfig {
     // The program's folder: the deck file, the settings file, the card sound
@@ -67,6 +73,8 @@ struct ProgramConfig {
     // The hint's search budget in cards played, for the same hint on any
     // machine; 0 searches for its time.
     std::int64_t hint_nodes = 0;
+    // Set: the match is played against a person through this server.
+    std::optional<OnlineConfig> online;
 };
 
 class Program : public QObject {
@@ -114,6 +122,11 @@ public:
     bool show_hint();
     HintAdvisor& hint_advisor() { return *hint_; }
     TableGuide& guide() { return *guide_; }
+    OnlinePlay* online() { return online_.get(); }
+    // The Network menu's window, while it shows.
+    NetworkDialog* network_dialog() { return network_dialog_; }
+    // Network menu: the window that asks for the server and the code.
+    void ask_network(NetworkDialog::Mode mode);
 
 signals:
     // A hint was shown: the statistics count them here.
@@ -121,6 +134,14 @@ signals:
 
 private:
     void load();
+    // Leaves the round against the computer and plays the match of config
+    // (on the server hosted here, when one is).
+    void play_online(OnlineConfig config);
+    void network_chosen(const NetworkDialog::Choice& choice);
+    // The match against a person is over or given up: the computer plays again.
+    void back_to_computer(const QString& why);
+    // then() once the round being played has unwound.
+    void after_round_stops(std::function<void()> then);
     void choose_opponent(OpponentLevel level);
     // Options > Opponent > Engine...: asks for the engine's command, without
     // waiting for the answer (the dialog is not run in an event loop of its own).
@@ -179,6 +200,11 @@ private:
     TableGuide* guide_ = nullptr;       // the window's child
     std::unique_ptr<StatisticsWindow> statistics_window_;
     std::unique_ptr<ReviewWindow> review_window_;
+    // The match against a person, while one is played.
+    std::unique_ptr<OnlinePlay> online_;
+    // The server hosted here (Network > Host a match...), on its own thread.
+    std::unique_ptr<server::EmbeddedServer> hosted_;
+    QPointer<NetworkDialog> network_dialog_;
     // The round the review window shows has been counted in the statistics.
     bool review_counted_ = false;
     // New game and Repeat the last hand hide the score screen; Continue

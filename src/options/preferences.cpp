@@ -15,6 +15,8 @@ constexpr auto opponent_name = "opponent";
 constexpr auto language_name = "language";
 constexpr auto draw_for_me_name = "draw_for_me";
 constexpr auto engine_name = "engine";
+constexpr auto server_name = "server";
+constexpr auto player_name_name = "player_name";
 
 // A preferences file is a few lines; anything far larger is not ours.
 constexpr qint64 preferences_file_limit = 64 * 1024;
@@ -120,6 +122,11 @@ PreferencesRead read_preferences(const QString& path) {
     if (const auto engine = text_value(file, engine_name, wrong_kind)) read.values.engine = *engine;
     if (wrong_kind) wrong << QCoreApplication::translate("velvaro::Preferences",
             "the engine is not a command");
+    wrong_kind = false;
+    if (const auto server = text_value(file, server_name, wrong_kind)) read.values.server = *server;
+    if (const auto name = text_value(file, player_name_name, wrong_kind)) read.values.player_name = *name;
+    if (wrong_kind) wrong << QCoreApplication::translate("velvaro::Preferences",
+            "the server or the player's name is not a text");
     if (!wrong.isEmpty()) read.problem = damaged(path, wrong.join(QStringLiteral("; ")));
     read.damaged = !read.problem.isEmpty();
     return read;
@@ -136,6 +143,11 @@ QString write_preferences(const QString& path, const PreferenceValues& values) {
                   values.draw_for_me ? QStringLiteral("true") : QStringLiteral("false"));
     if (values.engine.isEmpty()) file.remove(QLatin1String(engine_name));
     else file.setValue(QLatin1String(engine_name), values.engine);
+    // Online keys are written once set, so a file of a game never played online keeps its bytes.
+    for (const auto& [key, value] : {std::pair{server_name, &values.server}, std::pair{player_name_name, &values.player_name}}) {
+        if (value->isEmpty()) file.remove(QLatin1String(key));
+        else file.setValue(QLatin1String(key), *value);
+    }
     file.sync();
     if (file.status() == QSettings::AccessError)
         return QCoreApplication::translate("velvaro::Preferences",
@@ -177,6 +189,16 @@ bool Preferences::set_draw_for_me(bool on) {
 
 bool Preferences::set_engine(const QString& command) {
     values_.engine = command;
+    return save();
+}
+
+bool Preferences::set_server(const QString& address) {
+    values_.server = address;
+    return save();
+}
+
+bool Preferences::set_player_name(const QString& name) {
+    values_.player_name = name;
     return save();
 }
 

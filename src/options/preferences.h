@@ -24,6 +24,10 @@ struct PreferenceValues {
     // when the computer plays. Kept under its own key only while set, so a
     // file without an engine keeps its bytes.
     QString engine;
+    // The server address last played on (ws://HOST:PORT/ws) and the name
+    // the player plays people under; each kept only once given.
+    QString server;
+    QString player_name;
     bool operator==(const PreferenceValues&) const = default;
 };
 
@@ -78,6 +82,11 @@ public:
 
     const QString& engine() const { return values_.engine; }
     bool set_engine(const QString& command);
+
+    const QString& server() const { return values_.server; }
+    bool set_server(const QString& address);
+    const QString& player_name() const { return values_.player_name; }
+    bool set_player_name(const QString& name);
 
     // Ok when the last load or save went well; message() is then empty.
     bool ok() const { return message_.isEmpty(); }

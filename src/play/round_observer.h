@@ -19,6 +19,9 @@ class RoundObserver {
 public:
     virtual ~RoundObserver() = default;
     virtual void deal(int /*round*/, const Deck&, Side /*opener*/) {}
+    // A deal as one side saw it, when the referee is remote and the deck is
+    // not known: that side's three cards and the face-up trump.
+    virtual void seat_deal(int /*round*/, std::array<int, 3> /*hand*/, int /*trump*/, Side /*opener*/) {}
     virtual void pause(double /*units*/) {}
     // The round starts waiting for the player. An observer may answer at once
     // (press a card, the deck, Start) from inside this call.

@@ -57,6 +57,15 @@ void TraceWriter::deal(int round, const Deck& deck, Side opener) {
     end_line();
 }
 
+void TraceWriter::seat_deal(int round, std::array<int, 3> hand, int trump, Side opener) {
+    out_ << R"({"event":"deal","round":)" << round << R"(,"hand":[)" << hand[0] << ',' << hand[1] << ','
+         << hand[2] << R"(],"trump":)" << trump << R"(,"opener":")" << side_name(opener) << '"';
+    if (!human_player_.empty())
+        out_ << R"(,"human":)" << json_string(human_player_) << R"(,"computer":)" << json_string(computer_player_);
+    out_ << '}';
+    end_line();
+}
+
 void TraceWriter::set_players(std::string human, std::string computer) {
     human_player_ = std::move(human);
     computer_player_ = std::move(computer);

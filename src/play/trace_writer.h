@@ -15,6 +15,7 @@ public:
     explicit TraceWriter(std::ostream& out, bool flush_lines = false) : out_(out), flush_lines_(flush_lines) {}
 
     void deal(int round, const Deck& deck, Side opener) override;
+    void seat_deal(int round, std::array<int, 3> hand, int trump, Side opener) override;
     void pause(double units) override;
     void wait(WaitFor what) override;
     void play(Side side, int slot, int card, std::array<int, 3> hand) override;

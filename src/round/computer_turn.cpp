@@ -22,6 +22,10 @@ QCoro::Task<int> Game::computer_choice(PlayerView view) {
 }
 
 QCoro::Task<> Game::computer_turn() {
+    if (remote_) {
+        co_await remote_turn();
+        co_return;
+    }
     co_await ritardo(pauses::kComputerThinks);
     // The view the referee gave the computer's seat when its turn came.
     const PlayerView view = computer_seat_.view;

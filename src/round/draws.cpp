@@ -25,12 +25,14 @@ void Game::give_computer() {
 
 QCoro::Task<> Game::draw_after_human_won(int p) {
     co_await wait_for_player(WaitFor::deck);
+    if (remote_) co_await arrival<to_seat::Drawn>(Who::you);
     give_human();
     if (p == 20) painter_.fan_to_one();
     painter_.human_drew(seen_);
     co_await ritardo(pauses::kDrawShort);
     if (p == 20) painter_.fan_gone();
     co_await ritardo(pauses::kDrawLong);
+    if (remote_) co_await arrival<to_seat::Drawn>(Who::other);
     give_computer();
     painter_.computer_drew();
 }
@@ -39,11 +41,13 @@ QCoro::Task<> Game::draw_after_computer_won(int p) {
     co_await ritardo(pauses::kDrawShort);
     if (p == 20) painter_.fan_to_one();
     co_await ritardo(pauses::kDrawLong);
+    if (remote_) co_await arrival<to_seat::Drawn>(Who::other);
     give_computer();
     painter_.computer_drew();
     // A press on the deck during the computer's draw does not count: the
     // round awaits it only from here.
     co_await wait_for_player(WaitFor::deck);
+    if (remote_) co_await arrival<to_seat::Drawn>(Who::you);
     give_human();
     if (p == 20) painter_.fan_gone();
     painter_.human_drew(seen_);

@@ -57,7 +57,7 @@ void Game::prepare_computer_player() {
 
 template <class M>
 M Game::show_next(std::optional<Who> by) {
-    auto& inbox = human_seat_.inbox;
+    auto& inbox = this->inbox();
     for (auto it = inbox.begin(); it != inbox.end(); ++it) {
         const M* m = std::get_if<M>(&*it);
         if (!m) continue;
@@ -66,7 +66,9 @@ M Game::show_next(std::optional<Who> by) {
         }
         const M shown = *m;
         inbox.erase(it);
+        const SeenRound before = seen_;
         seen_.apply(shown);
+        if (remote_) tell_shown(ToSeat{shown}, before);
         emit this->shown(ToSeat{shown});
         return shown;
     }
@@ -102,10 +104,13 @@ QCoro::Task<> Game::run_activation() {
         painter_.intro_shows();
         intro_.paint();
 
-        const FileResult saved = Mescola(s_.match.deck, s_.match.replay_pending, s_.rng,
-                                         s_.program_dir / kDeckFileName);
-        if (!saved) emit message(QString::fromStdString(saved.message));
-        remember_deal(s_.match, saved.ok);
+        // Online the referee deals: the last deal kept for a repeat stays as it was.
+        if (!remote_) {
+            const FileResult saved = Mescola(s_.match.deck, s_.match.replay_pending, s_.rng,
+                                             s_.program_dir / kDeckFileName);
+            if (!saved) emit message(QString::fromStdString(saved.message));
+            remember_deal(s_.match, saved.ok);
+        }
 
         co_await gioco();
     } catch (const RoundAborted&) {
@@ -168,6 +173,7 @@ QCoro::Task<> Game::wait_for_player(WaitFor what) {
     if (what == WaitFor::deck && (draw_for_me_ || replaying_first_plays())) co_return;
     if (what == WaitFor::card) {
         // The referee's turn for the player comes before the table asks for the card.
+        if (remote_) co_await arrival<to_seat::Turn>();
         show_next<to_seat::Turn>();
         if (replaying_first_plays()) {
             const int place = next_forced_place(Side::human, seen_.hand());
@@ -181,6 +187,12 @@ QCoro::Task<> Game::wait_for_player(WaitFor what) {
     // An observer (a bot) may answer from inside this call.
     observer().wait(what);
     co_await step_done();
+    // Online the card is shown once the referee has taken it (or played it
+    // for the player, out of time).
+    if (remote_ && what == WaitFor::card) {
+        co_await arrival<to_seat::Played>(Who::you);
+        show_human_card();
+    }
 }
 
 int Game::next_forced_place(Side side, const std::array<std::int8_t, 3>& hand) {
@@ -227,7 +239,10 @@ void Game::act(Action action) {
         if (step_ != Step::card || action.slot < 1 || action.slot > 3 ||
             !seen_.legal().contains(seen_.card_at(action.slot - 1)))
             return;
-        play_human(action.slot);
+        if (remote_)
+            remote_->send_play(seen_.card_at(action.slot - 1));
+        else
+            play_human(action.slot);
         break;
     }
     end_step();
@@ -246,6 +261,10 @@ void Game::press(QPointF p) {
 
 void Game::play_human(int slot) {
     session_.play(Side::human, seen_.card_at(slot - 1));
+    show_human_card();
+}
+
+void Game::show_human_card() {
     painter_.human_played(seen_, show_next<to_seat::Played>(Who::you).card);
     account_.release(HeldAccount::Kind::play, Side::human);
 }
@@ -277,14 +296,29 @@ QCoro::Task<> Game::gioco() {
     MatchState& m = s_.match;
 
     // Round start.
-    m.player_names = {"Parity", "You", "Computer"};
+    if (remote_)
+        m.player_names = {"Parity", remote_->name_you(), remote_->name_other()};
+    else
+        m.player_names = {"Parity", "You", "Computer"};
     emit hide_panels();
     surface.set_font_size(10);
 
     if (at_match_start(m)) {
         intro_.animate();
         emit intro_changed(true);
-        co_await wait_for_player(WaitFor::start);
+        // Online the round starts when both players are in and the referee deals.
+        if (!remote_) co_await wait_for_player(WaitFor::start);
+    }
+    if (remote_) {
+        co_await arrival<to_seat::Deal>();
+        for (const ToSeat& message : inbox())
+            if (const auto* deal = std::get_if<to_seat::Deal>(&message)) {
+                m.round_no = deal->round;
+                opener = side_of(deal->leader, Side::human);
+                break;
+            }
+        // The names came with the match's start, before its first deal.
+        m.player_names = {"Parity", remote_->name_you(), remote_->name_other()};
     }
     intro_.close();
     emit intro_changed(false);
@@ -293,10 +327,13 @@ QCoro::Task<> Game::gioco() {
 
     // Deal: the referee deals and goes on to the first answer it needs; the
     // table shows its side's messages from here at its own pace.
-    prepare_computer_player();
-    human_seat_.inbox.clear();
-    account_.clear();
-    session_.start(m.deck, opener, m.round_no);
+    if (!remote_) {
+        prepare_computer_player();
+        human_seat_.inbox.clear();
+        account_.clear();
+        session_.start(m.deck, opener, m.round_no);
+    }
+    other_places_ = {true, true, true};
     show_next<to_seat::Deal>();
     painter_.deal_trump(seen_);
     emit hide_panels();
@@ -321,6 +358,7 @@ QCoro::Task<> Game::gioco() {
         set_table_enabled(false);
         const int human_card = seen_.on_table(Side::human);
         const int computer_card = seen_.on_table(Side::computer);
+        if (remote_) co_await arrival<to_seat::HandWon>();
         const Side winner = side_of(show_next<to_seat::HandWon>().winner, Side::human);
         account_.release(HeldAccount::Kind::hand_won);
         emit table_changed();
@@ -341,6 +379,10 @@ QCoro::Task<> Game::gioco() {
             else
                 co_await draw_after_computer_won(p);
         } else if (p == 21) {
+            if (remote_) {
+                co_await arrival<to_seat::Drawn>(Who::you);
+                co_await arrival<to_seat::Drawn>(Who::other);
+            }
             last_draw();
         }
         if (hand == RoundState::kHands) break;
@@ -349,6 +391,7 @@ QCoro::Task<> Game::gioco() {
     }
 
     // Round end: a single hand-over to the score screen.
+    if (remote_) co_await arrival<to_seat::RoundEnd>();
     show_next<to_seat::RoundEnd>();
     account_.release(HeldAccount::Kind::round_end);
     emit round_finished();

@@ -31,6 +31,7 @@
 #include "round/held_account.h"
 #include "round/intro_screen.h"
 #include "round/pacing.h"
+#include "round/remote_side.h"
 #include "round/round_painter.h"
 #include "round/table_seats.h"
 #include "round/table_texts.h"
@@ -73,6 +74,20 @@ public:
     const RoundState& round() const { return session_.state(); }
     // What the round waits for from the player now.
     Awaiting awaiting() const;
+    // The round's points as they ended: the referee's, or online the ones
+    // the remote referee told this side.
+    RoundResult round_result() const;
+
+    // Plays the next rounds against the other side of a network match (or
+    // against the computer again, with null): the table then shows the
+    // remote referee's messages and sends the player's cards to it.
+    void set_remote(RemoteSide* remote);
+    bool online() const { return remote_ != nullptr; }
+    bool plays_through(const RemoteSide* remote) const { return remote_ == remote; }
+    // Online, after the score screen: ready for the next round (or match).
+    void say_next() {
+        if (remote_) remote_->send_next();
+    }
 
     // The one entry for the player's moves, whatever they come from: the
     // mouse, the keyboard, a screen reader or a bot. An action the round does
@@ -158,7 +173,7 @@ private:
     struct RoundAborted {};
 
     // What the round's coroutine is waiting on now; one value for every wait.
-    enum class Step : std::uint8_t { none, start, card, deck, pause, slide, think };
+    enum class Step : std::uint8_t { none, start, card, deck, pause, slide, think, message };
 
     QCoro::Task<> run_activation();
     QCoro::Task<> gioco();
@@ -171,6 +186,22 @@ private:
     QCoro::Task<> draw_after_human_won(int p);
     QCoro::Task<> draw_after_computer_won(int p);
     void last_draw();
+
+    // Online: waits until the inbox holds a message of this kind (by that
+    // side, when given); at once when it is there already.
+    QCoro::Task<> arrival(std::size_t kind, std::optional<Who> by = std::nullopt);
+    template <class M>
+    QCoro::Task<> arrival(std::optional<Who> by = std::nullopt) {
+        return arrival(ToSeat{M{}}.index(), by);
+    }
+    void remote_arrived();
+    // Online: the other player's card, shown after the computer's pause.
+    QCoro::Task<> remote_turn();
+    // The round's events told to the observer (the trace) from the messages
+    // shown, as this side knows them, when the referee is remote.
+    void tell_shown(const ToSeat& message, const SeenRound& before);
+    std::deque<ToSeat>& inbox() { return remote_ ? remote_->inbox() : human_seat_.inbox; }
+    void show_human_card();
 
     // The next message of kind M in the human side's inbox (by that side,
     // when given), now shown: the table's view takes it in.
@@ -202,6 +233,12 @@ private:
     TableTexts texts_;
     IntroScreen intro_;
     RoundPainter painter_;
+    RemoteSide* remote_ = nullptr;
+    // Online: the other player's places that hold a card, which its next
+    // card is shown coming from.
+    std::array<bool, 3> other_places_{};
+    // Online: the place the other player's last card was shown coming from.
+    int other_place_ = 0;
     RoundObserver null_observer_;
     RoundObserver* observer_;
     WindowSeat human_seat_;

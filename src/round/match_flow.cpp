@@ -16,8 +16,10 @@ void MatchFlow::round_finished() {
     score_opener_ = game_.opener;
     const bool repeat = match_.replay_pending;
     const bool recorded_before = match_.result(match_.round_no).has_value();
-    outcome_ = record_round(match_, game_.round().result());
-    if (!recorded_before) emit round_scored(score_of_round(match_, game_.round().points(Side::human), repeat));
+    const RoundResult result = game_.round_result();
+    outcome_ = record_round(match_, result);
+    // A round against a person is not one against the computer's levels.
+    if (!recorded_before && !game_.online()) emit round_scored(score_of_round(match_, result.human_points, repeat));
     if (outcome_.match_over) winner_line_ = true;
     emit show_scores(outcome_);
 }
@@ -29,12 +31,16 @@ void MatchFlow::start_round() {
 
 void MatchFlow::next_round() {
     if (game_.round_running() || !outcome_.continue_enabled) return;
+    game_.say_next();
     game_.opener = continue_match(match_, score_opener_);
     start_round();
 }
 
 void MatchFlow::new_match() {
     if (game_.round_running()) return;
+    // Online a new match is one both players ask for, once this one is over.
+    if (game_.online() && !outcome_.match_over) return;
+    game_.say_next();
     game_.opener = new_game(match_, score_opener_);
     winner_line_ = false;
     outcome_ = RoundOutcome{};  // a new match: nothing decided yet
@@ -42,7 +48,8 @@ void MatchFlow::new_match() {
 }
 
 void MatchFlow::replay_last_deal() {
-    if (game_.round_running()) return;
+    // The referee deals an online match: its deals are not the player's to repeat.
+    if (game_.round_running() || game_.online()) return;
     const FileResult read = repeat_last_hand(match_, deck_file_);
     if (!read) {
         emit message(QString::fromStdString(read.message));

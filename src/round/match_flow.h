@@ -32,6 +32,12 @@ public:
     void next_round();
     void new_match();
     void replay_last_deal();
+    // A match starts elsewhere than on the score screen (the Network menu):
+    // nothing of the last one is shown.
+    void forget_match() {
+        winner_line_ = false;
+        outcome_ = RoundOutcome{};
+    }
 
 signals:
     // The round is recorded: show the score screen with this outcome.

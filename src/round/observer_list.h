@@ -12,6 +12,9 @@ public:
     void deal(int round, const Deck& deck, Side opener) override {
         for (auto* o : list_) o->deal(round, deck, opener);
     }
+    void seat_deal(int round, std::array<int, 3> hand, int trump, Side opener) override {
+        for (auto* o : list_) o->seat_deal(round, hand, trump, opener);
+    }
     void pause(double units) override {
         for (auto* o : list_) o->pause(units);
     }

@@ -134,6 +134,15 @@ void frmtable::build_menus() {
     draw_for_me_->setCheckable(true);
     connect(draw_for_me_, &QAction::triggered, this, &frmtable::draw_for_me_chosen);
 
+    // Playing a person: through a server, or hosting one here.
+    menu_network_ = bar->addMenu(QString());
+    join_item_ = menu_network_->addAction(QString());
+    connect(join_item_, &QAction::triggered, this, &frmtable::join_requested);
+    online_item_ = menu_network_->addAction(QString());
+    connect(online_item_, &QAction::triggered, this, &frmtable::online_requested);
+    host_item_ = menu_network_->addAction(QString());
+    connect(host_item_, &QAction::triggered, this, &frmtable::host_requested);
+
     menu_sounds_ = bar->addMenu(QString());
     menu_card_rustle_title_ = menu_sounds_->addMenu(QString());
     add_choices(menu_card_rustle_title_, card_rustle_captions.size(), 0,
@@ -170,6 +179,10 @@ void frmtable::retranslate() {
     hint_->setText(tr("&Hint"));
     last_hand_->setText(tr("Last h&and"));
     draw_for_me_->setText(tr("&Draw for me"));
+    menu_network_->setTitle(tr("&Network"));
+    join_item_->setText(tr("&Join a match..."));
+    online_item_->setText(tr("&Play online..."));
+    host_item_->setText(tr("&Host a match..."));
     menu_sounds_->setTitle(tr("&Sounds"));
     menu_card_rustle_title_->setTitle(tr("&Card_rustle"));
     menu_music_->setTitle(tr("&Music"));

@@ -79,6 +79,10 @@ public:
     QAction* draw_for_me_item() const { return draw_for_me_; }
     // 0 Standard, 1 Expert, 2 Engine.
     void set_opponent_checked(int level);
+    // Network > Join a match..., Play online..., Host a match...
+    QAction* join_item() const { return join_item_; }
+    QAction* online_item() const { return online_item_; }
+    QAction* host_item() const { return host_item_; }
 
 signals:
     void table_pressed(QPointF logical);
@@ -102,6 +106,10 @@ signals:
     void last_hand_requested();
     // Options > Draw for me, ticked or not.
     void draw_for_me_chosen(bool on);
+    // The Network menu's items.
+    void join_requested();
+    void online_requested();
+    void host_requested();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -148,6 +156,10 @@ private:
     QAction* esci_ = nullptr;
     std::array<QAction*, 2> opponent_items_{};
     QMenu* menu_opponent_ = nullptr;
+    QMenu* menu_network_ = nullptr;
+    QAction* join_item_ = nullptr;
+    QAction* online_item_ = nullptr;
+    QAction* host_item_ = nullptr;
     QAction* engine_item_ = nullptr;
     QAction* hint_ = nullptr;
     QAction* last_hand_ = nullptr;

@@ -49,7 +49,15 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{{"--trace"}, std::nullopt, "", false, "trace"},
         CommandLineCase{{"--trace="}, std::nullopt, "", false, "--trace needs a file name"},
         CommandLineCase{{"--colour", "red"}, std::nullopt, "", false, "colour"},
-        CommandLineCase{{"extra"}, std::nullopt, "", false, "Unexpected argument 'extra'"}));
+        CommandLineCase{{"extra"}, std::nullopt, "", false, "Unexpected argument 'extra'"},
+        CommandLineCase{{"--server", "ws://127.0.0.1:8473/ws", "--create", "--name", "Ann"}, std::nullopt, "", false, ""},
+        CommandLineCase{{"--server", "ws://h:1/ws", "--join", "KX7M2QP"}, std::nullopt, "", false, ""},
+        CommandLineCase{{"--create"}, std::nullopt, "", false, "need --server"},
+        CommandLineCase{{"--server", "ws://h:1/ws"}, std::nullopt, "", false, "--server needs --create or --join"},
+        CommandLineCase{{"--server", "ws://h:1/ws", "--create", "--join", "X"}, std::nullopt, "", false,
+                        "cannot go together"},
+        CommandLineCase{{"--server", "ws://h:1/ws", "--create", "--name", "A very long name of more than 24"},
+                        std::nullopt, "", false, "1 to 24"}));
 
 QString source_file(const char* name) {
     QFile f(QStringLiteral(VELVARO_SOURCE_DIR "/") + QLatin1String(name));
@@ -70,7 +78,7 @@ TEST(Documentation, TheManualPageListsTheOptionsHelpPrints) {
     in_man.removeDuplicates();
     in_help.sort();
     in_man.sort();
-    EXPECT_EQ(in_help, (QStringList{"help", "lang", "trace"}));
+    EXPECT_EQ(in_help, (QStringList{"create", "help", "join", "lang", "name", "server", "trace"}));
     EXPECT_EQ(in_man, in_help);
     EXPECT_TRUE(man.contains(QRegularExpression(QStringLiteral(R"(\\-h\b)")))) << "the short -h too";
     EXPECT_FALSE(man.contains(QStringLiteral("None."))) << "no \"OPTIONS None\" left";

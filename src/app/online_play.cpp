@@ -1,0 +1,69 @@
+#include "app/online_play.h"
+
+#include <cstdio>
+
+#include "access/table_narrator.h"
+#include "play/trace_writer.h"
+#include "round/game.h"
+#include "ui/table_window.h"
+
+namespace velvaro {
+
+OnlinePlay::OnlinePlay(OnlineConfig config, Game& game, TableNarrator& narrator, frmtable& window,
+                       TraceWriter* trace, QObject* parent)
+    : QObject(parent), config_(std::move(config)), game_(game), narrator_(narrator), window_(window), trace_(trace),
+      seat_(std::make_unique<RemoteSeat>(config_.server, config_.name)) {
+    RemoteSeat& s = *seat_;
+    connect(&s, &RemoteSeat::created, this, [this](const QString& code) {
+        if (config_.print_code) {
+            std::printf("%s\n", qPrintable(code));
+            std::fflush(stdout);
+        }
+        tell(tr("Your friend joins with the code %1. Waiting for them…").arg(code));
+    });
+    connect(&s, &RemoteSeat::match_started, this, [this] {
+        if (trace_) trace_->set_players(seat_->name_you(), seat_->name_other());
+    });
+    connect(&s, &RemoteSeat::failed, this, [this](const QString& sentence) {
+        game_.set_remote(nullptr);
+        window_.show_message(sentence);
+        emit failed(sentence);
+    });
+    connect(&s, &RemoteSeat::link_changed, this, [this](RemoteSeat::Link link) {
+        if (link == RemoteSeat::Link::reconnecting && !lost_) {
+            lost_ = true;
+            tell(tr("Connection lost. Reconnecting…"));
+        } else if (link == RemoteSeat::Link::playing && lost_) {
+            lost_ = false;
+            tell(tr("Connected again."));
+        }
+    });
+    connect(&s, &RemoteSeat::other_left, this, [this] {
+        tell(tr("%1 has lost the connection: waiting for them to come back.")
+                 .arg(QString::fromStdString(seat_->name_other())));
+    });
+    connect(&s, &RemoteSeat::other_back, this,
+            [this] { tell(tr("%1 is back.").arg(QString::fromStdString(seat_->name_other()))); });
+    connect(&s, &RemoteSeat::refused, this, [this](const QString& said) { window_.show_message(said); });
+}
+
+OnlinePlay::~OnlinePlay() {
+    if (game_.plays_through(seat_.get())) game_.set_remote(nullptr);
+}
+
+void OnlinePlay::wait_for_other() { tell(tr("Waiting for the other player…")); }
+
+void OnlinePlay::start() {
+    game_.set_remote(seat_.get());
+    if (config_.create)
+        seat_->create_friend();
+    else
+        seat_->join(config_.code);
+}
+
+void OnlinePlay::tell(const QString& line) {
+    narrator_.announce([line] { return line; });
+    window_.show_message(line);
+}
+
+}  // namespace velvaro

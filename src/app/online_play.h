@@ -1,0 +1,58 @@
+#pragma once
+// A match against a person through a server: the seat at the server, the
+// table playing its side, and what the player is told of the connection
+// (the code to pass on, a line lost and back, the other player gone and
+// back), on the table's status, which the screen reader hears, and in the
+// window's message.
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <memory>
+
+#include "net/remote_seat.h"
+
+namespace velvaro {
+
+class Game;
+class TableNarrator;
+class TraceWriter;
+class frmtable;
+
+struct OnlineConfig {
+    QUrl server;
+    QString name;
+    bool create = false;  // a new friend's match; else join by code
+    QString code;
+    bool print_code = false;  // the code goes to stdout too, for scripts
+};
+
+class OnlinePlay : public QObject {
+    Q_OBJECT
+public:
+    OnlinePlay(OnlineConfig config, Game& game, TableNarrator& narrator, frmtable& window, TraceWriter* trace,
+               QObject* parent = nullptr);
+    ~OnlinePlay() override;
+
+    // Connects and opens or joins the match; the table plays it from its next round.
+    void start();
+    RemoteSeat& seat() { return *seat_; }
+    // The player is ready for the next round: the other may not be yet.
+    void wait_for_other();
+
+signals:
+    // The seat could not be taken: the sentence says why.
+    void failed(const QString& sentence);
+
+private:
+    void tell(const QString& line);
+
+    OnlineConfig config_;
+    Game& game_;
+    TableNarrator& narrator_;
+    frmtable& window_;
+    TraceWriter* trace_;
+    std::unique_ptr<RemoteSeat> seat_;
+    bool lost_ = false;
+};
+
+}  // namespace velvaro

@@ -1,0 +1,126 @@
+// The Network menu: a match against a person through a server, or through
+// one this game hosts on a thread of its own. The round against the
+// computer is left first; a match that cannot be played, or is given up,
+// brings the computer back.
+#include <QHostAddress>
+#include <QNetworkInterface>
+#include <QTimer>
+
+#include "app/program.h"
+#include "server/embedded_server.h"
+
+namespace velvaro {
+
+namespace {
+
+// The port velvaro-server takes by default: a friend who knows it needs only the host.
+constexpr unsigned short kUsualPort = 8473;
+
+// The addresses of this computer a friend on the network may reach, with the port.
+QStringList reachable_addresses(unsigned short port) {
+    QStringList out;
+    for (const QHostAddress& a : QNetworkInterface::allAddresses())
+        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback())
+            out << QStringLiteral("%1:%2").arg(a.toString()).arg(port);
+    return out;
+}
+
+}  // namespace
+
+void Program::ask_network(NetworkDialog::Mode mode) {
+    if (network_dialog_) network_dialog_->close();
+    auto* dialog = new NetworkDialog(mode, preferences_->player_name(), preferences_->server(), window_.get());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    network_dialog_ = dialog;
+    connect(dialog, &NetworkDialog::chosen, this, &Program::network_chosen);
+    connect(dialog, &NetworkDialog::cancelled, this, [this] { back_to_computer(QString()); });
+    // Shown without a loop of its own: the table goes on meanwhile.
+    dialog->open();
+}
+
+void Program::network_chosen(const NetworkDialog::Choice& choice) {
+    if (choice.name != preferences_->player_name()) preferences_->set_player_name(choice.name);
+    OnlineConfig config;
+    config.name = choice.name;
+    config.create = choice.create;
+    config.code = choice.code;
+    // The code on stdout too: a script beside the game can pass it on.
+    config.print_code = true;
+    if (network_dialog_ && network_dialog_->mode() == NetworkDialog::Mode::host) {
+        hosted_.reset();
+        server::EmbeddedServer::Config hosting;
+        hosting.host = "0.0.0.0";
+        for (const unsigned short port : {kUsualPort, static_cast<unsigned short>(0)}) {
+            hosting.port = port;
+            try {
+                hosted_ = std::make_unique<server::EmbeddedServer>(hosting);
+                break;
+            } catch (const std::exception&) {
+                // Taken: any free port then.
+            }
+        }
+        if (!hosted_) {
+            network_dialog_->show_problem(tr("The game could not start a server on this computer."));
+            return;
+        }
+        config.server = QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(hosted_->port()));
+    } else {
+        if (choice.address != preferences_->server()) preferences_->set_server(choice.address);
+        config.server = QUrl(choice.address);
+    }
+    play_online(config);
+}
+
+void Program::after_round_stops(std::function<void()> then) {
+    if (!game_->round_running()) {
+        then();
+        return;
+    }
+    game_->abort();
+    // The round unwinds on the next turn of the event loop; asked again until it has.
+    QTimer::singleShot(0, this, [this, then = std::move(then)] { after_round_stops(then); });
+}
+
+void Program::play_online(OnlineConfig config) {
+    online_.reset();
+    online_ = std::make_unique<OnlinePlay>(config, *game_, narrator_, *window_, trace_.get());
+    OnlinePlay& online = *online_;
+    RemoteSeat& seat = online.seat();
+    connect(&seat, &RemoteSeat::created, this, [this](const QString& code) {
+        if (!network_dialog_) return;
+        network_dialog_->show_waiting(code, hosted_ ? reachable_addresses(hosted_->port()) : QStringList());
+    });
+    connect(&seat, &RemoteSeat::match_started, this, [this] {
+        if (network_dialog_) network_dialog_->accept();
+    });
+    connect(&online, &OnlinePlay::failed, this, [this](const QString& sentence) {
+        if (network_dialog_) network_dialog_->show_problem(sentence);
+        back_to_computer(sentence);
+    });
+    // The round against the computer goes; the table waits for the match's deal.
+    after_round_stops([this] {
+        if (!online_) return;
+        game_->opener = new_game(match_, game_->opener);
+        flow_->forget_match();
+        online_->start();
+        score_->hide();
+        game_->activate();
+    });
+}
+
+void Program::back_to_computer(const QString& why) {
+    if (online_) online_->seat().leave();
+    // Deleted once its signal has returned.
+    if (online_) online_.release()->deleteLater();
+    game_->set_remote(nullptr);
+    hosted_.reset();
+    if (!why.isEmpty()) window_->show_message(why);
+    after_round_stops([this] {
+        game_->opener = new_game(match_, game_->opener);
+        flow_->forget_match();
+        score_->hide();
+        game_->activate();
+    });
+}
+
+}  // namespace velvaro

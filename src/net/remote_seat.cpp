@@ -1,0 +1,220 @@
+#include "net/remote_seat.h"
+
+#include <variant>
+
+#include "play/codec.h"
+
+namespace velvaro {
+
+RemoteSeat::RemoteSeat(QUrl server, QString name, QObject* parent)
+    : QObject(parent), server_(std::move(server)), name_(std::move(name)) {
+    retry_timer_.setSingleShot(true);
+    connect(&retry_timer_, &QTimer::timeout, this, &RemoteSeat::open_socket);
+    connect(&socket_, &QWebSocket::connected, this, &RemoteSeat::connected);
+    connect(&socket_, &QWebSocket::textMessageReceived, this, &RemoteSeat::text_received);
+    connect(&socket_, &QWebSocket::disconnected, this, &RemoteSeat::disconnected);
+}
+
+RemoteSeat::~RemoteSeat() {
+    closing_ = true;
+    socket_.disconnect(this);
+    socket_.abort();
+}
+
+bool RemoteSeat::usable_address(const QUrl& url) {
+    return url.isValid() && url.scheme() == QLatin1String("ws") && !url.host().isEmpty() && url.port() > 0;
+}
+
+QString RemoteSeat::address_text() const {
+    return server_.port() > 0 ? QStringLiteral("%1:%2").arg(server_.host()).arg(server_.port()) : server_.toString();
+}
+
+void RemoteSeat::set_link(Link link) {
+    if (link_ == link) return;
+    link_ = link;
+    emit link_changed(link);
+}
+
+void RemoteSeat::create_friend() {
+    intent_ = Intent::create;
+    open_socket();
+}
+
+void RemoteSeat::join(const QString& code) {
+    intent_ = Intent::join;
+    join_code_ = code.trimmed();
+    open_socket();
+}
+
+void RemoteSeat::open_socket() {
+    if (!usable_address(server_)) {
+        // Said once the caller is listening, as every other failure is.
+        QTimer::singleShot(0, this, [this] {
+            fail(tr("\"%1\" is not a server address: write it as ws://HOST:PORT/ws, for example "
+                    "ws://192.168.1.20:8473/ws.")
+                     .arg(server_.toString()));
+        });
+        return;
+    }
+    closing_ = false;
+    said_hello_ = false;
+    if (link_ != Link::reconnecting) set_link(Link::connecting);
+    socket_.open(server_);
+}
+
+void RemoteSeat::connected() {
+    next_retry_ms_ = 0;
+    from_seat::Hello hello;
+    if (!name_.isEmpty()) hello.name = name_.toStdString();
+    hello.token = token_;
+    send(hello);
+}
+
+void RemoteSeat::send(const FromSeat& message) {
+    if (socket_.state() == QAbstractSocket::ConnectedState) socket_.sendTextMessage(QString::fromStdString(encode(message)));
+}
+
+void RemoteSeat::send_play(int card) {
+    unconfirmed_play_ = card;
+    send(from_seat::Play{card});
+}
+
+void RemoteSeat::send_next() {
+    next_unconfirmed_ = true;
+    send(from_seat::Next{});
+}
+
+void RemoteSeat::leave() {
+    send(from_seat::Leave{});
+    closing_ = true;
+    retry_timer_.stop();
+    socket_.close();
+    set_link(Link::closed);
+}
+
+void RemoteSeat::drop_connection() { socket_.abort(); }
+
+std::string RemoteSeat::name_you() const {
+    return received_.name_you().empty() ? name_.toStdString() : received_.name_you();
+}
+
+std::string RemoteSeat::name_other() const {
+    return received_.name_other().empty() ? tr("Friend").toStdString() : received_.name_other();
+}
+
+void RemoteSeat::fail(const QString& sentence) {
+    closing_ = true;
+    intent_ = Intent::none;
+    retry_timer_.stop();
+    socket_.abort();
+    set_link(Link::closed);
+    emit failed(sentence);
+}
+
+void RemoteSeat::disconnected() {
+    if (closing_) return;
+    if (!token_) {
+        // The seat was never taken: nothing to come back to.
+        const auto error = socket_.error();
+        if (error == QAbstractSocket::ConnectionRefusedError)
+            fail(tr("Nobody answers at %1: is the server running there, on that port?").arg(address_text()));
+        else if (error == QAbstractSocket::HostNotFoundError)
+            fail(tr("No computer is known by the name %1.").arg(server_.host()));
+        else
+            fail(tr("The server at %1 could not be reached: %2").arg(address_text(), socket_.errorString()));
+        return;
+    }
+    set_link(Link::reconnecting);
+    retry_timer_.start(next_retry_ms_);
+    next_retry_ms_ = next_retry_ms_ == 0 ? retry_.first_ms : std::min(retry_.most_ms, next_retry_ms_ * 2);
+}
+
+void RemoteSeat::text_received(const QString& text) {
+    const Decoded<ToSeat> decoded = decode_to_seat(text.toStdString());
+    // A message this seat cannot read is left aside: the referee's next ones still count.
+    if (decoded) take(*decoded.message);
+}
+
+void RemoteSeat::take(const ToSeat& message) {
+    if (const auto* welcome = std::get_if<to_seat::Welcome>(&message)) {
+        const bool resuming = token_.has_value();
+        token_ = welcome->token;
+        if (resuming) return;
+        if (intent_ == Intent::create) send(from_seat::Create{"friend"});
+        if (intent_ == Intent::join) send(from_seat::Join{join_code_.toStdString()});
+        return;
+    }
+    if (const auto* made = std::get_if<to_seat::Created>(&message)) {
+        const bool first = code_.isEmpty();
+        code_ = QString::fromStdString(made->code);
+        set_link(Link::waiting_for_friend);
+        if (first) emit created(code_);
+        return;
+    }
+    if (const auto* state = std::get_if<to_seat::State>(&message)) {
+        const bool was_away = link_ == Link::reconnecting;
+        set_link(Link::playing);
+        for (const ToSeat& m : received_.missed(*state)) taken_for_table(m);
+        // What the drop may have lost on its way to the referee goes again.
+        if (unconfirmed_play_ && state->turn == Who::you) send(from_seat::Play{*unconfirmed_play_});
+        if (next_unconfirmed_ && received_.round_ended() && !state->turn) send(from_seat::Next{});
+        if (!was_away) emit match_started();
+        return;
+    }
+    if (const auto* error = std::get_if<to_seat::Error>(&message)) {
+        const QString said = QString::fromStdString(error->message);
+        switch (error->code) {
+        case ErrorCode::bad_code:
+            return fail(tr("No match waits with the code %1: check it with your friend.").arg(join_code_));
+        case ErrorCode::match_full:
+            if (!received_.match_started())
+                return fail(tr("That match has both its players already."));
+            break;
+        case ErrorCode::bad_protocol:
+            return fail(tr("The server at %1 speaks another version of the game: the two need the same version.")
+                            .arg(address_text()));
+        case ErrorCode::bad_token:
+            token_.reset();
+            return fail(tr("The server no longer holds your seat: the match is over."));
+        case ErrorCode::rate_limited:
+            if (!received_.match_started()) return fail(tr("Too many tries: wait a minute and try again."));
+            break;
+        default:
+            break;
+        }
+        // Refused during the match: the round goes on as it was.
+        if (error->code == ErrorCode::not_your_turn || error->code == ErrorCode::illegal_card) unconfirmed_play_.reset();
+        emit refused(said);
+        return;
+    }
+    if (std::holds_alternative<to_seat::OtherLeft>(message)) return emit other_left();
+    if (std::holds_alternative<to_seat::OtherBack>(message)) return emit other_back();
+    if (std::holds_alternative<to_seat::Pong>(message)) return;
+    if (const auto* start = std::get_if<to_seat::MatchStart>(&message)) {
+        received_.apply(*start);
+        set_link(Link::playing);
+        emit match_started();
+        return;
+    }
+    if (const auto* end = std::get_if<to_seat::MatchEnd>(&message)) {
+        received_.apply(*end);
+        emit match_ended(end->winner == Who::you);
+        return;
+    }
+    // A turn told again to a seat that came back is the one it has.
+    if (std::holds_alternative<to_seat::Turn>(message) && received_.turn_pending()) return;
+    taken_for_table(message);
+}
+
+void RemoteSeat::taken_for_table(const ToSeat& message) {
+    // A message that does not fit the round would stop the table: left aside.
+    if (!received_.apply(message)) return;
+    if (const auto* p = std::get_if<to_seat::Played>(&message); p && p->by == Who::you) unconfirmed_play_.reset();
+    if (std::holds_alternative<to_seat::Deal>(message)) next_unconfirmed_ = false;
+    // The match's start only names the players; the table shows the rest.
+    if (std::holds_alternative<to_seat::MatchStart>(message)) return;
+    inbox_.push_back(message);
+    if (arrived) arrived();
+}
+
+}  // namespace velvaro

@@ -1,0 +1,116 @@
+#pragma once
+// The desktop game's seat at a network referee: one WebSocket to
+// velvaro-server, spoken in the seat protocol, on Qt's event loop (nothing
+// here waits or blocks). It says hello, opens a friend's match or joins one
+// by its code, hands the table its side's round messages, and sends the
+// player's cards and `next`. When the connection drops it comes back with
+// its token, again and again with a growing pause, and whatever it missed
+// meanwhile is made again from the referee's `state`, so the table shows
+// every message as if nothing had happened.
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QUrl>
+#include <QtWebSockets/QWebSocket>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "play/received_match.h"
+#include "round/remote_side.h"
+
+namespace velvaro {
+
+class RemoteSeat : public QObject, public RemoteSide {
+    Q_OBJECT
+public:
+    // How the connection is, as the table tells the player.
+    enum class Link : std::uint8_t { idle, connecting, waiting_for_friend, playing, reconnecting, closed };
+
+    // The pauses before each try to come back: first, doubled each time up to most.
+    struct Retry {
+        int first_ms = 500;
+        int most_ms = 4000;
+    };
+
+    RemoteSeat(QUrl server, QString name, QObject* parent = nullptr);
+    ~RemoteSeat() override;
+
+    void set_retry(Retry retry) { retry_ = retry; }
+
+    // Opens a friend's match: created() gives the code to pass on.
+    void create_friend();
+    // Takes the empty seat of a friend's match.
+    void join(const QString& code);
+    // Gives the match up and closes the connection.
+    void leave();
+    // Closes the socket as a network failure would (for tests and the
+    // drills): the seat comes back by itself.
+    void drop_connection();
+
+    Link link() const { return link_; }
+    const QUrl& server() const { return server_; }
+    const QString& code() const { return code_; }
+    const ReceivedMatch& received() const { return received_; }
+
+    // RemoteSide.
+    std::deque<ToSeat>& inbox() override { return inbox_; }
+    void send_play(int card) override;
+    void send_next() override;
+    std::string name_you() const override;
+    std::string name_other() const override;
+
+    // Whether a text is a server address the seat can use: ws://HOST:PORT/ws.
+    static bool usable_address(const QUrl& url);
+
+signals:
+    // A friend's match is open: the friend types this code.
+    void created(const QString& code);
+    // Both players are in: the first round is being dealt.
+    void match_started();
+    // The seat could not be taken (a wrong address, nobody answering, a
+    // wrong code, a full match, another version): said in a sentence, and
+    // the connection is closed.
+    void failed(const QString& sentence);
+    void link_changed(velvaro::RemoteSeat::Link link);
+    void other_left();
+    void other_back();
+    // The referee refused something during the match (it never ends one).
+    void refused(const QString& sentence);
+    // The other player is ready for the next round; the match is decided.
+    void match_ended(bool won);
+
+private:
+    void open_socket();
+    void connected();
+    void text_received(const QString& text);
+    void disconnected();
+    void send(const FromSeat& message);
+    void take(const ToSeat& message);
+    void taken_for_table(const ToSeat& message);
+    void fail(const QString& sentence);
+    void set_link(Link link);
+    QString address_text() const;
+
+    QUrl server_;
+    QString name_;
+    Retry retry_;
+    QWebSocket socket_;
+    QTimer retry_timer_;
+    int next_retry_ms_ = 0;
+    Link link_ = Link::idle;
+    enum class Intent : std::uint8_t { none, create, join } intent_ = Intent::none;
+    QString join_code_;
+    std::optional<std::string> token_;
+    QString code_;
+    ReceivedMatch received_;
+    std::deque<ToSeat> inbox_;
+    // The player's card sent and not yet heard back: sent again after a
+    // drop that may have lost it.
+    std::optional<int> unconfirmed_play_;
+    bool next_unconfirmed_ = false;
+    bool closing_ = false;  // the connection is ended on purpose
+    bool said_hello_ = false;
+};
+
+}  // namespace velvaro

@@ -1,0 +1,33 @@
+#pragma once
+// The other side of the table played from somewhere else: a referee across
+// the network holds the round, and the table's side receives its messages
+// (the same ones the local referee gives the window's seat) into an inbox
+// the table shows them from, at its own pace. The player's cards go back as
+// the seat's plays; the referee draws for both sides by itself.
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "play/messages.h"
+
+namespace velvaro {
+
+class RemoteSide {
+public:
+    virtual ~RemoteSide() = default;
+
+    // This side's round messages as received, oldest first; the table takes
+    // each out as it shows it.
+    virtual std::deque<ToSeat>& inbox() = 0;
+    virtual void send_play(int card) = 0;
+    // Ready for the next round, or, after the match's end, for a new match.
+    virtual void send_next() = 0;
+    // The two players' names, from this side's place.
+    virtual std::string name_you() const = 0;
+    virtual std::string name_other() const = 0;
+
+    // Set by the table: called after messages have joined the inbox.
+    std::function<void()> arrived;
+};
+
+}  // namespace velvaro

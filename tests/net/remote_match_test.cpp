@@ -1,0 +1,175 @@
+// Two tables play a whole match against each other through a server on
+// loopback (the server's own code, in this process), each with a bot for
+// its player and clocks that go on at once: the only waits are for the
+// network. Their traces agree card for card, each from its own side. Then
+// the same with connections that drop in the middle of rounds: a seat whose
+// card was lost on the way, and a seat that misses the other's card and its
+// own turn, both come back with their tokens and finish the match.
+#include <QSignalSpy>
+#include <QDeadlineTimer>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <sstream>
+
+#include "net/remote_seat.h"
+#include "play/trace_writer.h"
+#include "round/match_flow.h"
+#include "round/round_fixture.h"
+#include "server/embedded_server.h"
+
+namespace velvaro {
+namespace {
+
+using testing::Table;
+
+constexpr int kWaitMs = 30'000;  // a bound, never a pause: every wait ends on a signal
+
+// One desktop game: a table with a bot, its match flow and its trace, on a seat.
+struct Player {
+    Player(std::uint64_t seed, RemoteSeat& seat) : table(seed), trace(out), flow(table.game, table.match, "") {
+        table.observers.add(trace);
+        table.game.set_remote(&seat);
+        QObject::connect(&flow, &MatchFlow::show_scores, &flow, [this](const RoundOutcome& outcome) {
+            ++rounds;
+            if (outcome.match_over) {
+                over = true;
+                return;
+            }
+            // The score screen's Continue, once the table has handed over.
+            QTimer::singleShot(0, &flow, [this] { flow.next_round(); });
+        });
+        table.game.activate();
+    }
+    ~Player() { table.game.abort(); }
+
+    Table table;
+    std::ostringstream out;
+    TraceWriter trace;
+    MatchFlow flow;
+    int rounds = 0;
+    bool over = false;
+};
+
+QUrl address(const server::EmbeddedServer& s) {
+    return QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(s.port()));
+}
+
+// The events both sides know, named from the first side's place: the
+// second side's are turned round.
+std::vector<std::string> shared_events(const std::string& trace, bool turn_round) {
+    std::vector<std::string> out;
+    std::istringstream in(trace);
+    const auto side = [turn_round](const std::string& s) {
+        return !turn_round ? s : s == "human" ? std::string("computer") : std::string("human");
+    };
+    for (std::string line; std::getline(in, line);) {
+        const auto j = nlohmann::json::parse(line);
+        const std::string event = j["event"];
+        if (event == "play") {
+            out.push_back("play " + side(j["side"]) + " " + std::to_string(j["card"].get<int>()));
+        } else if (event == "hand_won") {
+            const auto p = j["points"];
+            const int a = p[0], b = p[1];
+            out.push_back("hand_won " + std::to_string(j["hand"].get<int>()) + " " + side(j["winner"]) + " " +
+                          std::to_string(turn_round ? b : a) + "-" + std::to_string(turn_round ? a : b));
+        } else if (event == "deal") {
+            out.push_back("deal " + std::to_string(j["round"].get<int>()) + " trump " +
+                          std::to_string(j["trump"].get<int>()) + " " + side(j["opener"]));
+        } else if (event == "round_end") {
+            const int a = j["points"][0], b = j["points"][1];
+            out.push_back("round_end " + std::to_string(turn_round ? b : a) + "-" + std::to_string(turn_round ? a : b));
+        }
+    }
+    return out;
+}
+
+// Runs the event loop until done() or the bound: a wait for the network's
+// events, never a pause.
+bool wait_until(const std::function<bool()>& done) {
+    QDeadlineTimer bound(kWaitMs);
+    while (!done() && !bound.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return done();
+}
+
+// Ann's seat, with a drill after each card she sends.
+class DrillSeat : public RemoteSeat {
+public:
+    using RemoteSeat::RemoteSeat;
+    void send_play(int card) override {
+        RemoteSeat::send_play(card);
+        if (after_play) after_play(++sent);
+    }
+    std::function<void(int)> after_play;
+    int sent = 0;
+};
+
+// Plays a friend's match from Ann's code to its end; counts how often each
+// seat came back after its line went.
+void play_match(std::array<int, 2>& came_back,
+                const std::function<void(DrillSeat& ann, RemoteSeat& bob, int sent)>& drill = {}) {
+    server::EmbeddedServer server({});
+    DrillSeat ann(address(server), QStringLiteral("Ann"));
+    RemoteSeat bob(address(server), QStringLiteral("Bob"));
+    // Coming back at once: the waits in this test are the network's alone.
+    ann.set_retry({0, 0});
+    bob.set_retry({0, 0});
+    if (drill) ann.after_play = [&](int sent) { drill(ann, bob, sent); };
+    came_back = {0, 0};
+    for (RemoteSeat* seat : {static_cast<RemoteSeat*>(&ann), &bob})
+        QObject::connect(seat, &RemoteSeat::link_changed, seat, [&came_back, seat, &bob](RemoteSeat::Link link) {
+            static std::map<RemoteSeat*, bool> away;
+            if (link == RemoteSeat::Link::reconnecting) away[seat] = true;
+            if (link == RemoteSeat::Link::playing && away[seat]) {
+                away[seat] = false;
+                ++came_back[seat == &bob ? 1 : 0];
+            }
+        });
+    QSignalSpy created(&ann, &RemoteSeat::created);
+    ann.create_friend();
+    ASSERT_TRUE(created.wait(kWaitMs));
+    const QString code = created.at(0).at(0).toString();
+    EXPECT_GE(code.size(), 6);
+
+    Player a(11, ann), b(12, bob);
+    bob.join(code);
+    ASSERT_TRUE(wait_until([&] { return a.over && b.over; }));
+
+    EXPECT_EQ(a.rounds, b.rounds);
+    EXPECT_GE(a.rounds, 2);
+    const auto ann_events = shared_events(a.out.str(), false);
+    const auto bob_events = shared_events(b.out.str(), true);
+    EXPECT_EQ(ann_events, bob_events);
+    EXPECT_EQ(ann_events.size(), static_cast<std::size_t>(a.rounds) * (2 + 40 + 20));
+    EXPECT_EQ(ann.name_other(), "Bob");
+    EXPECT_EQ(bob.name_other(), "Ann");
+}
+
+TEST(RemoteMatch, TwoTablesPlayAWholeMatchAndTheirTracesAgree) {
+    std::array<int, 2> came_back{};
+    play_match(came_back);
+    EXPECT_EQ(came_back, (std::array<int, 2>{0, 0}));
+}
+
+TEST(RemoteMatch, SeatsThatDropMidRoundComeBackAndFinish) {
+    int drops = 0;
+    std::array<int, 2> came_back{};
+    play_match(came_back, [&](DrillSeat& ann, RemoteSeat& bob, int cards) {
+        // Bob's line goes just after Ann's card was taken: he misses it,
+        // what follows, and perhaps his turn. Later Ann's own line goes.
+        if (cards == 4 || cards == 17 || cards == 25) {
+            bob.drop_connection();
+            ++drops;
+        }
+        if (cards == 9 || cards == 30) {
+            ann.drop_connection();
+            ++drops;
+        }
+    });
+    EXPECT_EQ(drops, 5);
+    EXPECT_EQ(came_back, (std::array<int, 2>{2, 3}));
+}
+
+}  // namespace
+}  // namespace velvaro
