@@ -13,8 +13,7 @@
 #include "rules/card.h"
 #include "table/card_names.h"
 #include "table/layout.h"
-#include "ui/table_guides.h"
-#include "ui/table_view.h"
+#include "table/guide_spots.h"
 
 namespace velvaro {
 
@@ -26,7 +25,7 @@ bool is_slot(TablePart p) { return p >= TablePart::slot1; }
 int slot_of(TablePart p) { return index_of(p) - index_of(TablePart::slot1) + 1; }
 TablePart slot_part(int slot) { return static_cast<TablePart>(index_of(TablePart::slot1) + slot - 1); }
 
-QAccessibleInterface* view_interface(TableView& view);
+QAccessibleInterface* view_interface(QWidget& view);
 
 // One part of the table: no widget of its own, it reads everything from the
 // AccessibleTable and lives as long as the view's own interface.
@@ -36,11 +35,11 @@ public:
 
     bool isValid() const override { return !table_.isNull(); }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return isValid() ? table_->view().window()->windowHandle() : nullptr; }
+    QWindow* window() const override { return isValid() ? table_->view().widget().window()->windowHandle() : nullptr; }
 
     QAccessibleInterface* parent() const override {
         if (!isValid()) return nullptr;
-        QAccessibleInterface* view = view_interface(table_->view());
+        QAccessibleInterface* view = view_interface(table_->view().widget());
         return is_slot(part_) ? sibling(view, TablePart::hand) : view;
     }
     int childCount() const override {
@@ -71,9 +70,9 @@ public:
 
     QRect rect() const override {
         if (!isValid()) return {};
-        TableView& view = table_->view();
+        const TableWidget& view = table_->view();
         const QRect local = view.to_widget(table_->box(part_)).toAlignedRect();
-        return QRect(view.mapToGlobal(local.topLeft()), local.size());
+        return QRect(view.widget().mapToGlobal(local.topLeft()), local.size());
     }
 
     QAccessible::Role role() const override {
@@ -132,7 +131,7 @@ private:
 // message line) and then the table's parts.
 class TableViewInterface : public QAccessibleWidget {
 public:
-    TableViewInterface(TableView* view, AccessibleTable& table)
+    TableViewInterface(QWidget* view, AccessibleTable& table)
         : QAccessibleWidget(view, QAccessible::Pane, AccessibleTable::tr("Table")), table_(&table) {
         for (int i = 0; i < kParts; ++i) {
             auto* part = new PartInterface(table, static_cast<TablePart>(i));
@@ -218,7 +217,7 @@ QAccessibleInterface* PartInterface::child(int index) const {
     if (!isValid() || part_ != TablePart::hand) return nullptr;
     const auto held = table_->hand_slots();
     if (index < 0 || index >= static_cast<int>(held.size())) return nullptr;
-    return sibling(view_interface(table_->view()), held[static_cast<std::size_t>(index)]);
+    return sibling(view_interface(table_->view().widget()), held[static_cast<std::size_t>(index)]);
 }
 
 int PartInterface::indexOfChild(const QAccessibleInterface* child) const {
@@ -230,25 +229,28 @@ int PartInterface::indexOfChild(const QAccessibleInterface* child) const {
     return -1;
 }
 
-QAccessibleInterface* view_interface(TableView& view) { return QAccessible::queryAccessibleInterface(&view); }
+QAccessibleInterface* view_interface(QWidget& view) { return QAccessible::queryAccessibleInterface(&view); }
 
-QAccessibleInterface* table_view_factory(const QString& class_name, QObject* object) {
-    if (class_name != QLatin1String("velvaro::TableView")) return nullptr;
-    auto* view = qobject_cast<TableView*>(object);
+// The table's widget is the one with an AccessibleTable among its own
+// children; Qt asks for its most derived class first, so the table's
+// interface comes before any that Qt would make for a plain widget.
+QAccessibleInterface* table_view_factory(const QString&, QObject* object) {
+    auto* view = object && object->isWidgetType() ? static_cast<QWidget*>(object) : nullptr;
     if (!view) return nullptr;
     auto* table = view->findChild<AccessibleTable*>(QString(), Qt::FindDirectChildrenOnly);
     if (!table) return nullptr;
     return new TableViewInterface(view, *table);
 }
 
-TableViewInterface* interface_for(TableView& view) {
+TableViewInterface* interface_for(QWidget& view) {
     return dynamic_cast<TableViewInterface*>(view_interface(view));
 }
 
 }  // namespace
 
-AccessibleTable::AccessibleTable(TableView& view, PlayerTable& game, TableNarrator& narrator, KeyboardPlay& keys)
-    : QObject(&view), view_(view), game_(game), narrator_(narrator), keys_(keys) {
+AccessibleTable::AccessibleTable(std::unique_ptr<TableWidget> view, PlayerTable& game, TableNarrator& narrator,
+                                 KeyboardPlay& keys)
+    : QObject(&view->widget()), view_(std::move(view)), game_(game), narrator_(narrator), keys_(keys) {
     static const bool installed = [] {
         QAccessible::installFactory(table_view_factory);
         return true;
@@ -330,8 +332,8 @@ QString AccessibleTable::description(TablePart part) const {
         // The hinted card carries the hint's reason, so the ear gets what
         // the eye reads beside the ring.
         const QString press = tr("Press to play this card");
-        const QString& why = view_.guides().hint_reason;
-        if (why.isEmpty() || view_.mark() != box(part)) return press;
+        const QString why = view_->hint_reason();
+        if (why.isEmpty() || view_->mark() != box(part)) return press;
         return why + QStringLiteral(". ") + press;
     }
     default: return {};
@@ -396,7 +398,7 @@ void AccessibleTable::refresh() {
     const Seen now = look();
     const Seen before = std::exchange(seen_, now);
     if (!listening()) return;
-    TableViewInterface* v = interface_for(view_);
+    TableViewInterface* v = interface_for(view_->widget());
     if (!v) return;
     if (now.parts != before.parts) {
         QAccessibleEvent e(v, QAccessible::ObjectReorder);
@@ -433,7 +435,7 @@ void AccessibleTable::status_changed() {
     refresh();
     // The status is a notification: a screen reader says it each time it shows.
     if (!listening()) return;
-    if (TableViewInterface* v = interface_for(view_)) {
+    if (TableViewInterface* v = interface_for(view_->widget())) {
         QAccessibleEvent shown(v->part(TablePart::status), QAccessible::ObjectShow);
         send(shown);
     }
@@ -441,7 +443,7 @@ void AccessibleTable::status_changed() {
 
 void AccessibleTable::focus_moved(int slot) {
     if (!listening()) return;
-    TableViewInterface* v = interface_for(view_);
+    TableViewInterface* v = interface_for(view_->widget());
     if (!v || !keys_.ring_shown()) return;
     QAccessibleEvent e(v->part(slot_part(slot)), QAccessible::Focus);
     send(e);

@@ -9,7 +9,10 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
+
+#include "access/table_widget.h"
 
 class QAccessibleEvent;
 
@@ -18,7 +21,6 @@ namespace velvaro {
 class PlayerTable;
 class KeyboardPlay;
 class TableNarrator;
-class TableView;
 
 // The table's parts, in the order a screen reader lists them.
 enum class TablePart {
@@ -27,14 +29,14 @@ enum class TablePart {
 };
 
 // What the accessible objects read, and the events that tell a screen
-// reader of each change. A child of the view; installs the accessible
-// interface that Qt asks for the view.
+// reader of each change. A child of the table's widget; installs the
+// accessible interface that Qt asks for that widget.
 class AccessibleTable : public QObject {
     Q_OBJECT
 public:
-    AccessibleTable(TableView& view, PlayerTable& game, TableNarrator& narrator, KeyboardPlay& keys);
+    AccessibleTable(std::unique_ptr<TableWidget> view, PlayerTable& game, TableNarrator& narrator, KeyboardPlay& keys);
 
-    TableView& view() const { return view_; }
+    const TableWidget& view() const { return *view_; }
 
     // The parts shown now, in order: the table's own children, or the hand's.
     std::vector<TablePart> table_parts() const;
@@ -72,7 +74,7 @@ private:
     bool listening() const;
     void send(QAccessibleEvent& event) const;
 
-    TableView& view_;
+    std::unique_ptr<TableWidget> view_;
     PlayerTable& game_;
     TableNarrator& narrator_;
     KeyboardPlay& keys_;

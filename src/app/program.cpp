@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <random>
 
 #include "access/keyboard_play.h"
@@ -103,7 +104,7 @@ Program::Program(ProgramConfig config)
     keyboard_ = new KeyboardPlay(*table, std::make_unique<WindowRings>(w), &w);
     connect(&w, &frmtable::table_key, keyboard_, &KeyboardPlay::key);
     connect(&w.view(), &TableView::pressed, keyboard_, &KeyboardPlay::mouse_used);
-    new AccessibleTable(w.view(), *table, narrator_, *keyboard_);
+    new AccessibleTable(std::make_unique<WindowTableWidget>(w.view()), *table, narrator_, *keyboard_);
     connect(&w, &frmtable::language_chosen, this, &Program::choose_language);
     new FullScreenKeys(w);
     connect(&w, &frmtable::opponent_chosen, this, [this](int level) {
@@ -235,14 +236,14 @@ void Program::show_statistics() {
 }
 
 void Program::show_review() {
-    const RoundState& r = game_->round();
-    if (game_->round_running() || !r.over()) return;
+    const std::optional<FinishedRound>& played = game_->finished_round();
+    if (game_->round_running() || !played) return;
     if (!review_window_) {
         RoundRecord record;
         record.round = match_.round_no;
-        record.deck = r.deck();
-        record.opener = r.play_record(0).side;
-        for (int k = 0; k < r.plays_made(); ++k) record.plays.push_back(r.play_record(k));
+        record.deck = played->deck;
+        record.opener = played->opener;
+        record.plays = played->plays;
         ReviewSettings settings;
         settings.node_budget = 0;
         settings.time_budget_ms = kWindowReviewMsPerPosition;
@@ -264,9 +265,10 @@ void Program::show_review() {
         });
         connect(&w, &ReviewWindow::replay_requested, this, [this](int hand) {
             if (game_->round_running() || !review_window_) return;
-            const RoundState& played = game_->round();
-            std::vector<PlayRecord> first;
-            for (int k = 0; k < 2 * (hand - 1) && k < played.plays_made(); ++k) first.push_back(played.play_record(k));
+            const std::optional<FinishedRound>& played = game_->finished_round();
+            if (!played) return;
+            const auto plays = std::min(static_cast<std::size_t>(2 * (hand - 1)), played->plays.size());
+            std::vector<PlayRecord> first(played->plays.begin(), played->plays.begin() + static_cast<std::ptrdiff_t>(plays));
             review_window_->hide();
             game_->replay_first_plays(std::move(first));
             hide_scores_with_table_ = true;

@@ -4,6 +4,7 @@
 // the screen reader use.
 #include "access/player_table.h"
 #include "access/ring_view.h"
+#include "access/table_widget.h"
 #include "round/game.h"
 #include "ui/table_view.h"
 #include "ui/table_window.h"
@@ -41,6 +42,18 @@ public:
 
 private:
     frmtable& window_;
+};
+
+class WindowTableWidget : public TableWidget {
+public:
+    explicit WindowTableWidget(TableView& view) : view_(view) {}
+    QWidget& widget() const override { return view_; }
+    QRectF to_widget(const QRectF& logical) const override { return view_.to_widget(logical); }
+    std::optional<QRectF> mark() const override { return view_.mark(); }
+    QString hint_reason() const override { return view_.guides().hint_reason; }
+
+private:
+    TableView& view_;
 };
 
 }  // namespace velvaro

@@ -19,7 +19,8 @@ struct MatchState {
     // round_results[k] is round k's result, none while it has none. Index 0
     // unused; grows as needed, so a match may run past its third round.
     std::vector<std::optional<RoundResult>> round_results = std::vector<std::optional<RoundResult>>(4);
-    std::array<std::string, 3> player_names{"Parity", "You", "Computer"};
+    // The names on the table, by seat().
+    PerSide<std::string> player_names{"You", "Computer"};
     bool replay_pending = false;
     // The deal of the round last played, kept in memory as well as in the
     // deck file, and whether the file holds it: when its save failed, Repeat

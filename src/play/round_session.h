@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+#include "play/finished_round.h"
 #include "play/messages.h"
 #include "play/round_observer.h"
 #include "play/seat.h"
@@ -58,6 +59,11 @@ public:
 
     // The whole round, hidden cards included: for the referee's owner only.
     const RoundState& state() const { return r_; }
+    // The round in full once it is over (nothing of it is hidden then);
+    // nothing while it is in play.
+    std::optional<FinishedRound> finished() const {
+        return started_ ? finished_round(r_, round_no_) : std::nullopt;
+    }
 
     // Everything side me may know now, for a seat that comes back (match
     // left empty: the match session names it).

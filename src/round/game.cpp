@@ -296,10 +296,11 @@ QCoro::Task<> Game::gioco() {
     MatchState& m = s_.match;
 
     // Round start.
+    finished_.reset();
     if (remote_)
-        m.player_names = {"Parity", remote_->name_you(), remote_->name_other()};
+        m.player_names = {remote_->name_you(), remote_->name_other()};
     else
-        m.player_names = {"Parity", "You", "Computer"};
+        m.player_names = {"You", "Computer"};
     emit hide_panels();
     surface.set_font_size(10);
 
@@ -318,7 +319,7 @@ QCoro::Task<> Game::gioco() {
                 break;
             }
         // The names came with the match's start, before its first deal.
-        m.player_names = {"Parity", remote_->name_you(), remote_->name_other()};
+        m.player_names = {remote_->name_you(), remote_->name_other()};
     }
     intro_.close();
     emit intro_changed(false);
@@ -393,6 +394,7 @@ QCoro::Task<> Game::gioco() {
     // Round end: a single hand-over to the score screen.
     if (remote_) co_await arrival<to_seat::RoundEnd>();
     show_next<to_seat::RoundEnd>();
+    if (!remote_) finished_ = session_.finished();
     account_.release(HeldAccount::Kind::round_end);
     emit round_finished();
 }

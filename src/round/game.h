@@ -25,6 +25,7 @@
 
 #include "match/match.h"
 #include "opponent/opponent.h"
+#include "play/finished_round.h"
 #include "play/round_observer.h"
 #include "play/round_session.h"
 #include "play/seen_round.h"
@@ -45,8 +46,15 @@ namespace velvaro {
 
 class Random;
 
+namespace testing {
+struct RefereeProbe;
+}
+
 class Game : public QObject {
     Q_OBJECT
+    // Tests look at the referee's whole round through this; the program never does.
+    friend struct testing::RefereeProbe;
+
 public:
     struct Services {
         Surface& surface;
@@ -69,9 +77,10 @@ public:
     const TableState& table() const { return t_; }
     // The round as the table shows it: the human side's messages shown so far.
     const SeenRound& seen() const { return seen_; }
-    // The referee's whole round, hidden cards included, for the match's
-    // result and for checks; the table never reads it.
-    const RoundState& round() const { return session_.state(); }
+    // The round this table's referee last finished, in full, once the table
+    // has shown its end (for the review and "play it again"); nothing while
+    // a round is in play, and nothing for a round refereed remotely.
+    const std::optional<FinishedRound>& finished_round() const { return finished_; }
     // What the round waits for from the player now.
     Awaiting awaiting() const;
     // The round's points as they ended: the referee's, or online the ones
@@ -246,6 +255,7 @@ private:
     HeldAccount account_;
     RoundSession session_;
     SeenRound seen_;
+    std::optional<FinishedRound> finished_;
     std::vector<PlayRecord> forced_;
     std::size_t forced_next_ = 0;
     // The place in hand of the next of the first plays for side, when it is

@@ -16,8 +16,8 @@ void Game::set_remote(RemoteSide* remote) {
 }
 
 RoundResult Game::round_result() const {
-    if (remote_) return RoundResult{seen_.points(Side::human), seen_.points(Side::computer)};
-    return session_.state().result();
+    if (finished_) return finished_->result;
+    return RoundResult{seen_.points(Side::human), seen_.points(Side::computer)};
 }
 
 void Game::remote_arrived() {

@@ -56,10 +56,12 @@ void RoundPainter::computer_played(int place, int card) {
 void RoundPainter::names(int turn) {
     names_turn_ = turn;
     surface_.set_font_size(12);
-    for (int side = 1; side <= 2; ++side) {
+    for (const Side s : {Side::human, Side::computer}) {
+        // The table numbers its sides 1 (the human) and 2 for its texts and spots.
+        const int side = static_cast<int>(s);
         surface_.set_fore_colour(turn == side ? kWhite : kOtherName);
         texts_.print(TableTexts::kName + side, t_.layout.name_spot(side),
-                     shown_player_name(match_.player_names[side]));
+                     shown_player_name(match_.player_names[seat(s)]));
     }
     surface_.set_fore_colour(kWhite);
     texts_.print(TableTexts::kLegend, t_.layout.turn_legend_spot(),

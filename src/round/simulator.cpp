@@ -113,8 +113,9 @@ int run_simulation(const SimOptions& options, PictureSource& pictures, std::ostr
             QCoreApplication::processEvents();
             return kSimStuck;
         }
-        const int human_points = game.round().points(Side::human);
-        const int computer_points = game.round().points(Side::computer);
+        const RoundResult played = game.finished_round() ? game.finished_round()->result : RoundResult{};
+        const int human_points = played.human_points;
+        const int computer_points = played.computer_points;
         if (human_points + computer_points != 120) {
             errors << "velvaro-sim: round " << tally.rounds + 1 << " ended " << human_points << " to "
                    << computer_points << ", not 120 points in all\n";

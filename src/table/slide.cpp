@@ -5,9 +5,9 @@
 namespace velvaro {
 
 void set_pile_rows(TableState& t) {
-    t.pile_row[2] = t.layout.computer_row_y();
+    t.pile_row[seat(Side::computer)] = t.layout.computer_row_y();
     // Halves go to the even whole number.
-    t.pile_row[1] = std::nearbyint(t.layout.human_row_y());
+    t.pile_row[seat(Side::human)] = std::nearbyint(t.layout.human_row_y());
 }
 
 bool slide_step(Surface& surface, TableState& t, int human_card, int computer_card) {
@@ -25,8 +25,7 @@ bool slide_step(Surface& surface, TableState& t, int human_card, int computer_ca
 
 void finish_collection(Surface& surface, TableState& t, Side winner, int won_before) {
     erase_box(surface, t.layout.table_clear_box());
-    const int p = winner == Side::human ? 1 : 2;
-    show_back(surface, t, t.layout.pile_spot(t.pile_row[p], won_before));
+    show_back(surface, t, t.layout.pile_spot(t.pile_row[seat(winner)], won_before));
 }
 
 }  // namespace velvaro

@@ -6,6 +6,7 @@
 #include <QRgb>
 #include <array>
 
+#include "rules/side.h"
 #include "table/layout.h"
 #include "table/surface.h"
 
@@ -15,7 +16,7 @@ struct TableState {
     Layout layout;
 
     bool table_enabled = true;
-    std::array<double, 3> pile_row{};  // [1] the human's pile, [2] the computer's
+    PerSide<double> pile_row{};  // the y of each side's pile, by seat()
     QRgb table_colour = kTableGreen;
     int intro_counter = 0;  // the intro frame last brought to the front
 

@@ -11,6 +11,7 @@
 #include <QString>
 #include <optional>
 
+#include "table/guide_spots.h"
 #include "table/layout.h"
 
 class QPainter;
@@ -41,19 +42,6 @@ struct TableGuides {
     QString hint_reason;
 
     bool operator==(const TableGuides&) const = default;
-};
-
-// Where the guides go, in the table's logical units: only in space the
-// table's own spots leave free.
-struct GuideSpots {
-    // Between the cards in the middle and the player's name.
-    static QRectF status_box() { return {110, 375, 580, 27}; }
-    // Left of the cards in the middle, under the computer's pile: the
-    // computer's card left of the player's, as they lay on the table.
-    static QRectF last_hand_box() { return {36, 192, 236, 184}; }
-    static QPointF last_hand_card_spot(bool human) { return {human ? 162.0 : 68.0, Layout{}.middle_y()}; }
-    // Right of the player's hand, above the turn legend.
-    static QRectF hint_reason_box() { return {548, 440, 246, 104}; }
 };
 
 // Device pixels of the table's logical units: where the table's image lies

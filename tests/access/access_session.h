@@ -7,14 +7,17 @@
 
 #include "program/session.h"
 #include "round/game.h"
+#include "support/referee_probe.h"
 
 namespace velvaro {
 
 struct KeySession : Session {
     using Session::Session;
 
-    const RoundState& round() { return program->game().round(); }
-    bool held(int slot) { return round().card_at(Side::human, slot - 1) != 0; }
+    // The referee's round, for checks that nothing moved in it.
+    const RoundState& round() { return testing::referee(program->game()); }
+    const SeenRound& seen() { return program->game().seen(); }
+    bool held(int slot) { return seen().card_at(slot - 1) != 0; }
     int first_held() {
         for (int s = 1; s <= 3; ++s)
             if (held(s)) return s;
@@ -30,7 +33,7 @@ struct KeySession : Session {
     // slot (0 when the round ended first).
     int play_to_an_empty_slot() {
         click_start();
-        play_until([&] { return round().hands_played() >= 18 && waits.pending == WaitFor::card; });
+        play_until([&] { return seen().hands_played() >= 18 && waits.pending == WaitFor::card; });
         if (waits.pending != WaitFor::card) return 0;
         for (int slot = 1; slot <= 3; ++slot)
             if (!held(slot)) return slot;

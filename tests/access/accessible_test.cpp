@@ -37,14 +37,14 @@ TEST(AccessibleTable, NamesThePartsAtEachWait) {
 
     // The player's turn.
     s.play_until([&] { return s.waits.pending == WaitFor::card; });
-    const RoundState& r = s.round();
+    const SeenRound& r = s.seen();
     QAccessibleInterface* hand = s.hand();
     ASSERT_NE(hand, nullptr);
     ASSERT_EQ(hand->childCount(), 3);
     for (int i = 0; i < 3; ++i) {
         QAccessibleInterface* card = hand->child(i);
         EXPECT_EQ(card->role(), QAccessible::Button);
-        EXPECT_EQ(card->text(QAccessible::Name), card_name(r.card_at(Side::human, i)));
+        EXPECT_EQ(card->text(QAccessible::Name), card_name(r.card_at(i)));
         EXPECT_FALSE(card->state().disabled);
         EXPECT_EQ(card->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
                   QStringList{QString::number(i + 1)});
@@ -107,7 +107,7 @@ TEST(AccessibleTable, PlaysAWholeRoundByPressActionsAlone) {
         }
         ASSERT_TRUE(s.finished) << "seed " << seed;
         EXPECT_EQ(s.waits.human_cards, 20);
-        EXPECT_EQ(s.round().points(Side::human) + s.round().points(Side::computer), 120);
+        EXPECT_EQ(s.seen().points(Side::human) + s.seen().points(Side::computer), 120);
         EXPECT_EQ(s.hand(), nullptr) << "no cards left in the hand";
         EXPECT_TRUE(s.find(QAccessible::Notification)->text(QAccessible::Name).contains("Round over"));
     }
@@ -143,7 +143,7 @@ TEST(AccessibleTable, SpeaksEachChangeOfTheTable) {
 
     // The ring's card takes the focus as it moves.
     s.key(Qt::Key_Right);
-    const QString second = card_name(s.round().card_at(Side::human, 1));
+    const QString second = card_name(s.seen().card_at(1));
     EXPECT_TRUE(heard.has(QAccessible::Focus, second));
     EXPECT_EQ(s.table_object()->focusChild()->text(QAccessible::Name), second);
 

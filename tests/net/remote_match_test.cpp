@@ -16,7 +16,7 @@
 #include "net/remote_seat.h"
 #include "play/trace_writer.h"
 #include "round/match_flow.h"
-#include "round/round_fixture.h"
+#include "support/bare_table.h"
 #include "server/embedded_server.h"
 
 namespace velvaro {

@@ -39,7 +39,7 @@ TEST(EngineGame, PlaysAWholeRoundAndTheChoiceIsKeptUntilAnotherOpponent) {
     s.play_while_thinking([&] { return s.finished; });
     ASSERT_TRUE(s.finished);
     EXPECT_EQ(s.waits.human_cards, 20);
-    EXPECT_EQ(s.program->game().round().points(Side::human) + s.program->game().round().points(Side::computer), 120);
+    EXPECT_EQ(s.program->game().seen().points(Side::human) + s.program->game().seen().points(Side::computer), 120);
     EXPECT_EQ(s.program->window().message_shown(), QString()) << "the engine played every card itself";
 
     s.program->window().opponent_item(0)->trigger();

@@ -28,7 +28,7 @@ TEST(ExpertGame, PlaysAWholeRoundInTheWindowAndTheChoiceIsKept) {
     ASSERT_TRUE(s.finished);
     EXPECT_TRUE(thought) << "the Expert thinks off the window's thread";
     EXPECT_EQ(s.waits.human_cards, 20);
-    EXPECT_EQ(s.program->game().round().points(Side::human) + s.program->game().round().points(Side::computer), 120);
+    EXPECT_EQ(s.program->game().seen().points(Side::human) + s.program->game().seen().points(Side::computer), 120);
     QFile ini(s.program->paths().preferences_file());
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_TRUE(ini.readAll().contains("opponent=expert"));
@@ -68,7 +68,7 @@ TEST(ExpertGame, TheHintRingsACardOfThePlayersHandUntilACardIsPlayed) {
         for (int place = 0; place < 3; ++place)
             if (*mark == l.card_box(l.human_hand_spot(place + 1))) marked = place;
         ASSERT_GE(marked, 0) << "the ring is around one of the player's places";
-        EXPECT_NE(p.game().round().card_at(Side::human, marked), 0) << "and that place holds a card";
+        EXPECT_NE(p.game().seen().card_at(marked), 0) << "and that place holds a card";
         s.click_a_card();
         EXPECT_FALSE(s.view().mark().has_value());
     }

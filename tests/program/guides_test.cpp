@@ -66,7 +66,7 @@ TEST(DeckGuide, CountsTheCardsLeftAndRingsTheDeckWhileADrawIsAwaited) {
     EXPECT_FALSE(guides(s).deck_awaited);
     int draws_awaited = 0;
     for (int guard = 0; guard < 500 && !s.finished; ++guard) {
-        const RoundState& r = p.game().round();
+        const SeenRound& r = p.game().seen();
         ASSERT_EQ(guides(s).deck_count, std::max(0, r.deck_left() - 1));
         ASSERT_EQ(guides(s).deck_awaited, p.game().awaiting() == Awaiting::deck);
         if (guides(s).deck_count > 0) {
@@ -104,7 +104,8 @@ TEST(DrawForMe, DrawsEachCardAsSoonAsItIsDueWithTheSamePausesAndIsRemembered) {
         s.play_until([&] { return s.finished; });
         EXPECT_TRUE(s.finished);
         EXPECT_EQ(s.waits.human_cards, 20);
-        return Played{s.waits.pauses, p.game().round().points(), s.waits.deck_waits};
+        const SeenRound& r = p.game().seen();
+        return Played{s.waits.pauses, {r.points(Side::human), r.points(Side::computer)}, s.waits.deck_waits};
     };
     QTemporaryDir by_hand, for_me;
     const Played hand = play(false, by_hand.path());
@@ -127,17 +128,17 @@ TEST(DrawForMe, ChosenWhileADrawIsAwaitedDrawsAtOnce) {
     Program& p = *s.program;
     s.play_until([&] { return s.waits.pending == WaitFor::deck; });
     ASSERT_EQ(p.game().awaiting(), Awaiting::deck);
-    const int left = p.game().round().deck_left();
+    const int left = p.game().seen().deck_left();
     p.window().draw_for_me_item()->trigger();
     Session::settle();
-    EXPECT_LT(p.game().round().deck_left(), left);
+    EXPECT_LT(p.game().seen().deck_left(), left);
     EXPECT_NE(p.game().awaiting(), Awaiting::deck);
 }
 
 // Plays until the first hand is taken and the player is asked for a card.
 void first_hand_taken(Session& s) {
     s.play_until([&] {
-        return s.program->game().round().hands_played() >= 1 && s.waits.pending == WaitFor::card;
+        return s.program->game().seen().hands_played() >= 1 && s.waits.pending == WaitFor::card;
     });
     Session::settle();
 }
@@ -181,10 +182,10 @@ TEST(LastHand, APressOnEitherPileShowsItAndThePlayGoesOn) {
     const Side taker = p.narrator().last_hand()->winner;
     const double row = taker == Side::human ? l.human_row_y() : l.computer_row_y();
     const QPointF pile = l.card_box(l.pile_spot(row, 0)).center();
-    const auto hand_before = p.game().round().hand(Side::human);
+    const auto hand_before = p.game().seen().hand();
     s.click_at(pile);
     ASSERT_TRUE(guides(s).last_hand.has_value());
-    EXPECT_EQ(p.game().round().hand(Side::human), hand_before) << "the press plays nothing";
+    EXPECT_EQ(p.game().seen().hand(), hand_before) << "the press plays nothing";
     EXPECT_EQ(p.game().awaiting(), Awaiting::card);
     moments.release();
     Session::settle();

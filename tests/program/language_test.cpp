@@ -77,7 +77,7 @@ TEST(Language, ItalianMenusAndAnItalianRoundOnTheScoreScreen) {
     Session::settle();
     ScoreScreen& score = p.score_screen();
     EXPECT_EQ(score.title_text(), "PUNTEGGI  Partita");
-    const int computer = s.program->game().round().points(Side::computer);
+    const int computer = s.program->game().seen().points(Side::computer);
     ASSERT_NE(computer, 60) << "a seed with a drawn first round shows no history";
     const QString expected = computer > 60 ? QStringLiteral("-Computer %1/%2").arg(computer, 3).arg(120 - computer, 3)
                                            : QStringLiteral("-Tu       %1/%2").arg(120 - computer, 3).arg(computer, 3);
@@ -136,7 +136,7 @@ TableSeen table_at(const char* moment, Language start, std::optional<Language> s
     Session s(5, {}, {}, [&](ProgramConfig& c) { speak(start, c); });
     if (std::string(moment) == "round") {
         s.play_until([&] {
-            return s.waits.pending == WaitFor::card && s.program->game().round().hands_played() >= 3;
+            return s.waits.pending == WaitFor::card && s.program->game().seen().hands_played() >= 3;
         });
         EXPECT_EQ(s.waits.pending, WaitFor::card);
     }

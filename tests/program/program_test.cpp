@@ -38,7 +38,7 @@ TEST(ProgramWindow, PlaysAWholeRoundByClicksAtTheWindowPixels) {
         EXPECT_FALSE(s.program->game().round_running());
         EXPECT_EQ(s.waits.human_cards, 20);
         EXPECT_FALSE(w.start_button().isVisible());
-        EXPECT_EQ(s.program->game().round().points(Side::human) + s.program->game().round().points(Side::computer), 120);
+        EXPECT_EQ(s.program->game().seen().points(Side::human) + s.program->game().seen().points(Side::computer), 120);
         // The finished table stays on screen, the window usable.
         EXPECT_TRUE(w.isVisible());
         EXPECT_TRUE(w.isEnabled());

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "session.h"
+#include "support/referee_probe.h"
 
 namespace velvaro {
 namespace {
@@ -22,7 +23,8 @@ TEST(ReviewMenu, ReviewsTheRoundJustPlayedAndPlaysItAgainFromAHand) {
     s.play_until([&] { return s.finished; });
     ASSERT_TRUE(s.finished);
     Session::settle();
-    const RoundState played = s.program->game().round();
+    ASSERT_TRUE(s.program->game().finished_round());
+    const FinishedRound played = *s.program->game().finished_round();
 
     s.program->score_screen().review_action()->trigger();
     Session::settle();
@@ -49,13 +51,13 @@ TEST(ReviewMenu, ReviewsTheRoundJustPlayedAndPlaysItAgainFromAHand) {
     // for the player.
     // (Until the new deal, the round is still the one played: 40 cards.)
     s.play_until([&] {
-        const int plays = s.program->game().round().plays_made();
+        const int plays = testing::referee(s.program->game()).plays_made();
         return plays >= 2 * (kFromHand - 1) && plays < kCards && s.waits.pending;
     });
-    const RoundState& again = s.program->game().round();
+    const RoundState& again = testing::referee(s.program->game());
     ASSERT_GE(again.plays_made(), 2 * (kFromHand - 1));
-    EXPECT_EQ(again.deck(), played.deck());
-    for (int k = 0; k < 2 * (kFromHand - 1); ++k) EXPECT_EQ(again.play_record(k), played.play_record(k)) << k;
+    EXPECT_EQ(again.deck(), played.deck);
+    for (int k = 0; k < 2 * (kFromHand - 1); ++k) EXPECT_EQ(again.play_record(k), played.plays[static_cast<std::size_t>(k)]) << k;
     EXPECT_FALSE(s.program->game().replaying_first_plays());
     EXPECT_EQ(again.plays_made(), 2 * (kFromHand - 1)) << "the player's turn in hand 8: it leads";
     s.play_until([&] { return s.finished; });

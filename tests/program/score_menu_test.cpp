@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "session.h"
+#include "support/referee_probe.h"
 
 namespace velvaro {
 namespace {
@@ -60,7 +61,7 @@ TEST(ScoreMenu, ContinueRepeatAndNewGameThroughTheRealMenus) {
     EXPECT_FALSE(match.result(2)) << "until the replay ends";
     EXPECT_FALSE(score.isVisible()) << "Repeat the last hand hides the score screen";
     // The replayed deal puts the same cards in the same places.
-    const RoundState& r = s.program->game().round();
+    const RoundState& r = testing::referee(s.program->game());
     for (int i = 1; i <= 3; ++i) EXPECT_EQ(r.card_at(Side::human, i - 1), round2_deck[i + 1]);
     for (int j = 0; j < 3; ++j) EXPECT_EQ(r.card_at(Side::computer, j), round2_deck[j + 21]);
     s.play_round();

@@ -86,7 +86,7 @@ struct Session {
     void click_a_card() {
         const Layout& l = table().layout;
         for (int i = 1; i <= 3; ++i) {
-            if (program->game().round().card_at(Side::human, i - 1) == 0) continue;
+            if (program->game().seen().card_at(i - 1) == 0) continue;
             click_at(l.card_box(l.human_hand_spot(i)).center());
             return;
         }

@@ -33,7 +33,7 @@ TEST(StatisticsMenu, RoundsAreCountedOnceSavedAndShown) {
     const Statistics after_one = s.saved();
     EXPECT_EQ(after_one.figures(Level::standard).rounds.played, 1);
     ASSERT_EQ(after_one.recent().size(), 1u);
-    EXPECT_EQ(after_one.recent().front().points, s.program->game().round().points(Side::human));
+    EXPECT_EQ(after_one.recent().front().points, s.program->game().seen().points(Side::human));
     EXPECT_EQ(after_one, s.program->statistics().statistics());
 
     // The score screen shown again counts nothing; a repeated deal counts again.

@@ -8,7 +8,7 @@
 
 #include <QImage>
 
-#include "round_fixture.h"
+#include "support/bare_table.h"
 
 namespace velvaro::testing {
 namespace {

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "round/match_flow.h"
-#include "round_fixture.h"
+#include "support/bare_table.h"
 #include "support/file_size_limit.h"
 
 namespace velvaro::testing {

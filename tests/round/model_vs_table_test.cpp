@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "play/model_round.h"
-#include "round_fixture.h"
+#include "support/bare_table.h"
 
 namespace velvaro::testing {
 namespace {
@@ -48,7 +48,8 @@ TEST_P(ModelAndTable, PlayTheSameRound) {
 
     EXPECT_EQ(plays_and_draws(on_model), plays_and_draws(table.log));
     EXPECT_EQ(table.log.detail.size(), 1u + 40 + 20 + 34 + 1);
-    EXPECT_EQ(result, table.game.round().result());
+    ASSERT_TRUE(table.game.finished_round());
+    EXPECT_EQ(result, table.game.finished_round()->result);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ModelAndTable,

@@ -3,9 +3,10 @@
 // moment it comes.
 #include <gtest/gtest.h>
 
-#include "round_fixture.h"
+#include "support/bare_table.h"
 #include "support/fake_pictures.h"
 #include "support/held_clocks.h"
+#include "support/referee_probe.h"
 #include "table/player_input.h"
 
 namespace velvaro::testing {
@@ -69,7 +70,7 @@ struct QuietTable {
     // hold: the round's first pause holds.
     explicit QuietTable(Side opener, bool hold = false) {
         game.opener = opener;
-        match.round_results[1] = RoundResult{70, 50};  // no intro
+        table.match.round_results[1] = RoundResult{70, 50};  // no intro
         pacer.hold = hold;
         game.activate();
     }
@@ -89,27 +90,23 @@ struct QuietTable {
     // The card the table shows down for the player.
     int on_table() const { return game.seen().on_table(Side::human); }
 
-    QTemporaryDir dir;
-    FakePictures pictures;
-    Surface surface{pictures, 1.0};
-    MatchState match;
-    SeededRandom rng{5};
     HeldPacer pacer;
     HeldTicker ticker;
-    EventLog log;
-    Game game{{surface, match, rng, pacer, ticker, dir.path().toStdString(), [] { return 2; }, &log, 9}};
+    Table table{5, "", &pacer, &ticker};  // no bot: the test acts
+    Game& game = table.game;
+    Surface& surface = table.surface;
 };
 
 TEST(Actions, ACardPlayedFromTheMouseLandsOnTheTable) {
     QuietTable q(Side::human);
     ASSERT_EQ(q.game.awaiting(), Awaiting::card);
     const Layout& l = q.game.table().layout;
-    const int card = q.game.round().card_at(Side::human, 1);
+    const int card = q.game.seen().card_at(1);
     q.pacer.hold = true;
     const QPointF p = l.card_box(l.human_hand_spot(2)).center();
     q.game.press(p);
     EXPECT_EQ(q.on_table(), card);
-    EXPECT_EQ(q.game.round().last_place(Side::human), 1);
+    EXPECT_EQ(q.game.seen().last_place(), 1);
     EXPECT_EQ(q.game.table().carta[card], l.human_table_spot());
     EXPECT_EQ(q.surface.point(p), kTableGreen) << "the slot is erased";
     EXPECT_EQ(q.surface.point(l.card_box(l.human_table_spot()).center()), FakePictures::colour(face(card)));
@@ -124,7 +121,7 @@ TEST(Actions, ACardWhileTheComputerThinksIsIgnored) {
     EXPECT_EQ(q.on_table(), 0);
     q.release();
     EXPECT_EQ(q.game.awaiting(), Awaiting::card);
-    EXPECT_NE(q.game.round().on_table(Side::computer), 0);
+    EXPECT_NE(q.game.seen().on_table(Side::computer), 0);
 }
 
 TEST(Actions, WhatTheRoundDoesNotAwaitIsIgnored) {
@@ -145,7 +142,7 @@ TEST(Actions, WhatTheRoundDoesNotAwaitIsIgnored) {
     ASSERT_NE(first, 0);
     t.act(Action::play(2));
     EXPECT_EQ(t.on_table(), first) << "a second card in one hand";
-    EXPECT_EQ(t.game.round().card_at(Side::human, 1), t.game.round().deck()[3]);
+    EXPECT_EQ(t.game.seen().card_at(1), referee(t.game).deck()[3]);
 
     // Through the slide the table is disabled.
     t.ticker.hold = true;
@@ -162,13 +159,13 @@ TEST(Actions, WhatTheRoundDoesNotAwaitIsIgnored) {
     while (t.ticker.running) t.ticker.step(1);
     t.turn();
     ASSERT_EQ(t.game.awaiting(), Awaiting::deck);
-    const auto hand = t.game.round().hand(Side::human);
+    const auto hand = t.game.seen().hand();
     t.act(Action::play(2));
-    EXPECT_EQ(t.game.round().hand(Side::human), hand) << "a card while drawing";
+    EXPECT_EQ(t.game.seen().hand(), hand) << "a card while drawing";
     t.pacer.hold = true;
     t.act(Action::draw());
     t.turn();
-    EXPECT_NE(t.game.round().hand(Side::human), hand) << "the draw fills the played slot";
+    EXPECT_NE(t.game.seen().hand(), hand) << "the draw fills the played slot";
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
-#include "round_fixture.h"
+#include "support/bare_table.h"
 #include "support/held_clocks.h"
 
 namespace velvaro::testing {
@@ -38,17 +38,12 @@ TEST_P(QuitIn, EndsTheRoundCleanly) {
     const std::string at = GetParam();
     HeldPacer pacer;
     HeldTicker ticker;
-    FakePictures pictures;
-    Surface surface(pictures, 1.0);
-    MatchState match;
-    SeededRandom rng(7);
-    QTemporaryDir dir;
-    ObserverList observers;
-    Game game({surface, match, rng, pacer, ticker, dir.path().toStdString(), [] { return 2; },
-               &observers});
+    // The bot answers through StopAt, which stops answering at the wait.
+    Table table(7, "", &pacer, &ticker);
+    Game& game = table.game;
     Bot bot(game, make_opponent("standard", seeded(8)));
     StopAt stop(bot, at == "pause" || at == "slide" ? "none" : at);
-    observers.add(stop);
+    table.observers.add(stop);
     game.opener = Side::human;
     bool finished = false;
     QObject::connect(&game, &Game::round_finished, [&] { finished = true; });
@@ -63,7 +58,7 @@ TEST_P(QuitIn, EndsTheRoundCleanly) {
             if (hand == 2) (at == "pause" ? p.hold : t.hold) = true;
         }
     } hold_later(pacer, ticker, at);
-    if (at == "pause" || at == "slide") observers.add(hold_later);
+    if (at == "pause" || at == "slide") table.observers.add(hold_later);
 
     ASSERT_TRUE(game.activate());
     turn_event_loop();

@@ -7,7 +7,7 @@
 
 #include "options/recording_device.h"
 #include "round/card_sound.h"
-#include "round_fixture.h"
+#include "support/bare_table.h"
 
 namespace velvaro::testing {
 namespace {
@@ -78,7 +78,7 @@ TEST_P(WholeRound, FollowsTheOrderOfPlayAndDealsEveryCardOnce) {
     // The deal: deck(2..4) to the human's slots, deck(21..23) to the computer's.
     EXPECT_EQ(log.human_hands.front(), (std::array<int, 3>{d[2], d[3], d[4]}));
     EXPECT_EQ(log.computer_hands.front(), (std::array<int, 3>{d[21], d[22], d[23]}));
-    EXPECT_EQ(table.game.round().trump_suit(), suit(d[1]));
+    EXPECT_EQ(table.game.seen().trump_card(), d[1]);
 
     // Draws: the human side always gets deck(p), the computer deck(p + 19);
     // after hand 17 the winner takes deck(40) and the loser the trump.
@@ -100,7 +100,8 @@ TEST_P(WholeRound, FollowsTheOrderOfPlayAndDealsEveryCardOnce) {
     for (const auto& hand : log.human_hands) EXPECT_GT(std::count_if(hand.begin(), hand.end(), [](int x) { return x; }), 0);
 
     EXPECT_EQ(log.final_points[0] + log.final_points[1], 120);
-    EXPECT_EQ(table.game.round().points(Side::human) + table.game.round().points(Side::computer), 120);
+    ASSERT_TRUE(table.game.finished_round());
+    EXPECT_EQ(table.game.finished_round()->result, (RoundResult{log.final_points[0], log.final_points[1]}));
 
     // Each of the forty cards rustles as it lands, from the sound's start.
     QStringList rustles;

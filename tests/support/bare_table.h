@@ -1,10 +1,10 @@
 #pragma once
-// A whole table without a window: fake pictures, an 800 x 600 surface,
-// clocks that go on at once and a bot for the human.
+// The one builder of a whole table without a window: fake pictures, an
+// 800 x 600 surface, clocks that go on at once (or the test's own) and a bot
+// for the human, or none when the test answers the table itself.
 #include <QTemporaryDir>
-#include <functional>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "round/bot.h"
 #include "round/game.h"
@@ -16,17 +16,20 @@
 namespace velvaro::testing {
 
 struct Table {
-    // human: the bot's player by name; its seed and the computer's come
-    // from the table's seed, each a stream of its own.
+    // human: the bot's player by name, "" for no bot; its seed and the
+    // computer's come from the table's seed, each a stream of its own.
+    // The clocks given, when given, replace the instant ones.
     explicit Table(std::uint64_t seed, const std::string& human = "standard",
                    Pacer* pacer_override = nullptr, Ticker* ticker_override = nullptr)
         : rng(seed),
           game({surface, match, rng, pacer_override ? *pacer_override : pacer,
                 ticker_override ? *ticker_override : ticker, dir.path().toStdString(),
-                [] { return 2; }, &observers, seed + 2}),
-          bot(game, make_opponent(human, seeded(seed + 1))) {
+                [] { return 2; }, &observers, seed + 2}) {
         observers.add(log);
-        observers.add(bot);
+        if (!human.empty()) {
+            bot.emplace(game, make_opponent(human, seeded(seed + 1)));
+            observers.add(*bot);
+        }
     }
 
     QTemporaryDir dir;
@@ -39,7 +42,7 @@ struct Table {
     EventLog log;
     ObserverList observers;
     Game game;
-    Bot bot;
+    std::optional<Bot> bot;
 };
 
 }  // namespace velvaro::testing
