@@ -265,10 +265,10 @@ void Program::show_review() {
         });
         connect(&w, &ReviewWindow::replay_requested, this, [this](int hand) {
             if (game_->round_running() || !review_window_) return;
-            const std::optional<FinishedRound>& played = game_->finished_round();
-            if (!played) return;
-            const auto plays = std::min(static_cast<std::size_t>(2 * (hand - 1)), played->plays.size());
-            std::vector<PlayRecord> first(played->plays.begin(), played->plays.begin() + static_cast<std::ptrdiff_t>(plays));
+            const std::optional<FinishedRound>& last = game_->finished_round();
+            if (!last) return;
+            const auto plays = std::min(static_cast<std::size_t>(2 * (hand - 1)), last->plays.size());
+            std::vector<PlayRecord> first(last->plays.begin(), last->plays.begin() + static_cast<std::ptrdiff_t>(plays));
             review_window_->hide();
             game_->replay_first_plays(std::move(first));
             hide_scores_with_table_ = true;
