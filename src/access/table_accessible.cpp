@@ -363,8 +363,8 @@ QRectF AccessibleTable::box(TablePart part) const {
     case TablePart::deck: return l.card_box(l.deck_spot());
     case TablePart::computer_card: return l.card_box(l.computer_table_spot());
     case TablePart::player_card: return l.card_box(l.human_table_spot());
-    case TablePart::player_points: return {l.points_spot(1), QSizeF(60, 16)};
-    case TablePart::computer_points: return {l.points_spot(2), QSizeF(60, 16)};
+    case TablePart::player_points: return {l.points_spot(Side::human), QSizeF(60, 16)};
+    case TablePart::computer_points: return {l.points_spot(Side::computer), QSizeF(60, 16)};
     case TablePart::slot1:
     case TablePart::slot2:
     case TablePart::slot3: return l.card_box(l.human_hand_spot(slot_of(part)));

@@ -57,10 +57,10 @@ void RoundPainter::names(int turn) {
     names_turn_ = turn;
     surface_.set_font_size(12);
     for (const Side s : {Side::human, Side::computer}) {
-        // The table numbers its sides 1 (the human) and 2 for its texts and spots.
+        // The table's texts are kept under the side's number, 1 the human.
         const int side = static_cast<int>(s);
         surface_.set_fore_colour(turn == side ? kWhite : kOtherName);
-        texts_.print(TableTexts::kName + side, t_.layout.name_spot(side),
+        texts_.print(TableTexts::kName + side, t_.layout.name_spot(s),
                      shown_player_name(match_.player_names[seat(s)]));
     }
     surface_.set_fore_colour(kWhite);
@@ -80,10 +80,9 @@ void RoundPainter::round_list() {
 
 void RoundPainter::winner_points(const SeenRound& seen) {
     const Side winner = seen.leader();
-    const int p = winner == Side::human ? 1 : 2;
     surface_.set_font_size(10);
     surface_.set_fore_colour(kWhite);
-    surface_.set_print_pos(t_.layout.points_spot(p));
+    surface_.set_print_pos(t_.layout.points_spot(winner));
     surface_.print(QStringLiteral("      "));
     surface_.set_print_pos(surface_.print_pos() + Layout::points_figures_shift());
     surface_.print(right_aligned_3(seen.points(winner)));

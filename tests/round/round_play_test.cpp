@@ -187,10 +187,10 @@ TEST(RoundTable, WinnersFigureIsPrintedOnItsRow) {
     const Layout& l = table.game.table().layout;
     const auto& w = table.log.winners;
     if (std::count(w.begin(), w.end(), Side::human)) {
-        EXPECT_TRUE(white_near(l.points_spot(1)));
+        EXPECT_TRUE(white_near(l.points_spot(Side::human)));
     }
     if (std::count(w.begin(), w.end(), Side::computer)) {
-        EXPECT_TRUE(white_near(l.points_spot(2)));
+        EXPECT_TRUE(white_near(l.points_spot(Side::computer)));
     }
 }
 

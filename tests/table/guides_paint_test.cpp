@@ -31,7 +31,7 @@ std::vector<std::pair<const char*, QRectF>> table_boxes() {
     // Twenty hands won at most: the pile grows 2 units a hand.
     for (double row : {l.human_row_y(), l.computer_row_y()})
         boxes.push_back({"pile", l.card_box(l.pile_spot(row, 0)).adjusted(0, -1, 40, 0)});
-    for (int side = 1; side <= 2; ++side) {
+    for (const Side side : {Side::human, Side::computer}) {
         boxes.push_back({"points", QRectF(l.points_spot(side) + QPointF(-6, 0), QSizeF(60, 16))});
         boxes.push_back({"name", QRectF(l.name_spot(side), QSizeF(110, 18))});
     }
