@@ -100,6 +100,7 @@ struct QuietTable {
 TEST(Actions, ACardPlayedFromTheMouseLandsOnTheTable) {
     QuietTable q(Side::human);
     ASSERT_EQ(q.game.awaiting(), Awaiting::card);
+    EXPECT_FALSE(q.game.finished_round()) << "nothing of a round in play is handed out";
     const Layout& l = q.game.table().layout;
     const int card = q.game.seen().card_at(1);
     q.pacer.hold = true;

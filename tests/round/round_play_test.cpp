@@ -100,8 +100,14 @@ TEST_P(WholeRound, FollowsTheOrderOfPlayAndDealsEveryCardOnce) {
     for (const auto& hand : log.human_hands) EXPECT_GT(std::count_if(hand.begin(), hand.end(), [](int x) { return x; }), 0);
 
     EXPECT_EQ(log.final_points[0] + log.final_points[1], 120);
+    // Once the end is shown the round is handed out whole: its deal, its
+    // opener, its forty cards as played and its points.
     ASSERT_TRUE(table.game.finished_round());
-    EXPECT_EQ(table.game.finished_round()->result, (RoundResult{log.final_points[0], log.final_points[1]}));
+    const FinishedRound& played = *table.game.finished_round();
+    EXPECT_EQ(played.deck, d);
+    EXPECT_EQ(played.opener, c.opener);
+    EXPECT_EQ(played.plays.size(), 40u);
+    EXPECT_EQ(played.result, (RoundResult{log.final_points[0], log.final_points[1]}));
 
     // Each of the forty cards rustles as it lands, from the sound's start.
     QStringList rustles;
