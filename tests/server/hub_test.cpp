@@ -288,3 +288,41 @@ TEST(Hub, AMatchResumesFromItsStoredLogAfterARestart) {
 
 }  // namespace
 }  // namespace velvaro::server::testing
+
+namespace velvaro::server::testing {
+namespace {
+
+TEST(Hub, ACodeTheStoreHoldsAlreadyIsDrawnAgain) {
+    HubHarness h;
+    h.memory.refuse_creates = 2;
+    const int a = h.connect("Ann");
+    h.say(a, R"({"type":"create","opponent":"friend"})");
+    const auto told = h.take(a);
+    const auto* created = find<to_seat::Created>(told);
+    ASSERT_NE(created, nullptr);
+    ASSERT_EQ(h.memory.refused_codes.size(), 2u);
+    for (const std::string& refused : h.memory.refused_codes) EXPECT_NE(created->code, refused);
+    // The code given is the one stored, and joins.
+    EXPECT_EQ(h.memory.matches.at(created->match).record.code, created->code);
+    const int b = h.connect("Bob");
+    h.say(b, R"({"type":"join","code":")" + created->code + "\"}");
+    EXPECT_NE(find<to_seat::MatchStart>(h.take(b)), nullptr);
+}
+
+TEST(Hub, FinishedMatchesOlderThanTheKeepingTimeArePrunedNowAndThen) {
+    HubOptions o;
+    o.keep_finished_ms = 3'600'000;
+    HubHarness h(o);
+    std::int64_t wall = 1'700'000'000'000;
+    h.hub->set_wall_clock([&wall] { return wall; });
+    h.hub->tick();
+    h.hub->tick();
+    ASSERT_EQ(h.memory.pruned_before, std::vector<std::int64_t>{wall - o.keep_finished_ms}) << "not at every tick";
+    wall += 3'600'000;
+    h.hub->tick();
+    EXPECT_EQ(h.memory.pruned_before.size(), 2u);
+    EXPECT_EQ(h.memory.pruned_before.back(), wall - o.keep_finished_ms);
+}
+
+}  // namespace
+}  // namespace velvaro::server::testing

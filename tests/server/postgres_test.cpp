@@ -124,6 +124,11 @@ public:
         ws_->handshake("127.0.0.1", "/ws");
     }
     void send(const std::string& text) { ws_->write(asio::buffer(text)); }
+    // Drops the connection as a lost network does, without a close frame.
+    void drop() {
+        beast::error_code ignored;
+        ws_->next_layer().close(ignored);
+    }
     ToSeat read() {
         beast::flat_buffer b;
         std::optional<beast::error_code> result;
@@ -240,6 +245,23 @@ TEST(PostgresServers, MatchesWhoseSeatsSitOnDifferentProcessesArePlayedToTheEnd)
     for (std::thread& t : seats) t.join();
     ASSERT_EQ(failures, 0) << "process A:\n" << a.log() << "process B:\n" << b.log();
     for (std::size_t i = 0; i < matches.size(); ++i) expect_one_winner(creator_saw[i], joiner_saw[i]);
+}
+
+TEST(PostgresServers, ASeatDroppingOnOneProcessAndComingBackToTheOtherIsToldToItsFriend) {
+    REQUIRE_CLUSTER();
+    ServerProcess a, b;
+    SplitMatch match(a.port(), b.port());
+    try {
+        match.joiner.read_until<to_seat::MatchStart>();
+        match.creator.drop();
+        match.joiner.read_until<to_seat::OtherLeft>();
+        match.creator.connect(b.port());
+        match.creator.hello("Ann", match.creator_token);
+        match.creator.read_until<to_seat::State>();
+        match.joiner.read_until<to_seat::OtherBack>();
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what() << "\nprocess A:\n" << a.log() << "process B:\n" << b.log();
+    }
 }
 
 TEST(PostgresServers, AProcessKilledMidMatchLeavesItToTheOther) {
