@@ -11,26 +11,13 @@
 // store.
 #include <chrono>
 #include <functional>
-#include <optional>
 #include <string>
-#include <string_view>
 
-#include "rules/side.h"
 #include "server/asio.h"
+#include "server/match_notice.h"
 #include "server/postgres_store.h"
 
 namespace velvaro::server {
-
-struct MatchNotice {
-    enum class Kind { moved, left, back, ended };
-    Kind kind = Kind::moved;
-    std::string match;
-    std::size_t version = 0;  // moved
-    Side side = Side::human;  // left, back
-};
-
-// The notice a payload holds; none for one this server does not know.
-std::optional<MatchNotice> read_notice(std::string_view payload);
 
 class MatchBus {
 public:
