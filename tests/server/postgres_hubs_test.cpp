@@ -11,25 +11,23 @@
 #include "server/hub_harness.h"
 #include "server/match_bus.h"
 #include "server/postgres_store.h"
+#include "test_cluster.h"
 
 namespace velvaro::server::testing {
 namespace {
 
 namespace asio = boost::asio;
 
-const char* cluster() {
-    const char* url = std::getenv("VELVARO_TEST_POSTGRES");
-    return url && *url ? url : nullptr;
-}
 
-#define REQUIRE_CLUSTER()                                                                                    \
-    if (!cluster())                                                                                          \
-    GTEST_SKIP() << "no PostgreSQL cluster: VELVARO_TEST_POSTGRES is not set (scripts/with-postgres sets it, " \
-                    "and scripts/test runs the tests through it)"
+// The tests' own tables, whatever else runs on the cluster.
+const std::string& database() {
+    static const std::string address = cluster_schema("postgres_hubs");
+    return address;
+}
 
 // One statement on a connection of the test's own.
 std::string ask(const std::string& sql) {
-    PgConnection c(cluster());
+    PgConnection c(database());
     PGresult* r = PQexec(c.db, sql.c_str());
     const bool ok = PQresultStatus(r) == PGRES_TUPLES_OK || PQresultStatus(r) == PGRES_COMMAND_OK;
     std::string out = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "";
@@ -44,7 +42,7 @@ void kill_backend(int pid) { ask("SELECT pg_terminate_backend(" + std::to_string
 
 // A server process as far as the store sees one: a hub on a connection of its own.
 struct Process {
-    explicit Process(std::uint64_t seed) : store(cluster()), h({}, seed, &store) {}
+    explicit Process(std::uint64_t seed) : store(database()), h({}, seed, &store) {}
     PostgresStore store;
     HubHarness h;
 };
@@ -55,7 +53,7 @@ struct Listener {
     explicit Listener(std::vector<Hub*> to)
         : hubs(std::move(to)),
           bus(
-              io, cluster(),
+              io, database(),
               [this](const MatchNotice& n) {
                   for (Hub* hub : hubs) switch (n.kind) {
                       case MatchNotice::Kind::moved: hub->heard(n.match, n.version); break;

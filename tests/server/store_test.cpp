@@ -3,16 +3,14 @@
 // finished matches pruned once old enough, logs and all.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 
 #include "server/postgres_store.h"
 #include "server/secrets.h"
 #include "server/sqlite_store.h"
+#include "test_cluster.h"
 
 namespace velvaro::server {
 namespace {
@@ -24,15 +22,8 @@ struct Kind {
 
 std::vector<Kind> stores() {
     std::vector<Kind> out{{"SQLite", [] { return std::make_unique<SqliteStore>(":memory:"); }}};
-    if (const char* url = std::getenv("VELVARO_TEST_POSTGRES"); url && *url)
-        out.push_back({"PostgreSQL", [u = std::string(url)] {
-                           // A schema of its own: pruning here leaves the other tests' matches alone.
-                           const std::string schema = "store_test_" + std::to_string(::getpid());
-                           PgConnection c(u);
-                           PQclear(PQexec(c.db, ("SET client_min_messages = warning; DROP SCHEMA IF EXISTS " + schema + " CASCADE; CREATE SCHEMA " + schema).c_str()));
-                           const char* joint = u.find('?') == std::string::npos ? "?" : "&";
-                           return std::make_unique<PostgresStore>(u + joint + "options=-csearch_path%3D" + schema);
-                       }});
+    if (testing::cluster())
+        out.push_back({"PostgreSQL", [] { return std::make_unique<PostgresStore>(testing::cluster_schema("store_test")); }});
     return out;
 }
 
