@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string_view>
 #include <stdexcept>
 
@@ -143,6 +144,10 @@ PostgresStore::PostgresStore(std::string conninfo) : conninfo_(std::move(conninf
     run(db, "DROP INDEX IF EXISTS matches_code");
     run(db, "CREATE UNIQUE INDEX IF NOT EXISTS matches_open_code ON matches(code) WHERE NOT finished AND code <> ''");
     run(db, "CREATE INDEX IF NOT EXISTS matches_finished_at ON matches(finished_at) WHERE finished");
+    // The sweeps look seats up by their holder and by the time they went away.
+    for (const char* column : {"owner0", "owner1", "away0", "away1"})
+        run(db, std::string("CREATE INDEX IF NOT EXISTS matches_") + column + " ON matches(" + column + ") WHERE NOT finished AND " +
+                    column + " IS NOT NULL");
     run(db, "CREATE INDEX IF NOT EXISTS matches_token0 ON matches(token0) WHERE NOT finished");
     run(db, "CREATE INDEX IF NOT EXISTS matches_token1 ON matches(token1) WHERE NOT finished AND token1 <> ''");
     run(db, "CREATE TABLE IF NOT EXISTS log(match text NOT NULL, seq integer NOT NULL, kind text NOT NULL,"
@@ -307,18 +312,36 @@ std::vector<Store::Away> PostgresStore::sweep_away(std::int64_t now, std::int64_
         // One process sweeps at a time (the others skip this turn), so two
         // never lock the same rows in different orders.
         const Result lock = query(db, "SELECT pg_try_advisory_xact_lock(8474)");
-        if (text(lock.get(), 0, 0) == "t")
+        // The backends alive now. Only the seats of those gone since the
+        // last sweep are looked for, through an index; the first sweep
+        // looks at every seat held, for backends gone before it.
+        const Result alive = query(db, "SELECT pid FROM pg_stat_activity WHERE pid IS NOT NULL");
+        std::set<int> live;
+        for (int i = 0; i < PQntuples(alive.get()); ++i) live.insert(std::stoi(text(alive.get(), i, 0)));
+        ArrayLiteral gone;
+        for (const int pid : live_)
+            if (!live.count(pid)) gone.add(std::to_string(pid));
+        const bool everyone = !swept_;
+        if (text(lock.get(), 0, 0) == "t" && (everyone || gone.text.size() > 1)) {
+            const std::string which = everyone ? "owner# <> ALL($2::int[])" : "owner# = ANY($2::int[])";
+            ArrayLiteral pids;
+            if (everyone)
+                for (const int pid : live) pids.add(std::to_string(pid));
             for (const Side s : {Side::human, Side::computer})
                 query(db,
                       // Rows a move holds now are skipped, for the next sweep: none waits on another.
-                      seat_sql("WITH lost AS (SELECT id FROM matches WHERE NOT finished AND owner# IS NOT NULL"
-                               " AND owner# NOT IN (SELECT pid FROM pg_stat_activity WHERE pid IS NOT NULL)"
-                               " ORDER BY id FOR UPDATE SKIP LOCKED),"
-                               " marked AS (UPDATE matches SET owner# = NULL, away# = $1::bigint"
-                               " WHERE id IN (SELECT id FROM lost) RETURNING id)"
-                               " SELECT pg_notify('velvaro_moves', id || ' left #') FROM marked",
+                      seat_sql("WITH lost AS (SELECT id FROM matches WHERE NOT finished AND owner# IS NOT NULL AND " +
+                                   which +
+                                   " ORDER BY id FOR UPDATE SKIP LOCKED),"
+                                   " marked AS (UPDATE matches SET owner# = NULL, away# = $1::bigint"
+                                   " WHERE id IN (SELECT id FROM lost) RETURNING id)"
+                                   " SELECT pg_notify('velvaro_moves', id || ' left #') FROM marked",
                                s),
-                      {std::to_string(now)});
+                      {std::to_string(now), everyone ? pids.done() : gone.done()});
+            swept_ = true;
+        }
+        // When another process held the sweep, the same backends are looked for next time.
+        if (text(lock.get(), 0, 0) == "t" && swept_) live_ = std::move(live);
         run(db, "COMMIT");
     } catch (...) {
         PQclear(PQexec(db, "ROLLBACK"));

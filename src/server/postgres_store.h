@@ -20,6 +20,7 @@
 #include <libpq-fe.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "server/store.h"
@@ -82,6 +83,9 @@ private:
     std::optional<StoredMatch> first_match(const char* where, const std::string& value);
     std::string conninfo_;
     PgConnection conn_;
+    // The backends alive at the last sweep that looked for lost seats.
+    std::set<int> live_;
+    bool swept_ = false;
 };
 
 }  // namespace velvaro::server
