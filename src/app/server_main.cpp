@@ -106,10 +106,13 @@ int main(int argc, char** argv) {
         std::fflush(stderr);
 
         asio::steady_timer clock(io);
+        // A tick already due when the drain cancels the clock must not set
+        // it again, or the loop would never run out of work.
+        bool draining = false;
         std::function<void()> tick = [&] {
             clock.expires_after(std::chrono::milliseconds(50));
             clock.async_wait([&](boost::system::error_code ec) {
-                if (ec) return;
+                if (ec || draining) return;
                 hub.tick();
                 tick();
             });
@@ -120,6 +123,7 @@ int main(int argc, char** argv) {
         asio::signal_set signals(io, SIGTERM, SIGINT);
         signals.async_wait([&](boost::system::error_code ec, int) {
             if (ec) return;
+            draining = true;
             log_line("draining: " + std::to_string(hub.match_count()) + " matches kept in the store");
             hub.drain();
             // A worker waiting for an engine's move stops waiting; the
