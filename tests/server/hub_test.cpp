@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "hub_harness.h"
+#include "server/server_options.h"
 #include "server/sqlite_store.h"
 
 namespace velvaro::server::testing {
@@ -322,6 +323,25 @@ TEST(Hub, FinishedMatchesOlderThanTheKeepingTimeArePrunedNowAndThen) {
     h.hub->tick();
     EXPECT_EQ(h.memory.pruned_before.size(), 2u);
     EXPECT_EQ(h.memory.pruned_before.back(), wall - o.keep_finished_ms);
+}
+
+TEST(ServerOptions, KeepFinishedTakesWholeHoursAndSaysWhatItRefuses) {
+    const struct {
+        const char* value;
+        std::optional<std::int64_t> ms;
+    } cases[] = {{"1", 3'600'000}, {"168", 168 * 3'600'000LL}, {"0", std::nullopt}, {"-1", std::nullopt},
+                 {"1.5", std::nullopt}, {"week", std::nullopt}, {"99999999999999999999", std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::string program = "velvaro-server", option = "--keep-finished", value = c.value, message;
+        char* argv[] = {program.data(), option.data(), value.data()};
+        bool ok = false;
+        const auto o = parse_server_options(3, argv, &message, &ok);
+        ASSERT_EQ(o.has_value(), c.ms.has_value()) << message;
+        if (o) EXPECT_EQ(o->hub.keep_finished_ms, *c.ms);
+        else EXPECT_NE(message.find("--keep-finished"), std::string::npos) << message;
+    }
+    EXPECT_EQ(HubOptions{}.keep_finished_ms, 7 * 24 * 3'600'000LL) << "a week unless told";
 }
 
 }  // namespace
