@@ -610,7 +610,9 @@ void Hub::keep_store() {
         for (const Store::Away& a : store_.sweep_away(wall, before, 100)) end_away(a, before);
     }
     if (wall >= next_prune_) {
-        next_prune_ = wall + 600'000;
+        // Small batches often: no call holds the loop for long, and a busy
+        // server's finished matches (up to 1.7 million a day) are kept up with.
+        next_prune_ = wall + 10'000;
         if (const std::size_t n = store_.prune(wall - options_.keep_finished_ms))
             log_("pruned " + std::to_string(n) + " finished matches from the store");
     }

@@ -252,7 +252,7 @@ std::size_t PostgresStore::prune(std::int64_t finished_before) {
     // no statement holds its rows for long.
     const Result r = query(conn_.db,
                            "WITH gone AS (DELETE FROM matches WHERE id IN (SELECT id FROM matches"
-                           " WHERE finished AND finished_at < $1::bigint LIMIT 1000) RETURNING id),"
+                           " WHERE finished AND finished_at < $1::bigint LIMIT 200) RETURNING id),"
                            " entries AS (DELETE FROM log WHERE match IN (SELECT id FROM gone))"
                            " SELECT count(*) FROM gone",
                            {std::to_string(finished_before)});

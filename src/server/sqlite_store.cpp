@@ -160,7 +160,7 @@ std::size_t SqliteStore::prune(std::int64_t finished_before) {
     // A bounded batch, as one transaction: a long-idle store is emptied
     // over a few calls, and no call holds the file for long.
     std::vector<std::string> gone;
-    sqlite3_stmt* old = prepare("SELECT id FROM matches WHERE finished = 1 AND finished_at < ? LIMIT 1000");
+    sqlite3_stmt* old = prepare("SELECT id FROM matches WHERE finished = 1 AND finished_at < ? LIMIT 200");
     sqlite3_bind_int64(old, 1, finished_before);
     while (sqlite3_step(old) == SQLITE_ROW) gone.push_back(column(old, 0));
     sqlite3_finalize(old);
