@@ -36,6 +36,11 @@ std::filesystem::path web_root_here() {
     return ec ? std::filesystem::path() : velvaro::server::find_web_root(program.parent_path());
 }
 
+std::int64_t wall_ms() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,16 +72,25 @@ int main(int argc, char** argv) {
         hub.restore();
         // With PostgreSQL, the moves other processes store are heard here.
         std::unique_ptr<MatchBus> bus;
-        int exit_code = 0;
-        if (store->shared())
+        if (store->shared()) {
+            // Processes compare when a seat went away on one clock, the epoch's.
+            hub.set_wall_clock(wall_ms);
             bus = std::make_unique<MatchBus>(
-                io, options->store, [&hub](const std::string& match, std::size_t version) { hub.heard(match, version); },
-                [&](const std::string& why) {
-                    // Without the other processes' moves this one would serve stale matches.
-                    log_line(why + ": stopping, the seats resume on another process");
-                    exit_code = 1;
-                    io.stop();
+                io, options->store,
+                [&hub](const MatchNotice& n) {
+                    switch (n.kind) {
+                    case MatchNotice::Kind::moved: return hub.heard(n.match, n.version);
+                    case MatchNotice::Kind::left: return hub.heard_seat(n.match, n.side, false);
+                    case MatchNotice::Kind::back: return hub.heard_seat(n.match, n.side, true);
+                    case MatchNotice::Kind::ended: return hub.heard_end(n.match);
+                    }
+                },
+                [](const std::string& why) { log_line(why + ": listening again shortly"); },
+                [&hub] {
+                    log_line("listening for the other servers' moves again: catching up from the store");
+                    hub.catch_up_all();
                 });
+        }
         const asio::ip::tcp::endpoint at(asio::ip::make_address(options->host), options->port);
         WsServer server(io, hub, at);
         // The web table, found beside the program (build tree) or in its prefix's share/.
@@ -92,10 +106,13 @@ int main(int argc, char** argv) {
         std::fflush(stderr);
 
         asio::steady_timer clock(io);
+        // A tick already due when the drain cancels the clock must not set
+        // it again, or the loop would never run out of work.
+        bool draining = false;
         std::function<void()> tick = [&] {
             clock.expires_after(std::chrono::milliseconds(50));
             clock.async_wait([&](boost::system::error_code ec) {
-                if (ec) return;
+                if (ec || draining) return;
                 hub.tick();
                 tick();
             });
@@ -106,6 +123,7 @@ int main(int argc, char** argv) {
         asio::signal_set signals(io, SIGTERM, SIGINT);
         signals.async_wait([&](boost::system::error_code ec, int) {
             if (ec) return;
+            draining = true;
             log_line("draining: " + std::to_string(hub.match_count()) + " matches kept in the store");
             hub.drain();
             // A worker waiting for an engine's move stops waiting; the
@@ -119,7 +137,6 @@ int main(int argc, char** argv) {
         if (bus) bus->stop();
         velvaro::interrupt_engine_opponents();
         thinker.stop();
-        if (exit_code) return exit_code;
     } catch (const std::exception& e) {
         log_line(std::string("velvaro-server: ") + e.what());
         return 1;

@@ -36,7 +36,9 @@ struct EmbeddedServer::Running {
     void tick() {
         clock.expires_after(std::chrono::milliseconds(50));
         clock.async_wait([this](boost::system::error_code ec) {
-            if (ec) return;
+            // A tick already due when stop cancels the clock must not set it again,
+            // or the loop never runs out of work and stop waits for ever.
+            if (ec || stopping) return;
             hub.tick();
             tick();
         });
@@ -45,6 +47,7 @@ struct EmbeddedServer::Running {
     void stop() {
         if (!thread.joinable()) return;
         asio::post(io, [this] {
+            stopping = true;
             server->stop();
             clock.cancel();
         });
@@ -59,6 +62,7 @@ struct EmbeddedServer::Running {
     Hub hub;
     std::unique_ptr<WsServer> server;
     asio::steady_timer clock;
+    bool stopping = false;  // on the loop's thread only
     std::thread thread;
 };
 

@@ -57,8 +57,8 @@ struct Hub::Held {
 };
 
 Hub::Hub(HubOptions options, Store& store, Thinker& thinker, Clock now, Random& shuffle, LogLine log)
-    : options_(std::move(options)), store_(store), thinker_(thinker), now_(std::move(now)), shuffle_(shuffle),
-      log_(std::move(log)), shared_(store.shared()) {}
+    : options_(std::move(options)), store_(store), thinker_(thinker), now_(std::move(now)), wall_(now_),
+      shuffle_(shuffle), log_(std::move(log)), shared_(store.shared()) {}
 
 Hub::~Hub() = default;
 
@@ -114,6 +114,8 @@ void Hub::drop(std::uint64_t id, bool close_peer) {
 
 void Hub::leave_seat(Held& h, Side side) {
     h.client[seat(side)] = 0;
+    // The other processes hear of it, and find out when it has been away too long.
+    if (shared_) store_.seat_away(h.match->id(), side, wall_());
     // With a shared store, a match nobody plays here leaves memory: its
     // seats may come back to any process, which takes it from the store.
     if (shared_ && h.client[seat(other(side))] == 0) return forget(h);
@@ -258,6 +260,8 @@ void Hub::hello(Client& c, const from_seat::Hello& m) {
     }
     send(c, to_seat::Welcome{kProtocolVersion, *m.token});
     seat_client(*h, side, c);
+    // Held here now: a seat away on another process is back for its seat there.
+    if (shared_) store_.seat_here(match_id, side);
     const ServerMatch& sm = *h->match;
     if (!sm.started()) {
         send(c, to_seat::Created{sm.id(), sm.record().code});
@@ -303,14 +307,20 @@ void Hub::create(Client& c, const from_seat::Create& m) {
     r.opponent = m.opponent;
     r.names = {c.name, against_friend ? std::string() : capitalised(m.opponent)};
     r.token_digests = {c.token_digest, {}};
-    if (against_friend) {
-        do r.code = new_match_code();
-        while (codes_.count(r.code));
+    // A code drawn twice, here or by another process on a shared store, is
+    // drawn again: the store holds one open match a code.
+    for (int tries = 0;; ++tries) {
+        if (against_friend) {
+            do r.code = new_match_code();
+            while (codes_.count(r.code));
+        }
+        if (store_.create(r)) break;
+        if (tries == 20) return error(c, ErrorCode::match_full, "no free match code now: try again later");
+        r.id = new_match_id();
     }
     auto h = std::make_unique<Held>();
     h->match = std::make_unique<ServerMatch>(r, shuffle_);
     if (!against_friend) make_computer(*h);
-    store_.create(r);
     Held& ref = *h;
     matches_.emplace(r.id, std::move(h));
     ++metrics_.matches;
@@ -550,6 +560,94 @@ void Hub::heard(const std::string& id, std::size_t version) {
     settle(*h);
 }
 
+void Hub::heard_seat(const std::string& id, Side side, bool here) {
+    Held* h = held(id);
+    // A seat held here was told already (or is held here again).
+    if (!h || h->client[seat(side)] != 0) return;
+    std::int64_t& away = h->away_since[seat(side)];
+    if (here == (away < 0)) return;
+    away = here ? -1 : now_();
+    Client* o = client(h->client[seat(other(side))]);
+    if (!o) return;
+    if (here) send(*o, to_seat::OtherBack{});
+    else send(*o, to_seat::OtherLeft{});
+}
+
+void Hub::heard_end(const std::string& id) {
+    // The match's last entries, if it had any, came first and ended it here.
+    if (Held* h = held(id)) {
+        log_(describe(*h) + " ended by another server: a seat did not come back");
+        forget(*h);
+    }
+}
+
+void Hub::catch_up_all() {
+    if (!shared_) return;
+    flush();
+    std::vector<std::string> ids;
+    ids.reserve(matches_.size());
+    for (const auto& [id, h] : matches_) ids.push_back(id);
+    const auto versions = store_.versions(ids);
+    std::unordered_map<std::string, std::size_t> open(versions.begin(), versions.end());
+    for (const std::string& id : ids) {
+        Held* h = held(id);
+        if (!h) continue;
+        const auto it = open.find(id);
+        if (it == open.end()) {
+            heard_end(id);
+            continue;
+        }
+        heard(id, it->second);
+    }
+}
+
+void Hub::keep_store() {
+    const std::int64_t wall = wall_();
+    if (shared_ && wall >= next_sweep_) {
+        // Each process sweeps once a second; a bounded batch each time.
+        next_sweep_ = wall + 1000;
+        const std::int64_t before = wall - options_.resume_ms;
+        for (const Store::Away& a : store_.sweep_away(wall, before, 100)) end_away(a, before);
+    }
+    if (wall >= next_prune_) {
+        // Small batches often: no call holds the loop for long, and a busy
+        // server's finished matches (up to 1.7 million a day) are kept up with.
+        next_prune_ = wall + 10'000;
+        if (const std::size_t n = store_.prune(wall - options_.keep_finished_ms))
+            log_("pruned " + std::to_string(n) + " finished matches from the store");
+    }
+}
+
+void Hub::end_away(const Store::Away& a, std::int64_t before) {
+    std::optional<Side> away;
+    bool both = true;
+    for (const Side s : {Side::human, Side::computer}) {
+        if (const auto& since = a.since[seat(s)]; since && *since < before) away = away ? away : s;
+        else both = false;
+    }
+    if (!away) return;
+    // This process's own moves go first.
+    flush();
+    std::optional<StoredMatch> stored = store_.load(a.match);
+    if (!stored) return;
+    ServerMatch m(stored->record, shuffle_);
+    if (!m.replay(stored->log)) return;
+    const std::size_t base = stored->log.size();
+    const bool stayed = !both && (m.against_computer() || !a.since[seat(other(*away))]);
+    std::vector<LogEntry> entries;
+    if (m.started() && !m.over() && stayed) {
+        m.move(*away, from_seat::Leave{});
+        entries = m.take_log();
+    }
+    // The store decides which process does it: the others find it done.
+    if (!store_.end_away(a.match, base, *away, before, entries)) return;
+    log_("match " + a.match + " (" + m.record().names[0] + " v " + m.record().names[1] + ") ended: " +
+         m.record().names[seat(*away)] + (entries.empty() ? " did not come back" : " did not come back, the match goes to the seat that stayed"));
+    // Held here: the seat that stayed is told (the match then leaves memory).
+    if (held(a.match) && !entries.empty()) heard(a.match, base + entries.size());
+    if (Held* h = held(a.match)) forget(*h);
+}
+
 void Hub::computer_answer(const std::string& id, std::size_t at, int place) {
     Held* h = held(id);
     if (!h) return;
@@ -588,6 +686,7 @@ void Hub::forget(Held& h) {
 // --- Time.
 
 void Hub::tick() {
+    keep_store();
     const std::int64_t now = now_();
     std::vector<std::uint64_t> silent;
     for (const auto& [id, c] : clients_)

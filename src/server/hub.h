@@ -28,6 +28,7 @@ namespace velvaro::server {
 struct HubOptions {
     std::int64_t move_ms = 60'000;      // the time for one move
     std::int64_t resume_ms = 600'000;   // how long a dropped seat's place is kept
+    std::int64_t keep_finished_ms = 7 * 24 * 3'600'000LL;  // how long a finished match stays in the store
     std::int64_t hello_ms = 10'000;     // a new connection must say hello within this
     int per_address = 64;               // connections open at once from one address
     double messages_per_second = 20;    // a connection's steady rate...
@@ -97,6 +98,10 @@ public:
     // its function once the loop has read what is ready. Without one, each
     // move is stored and sent at once.
     void set_deferral(std::function<void(std::function<void()>)> defer) { defer_ = std::move(defer); }
+    // The clock that several processes share (milliseconds since the
+    // epoch): when a seat went away, for a shared store, and which finished
+    // matches are old enough to prune. By default the hub's own clock.
+    void set_wall_clock(Clock wall) { wall_ = std::move(wall); }
     // Stores what is waiting and sends what it caused.
     void flush();
     // Every open match of the store back in memory, its seats away until
@@ -106,6 +111,14 @@ public:
     // Another process stored match's log up to version entries (a shared
     // store): a match held here catches up and tells its seats.
     void heard(const std::string& match, std::size_t version);
+    // Another process's seat of a match dropped (here false) or came back:
+    // the match's seat held here is told.
+    void heard_seat(const std::string& match, Side side, bool here);
+    // Another process ended the match for a seat gone too long.
+    void heard_end(const std::string& match);
+    // Notices may have been missed (the listening connection was lost):
+    // every match held here catches up from the store.
+    void catch_up_all();
 
     const Metrics& metrics() const { return metrics_; }
     std::size_t match_count() const { return matches_.size(); }
@@ -136,6 +149,13 @@ private:
     void seat_client(Held& h, Side side, Client& c);
     void leave_seat(Held& h, Side side);
     void end(Held& h, const char* why);
+    // A shared store's match with a seat away since before the time: the
+    // match is given to the seat that stayed, or ended, here if no other
+    // process does it first.
+    void end_away(const Store::Away& away, std::int64_t before);
+    // The shared store's sweep and the pruning of finished matches, each
+    // at most so often.
+    void keep_store();
     bool guess_allowed(const std::string& address);
     void wrong_guess(const std::string& address);
     void send(Client& c, const ToSeat& m);
@@ -160,6 +180,9 @@ private:
     Store& store_;
     Thinker& thinker_;
     Clock now_;
+    Clock wall_;
+    std::int64_t next_sweep_ = 0;
+    std::int64_t next_prune_ = 0;
     Random& shuffle_;
     LogLine log_;
     Metrics metrics_;

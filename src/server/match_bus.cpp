@@ -2,22 +2,20 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace velvaro::server {
 
-MatchBus::MatchBus(boost::asio::io_context& io, const std::string& conninfo, Heard heard, Lost lost)
-    : conn_(conninfo), socket_(io), heard_(std::move(heard)), lost_(std::move(lost)) {
-    PGresult* r = PQexec(conn_.db, (std::string("LISTEN ") + kMovesChannel).c_str());
-    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-    PQclear(r);
-    if (!ok) throw std::runtime_error(std::string("cannot listen for moves: ") + PQerrorMessage(conn_.db));
-    if (PQsetnonblocking(conn_.db, 1) != 0) throw std::runtime_error("cannot make the listening connection non-blocking");
-    // The descriptor owns a copy of libpq's socket, which libpq closes itself.
-    const int fd = ::dup(PQsocket(conn_.db));
-    if (fd < 0) throw std::runtime_error("cannot watch the listening connection");
-    socket_.assign(fd);
-    wait();
+std::chrono::milliseconds MatchBus::default_backoff(int attempt) {
+    return std::chrono::milliseconds(std::min(5000, 100 << std::clamp(attempt - 1, 0, 6)));
+}
+
+MatchBus::MatchBus(boost::asio::io_context& io, std::string conninfo, Heard heard, Said lost,
+                   std::function<void()> back, Backoff backoff)
+    : io_(io), conninfo_(std::move(conninfo)), socket_(io), pause_(io), heard_(std::move(heard)),
+      lost_(std::move(lost)), back_(std::move(back)), backoff_(std::move(backoff)) {
+    listen();
 }
 
 MatchBus::~MatchBus() { stop(); }
@@ -25,36 +23,75 @@ MatchBus::~MatchBus() { stop(); }
 void MatchBus::stop() {
     stopped_ = true;
     boost::system::error_code ec;
+    pause_.cancel();
     socket_.cancel(ec);
     socket_.close(ec);
+}
+
+int MatchBus::backend_pid() const { return conn_ ? PQbackendPID(conn_->db) : 0; }
+
+void MatchBus::listen() {
+    boost::system::error_code ignored;
+    socket_.close(ignored);
+    conn_.reset();
+    auto conn = std::make_unique<PgConnection>(conninfo_);
+    PGresult* r = PQexec(conn->db, (std::string("LISTEN ") + kMovesChannel).c_str());
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+    PQclear(r);
+    if (!ok) throw std::runtime_error(std::string("cannot listen for moves: ") + PQerrorMessage(conn->db));
+    if (PQsetnonblocking(conn->db, 1) != 0) throw std::runtime_error("cannot make the listening connection non-blocking");
+    // The descriptor owns a copy of libpq's socket, which libpq closes itself.
+    const int fd = ::dup(PQsocket(conn->db));
+    if (fd < 0) throw std::runtime_error("cannot watch the listening connection");
+    socket_.assign(fd);
+    conn_ = std::move(conn);
+    wait();
 }
 
 void MatchBus::wait() {
     socket_.async_wait(boost::asio::posix::stream_descriptor::wait_read, [this](boost::system::error_code ec) {
         if (stopped_ || ec == boost::asio::error::operation_aborted) return;
-        if (ec) return lost_("the connection that listens for moves failed: " + ec.message());
+        if (ec) return failed("the connection that listens for moves failed: " + ec.message());
         read();
     });
 }
 
 void MatchBus::read() {
-    if (!PQconsumeInput(conn_.db)) return lost_(std::string("the connection that listens for moves failed: ") +
-                                                PQerrorMessage(conn_.db));
-    while (PGnotify* n = PQnotifies(conn_.db)) {
-        const std::string payload = n->extra ? n->extra : "";
+    if (!PQconsumeInput(conn_->db))
+        return failed(std::string("the connection that listens for moves failed: ") + PQerrorMessage(conn_->db));
+    while (PGnotify* n = PQnotifies(conn_->db)) {
+        const std::optional<MatchNotice> notice = read_notice(n->extra ? n->extra : "");
         PQfreemem(n);
-        const auto blank = payload.find(' ');
-        if (blank == std::string::npos) continue;
-        std::size_t version = 0;
-        try {
-            version = std::stoul(payload.substr(blank + 1));
-        } catch (const std::exception&) {
-            continue;
-        }
-        heard_(payload.substr(0, blank), version);
+        if (notice) heard_(*notice);
         if (stopped_) return;
     }
     wait();
+}
+
+void MatchBus::failed(const std::string& why) {
+    lost_(why);
+    if (stopped_) return;
+    boost::system::error_code ignored;
+    socket_.close(ignored);
+    conn_.reset();
+    retry();
+}
+
+void MatchBus::retry() {
+    pause_.expires_after(backoff_(++attempt_));
+    pause_.async_wait([this](boost::system::error_code ec) {
+        if (ec || stopped_) return;
+        try {
+            listen();
+        } catch (const std::exception& e) {
+            lost_(e.what());
+            if (!stopped_) retry();
+            return;
+        }
+        attempt_ = 0;
+        // What was stored while nobody listened is read from the store.
+        back_();
+    });
 }
 
 }  // namespace velvaro::server

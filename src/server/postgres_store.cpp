@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string_view>
 #include <stdexcept>
 
@@ -12,19 +13,19 @@ namespace {
 using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
 // A statement with text parameters; throws unless it ends as expected.
-Result run(PGconn* db, const char* sql, const std::vector<std::string>& params = {},
+Result run(PGconn* db, const std::string& sql, const std::vector<std::string>& params = {},
            ExecStatusType expect = PGRES_COMMAND_OK) {
     std::vector<const char*> values;
     values.reserve(params.size());
     for (const std::string& p : params) values.push_back(p.c_str());
-    Result r(PQexecParams(db, sql, static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0),
+    Result r(PQexecParams(db, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0),
              &PQclear);
     if (!r || PQresultStatus(r.get()) != expect)
         throw std::runtime_error(std::string("the PostgreSQL store: ") + PQerrorMessage(db));
     return r;
 }
 
-Result query(PGconn* db, const char* sql, const std::vector<std::string>& params = {}) {
+Result query(PGconn* db, const std::string& sql, const std::vector<std::string>& params = {}) {
     return run(db, sql, params, PGRES_TUPLES_OK);
 }
 
@@ -63,6 +64,9 @@ std::vector<LogEntry> entries_of(const PGresult* r) {
     }
     return out;
 }
+
+// The database's clock in milliseconds since the epoch: one clock for every process.
+constexpr const char* kNowMs = "(extract(epoch from clock_timestamp()) * 1000)::bigint";
 
 constexpr const char* kRecordColumns = "id, code, opponent, name0, name1, token0, token1";
 constexpr const char* kEntriesAfter =
@@ -130,7 +134,20 @@ PostgresStore::PostgresStore(std::string conninfo) : conninfo_(std::move(conninf
     run(db, "CREATE TABLE IF NOT EXISTS matches(id text PRIMARY KEY, code text NOT NULL, opponent text NOT NULL,"
             " name0 text NOT NULL, name1 text NOT NULL, token0 text NOT NULL, token1 text NOT NULL,"
             " version integer NOT NULL DEFAULT 0, finished boolean NOT NULL DEFAULT false)");
-    run(db, "CREATE INDEX IF NOT EXISTS matches_code ON matches(code) WHERE NOT finished AND code <> ''");
+    // Where each seat is (its holder's backend, or away since when) and when
+    // the match finished, added to a store made before they were kept.
+    run(db, "ALTER TABLE matches ADD COLUMN IF NOT EXISTS owner0 integer, ADD COLUMN IF NOT EXISTS owner1 integer,"
+            " ADD COLUMN IF NOT EXISTS away0 bigint, ADD COLUMN IF NOT EXISTS away1 bigint,"
+            " ADD COLUMN IF NOT EXISTS finished_at bigint");
+    run(db, "UPDATE matches SET finished_at = " + std::string(kNowMs) + " WHERE finished AND finished_at IS NULL");
+    // A code names one open match, whichever process drew it.
+    run(db, "DROP INDEX IF EXISTS matches_code");
+    run(db, "CREATE UNIQUE INDEX IF NOT EXISTS matches_open_code ON matches(code) WHERE NOT finished AND code <> ''");
+    run(db, "CREATE INDEX IF NOT EXISTS matches_finished_at ON matches(finished_at) WHERE finished");
+    // The sweeps look seats up by their holder and by the time they went away.
+    for (const char* column : {"owner0", "owner1", "away0", "away1"})
+        run(db, std::string("CREATE INDEX IF NOT EXISTS matches_") + column + " ON matches(" + column + ") WHERE NOT finished AND " +
+                    column + " IS NOT NULL");
     run(db, "CREATE INDEX IF NOT EXISTS matches_token0 ON matches(token0) WHERE NOT finished");
     run(db, "CREATE INDEX IF NOT EXISTS matches_token1 ON matches(token1) WHERE NOT finished AND token1 <> ''");
     run(db, "CREATE TABLE IF NOT EXISTS log(match text NOT NULL, seq integer NOT NULL, kind text NOT NULL,"
@@ -140,10 +157,13 @@ PostgresStore::PostgresStore(std::string conninfo) : conninfo_(std::move(conninf
 
 PostgresStore::~PostgresStore() = default;
 
-void PostgresStore::create(const MatchRecord& r) {
-    run(conn_.db,
-        "INSERT INTO matches(id, code, opponent, name0, name1, token0, token1) VALUES($1, $2, $3, $4, $5, $6, $7)",
-        {r.id, r.code, r.opponent, r.names[0], r.names[1], r.token_digests[0], r.token_digests[1]});
+bool PostgresStore::create(const MatchRecord& r) {
+    // Its creator's seat is held by this process from the start.
+    const Result done = run(conn_.db,
+                            "INSERT INTO matches(id, code, opponent, name0, name1, token0, token1, owner0)"
+                            " VALUES($1, $2, $3, $4, $5, $6, $7, pg_backend_pid()) ON CONFLICT DO NOTHING",
+                            {r.id, r.code, r.opponent, r.names[0], r.names[1], r.token_digests[0], r.token_digests[1]});
+    return std::string(PQcmdTuples(done.get())) == "1";
 }
 
 void PostgresStore::seat(const std::string& match, const std::string& name, const std::string& token_digest) {
@@ -152,7 +172,7 @@ void PostgresStore::seat(const std::string& match, const std::string& name, cons
 
 bool PostgresStore::claim_seat(const std::string& match, const std::string& name, const std::string& token_digest) {
     const Result r = run(conn_.db,
-                         "UPDATE matches SET name1 = $2, token1 = $3"
+                         "UPDATE matches SET name1 = $2, token1 = $3, owner1 = pg_backend_pid()"
                          " WHERE id = $1 AND token1 = '' AND version = 0 AND NOT finished",
                          {match, name, token_digest});
     return std::string(PQcmdTuples(r.get())) == "1";
@@ -179,37 +199,13 @@ std::vector<std::string> PostgresStore::append_checked(const std::vector<Append>
         std::map<std::string, long> versions;
         for (int i = 0; i < PQntuples(locked.get()); ++i)
             versions[text(locked.get(), i, 0)] = std::stol(text(locked.get(), i, 1));
-        ArrayLiteral e_match, e_seq, e_kind, e_side, e_card, e_deck, v_id, v_version;
+        std::vector<const Append*> taken;
         for (const Append& a : batch) {
             const auto it = versions.find(a.match);
-            if (it == versions.end() || it->second != static_cast<long>(a.base)) {
-                refused.push_back(a.match);
-                continue;
-            }
-            std::size_t seq = a.base;
-            for (const LogEntry& e : a.entries) {
-                e_match.add(a.match);
-                e_seq.add(std::to_string(++seq));
-                e_kind.add(std::string(1, static_cast<char>(e.kind)));
-                e_side.add(std::to_string(velvaro::seat(e.side)));
-                e_card.add(std::to_string(e.card));
-                if (e.kind == LogEntry::Kind::deal) e_deck.add(deck_text(e.deck));
-                else e_deck.add_null();
-            }
-            v_id.add(a.match);
-            v_version.add(std::to_string(seq));
+            if (it == versions.end() || it->second != static_cast<long>(a.base)) refused.push_back(a.match);
+            else taken.push_back(&a);
         }
-        if (v_id.text.size() > 1) {
-            // One statement: the entries, the new versions, and a notification a match.
-            query(db,
-                  "WITH entries AS (INSERT INTO log(match, seq, kind, side, card, deck)"
-                  " SELECT * FROM unnest($1::text[], $2::int[], $3::text[], $4::smallint[], $5::smallint[], $6::text[])),"
-                  " moved AS (UPDATE matches SET version = n.version FROM unnest($7::text[], $8::int[]) AS n(id, version)"
-                  " WHERE matches.id = n.id RETURNING matches.id, matches.version)"
-                  " SELECT pg_notify('velvaro_moves', id || ' ' || version) FROM moved",
-                  {e_match.done(), e_seq.done(), e_kind.done(), e_side.done(), e_card.done(), e_deck.done(),
-                   v_id.done(), v_version.done()});
-        }
+        insert_entries(taken);
         run(db, "COMMIT");
     } catch (...) {
         PQclear(PQexec(db, "ROLLBACK"));
@@ -218,8 +214,182 @@ std::vector<std::string> PostgresStore::append_checked(const std::vector<Append>
     return refused;
 }
 
+void PostgresStore::insert_entries(const std::vector<const Append*>& appends) {
+    ArrayLiteral e_match, e_seq, e_kind, e_side, e_card, e_deck, v_id, v_version;
+    for (const Append* a : appends) {
+        std::size_t seq = a->base;
+        for (const LogEntry& e : a->entries) {
+            e_match.add(a->match);
+            e_seq.add(std::to_string(++seq));
+            e_kind.add(std::string(1, static_cast<char>(e.kind)));
+            e_side.add(std::to_string(velvaro::seat(e.side)));
+            e_card.add(std::to_string(e.card));
+            if (e.kind == LogEntry::Kind::deal) e_deck.add(deck_text(e.deck));
+            else e_deck.add_null();
+        }
+        v_id.add(a->match);
+        v_version.add(std::to_string(seq));
+    }
+    if (v_id.text.size() == 1) return;
+    // One statement: the entries, the new versions, and a notification a match.
+    query(conn_.db,
+          "WITH entries AS (INSERT INTO log(match, seq, kind, side, card, deck)"
+          " SELECT * FROM unnest($1::text[], $2::int[], $3::text[], $4::smallint[], $5::smallint[], $6::text[])),"
+          " moved AS (UPDATE matches SET version = n.version FROM unnest($7::text[], $8::int[]) AS n(id, version)"
+          " WHERE matches.id = n.id RETURNING matches.id, matches.version)"
+          " SELECT pg_notify('velvaro_moves', id || ' ' || version) FROM moved",
+          {e_match.done(), e_seq.done(), e_kind.done(), e_side.done(), e_card.done(), e_deck.done(), v_id.done(),
+           v_version.done()});
+}
+
 void PostgresStore::finish(const std::string& match) {
-    run(conn_.db, "UPDATE matches SET finished = true WHERE id = $1", {match});
+    run(conn_.db, std::string("UPDATE matches SET finished = true, finished_at = ") + kNowMs + " WHERE id = $1",
+        {match});
+}
+
+std::size_t PostgresStore::prune(std::int64_t finished_before) {
+    // A bounded batch: a long-idle store is emptied over a few calls, and
+    // no statement holds its rows for long.
+    const Result r = query(conn_.db,
+                           "WITH gone AS (DELETE FROM matches WHERE id IN (SELECT id FROM matches"
+                           " WHERE finished AND finished_at < $1::bigint LIMIT 200) RETURNING id),"
+                           " entries AS (DELETE FROM log WHERE match IN (SELECT id FROM gone))"
+                           " SELECT count(*) FROM gone",
+                           {std::to_string(finished_before)});
+    return std::stoul(text(r.get(), 0, 0));
+}
+
+std::vector<std::pair<std::string, std::size_t>> PostgresStore::versions(const std::vector<std::string>& matches) {
+    std::vector<std::pair<std::string, std::size_t>> out;
+    if (matches.empty()) return out;
+    ArrayLiteral ids;
+    for (const std::string& m : matches) ids.add(m);
+    const Result r = query(conn_.db, "SELECT id, version FROM matches WHERE id = ANY($1::text[]) AND NOT finished",
+                           {ids.done()});
+    for (int i = 0; i < PQntuples(r.get()); ++i)
+        out.emplace_back(text(r.get(), i, 0), std::stoul(text(r.get(), i, 1)));
+    return out;
+}
+
+namespace {
+
+// The seat's columns: owner0 and away0, or owner1 and away1. The number
+// comes from a Side, never from outside.
+std::string seat_sql(std::string sql, Side side) {
+    for (auto at = sql.find('#'); at != std::string::npos; at = sql.find('#', at))
+        sql.replace(at, 1, std::to_string(velvaro::seat(side)));
+    return sql;
+}
+
+}  // namespace
+
+void PostgresStore::seat_here(const std::string& match, Side side) {
+    // The others hear it only when the seat was away: the snapshot the
+    // first part reads is the row before the update.
+    query(conn_.db,
+          seat_sql("WITH was AS (SELECT away# FROM matches WHERE id = $1 AND NOT finished),"
+                   " held AS (UPDATE matches SET owner# = pg_backend_pid(), away# = NULL WHERE id = $1 AND NOT finished)"
+                   " SELECT pg_notify('velvaro_moves', $1 || ' back #') FROM was WHERE away# IS NOT NULL",
+                   side),
+          {match});
+}
+
+void PostgresStore::seat_away(const std::string& match, Side side, std::int64_t since) {
+    // Only while this process holds the seat: it may have come back to
+    // another one already.
+    query(conn_.db,
+          seat_sql("WITH left_here AS (UPDATE matches SET owner# = NULL, away# = $2::bigint"
+                   " WHERE id = $1 AND NOT finished AND owner# = pg_backend_pid() RETURNING id)"
+                   " SELECT pg_notify('velvaro_moves', id || ' left #') FROM left_here",
+                   side),
+          {match, std::to_string(since)});
+}
+
+std::vector<Store::Away> PostgresStore::sweep_away(std::int64_t now, std::int64_t before, std::size_t limit) {
+    PGconn* db = conn_.db;
+    run(db, "BEGIN");
+    try {
+        // One process sweeps at a time (the others skip this turn), so two
+        // never lock the same rows in different orders.
+        const Result lock = query(db, "SELECT pg_try_advisory_xact_lock(8474)");
+        // The backends alive now. Only the seats of those gone since the
+        // last sweep are looked for, through an index; the first sweep
+        // looks at every seat held, for backends gone before it.
+        const Result alive = query(db, "SELECT pid FROM pg_stat_activity WHERE pid IS NOT NULL");
+        std::set<int> live;
+        for (int i = 0; i < PQntuples(alive.get()); ++i) live.insert(std::stoi(text(alive.get(), i, 0)));
+        ArrayLiteral gone;
+        for (const int pid : live_)
+            if (!live.count(pid)) gone.add(std::to_string(pid));
+        const bool everyone = !swept_;
+        if (text(lock.get(), 0, 0) == "t" && (everyone || gone.text.size() > 1)) {
+            const std::string which = everyone ? "owner# <> ALL($2::int[])" : "owner# = ANY($2::int[])";
+            ArrayLiteral pids;
+            if (everyone)
+                for (const int pid : live) pids.add(std::to_string(pid));
+            for (const Side s : {Side::human, Side::computer})
+                query(db,
+                      // Rows a move holds now are skipped, for the next sweep: none waits on another.
+                      seat_sql("WITH lost AS (SELECT id FROM matches WHERE NOT finished AND owner# IS NOT NULL AND " +
+                                   which +
+                                   " ORDER BY id FOR UPDATE SKIP LOCKED),"
+                                   " marked AS (UPDATE matches SET owner# = NULL, away# = $1::bigint"
+                                   " WHERE id IN (SELECT id FROM lost) RETURNING id)"
+                                   " SELECT pg_notify('velvaro_moves', id || ' left #') FROM marked",
+                               s),
+                      {std::to_string(now), everyone ? pids.done() : gone.done()});
+            swept_ = true;
+        }
+        // When another process held the sweep, the same backends are looked for next time.
+        if (text(lock.get(), 0, 0) == "t" && swept_) live_ = std::move(live);
+        run(db, "COMMIT");
+    } catch (...) {
+        PQclear(PQexec(db, "ROLLBACK"));
+        throw;
+    }
+    const Result r = query(db,
+                           "SELECT id, away0, away1 FROM matches WHERE NOT finished"
+                           " AND (away0 < $1::bigint OR away1 < $1::bigint) LIMIT $2::int",
+                           {std::to_string(before), std::to_string(limit)});
+    std::vector<Away> out;
+    for (int i = 0; i < PQntuples(r.get()); ++i) {
+        Away a;
+        a.match = text(r.get(), i, 0);
+        for (int s = 0; s < 2; ++s)
+            if (!PQgetisnull(r.get(), i, 1 + s)) a.since[static_cast<std::size_t>(s)] = std::stoll(text(r.get(), i, 1 + s));
+        out.push_back(std::move(a));
+    }
+    return out;
+}
+
+bool PostgresStore::end_away(const std::string& match, std::size_t base, Side side, std::int64_t before,
+                             const std::vector<LogEntry>& entries) {
+    PGconn* db = conn_.db;
+    run(db, "BEGIN");
+    try {
+        const Result row = query(db,
+                                 seat_sql("SELECT version, away# FROM matches WHERE id = $1 AND NOT finished FOR UPDATE",
+                                          side),
+                                 {match});
+        const bool still = PQntuples(row.get()) == 1 && std::stoul(text(row.get(), 0, 0)) == base &&
+                           !PQgetisnull(row.get(), 0, 1) && std::stoll(text(row.get(), 0, 1)) < before;
+        if (!still) {
+            run(db, "ROLLBACK");
+            return false;
+        }
+        const Append a{match, base, entries};
+        if (!entries.empty()) insert_entries({&a});
+        query(db,
+              std::string("UPDATE matches SET finished = true, finished_at = ") + kNowMs +
+                  ", owner0 = NULL, owner1 = NULL, away0 = NULL, away1 = NULL WHERE id = $1"
+                  " RETURNING pg_notify('velvaro_moves', id || ' ended')",
+              {match});
+        run(db, "COMMIT");
+    } catch (...) {
+        PQclear(PQexec(db, "ROLLBACK"));
+        throw;
+    }
+    return true;
 }
 
 std::vector<StoredMatch> PostgresStore::open_matches() {

@@ -6,6 +6,12 @@
 // other processes on the channel velvaro_moves with "ID VERSION". The
 // moves read in one turn of a process's loop share that transaction.
 //
+// The same channel carries where the seats are: "ID left SEAT" and
+// "ID back SEAT" when a seat drops or comes back, "ID ended" when a match
+// is ended for a seat gone too long. Each seat's row names the PostgreSQL
+// server process (backend) of the process that holds it, so a process
+// killed without a word is found out by the others: its backends are gone.
+//
 // The address is a libpq connection URI or key=value string. A password
 // belongs in a password file (PGPASSFILE, default ~/.pgpass) or the libpq
 // environment (PGPASSWORD and the rest), not in the address, which shows in
@@ -14,6 +20,7 @@
 #include <libpq-fe.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "server/store.h"
@@ -43,11 +50,12 @@ public:
     explicit PostgresStore(std::string conninfo);
     ~PostgresStore() override;
 
-    void create(const MatchRecord& record) override;
+    bool create(const MatchRecord& record) override;
     void seat(const std::string& match, const std::string& name, const std::string& token_digest) override;
     void append(const std::string& match, const std::vector<LogEntry>& entries) override;
     void finish(const std::string& match) override;
     std::vector<StoredMatch> open_matches() override;
+    std::size_t prune(std::int64_t finished_before) override;
 
     bool shared() const override { return true; }
     std::vector<std::string> append_checked(const std::vector<Append>& batch) override;
@@ -56,14 +64,28 @@ public:
     std::optional<StoredMatch> find_by_token(const std::string& digest) override;
     std::optional<StoredMatch> load(const std::string& match) override;
     std::vector<LogEntry> entries_after(const std::string& match, std::size_t n) override;
+    std::vector<std::pair<std::string, std::size_t>> versions(const std::vector<std::string>& matches) override;
+    void seat_here(const std::string& match, Side side) override;
+    void seat_away(const std::string& match, Side side, std::int64_t since) override;
+    std::vector<Away> sweep_away(std::int64_t now, std::int64_t before, std::size_t limit) override;
+    bool end_away(const std::string& match, std::size_t base, Side side, std::int64_t before,
+                  const std::vector<LogEntry>& entries) override;
+    // The server process of this store's connection, as PostgreSQL knows it.
+    int backend_pid() const { return PQbackendPID(conn_.db); }
 
     // For the listener, which opens a connection of its own.
     const std::string& conninfo() const { return conninfo_; }
 
 private:
+    // Adds the entries, each append after its base, raises the versions and
+    // notifies; inside a transaction that holds the rows.
+    void insert_entries(const std::vector<const Append*>& appends);
     std::optional<StoredMatch> first_match(const char* where, const std::string& value);
     std::string conninfo_;
     PgConnection conn_;
+    // The backends alive at the last sweep that looked for lost seats.
+    std::set<int> live_;
+    bool swept_ = false;
 };
 
 }  // namespace velvaro::server

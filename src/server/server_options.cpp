@@ -17,6 +17,8 @@ constexpr const char* kHelp =
     "                         belongs in PGPASSFILE (~/.pgpass) or PGPASSWORD, not the address\n"
     "  --move-time SECONDS    the time for one move (default 60)\n"
     "  --resume-time SECONDS  how long a dropped seat's place is kept (default 600)\n"
+    "  --keep-finished HOURS  how long a finished match stays in the store before it is\n"
+    "                         pruned (default 168, a week)\n"
     "  --per-address N        connections open at once from one address (default 64)\n"
     "  --think-threads N      worker threads of the computer players (default 1)\n"
     "  --engine NAME=COMMAND  seats a program that speaks the seat protocol as the computer\n"
@@ -61,6 +63,10 @@ std::optional<ServerOptions> parse_server_options(int argc, char** argv, std::st
             std::int64_t seconds = 0;
             good = number(value, seconds) && seconds > 0 && seconds < 100'000'000;
             (arg == "--move-time" ? o.hub.move_ms : o.hub.resume_ms) = seconds * 1000;
+        } else if (arg == "--keep-finished") {
+            std::int64_t hours = 0;
+            good = number(value, hours) && hours > 0 && hours < 1'000'000;
+            o.hub.keep_finished_ms = hours * 3'600'000;
         } else if (arg == "--per-address") {
             good = number(value, o.hub.per_address) && o.hub.per_address > 0;
         } else if (arg == "--think-threads") {

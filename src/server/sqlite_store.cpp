@@ -54,12 +54,20 @@ SqliteStore::SqliteStore(const std::string& path) {
          " finished INTEGER NOT NULL DEFAULT 0)");
     exec("CREATE TABLE IF NOT EXISTS log(match TEXT NOT NULL, seq INTEGER NOT NULL, kind TEXT NOT NULL,"
          " side INTEGER NOT NULL, card INTEGER NOT NULL, deck TEXT, PRIMARY KEY(match, seq)) WITHOUT ROWID");
+    // When a match finished, for pruning: added to a store made before it was kept.
+    if (!has_column("matches", "finished_at")) {
+        exec("ALTER TABLE matches ADD COLUMN finished_at INTEGER");
+        exec("UPDATE matches SET finished_at = unixepoch() * 1000 WHERE finished = 1");
+    }
+    // A code names one open match.
+    exec("CREATE UNIQUE INDEX IF NOT EXISTS matches_open_code ON matches(code) WHERE finished = 0 AND code <> ''");
+    exec("CREATE INDEX IF NOT EXISTS matches_finished_at ON matches(finished_at) WHERE finished = 1");
     insert_match_ = prepare("INSERT INTO matches(id, code, opponent, name0, name1, token0, token1)"
                             " VALUES(?, ?, ?, ?, ?, ?, ?)");
     seat_ = prepare("UPDATE matches SET name1 = ?, token1 = ? WHERE id = ?");
     insert_entry_ = prepare("INSERT INTO log(match, seq, kind, side, card, deck) VALUES(?1,"
                             " (SELECT COALESCE(MAX(seq), 0) + 1 FROM log WHERE match = ?1), ?2, ?3, ?4, ?5)");
-    finish_ = prepare("UPDATE matches SET finished = 1 WHERE id = ?");
+    finish_ = prepare("UPDATE matches SET finished = 1, finished_at = unixepoch() * 1000 WHERE id = ?");
 }
 
 SqliteStore::~SqliteStore() {
@@ -81,7 +89,15 @@ sqlite3_stmt* SqliteStore::prepare(const char* sql) {
     return s;
 }
 
-void SqliteStore::create(const MatchRecord& r) {
+bool SqliteStore::has_column(const char* table, const char* name) {
+    sqlite3_stmt* s = prepare((std::string("SELECT 1 FROM pragma_table_info('") + table + "') WHERE name = ?").c_str());
+    sqlite3_bind_text(s, 1, name, -1, SQLITE_STATIC);
+    const bool found = sqlite3_step(s) == SQLITE_ROW;
+    sqlite3_finalize(s);
+    return found;
+}
+
+bool SqliteStore::create(const MatchRecord& r) {
     Reset reset{insert_match_};
     bind(insert_match_, 1, r.id);
     bind(insert_match_, 2, r.code);
@@ -90,7 +106,12 @@ void SqliteStore::create(const MatchRecord& r) {
     bind(insert_match_, 5, r.names[1]);
     bind(insert_match_, 6, r.token_digests[0]);
     bind(insert_match_, 7, r.token_digests[1]);
-    if (sqlite3_step(insert_match_) != SQLITE_DONE) fail("cannot store a new match");
+    if (const int rc = sqlite3_step(insert_match_); rc != SQLITE_DONE) {
+        // Its code (or id) is an open match's already: the caller draws again.
+        if (rc == SQLITE_CONSTRAINT) return false;
+        fail("cannot store a new match");
+    }
+    return true;
 }
 
 void SqliteStore::seat(const std::string& match, const std::string& name, const std::string& token_digest) {
@@ -133,6 +154,39 @@ void SqliteStore::finish(const std::string& match) {
     Reset reset{finish_};
     bind(finish_, 1, match);
     if (sqlite3_step(finish_) != SQLITE_DONE) fail("cannot store the end of a match");
+}
+
+std::size_t SqliteStore::prune(std::int64_t finished_before) {
+    // A bounded batch, as one transaction: a long-idle store is emptied
+    // over a few calls, and no call holds the file for long.
+    std::vector<std::string> gone;
+    sqlite3_stmt* old = prepare("SELECT id FROM matches WHERE finished = 1 AND finished_at < ? LIMIT 200");
+    sqlite3_bind_int64(old, 1, finished_before);
+    while (sqlite3_step(old) == SQLITE_ROW) gone.push_back(column(old, 0));
+    sqlite3_finalize(old);
+    if (gone.empty()) return 0;
+    sqlite3_stmt* log = prepare("DELETE FROM log WHERE match = ?");
+    sqlite3_stmt* match = prepare("DELETE FROM matches WHERE id = ?");
+    const auto done = [&] {
+        sqlite3_finalize(log);
+        sqlite3_finalize(match);
+    };
+    try {
+        exec("BEGIN");
+        for (const std::string& id : gone)
+            for (sqlite3_stmt* s : {log, match}) {
+                Reset reset{s};
+                bind(s, 1, id);
+                if (sqlite3_step(s) != SQLITE_DONE) fail("cannot prune a finished match");
+            }
+        exec("COMMIT");
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        done();
+        throw;
+    }
+    done();
+    return gone.size();
 }
 
 std::vector<StoredMatch> SqliteStore::open_matches() {

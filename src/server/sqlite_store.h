@@ -20,18 +20,20 @@ public:
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
 
-    void create(const MatchRecord& record) override;
+    bool create(const MatchRecord& record) override;
     void seat(const std::string& match, const std::string& name, const std::string& token_digest) override;
     void append(const std::string& match, const std::vector<LogEntry>& entries) override;
     void append_all(const Batch& batch) override;
     void finish(const std::string& match) override;
     std::vector<StoredMatch> open_matches() override;
+    std::size_t prune(std::int64_t finished_before) override;
 
     // $XDG_DATA_HOME/velvaro/server.db, or ~/.local/share/velvaro/server.db.
     static std::filesystem::path default_path();
 
 private:
     void exec(const char* sql);
+    bool has_column(const char* table, const char* name);
     void insert(const std::string& match, const std::vector<LogEntry>& entries);
     sqlite3_stmt* prepare(const char* sql);
     [[noreturn]] void fail(const char* what);

@@ -4,7 +4,9 @@
 // causes, so a seat never sees a move the store does not hold. A store
 // that fails to write throws; the server then stops rather than go on with
 // a match it could not rebuild.
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,7 +24,9 @@ struct StoredMatch {
 class Store {
 public:
     virtual ~Store() = default;
-    virtual void create(const MatchRecord& record) = 0;
+    // False, and nothing stored, when an open match holds the record's code
+    // already (two processes drew the same one): the caller draws again.
+    virtual bool create(const MatchRecord& record) = 0;
     // A friend takes the empty seat 1.
     virtual void seat(const std::string& match, const std::string& name, const std::string& token_digest) = 0;
     // Adds entries to the match's log, all or none, after the count it holds.
@@ -38,6 +42,10 @@ public:
     virtual void finish(const std::string& match) = 0;
     // Every match not finished, with its log, for a server that starts.
     virtual std::vector<StoredMatch> open_matches() = 0;
+    // Forgets the matches that finished before the time (milliseconds since
+    // the epoch, the store's own clock stamps each finish), logs and all, a
+    // bounded number at once; returns how many went.
+    virtual std::size_t prune(std::int64_t) { return 0; }
 
     // --- A store shared by several server processes (PostgreSQL). Each
     // process holds in memory only the matches where one of its connections
@@ -70,6 +78,33 @@ public:
     // The match with its whole log, or its entries after the first n.
     virtual std::optional<StoredMatch> load(const std::string&) { return std::nullopt; }
     virtual std::vector<LogEntry> entries_after(const std::string&, std::size_t) { return {}; }
+    // The length of each listed match's log, for a process that may have
+    // missed notices; a match finished or gone is left out.
+    virtual std::vector<std::pair<std::string, std::size_t>> versions(const std::vector<std::string>&) { return {}; }
+
+    // --- Where the seats are, for the other processes. A seat's place is
+    // held by this process (here) or is away since a time (milliseconds
+    // since the epoch). A seat held by a process that died without a word
+    // is found away by whoever sweeps next.
+    virtual void seat_here(const std::string&, Side) {}
+    virtual void seat_away(const std::string&, Side, std::int64_t) {}
+    struct Away {
+        std::string match;
+        std::array<std::optional<std::int64_t>, 2> since;  // by seat; none: here or never taken
+    };
+    // Marks away (since now) the seats whose process is gone, telling the
+    // others, and returns the open matches with a seat away since before
+    // the time, at most limit of them.
+    virtual std::vector<Away> sweep_away(std::int64_t, std::int64_t, std::size_t) { return {}; }
+    // The match is ended for a seat away too long, in one transaction that
+    // locks its row: only while its log still ends at base and that seat is
+    // still away since before the time; the entries (the seat's leave, or
+    // none) are added and the match finished. False when any of that no
+    // longer holds (the seat came back, a move came first, another process
+    // ended it).
+    virtual bool end_away(const std::string&, std::size_t, Side, std::int64_t, const std::vector<LogEntry>&) {
+        return false;
+    }
 };
 
 // The store a --store argument names: a path of an SQLite file, or a

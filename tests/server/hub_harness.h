@@ -19,7 +19,16 @@ namespace velvaro::server::testing {
 
 class MemoryStore final : public Store {
 public:
-    void create(const MatchRecord& r) override { matches[r.id] = {r, {}}, finished.erase(r.id); }
+    bool create(const MatchRecord& r) override {
+        if (refuse_creates > 0) {
+            --refuse_creates;
+            refused_codes.push_back(r.code);
+            return false;
+        }
+        matches[r.id] = {r, {}};
+        finished.erase(r.id);
+        return true;
+    }
     void seat(const std::string& m, const std::string& name, const std::string& digest) override {
         matches[m].record.names[1] = name;
         matches[m].record.token_digests[1] = digest;
@@ -35,8 +44,16 @@ public:
             if (!finished.count(id)) out.push_back(sm);
         return out;
     }
+    std::size_t prune(std::int64_t finished_before) override {
+        pruned_before.push_back(finished_before);
+        return 0;
+    }
     std::map<std::string, StoredMatch> matches;
     std::map<std::string, bool> finished;
+    // create refuses this many records first, as for a code another process holds.
+    int refuse_creates = 0;
+    std::vector<std::string> refused_codes;
+    std::vector<std::int64_t> pruned_before;
 };
 
 class QueueThinker final : public Thinker {

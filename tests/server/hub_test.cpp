@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "hub_harness.h"
+#include "server/server_options.h"
 #include "server/sqlite_store.h"
 
 namespace velvaro::server::testing {
@@ -284,6 +285,63 @@ TEST(Hub, AMatchResumesFromItsStoredLogAfterARestart) {
     RandomSeat sa{h, a, rng}, sb{h, b, rng};
     EXPECT_TRUE(play_out(h, sa, sb));
     std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace velvaro::server::testing
+
+namespace velvaro::server::testing {
+namespace {
+
+TEST(Hub, ACodeTheStoreHoldsAlreadyIsDrawnAgain) {
+    HubHarness h;
+    h.memory.refuse_creates = 2;
+    const int a = h.connect("Ann");
+    h.say(a, R"({"type":"create","opponent":"friend"})");
+    const auto told = h.take(a);
+    const auto* created = find<to_seat::Created>(told);
+    ASSERT_NE(created, nullptr);
+    ASSERT_EQ(h.memory.refused_codes.size(), 2u);
+    for (const std::string& refused : h.memory.refused_codes) EXPECT_NE(created->code, refused);
+    // The code given is the one stored, and joins.
+    EXPECT_EQ(h.memory.matches.at(created->match).record.code, created->code);
+    const int b = h.connect("Bob");
+    h.say(b, R"({"type":"join","code":")" + created->code + "\"}");
+    EXPECT_NE(find<to_seat::MatchStart>(h.take(b)), nullptr);
+}
+
+TEST(Hub, FinishedMatchesOlderThanTheKeepingTimeArePrunedNowAndThen) {
+    HubOptions o;
+    o.keep_finished_ms = 3'600'000;
+    HubHarness h(o);
+    std::int64_t wall = 1'700'000'000'000;
+    h.hub->set_wall_clock([&wall] { return wall; });
+    h.hub->tick();
+    h.hub->tick();
+    ASSERT_EQ(h.memory.pruned_before, std::vector<std::int64_t>{wall - o.keep_finished_ms}) << "not at every tick";
+    wall += 3'600'000;
+    h.hub->tick();
+    EXPECT_EQ(h.memory.pruned_before.size(), 2u);
+    EXPECT_EQ(h.memory.pruned_before.back(), wall - o.keep_finished_ms);
+}
+
+TEST(ServerOptions, KeepFinishedTakesWholeHoursAndSaysWhatItRefuses) {
+    const struct {
+        const char* value;
+        std::optional<std::int64_t> ms;
+    } cases[] = {{"1", 3'600'000}, {"168", 168 * 3'600'000LL}, {"0", std::nullopt}, {"-1", std::nullopt},
+                 {"1.5", std::nullopt}, {"week", std::nullopt}, {"99999999999999999999", std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::string program = "velvaro-server", option = "--keep-finished", value = c.value, message;
+        char* argv[] = {program.data(), option.data(), value.data()};
+        bool ok = false;
+        const auto o = parse_server_options(3, argv, &message, &ok);
+        ASSERT_EQ(o.has_value(), c.ms.has_value()) << message;
+        if (o) EXPECT_EQ(o->hub.keep_finished_ms, *c.ms);
+        else EXPECT_NE(message.find("--keep-finished"), std::string::npos) << message;
+    }
+    EXPECT_EQ(HubOptions{}.keep_finished_ms, 7 * 24 * 3'600'000LL) << "a week unless told";
 }
 
 }  // namespace

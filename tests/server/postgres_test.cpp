@@ -13,36 +13,22 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
-#include <random>
 #include <regex>
 #include <thread>
 
-#include "play/codec.h"
-#include "server/asio.h"
+#include "loopback.h"
+#include "test_cluster.h"
 
 extern char** environ;
 
 namespace velvaro::server {
 namespace {
 
-namespace asio = boost::asio;
-namespace beast = boost::beast;
-namespace websocket = beast::websocket;
-using tcp = asio::ip::tcp;
-using Socket = websocket::stream<tcp::socket>;
+using testing::cluster;
+using testing::kReadTimeoutSeconds;
+using testing::play_to_the_end;
+using testing::SeatClient;
 
-// Every wait is bounded: a read that hears nothing for this long fails the test.
-constexpr int kReadTimeoutSeconds = 10;
-
-const char* cluster() {
-    const char* url = std::getenv("VELVARO_TEST_POSTGRES");
-    return url && *url ? url : nullptr;
-}
-
-#define REQUIRE_CLUSTER()                                                                                    \
-    if (!cluster())                                                                                          \
-    GTEST_SKIP() << "no PostgreSQL cluster: VELVARO_TEST_POSTGRES is not set (scripts/with-postgres sets it, " \
-                    "and scripts/test runs the tests through it)"
 
 // A velvaro-server process on loopback, its store the cluster; its log is
 // read on a thread of its own until it finds the port it listens on.
@@ -113,88 +99,6 @@ private:
     bool ended_ = false;
 };
 
-// One seat over a WebSocket whose reads give up after the timeout.
-class SeatClient {
-public:
-    explicit SeatClient(unsigned short port) { connect(port); }
-
-    void connect(unsigned short port) {
-        ws_ = std::make_unique<Socket>(io_);
-        ws_->next_layer().connect({asio::ip::make_address("127.0.0.1"), port});
-        ws_->handshake("127.0.0.1", "/ws");
-    }
-    void send(const std::string& text) { ws_->write(asio::buffer(text)); }
-    ToSeat read() {
-        beast::flat_buffer b;
-        std::optional<beast::error_code> result;
-        ws_->async_read(b, [&](beast::error_code ec, std::size_t) { result = ec; });
-        io_.restart();
-        io_.run_for(std::chrono::seconds(kReadTimeoutSeconds));
-        if (!result) {
-            beast::error_code ignored;
-            ws_->next_layer().close(ignored);
-            io_.restart();
-            io_.run();
-            throw std::runtime_error("nothing heard for " + std::to_string(kReadTimeoutSeconds) + " s");
-        }
-        if (*result) throw std::runtime_error("the connection ended: " + result->message());
-        const auto d = decode_to_seat(beast::buffers_to_string(b.data()));
-        if (!d) throw std::runtime_error("undecodable frame");
-        if (const auto* e = std::get_if<to_seat::Error>(&*d.message))
-            throw std::runtime_error("the server said: " + e->message);
-        return *d.message;
-    }
-    template <class T>
-    T read_until() {
-        for (;;)
-            if (ToSeat m = read(); std::holds_alternative<T>(m)) return std::get<T>(m);
-    }
-    // hello, with a token to resume; returns the token.
-    std::string hello(const std::string& name, const std::string& token = {}) {
-        send(R"({"type":"hello","protocol":1,"name":")" + name + "\"" +
-             (token.empty() ? "" : R"(,"token":")" + token + "\"") + "}");
-        return read_until<to_seat::Welcome>().token;
-    }
-
-private:
-    asio::io_context io_;
-    std::unique_ptr<Socket> ws_;
-};
-
-// Plays a seat's match to match_end with random legal cards; before a
-// given play (counted from 1) it calls interrupt, which may move the seat
-// elsewhere, and plays on from what it is told there. Returns the winner
-// as the seat saw it.
-Who play_to_the_end(SeatClient& seat, unsigned seed, int interrupt_at = 0,
-                    const std::function<void()>& interrupt = {}) {
-    std::mt19937 rng(seed);
-    int plays = 0;
-    for (;;) {
-        const ToSeat m = seat.read();
-        if (const auto* t = std::get_if<to_seat::Turn>(&m)) {
-            if (++plays == interrupt_at && interrupt) {
-                interrupt();
-                continue;  // the new process says state and turn again
-            }
-            const int card = t->legal.cards[rng() % static_cast<unsigned>(t->legal.count)];
-            seat.send(R"({"type":"play","card":)" + std::to_string(card) + "}");
-        } else if (std::holds_alternative<to_seat::RoundEnd>(m)) {
-            // match_end may follow at once: a ping's pong says nothing more is coming.
-            seat.send(R"({"type":"ping"})");
-            std::optional<Who> winner;
-            for (;;) {
-                const ToSeat after = seat.read();
-                if (const auto* e = std::get_if<to_seat::MatchEnd>(&after)) winner = e->winner;
-                if (std::holds_alternative<to_seat::Pong>(after)) break;
-            }
-            if (winner) return *winner;
-            seat.send(R"({"type":"next"})");
-        } else if (const auto* e = std::get_if<to_seat::MatchEnd>(&m)) {
-            return e->winner;
-        }
-    }
-}
-
 // A friend's match created on one process and joined by its code on the other.
 struct SplitMatch {
     SplitMatch(unsigned short creator_port, unsigned short joiner_port)
@@ -240,6 +144,23 @@ TEST(PostgresServers, MatchesWhoseSeatsSitOnDifferentProcessesArePlayedToTheEnd)
     for (std::thread& t : seats) t.join();
     ASSERT_EQ(failures, 0) << "process A:\n" << a.log() << "process B:\n" << b.log();
     for (std::size_t i = 0; i < matches.size(); ++i) expect_one_winner(creator_saw[i], joiner_saw[i]);
+}
+
+TEST(PostgresServers, ASeatDroppingOnOneProcessAndComingBackToTheOtherIsToldToItsFriend) {
+    REQUIRE_CLUSTER();
+    ServerProcess a, b;
+    SplitMatch match(a.port(), b.port());
+    try {
+        match.joiner.read_until<to_seat::MatchStart>();
+        match.creator.drop();
+        match.joiner.read_until<to_seat::OtherLeft>();
+        match.creator.connect(b.port());
+        match.creator.hello("Ann", match.creator_token);
+        match.creator.read_until<to_seat::State>();
+        match.joiner.read_until<to_seat::OtherBack>();
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what() << "\nprocess A:\n" << a.log() << "process B:\n" << b.log();
+    }
 }
 
 TEST(PostgresServers, AProcessKilledMidMatchLeavesItToTheOther) {

@@ -9,11 +9,7 @@
 #include <random>
 #include <thread>
 
-#include "play/codec.h"
-#include "server/pool_thinker.h"
-#include "server/secrets.h"
-#include "server/sqlite_store.h"
-#include "server/ws_server.h"
+#include "loopback.h"
 
 namespace velvaro::server {
 namespace {
@@ -60,20 +56,10 @@ std::string random_frame(std::mt19937& rng) {
 }
 
 TEST(RandomFrames, TwoSeatsFinishTheirMatchWhileOthersSendNonsense) {
-    asio::io_context io(1);
-    SqliteStore store(":memory:");
-    PoolThinker thinker(io, 1);
-    KernelRandom shuffle;
     HubOptions options;
     options.messages_per_second = 1000;
     options.burst = 1000;
-    Hub hub(options, store, thinker, [] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-    }, shuffle, [](const std::string&) {});
-    hub.set_deferral([&io](std::function<void()> f) { asio::post(io, std::move(f)); });
-    WsServer server(io, hub, {asio::ip::make_address("127.0.0.1"), 0});
-    std::thread serving([&] { io.run(); });
+    testing::LoopbackServer server(options);
     const unsigned short port = server.port();
 
     asio::io_context cio;
@@ -165,8 +151,6 @@ TEST(RandomFrames, TwoSeatsFinishTheirMatchWhileOthersSendNonsense) {
     EXPECT_GT(noise_frames, 0);
     std::printf("random frames: %ld from other connections (%ld answered before a close), %ld from the seats\n",
                 noise_frames.load(), noise_answers.load(), seat_noise.load());
-    asio::post(io, [&] { server.stop(); });
-    serving.join();
 }
 
 }  // namespace

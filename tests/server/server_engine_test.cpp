@@ -14,12 +14,8 @@
 #include <thread>
 
 #include "hub_harness.h"
-#include "play/codec.h"
-#include "server/pool_thinker.h"
-#include "server/secrets.h"
+#include "loopback.h"
 #include "server/server_options.h"
-#include "server/sqlite_store.h"
-#include "server/ws_server.h"
 
 namespace velvaro::server::testing {
 namespace {
@@ -238,69 +234,23 @@ TEST(ServerEngines, ANewMatchUnderAFullCapIsPlayedByTheStandardComputerAndTheLog
     EXPECT_EQ(children(), 0);
 }
 
-namespace asio = boost::asio;
-namespace beast = boost::beast;
-using Socket = beast::websocket::stream<asio::ip::tcp::socket>;
-
-std::string read(Socket& ws) {
-    beast::flat_buffer b;
-    ws.read(b);
-    return beast::buffers_to_string(b.data());
-}
-
 TEST(ServerEngines, ASeatPlaysAnEngineThroughTheServerToTheMatchEndAndNoProgramOutlivesIt) {
     const ServerOptions o = engine_options();
     LostLines& lost = engines_lost();
     lost.lines.clear();
     {
-        asio::io_context io(1);
-        SqliteStore store(":memory:");
-        PoolThinker thinker(io, 2);
-        KernelRandom shuffle;
-        Hub hub(o.hub, store, thinker, [] {
-            return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-                .count();
-        }, shuffle, [](const std::string&) {});
-        hub.set_deferral([&io](std::function<void()> f) { asio::post(io, std::move(f)); });
-        WsServer server(io, hub, {asio::ip::make_address("127.0.0.1"), 0});
-        std::thread serving([&] { io.run(); });
-
-        asio::io_context cio;
-        Socket ws(cio);
-        ws.next_layer().connect({asio::ip::make_address("127.0.0.1"), server.port()});
-        ws.handshake("127.0.0.1", "/ws");
-        ws.write(asio::buffer(std::string(R"({"type":"hello","protocol":1,"name":"Ann"})")));
-        read(ws);
-        ws.write(asio::buffer(std::string(R"({"type":"create","opponent":"first"})")));
+        LoopbackServer server(o.hub, 2);
+        SeatClient seat(server.port());
+        seat.hello("Ann");
+        seat.send(R"({"type":"create","opponent":"first"})");
         std::string other;
         int rounds = 0;
-        bool match_over = false;
-        // Every read answers a message of the seat's own or the engine's move; a match has at most a few dozen rounds.
-        for (int frames = 0; frames < 20'000 && !match_over; ++frames) {
-            const auto d = decode_to_seat(read(ws));
-            ASSERT_TRUE(d);
-            if (const auto* start = std::get_if<to_seat::MatchStart>(&*d.message)) other = start->other;
-            if (const auto* t = std::get_if<to_seat::Turn>(&*d.message))
-                ws.write(asio::buffer(R"({"type":"play","card":)" + std::to_string(t->legal.cards[0]) + "}"));
-            if (std::holds_alternative<to_seat::RoundEnd>(*d.message)) {
-                ++rounds;
-                // match_end may follow: a ping's pong says nothing more is coming.
-                ws.write(asio::buffer(std::string(R"({"type":"ping"})")));
-                for (;;) {
-                    const auto after = decode_to_seat(read(ws));
-                    ASSERT_TRUE(after);
-                    if (std::holds_alternative<to_seat::MatchEnd>(*after.message)) match_over = true;
-                    if (std::holds_alternative<to_seat::Pong>(*after.message)) break;
-                }
-                if (!match_over) ws.write(asio::buffer(std::string(R"({"type":"next"})")));
-            }
-        }
-        EXPECT_TRUE(match_over);
+        play_to_the_end(seat, 1, 0, {}, [&](const ToSeat& m) {
+            if (const auto* start = std::get_if<to_seat::MatchStart>(&m)) other = start->other;
+            rounds += std::holds_alternative<to_seat::RoundEnd>(m);
+        });
         EXPECT_GT(rounds, 0);
         EXPECT_EQ(other, "First");
-        asio::post(io, [&] { server.stop(); });
-        serving.join();
-        thinker.stop();
     }
     EXPECT_TRUE(lost.lines.empty());
     EXPECT_EQ(children(), 0) << "no engine outlives the server";

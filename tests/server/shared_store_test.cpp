@@ -10,6 +10,7 @@
 #include <set>
 
 #include "server/hub_harness.h"
+#include "server/match_bus.h"
 #include "server/postgres_store.h"
 
 namespace velvaro::server::testing {
@@ -19,7 +20,10 @@ namespace {
 // seat claimed only while empty, and a notice for every append.
 class SharedMemoryStore final : public Store {
 public:
-    void create(const MatchRecord& r) override { matches[r.id] = {r, {}}; }
+    bool create(const MatchRecord& r) override {
+        matches[r.id] = {r, {}};
+        return true;
+    }
     void seat(const std::string& m, const std::string& name, const std::string& digest) override {
         matches[m].record.names[1] = name;
         matches[m].record.token_digests[1] = digest;
@@ -69,6 +73,13 @@ public:
     std::vector<LogEntry> entries_after(const std::string& m, std::size_t n) override {
         const auto& log = matches.at(m).log;
         return {log.begin() + static_cast<std::ptrdiff_t>(std::min(n, log.size())), log.end()};
+    }
+
+    std::vector<std::pair<std::string, std::size_t>> versions(const std::vector<std::string>& ids) override {
+        std::vector<std::pair<std::string, std::size_t>> out;
+        for (const std::string& id : ids)
+            if (matches.count(id) && !finished.count(id)) out.emplace_back(id, matches.at(id).log.size());
+        return out;
     }
 
     // Hands every notice to every hub, as LISTEN does; false when there was none.
@@ -148,11 +159,74 @@ TEST(SharedStore, ASeatComesBackToTheOtherHubWithItsToken) {
     EXPECT_TRUE(no_errors(t.two.wire));
 }
 
+TEST(SharedStore, HubsThatMissedNoticesCatchUpFromTheStore) {
+    TwoHubs t;
+    while (t.a.turns + t.b.turns < 3) ASSERT_TRUE(t.step());
+    // A seat moves and the notice is lost: the other seat waits for ever.
+    ASSERT_TRUE(t.a.step() | t.b.step());
+    t.store.notices.clear();
+    ASSERT_FALSE(t.step()) << "stalled without the notice";
+    // As when the listening connection comes back.
+    t.one.hub->catch_up_all();
+    t.two.hub->catch_up_all();
+    for (int i = 0; i < 10'000 && !(t.a.match_over && t.b.match_over); ++i)
+        if (!t.step()) break;
+    EXPECT_TRUE(t.a.match_over && t.b.match_over);
+    EXPECT_TRUE(no_errors(t.one.wire));
+    EXPECT_TRUE(no_errors(t.two.wire));
+}
+
+TEST(SharedStore, WhereASeatIsIsToldOnceToTheOtherSeat) {
+    TwoHubs t;
+    t.two.take(t.bob);
+    const std::string match = t.store.matches.begin()->first;
+    // Heard from another process, and heard again: told once each way.
+    for (int i = 0; i < 2; ++i) t.two.hub->heard_seat(match, Side::human, false);
+    for (int i = 0; i < 2; ++i) t.two.hub->heard_seat(match, Side::human, true);
+    const auto told = t.two.take(t.bob);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_TRUE(std::holds_alternative<to_seat::OtherLeft>(told[0]));
+    EXPECT_TRUE(std::holds_alternative<to_seat::OtherBack>(told[1]));
+    // A seat held by this hub is not moved by a notice about it.
+    t.two.hub->heard_seat(match, Side::computer, false);
+    EXPECT_TRUE(t.two.take(t.bob).empty());
+    // Ended by another process: the match leaves this one's memory.
+    t.two.hub->heard_end(match);
+    EXPECT_EQ(t.two.hub->match_count(), 0u);
+}
+
 }  // namespace
 }  // namespace velvaro::server::testing
 
 namespace velvaro::server {
 namespace {
+
+TEST(MatchNotices, PayloadsAreReadOrLeftAlone) {
+    using K = MatchNotice::Kind;
+    const struct {
+        const char* payload;
+        std::optional<K> kind;
+        std::size_t version;
+        Side side;
+    } cases[] = {
+        {"m1 12", K::moved, 12, Side::human},   {"m1 left 0", K::left, 0, Side::human},
+        {"m1 back 1", K::back, 0, Side::computer}, {"m1 ended", K::ended, 0, Side::human},
+        {"m1", std::nullopt, 0, Side::human},     {" 12", std::nullopt, 0, Side::human},
+        {"m1 12x", std::nullopt, 0, Side::human}, {"m1 -3", std::nullopt, 0, Side::human},
+        {"m1 left 2", std::nullopt, 0, Side::human}, {"m1 left", std::nullopt, 0, Side::human},
+        {"m1 99999999999999999999999", std::nullopt, 0, Side::human}, {"", std::nullopt, 0, Side::human},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.payload);
+        const auto n = read_notice(c.payload);
+        ASSERT_EQ(n.has_value(), c.kind.has_value());
+        if (!n) continue;
+        EXPECT_EQ(n->kind, *c.kind);
+        EXPECT_EQ(n->match, "m1");
+        EXPECT_EQ(n->version, c.version);
+        EXPECT_EQ(n->side, c.side);
+    }
+}
 
 TEST(PostgresAddress, APasswordIsBlankedInPlaceAndNothingElse) {
     const std::vector<std::pair<std::string, std::string>> cases = {

@@ -1,0 +1,18 @@
+// Reads a notification's text as the listening connection does: anything
+// that is not a notice is left alone, and a notice read names a match and
+// a seat that exist.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "server/match_notice.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const auto notice = velvaro::server::read_notice(text);
+    if (!notice) return 0;
+    if (notice->match.empty() || notice->match.find(' ') != std::string::npos) std::abort();
+    if (notice->side != velvaro::Side::human && notice->side != velvaro::Side::computer) std::abort();
+    return 0;
+}

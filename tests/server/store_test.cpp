@@ -1,0 +1,85 @@
+// What every store keeps to, SQLite's always and PostgreSQL's when a
+// cluster is at hand (scripts/with-postgres): one open match a code, and
+// finished matches pruned once old enough, logs and all.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+
+#include "server/postgres_store.h"
+#include "server/secrets.h"
+#include "server/sqlite_store.h"
+#include "test_cluster.h"
+
+namespace velvaro::server {
+namespace {
+
+struct Kind {
+    const char* name;
+    std::function<std::unique_ptr<Store>()> open;  // null when not at hand
+};
+
+std::vector<Kind> stores() {
+    std::vector<Kind> out{{"SQLite", [] { return std::make_unique<SqliteStore>(":memory:"); }}};
+    if (testing::cluster())
+        out.push_back({"PostgreSQL", [] { return std::make_unique<PostgresStore>(testing::cluster_schema("store_test")); }});
+    return out;
+}
+
+MatchRecord friend_match(const std::string& code) {
+    return {new_match_id(), code, "friend", {"Ann", ""}, {token_digest(new_token()), ""}};
+}
+
+LogEntry start() { return {LogEntry::Kind::start, Side::human, 0, {}}; }
+
+TEST(Stores, ACodeNamesOneOpenMatchAndIsFreeAgainOnceItFinishes) {
+    for (const Kind& k : stores()) {
+        SCOPED_TRACE(k.name);
+        auto store = k.open();
+        const std::string code = new_match_code();
+        const MatchRecord first = friend_match(code);
+        ASSERT_TRUE(store->create(first));
+        EXPECT_FALSE(store->create(friend_match(code))) << "the same code, open twice";
+        EXPECT_TRUE(store->create(friend_match(new_match_code())));
+        MatchRecord computer = friend_match("");
+        computer.opponent = "standard";
+        EXPECT_TRUE(store->create(computer));
+        computer.id = new_match_id();
+        EXPECT_TRUE(store->create(computer)) << "matches against the computer have no code";
+        store->finish(first.id);
+        EXPECT_TRUE(store->create(friend_match(code)));
+    }
+}
+
+TEST(Stores, FinishedMatchesArePrunedOnceOlderThanTheTimeAndOpenOnesNever) {
+    for (const Kind& k : stores()) {
+        SCOPED_TRACE(k.name);
+        auto store = k.open();
+        const MatchRecord done = friend_match(new_match_code()), open = friend_match(new_match_code());
+        for (const MatchRecord& r : {done, open}) {
+            ASSERT_TRUE(store->create(r));
+            store->append(r.id, {start()});
+        }
+        store->finish(done.id);
+        const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count();
+        const std::int64_t day = 24 * 3'600'000LL;
+        EXPECT_EQ(store->prune(now - day), 0u) << "finished just now";
+        EXPECT_EQ(store->prune(now + day), 1u);
+        EXPECT_EQ(store->prune(now + day), 0u);
+        const auto left = store->open_matches();
+        const auto has = [&](const std::string& id) {
+            return std::any_of(left.begin(), left.end(), [&](const StoredMatch& m) { return m.record.id == id; });
+        };
+        EXPECT_TRUE(has(open.id));
+        EXPECT_FALSE(has(done.id));
+        if (store->shared()) {
+            EXPECT_TRUE(store->entries_after(done.id, 0).empty()) << "its log went with it";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace velvaro::server
