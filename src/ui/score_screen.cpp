@@ -232,7 +232,8 @@ void ScoreScreen::changeEvent(QEvent* event) {
 }
 
 void ScoreScreen::closeEvent(QCloseEvent* event) {
-    event->accept();
+    if (close_asks_) event->ignore();
+    else event->accept();
     emit quit_requested();
 }
 

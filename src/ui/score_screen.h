@@ -106,6 +106,8 @@ public:
     // From logical units to this window's own coordinates, as currently laid
     // out (the menu bar above the drawing area included).
     QRectF to_window(const QRectF& logical) const;
+    // While a match against a person is on, a close request only asks.
+    void set_close_asks(bool asks) { close_asks_ = asks; }
 
 signals:
     void repeat_requested();
@@ -130,6 +132,7 @@ private:
     void shown_changed();
 
     Canvas* canvas_ = nullptr;
+    bool close_asks_ = false;
     QMenu* game_menu_ = nullptr;
     QAction* repeat_ = nullptr;
     QAction* new_game_ = nullptr;
