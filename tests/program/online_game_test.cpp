@@ -6,6 +6,7 @@
 // velvaro.ini).
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QtWebSockets/QWebSocket>
@@ -170,7 +171,9 @@ TEST(OnlineGame, LeavingAsksFirstAndAGameStoppedMidMatchTakesItsSeatBack) {
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->other, "Bob");
     QFile ini(ann->program->paths().preferences_file());
-    if (ini.open(QIODevice::ReadOnly)) EXPECT_FALSE(ini.readAll().contains(QByteArray::fromStdString(kept->token)));
+    if (ini.open(QIODevice::ReadOnly)) {
+        EXPECT_FALSE(ini.readAll().contains(QByteArray::fromStdString(kept->token)));
+    }
 
     // Stopped without leaving, and started again: first from the command
     // line, then by saying yes to the game's offer.
