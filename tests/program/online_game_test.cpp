@@ -198,7 +198,7 @@ TEST(OnlineGame, LeavingAsksFirstAndAGameStoppedMidMatchTakesItsSeatBack) {
     QSignalSpy ended(&bob, &RemoteSeat::match_ended);
     ann->program->window().leave_item()->trigger();
     answer(*ann->program, true);
-    ASSERT_TRUE(ended.wait(kWaitMs));
+    ASSERT_TRUE(!ended.isEmpty() || ended.wait(kWaitMs));
     EXPECT_TRUE(ended.at(0).at(0).toBool()) << "the other player takes a match left";
     EXPECT_FALSE(ann->program->online());
     EXPECT_FALSE(QFile::exists(seat_file));
