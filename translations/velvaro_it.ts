@@ -850,6 +850,10 @@ Smazzate e statistiche conservate in
         <source>Re&amp;view</source>
         <translation>Ana&amp;lisi</translation>
     </message>
+    <message>
+        <source>The Winner is %1</source>
+        <translation>Il vincitore è %1</translation>
+    </message>
 </context>
 <context>
     <name>velvaro::StatisticsKeeper</name>

@@ -215,6 +215,7 @@ void Program::show_scores(const RoundOutcome& outcome) {
     review_window_.reset();
     review_counted_ = false;
     ScoreScreen& score = *score_;
+    score.set_other_name(online_ && game_->online() ? online_->other_name() : QString());
     score.show_round(match_.round_no, game_->seen().points(Side::computer), outcome, flow_->winner_line_shown());
     // Against a person the referee deals, and neither side may see the
     // other's cards: no repeat, no review.

@@ -7,33 +7,20 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
-#include <QSignalSpy>
-#include <QTcpServer>
-#include <QtWebSockets/QWebSocket>
-#include <QtWebSockets/QWebSocketServer>
 #include <sys/stat.h>
 
-#include "net/remote_seat.h"
+#include "net/loopback_servers.h"
 #include "server/embedded_server.h"
 #include "session.h"
 
 namespace velvaro {
 namespace {
 
-// A bound: every wait ends on what it waits for, long before.
-constexpr int kWaitMs = 30'000;
+using testing::kWaitMs;
 
 bool until(const std::function<bool()>& done) { return QTest::qWaitFor(done, kWaitMs); }
 
 QString address(unsigned short port) { return QStringLiteral("ws://127.0.0.1:%1/ws").arg(port); }
-
-unsigned short closed_port() {
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost);
-    const unsigned short port = s.serverPort();
-    s.close();
-    return port;
-}
 
 // Fills the window's form and presses Ok.
 void choose(NetworkDialog& dialog, const QString& server, const QString& code, bool create) {
@@ -46,25 +33,13 @@ void choose(NetworkDialog& dialog, const QString& server, const QString& code, b
 
 TEST(OnlineGame, EachProblemOfTheNetworkWindowsIsSaidAndTheFormOfferedAgain) {
     server::EmbeddedServer server({});
-    // A server of another version answers every hello so.
-    QWebSocketServer other(QStringLiteral("other"), QWebSocketServer::NonSecureMode);
-    ASSERT_TRUE(other.listen(QHostAddress::LocalHost));
-    QObject::connect(&other, &QWebSocketServer::newConnection, &other, [&other] {
-        QWebSocket* s = other.nextPendingConnection();
-        QObject::connect(s, &QWebSocket::textMessageReceived, s, [s](const QString&) {
-            s->sendTextMessage(QStringLiteral(R"({"type":"error","code":"bad_protocol","message":"protocol 2 only"})"));
-        });
-    });
+    const auto other = testing::other_version_server();
+    ASSERT_TRUE(other);
     // A match that has both its players.
     RemoteSeat ann(QUrl(address(server.port())), QStringLiteral("Ann")),
         bob(QUrl(address(server.port())), QStringLiteral("Bob"));
-    QSignalSpy created(&ann, &RemoteSeat::created);
-    ann.create_friend();
-    ASSERT_TRUE(created.wait(kWaitMs));
-    const QString full_code = created.at(0).at(0).toString();
-    QSignalSpy started(&bob, &RemoteSeat::match_started);
-    bob.join(full_code);
-    ASSERT_TRUE(started.wait(kWaitMs));
+    const QString full_code = testing::started_match(ann, bob);
+    ASSERT_FALSE(full_code.isEmpty());
 
     using Mode = NetworkDialog::Mode;
     struct Case {
@@ -76,7 +51,7 @@ TEST(OnlineGame, EachProblemOfTheNetworkWindowsIsSaidAndTheFormOfferedAgain) {
     };
     const std::vector<Case> cases = {
         {"a bad address", Mode::online, QStringLiteral("192.168.1.20"), {}, true, {"is not a server address"}},
-        {"a refused connection", Mode::online, address(closed_port()), {}, true, {"Nobody answers at 127.0.0.1"}},
+        {"a refused connection", Mode::online, address(testing::closed_port()), {}, true, {"Nobody answers at 127.0.0.1"}},
         {"a wrong code", Mode::join, address(server.port()), QStringLiteral("ZZZZZZZ"), false,
          {"No match waits with the code ZZZZZZZ"}},
         {"a wrong code, from Play online", Mode::online, address(server.port()), QStringLiteral("ZZZZZZZ"), false,
@@ -84,7 +59,7 @@ TEST(OnlineGame, EachProblemOfTheNetworkWindowsIsSaidAndTheFormOfferedAgain) {
         // Once a match has started its code is forgotten: a late friend finds none, or a full one.
         {"a full match", Mode::join, address(server.port()), full_code, false,
          {"both its players", "No match waits"}},
-        {"an old protocol", Mode::online, address(other.serverPort()), {}, true, {"another version"}},
+        {"an old protocol", Mode::online, address(other->serverPort()), {}, true, {"another version"}},
     };
     Session s(7);
     for (const Case& c : cases) {
