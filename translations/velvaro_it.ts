@@ -274,6 +274,18 @@
         <source>Key L shows it on the table</source>
         <translation>Il tasto L la mostra sul tavolo</translation>
     </message>
+    <message>
+        <source>%1&apos;s card: %2</source>
+        <translation>Carta di %1: %2</translation>
+    </message>
+    <message>
+        <source>%1&apos;s points: %2</source>
+        <translation>Punti di %1: %2</translation>
+    </message>
+    <message>
+        <source>%1&apos;s hand</source>
+        <translation>Mano di %1</translation>
+    </message>
 </context>
 <context>
     <name>velvaro::Game</name>
@@ -434,6 +446,14 @@
         <source>Waiting for the other player…</source>
         <translation>In attesa dell&apos;altro giocatore…</translation>
     </message>
+    <message>
+        <source>The seat could not be kept in %1 (%2): if the game stops, this match cannot be taken up again.</source>
+        <translation>Il posto non si è potuto conservare in %1 (%2): se il gioco si ferma, questa partita non si potrà riprendere.</translation>
+    </message>
+    <message>
+        <source>Taking your seat back…</source>
+        <translation>Riprendo il tuo posto…</translation>
+    </message>
 </context>
 <context>
     <name>velvaro::Options</name>
@@ -588,6 +608,38 @@ Smazzate e statistiche conservate in
     <message>
         <source>The game could not start a server on this computer.</source>
         <translation>Il gioco non ha potuto avviare un server su questo computer.</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Esci</translation>
+    </message>
+    <message>
+        <source>Leave the match</source>
+        <translation>Abbandona la partita</translation>
+    </message>
+    <message>
+        <source>Leave the match against %1 and quit the game?</source>
+        <translation>Abbandonare la partita contro %1 e uscire dal gioco?</translation>
+    </message>
+    <message>
+        <source>Leave the match against %1? It cannot be taken up again.</source>
+        <translation>Abbandonare la partita contro %1? Non si potrà riprendere.</translation>
+    </message>
+    <message>
+        <source>No match was left unfinished: there is no seat to take back.</source>
+        <translation>Nessuna partita è rimasta a metà: non c&apos;è un posto da riprendere.</translation>
+    </message>
+    <message>
+        <source>A match left unfinished</source>
+        <translation>Una partita rimasta a metà</translation>
+    </message>
+    <message>
+        <source>The game stopped in the middle of a match against a person. Take your seat back?</source>
+        <translation>Il gioco si è fermato a metà di una partita contro una persona. Riprendere il tuo posto?</translation>
+    </message>
+    <message>
+        <source>The game stopped in the middle of a match against %1. Take your seat back?</source>
+        <translation>Il gioco si è fermato a metà di una partita contro %1. Riprendere il tuo posto?</translation>
     </message>
 </context>
 <context>
@@ -798,6 +850,10 @@ Smazzate e statistiche conservate in
         <source>Re&amp;view</source>
         <translation>Ana&amp;lisi</translation>
     </message>
+    <message>
+        <source>The Winner is %1</source>
+        <translation>Il vincitore è %1</translation>
+    </message>
 </context>
 <context>
     <name>velvaro::StatisticsKeeper</name>
@@ -908,6 +964,10 @@ Smazzate e statistiche conservate in
         <source>Reviews: blunders</source>
         <translation>Analisi: errori gravi</translation>
     </message>
+    <message>
+        <source>Against people</source>
+        <translation>Contro persone</translation>
+    </message>
 </context>
 <context>
     <name>velvaro::TableNarrator</name>
@@ -986,6 +1046,42 @@ Smazzate e statistiche conservate in
     <message>
         <source>Last hand: the computer took %1 points.</source>
         <translation>Ultima mano: ha preso il computer, %1 punti.</translation>
+    </message>
+    <message>
+        <source>%1 leads.</source>
+        <translation>Apre %1.</translation>
+    </message>
+    <message>
+        <source>%1 plays %2.</source>
+        <translation>%1 gioca %2.</translation>
+    </message>
+    <message>
+        <source>%1&apos;s turn.</source>
+        <translation>Tocca a %1.</translation>
+    </message>
+    <message>
+        <source>%1 takes the hand, %2 points.</source>
+        <translation>%1 prende la mano, %2 punti.</translation>
+    </message>
+    <message>
+        <source>%1 draws a card.</source>
+        <translation>%1 pesca una carta.</translation>
+    </message>
+    <message>
+        <source>Round over: you %1 points, %2 %3 points.</source>
+        <translation>Partita finita: tu %1 punti, %2 %3 punti.</translation>
+    </message>
+    <message>
+        <source>Last hand: you played %1, %2 %3; you took %4 points.</source>
+        <translation>Ultima mano: hai giocato %1, %2 %3; hai preso tu, %4 punti.</translation>
+    </message>
+    <message>
+        <source>Last hand: you played %1, %2 %3; %2 took %4 points.</source>
+        <translation>Ultima mano: hai giocato %1, %2 %3; ha preso %2, %4 punti.</translation>
+    </message>
+    <message>
+        <source>Last hand: %1 took %2 points.</source>
+        <translation>Ultima mano: ha preso %1, %2 punti.</translation>
     </message>
 </context>
 <context>
@@ -1097,6 +1193,10 @@ Smazzate e statistiche conservate in
     <message>
         <source>&amp;Host a match...</source>
         <translation>&amp;Ospita una partita...</translation>
+    </message>
+    <message>
+        <source>&amp;Leave the match</source>
+        <translation>&amp;Abbandona la partita</translation>
     </message>
 </context>
 </TS>

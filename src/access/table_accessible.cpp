@@ -297,6 +297,8 @@ std::vector<TablePart> AccessibleTable::hand_slots() const {
 
 QString AccessibleTable::name(TablePart part) const {
     const SeenRound& r = game_.seen();
+    // Online the other player is named where the computer would be.
+    const QString& other = narrator_.other_name();
     switch (part) {
     case TablePart::status: return narrator_.status();
     case TablePart::hand: return tr("Your hand");
@@ -309,10 +311,14 @@ QString AccessibleTable::name(TablePart part) const {
         const int n = r.deck_left() - 1;  // the face-up trump is not in the pile
         return n == 1 ? tr("Deck, 1 card") : tr("Deck, %1 cards").arg(n);
     }
-    case TablePart::computer_card: return tr("Computer's card: %1").arg(card_name(r.on_table(Side::computer)));
+    case TablePart::computer_card:
+        return other.isEmpty() ? tr("Computer's card: %1").arg(card_name(r.on_table(Side::computer)))
+                               : tr("%1's card: %2").arg(other, card_name(r.on_table(Side::computer)));
     case TablePart::player_card: return tr("Your card: %1").arg(card_name(r.on_table(Side::human)));
     case TablePart::player_points: return tr("Your points: %1").arg(r.points(Side::human));
-    case TablePart::computer_points: return tr("Computer's points: %1").arg(r.points(Side::computer));
+    case TablePart::computer_points:
+        return other.isEmpty() ? tr("Computer's points: %1").arg(r.points(Side::computer))
+                               : tr("%1's points: %2").arg(other).arg(r.points(Side::computer));
     case TablePart::last_hand: return narrator_.last_hand_line();
     case TablePart::slot1:
     case TablePart::slot2:
@@ -323,7 +329,8 @@ QString AccessibleTable::name(TablePart part) const {
 
 QString AccessibleTable::description(TablePart part) const {
     switch (part) {
-    case TablePart::computer_hand: return tr("Computer's hand");
+    case TablePart::computer_hand:
+        return narrator_.other_name().isEmpty() ? tr("Computer's hand") : tr("%1's hand").arg(narrator_.other_name());
     case TablePart::deck: return tr("Press to draw when it is your draw");
     case TablePart::last_hand: return tr("Key L shows it on the table");
     case TablePart::slot1:

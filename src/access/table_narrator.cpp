@@ -55,7 +55,10 @@ void TableNarrator::dealt(const to_seat::Deal& m) {
     const int trump = m.trump;
     const Side opener = side_of(m.leader, Side::human);
     tell([trump] { return tr("Trump: %1.").arg(card_name(trump)); });
-    tell([opener] { return opener == Side::human ? tr("You lead.") : tr("The computer leads."); });
+    tell([opener, other = other_] {
+        if (opener == Side::human) return tr("You lead.");
+        return other.isEmpty() ? tr("The computer leads.") : tr("%1 leads.").arg(other);
+    });
 }
 
 void TableNarrator::wait(WaitFor what) {
@@ -71,11 +74,15 @@ void TableNarrator::played(const to_seat::Played& m) {
     const int card = m.card;
     if (side == Side::computer) {
         computer_card_down_ = true;
-        tell([card] { return tr("Computer plays %1.").arg(card_name(card)); });
+        tell([card, other = other_] {
+            return other.isEmpty() ? tr("Computer plays %1.").arg(card_name(card))
+                                   : tr("%1 plays %2.").arg(other, card_name(card));
+        });
         return;
     }
     tell([card] { return tr("You play %1.").arg(card_name(card)); });
-    if (!computer_card_down_) tell([] { return tr("Computer's turn."); });
+    if (!computer_card_down_)
+        tell([other = other_] { return other.isEmpty() ? tr("Computer's turn.") : tr("%1's turn.").arg(other); });
 }
 
 void TableNarrator::hand_taken(const to_seat::HandWon& m, const SeenRound& before) {
@@ -83,29 +90,39 @@ void TableNarrator::hand_taken(const to_seat::HandWon& m, const SeenRound& befor
     const int taken = seen_.points(winner) - before.points(winner);
     last_hand_ = LastHand{before.on_table(Side::human), before.on_table(Side::computer), winner, taken};
     computer_card_down_ = false;
-    tell([winner, taken] {
-        return winner == Side::human ? tr("You take the hand, %1 points.").arg(taken)
-                                     : tr("Computer takes the hand, %1 points.").arg(taken);
+    tell([winner, taken, other = other_] {
+        if (winner == Side::human) return tr("You take the hand, %1 points.").arg(taken);
+        return other.isEmpty() ? tr("Computer takes the hand, %1 points.").arg(taken)
+                               : tr("%1 takes the hand, %2 points.").arg(other).arg(taken);
     });
 }
 
 void TableNarrator::drawn(const to_seat::Drawn& m) {
     const Side side = side_of(m.by, Side::human);
     const int card = m.card;
-    tell([side, card] {
-        return side == Side::human ? tr("You draw %1.").arg(card_name(card)) : tr("Computer draws a card.");
+    tell([side, card, other = other_] {
+        if (side == Side::human) return tr("You draw %1.").arg(card_name(card));
+        return other.isEmpty() ? tr("Computer draws a card.") : tr("%1 draws a card.").arg(other);
     });
 }
 
 void TableNarrator::round_over(const to_seat::RoundEnd& m) {
     const Pair points = m.points;
-    tell([points] { return tr("Round over: you %1 points, computer %2 points.").arg(points.you).arg(points.other); });
+    tell([points, other = other_] {
+        return other.isEmpty()
+                   ? tr("Round over: you %1 points, computer %2 points.").arg(points.you).arg(points.other)
+                   : tr("Round over: you %1 points, %2 %3 points.").arg(points.you).arg(other).arg(points.other);
+    });
 }
 
 QString TableNarrator::last_hand_line() const {
     if (!last_hand_) return tr("No hand has been taken yet.");
     const LastHand& h = *last_hand_;
     const QString mine = card_name(h.human_card), theirs = card_name(h.computer_card);
+    if (!other_.isEmpty())
+        return h.winner == Side::human
+                   ? tr("Last hand: you played %1, %2 %3; you took %4 points.").arg(mine, other_, theirs).arg(h.points)
+                   : tr("Last hand: you played %1, %2 %3; %2 took %4 points.").arg(mine, other_, theirs).arg(h.points);
     return h.winner == Side::human
                ? tr("Last hand: you played %1, the computer %2; you took %3 points.").arg(mine, theirs).arg(h.points)
                : tr("Last hand: you played %1, the computer %2; the computer took %3 points.")
@@ -115,6 +132,8 @@ QString TableNarrator::last_hand_line() const {
 
 QString TableNarrator::last_hand_caption() const {
     if (!last_hand_) return {};
+    if (!other_.isEmpty() && last_hand_->winner != Side::human)
+        return tr("Last hand: %1 took %2 points.").arg(other_).arg(last_hand_->points);
     return last_hand_->winner == Side::human ? tr("Last hand: you took %1 points.").arg(last_hand_->points)
                                               : tr("Last hand: the computer took %1 points.").arg(last_hand_->points);
 }

@@ -53,6 +53,11 @@ public:
     // match), worded again in another language by line itself.
     void announce(std::function<QString()> line) { tell(std::move(line)); }
 
+    // Online: the other player's name, said where the computer would be
+    // ("Ann plays King of Cups."); empty, the computer's own lines.
+    void set_other_name(const QString& name) { other_ = name; }
+    const QString& other_name() const { return other_; }
+
 signals:
     // A new status, to be spoken.
     void status_changed(const QString& status);
@@ -79,6 +84,7 @@ private:
     std::optional<LastHand> last_hand_;
     bool computer_card_down_ = false;
     bool publish_queued_ = false;
+    QString other_;
 };
 
 }  // namespace velvaro

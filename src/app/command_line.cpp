@@ -26,6 +26,9 @@ CommandLine parse_command_line(const QStringList& arguments) {
                                   QStringLiteral("CODE"));
     const QCommandLineOption name(QStringLiteral("name"), QStringLiteral("Your name in a match on a server."),
                                   QStringLiteral("NAME"));
+    const QCommandLineOption resume(QStringLiteral("resume"),
+                                    QStringLiteral("Takes back the seat of the match against a person that this game "
+                                                   "was playing when it stopped."));
     parser.addOption(help);
     parser.addOption(lang);
     parser.addOption(trace);
@@ -33,6 +36,7 @@ CommandLine parse_command_line(const QStringList& arguments) {
     parser.addOption(create);
     parser.addOption(join);
     parser.addOption(name);
+    parser.addOption(resume);
 
     CommandLine out;
     out.usage = parser.helpText();
@@ -63,6 +67,7 @@ CommandLine parse_command_line(const QStringList& arguments) {
     out.create = parser.isSet(create);
     out.join_code = parser.value(join);
     out.name = parser.value(name);
+    out.resume = parser.isSet(resume);
     const bool online = parser.isSet(create) || parser.isSet(join);
     if (parser.isSet(create) && parser.isSet(join))
         out.error = QStringLiteral("--create and --join cannot go together: open a match or join one.");
@@ -70,6 +75,8 @@ CommandLine parse_command_line(const QStringList& arguments) {
         out.error = QStringLiteral("--create and --join need --server URL.");
     else if (!out.server.isEmpty() && !online)
         out.error = QStringLiteral("--server needs --create or --join CODE.");
+    else if (out.resume && online)
+        out.error = QStringLiteral("--resume takes back the seat kept from the last match: it goes without --server.");
     else if (parser.isSet(name) && (out.name.isEmpty() || out.name.size() > 24))
         out.error = QStringLiteral("--name takes 1 to 24 characters.");
     return out;

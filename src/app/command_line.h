@@ -19,6 +19,9 @@ struct CommandLine {
     bool create = false;
     QString join_code;
     QString name;
+    // --resume: the seat of the match against a person the game was
+    // playing when it stopped, taken back.
+    bool resume = false;
     bool help = false;           // --help: print usage and stop
     QString error;               // not empty: what is wrong; the program stops
     QString usage;               // the text --help prints

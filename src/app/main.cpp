@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
     config.trace_file = command_line.trace_file;
     if (!command_line.server.isEmpty())
         config.online = velvaro::OnlineConfig{QUrl(command_line.server), command_line.name, command_line.create,
-                                              command_line.join_code, true};
+                                              command_line.join_code, true, std::nullopt, QString()};
+    config.resume = command_line.resume;
     // Trying the game out: a bot plays the first cards (development only).
     const int autoplay_cards = qEnvironmentVariableIntValue("VELVARO_AUTOPLAY");
     velvaro::AutoPlayer autoplay(autoplay_cards);
@@ -101,6 +102,10 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsEmpty("VELVARO_REPORT_SHOWN")) program.window().view().installEventFilter(&report);
 
     program.start();
+    if (command_line.resume && !program.online()) {
+        std::fprintf(stderr, "velvaro: no match was left unfinished: there is no seat to take back\n");
+        return 1;
+    }
     // A match on a server that cannot be played ends the game with the reason.
     bool online_failed = false;
     if (velvaro::OnlinePlay* online = program.online())

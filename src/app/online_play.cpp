@@ -21,10 +21,15 @@ OnlinePlay::OnlinePlay(OnlineConfig config, Game& game, TableNarrator& narrator,
         }
         tell(tr("Your friend joins with the code %1. Waiting for them…").arg(code));
     });
+    connect(&s, &RemoteSeat::token_given, this, &OnlinePlay::keep_seat);
     connect(&s, &RemoteSeat::match_started, this, [this] {
         if (trace_) trace_->set_players(seat_->name_you(), seat_->name_other());
+        narrator_.set_other_name(other_name());
+        // Kept again with the names, which the referee says only once.
+        if (!token_.empty()) keep_seat(token_);
     });
     connect(&s, &RemoteSeat::failed, this, [this](const QString& sentence) {
+        if (!config_.seat_file.isEmpty()) SavedSeatFile(config_.seat_file).forget();
         game_.set_remote(nullptr);
         window_.show_message(sentence);
         emit failed(sentence);
@@ -49,13 +54,35 @@ OnlinePlay::OnlinePlay(OnlineConfig config, Game& game, TableNarrator& narrator,
 
 OnlinePlay::~OnlinePlay() {
     if (game_.plays_through(seat_.get())) game_.set_remote(nullptr);
+    narrator_.set_other_name(QString());
+}
+
+QString OnlinePlay::other_name() const { return QString::fromStdString(seat_->name_other()); }
+
+void OnlinePlay::keep_seat(const std::string& token) {
+    token_ = token;
+    if (config_.seat_file.isEmpty()) return;
+    const SavedSeat seat{config_.server, token, seat_->received().name_you(), seat_->received().name_other()};
+    if (const auto why = SavedSeatFile(config_.seat_file).save(seat))
+        window_.show_message(tr("The seat could not be kept in %1 (%2): if the game stops, this match cannot be "
+                                "taken up again.")
+                                 .arg(config_.seat_file, QString::fromStdString(*why)));
+}
+
+void OnlinePlay::leave() {
+    if (!config_.seat_file.isEmpty()) SavedSeatFile(config_.seat_file).forget();
+    seat_->leave();
 }
 
 void OnlinePlay::wait_for_other() { tell(tr("Waiting for the other player…")); }
 
 void OnlinePlay::start() {
     game_.set_remote(seat_.get());
-    if (config_.create)
+    if (config_.resume) {
+        token_ = config_.resume->token;
+        seat_->resume(config_.resume->token, config_.resume->you, config_.resume->other);
+        tell(tr("Taking your seat back…"));
+    } else if (config_.create)
         seat_->create_friend();
     else
         seat_->join(config_.code);

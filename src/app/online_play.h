@@ -10,6 +10,8 @@
 #include <memory>
 
 #include "net/remote_seat.h"
+#include "net/saved_seat.h"
+#include <optional>
 
 namespace velvaro {
 
@@ -24,6 +26,10 @@ struct OnlineConfig {
     bool create = false;  // a new friend's match; else join by code
     QString code;
     bool print_code = false;  // the code goes to stdout too, for scripts
+    // Set: the seat held before the game was started again, taken back.
+    std::optional<SavedSeat> resume;
+    // Not empty: where the seat is kept while the match lasts, to resume it.
+    QString seat_file;
 };
 
 class OnlinePlay : public QObject {
@@ -38,6 +44,10 @@ public:
     RemoteSeat& seat() { return *seat_; }
     // The player is ready for the next round: the other may not be yet.
     void wait_for_other();
+    // Gives the match up: the server is told, and the kept seat forgotten.
+    void leave();
+    // The other player's name, once the match has started.
+    QString other_name() const;
 
 signals:
     // The seat could not be taken: the sentence says why.
@@ -45,6 +55,7 @@ signals:
 
 private:
     void tell(const QString& line);
+    void keep_seat(const std::string& token);
 
     OnlineConfig config_;
     Game& game_;
@@ -53,6 +64,7 @@ private:
     TraceWriter* trace_;
     std::unique_ptr<RemoteSeat> seat_;
     bool lost_ = false;
+    std::string token_;
 };
 
 }  // namespace velvaro

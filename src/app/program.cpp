@@ -63,6 +63,7 @@ Program::Program(ProgramConfig config)
     options_ = std::make_unique<Options>(paths_, &music_device_, &card_sound_device_);
     preferences_ = std::make_unique<Preferences>(paths_.preferences_file());
     statistics_ = std::make_unique<StatisticsKeeper>(paths_.statistics_file(), [this] {
+        if (game_ && game_->online()) return Level::people;
         return preferences_->opponent() == OpponentLevel::expert ? Level::expert : Level::standard;
     });
     open_trace();
@@ -88,7 +89,7 @@ Program::Program(ProgramConfig config)
     w.set_start_button_box(game_->table().layout.start_button_box());
     connect(&w, &frmtable::table_pressed, this, &Program::table_pressed);
     connect(&w, &frmtable::start_clicked, game_.get(), [this] { game_->act(Action::start()); });
-    connect(&w, &frmtable::quit_requested, this, &Program::quit_game);
+    connect(&w, &frmtable::quit_requested, this, &Program::quit_asked);
     connect(&w, &frmtable::statistics_requested, this, &Program::show_statistics);
     connect(statistics_.get(), &StatisticsKeeper::message, &w, &frmtable::show_message);
     connect(game_.get(), &Game::intro_changed, &w, &frmtable::show_start_button);
@@ -116,6 +117,7 @@ Program::Program(ProgramConfig config)
     connect(&w, &frmtable::join_requested, this, [this] { ask_network(NetworkDialog::Mode::join); });
     connect(&w, &frmtable::online_requested, this, [this] { ask_network(NetworkDialog::Mode::online); });
     connect(&w, &frmtable::host_requested, this, [this] { ask_network(NetworkDialog::Mode::host); });
+    connect(&w, &frmtable::leave_requested, this, [this] { ask_to_leave(false); });
     // An engine's seat is lost on the thread that waited for its card; the
     // window hears of it on its own.
     register_engine_opponent(kEngineMoveTime, [program = QPointer<Program>(this)](const std::string& name,
@@ -160,7 +162,7 @@ Program::Program(ProgramConfig config)
         hide_scores_with_table_ = true;
         flow_->replay_last_deal();
     });
-    connect(&score, &ScoreScreen::quit_requested, this, &Program::quit_game);
+    connect(&score, &ScoreScreen::quit_requested, this, &Program::quit_asked);
     connect(&score, &ScoreScreen::review_requested, this, &Program::show_review);
     new FullScreenKeys(score);
     if (trace_)
@@ -214,6 +216,7 @@ void Program::show_scores(const RoundOutcome& outcome) {
     review_window_.reset();
     review_counted_ = false;
     ScoreScreen& score = *score_;
+    score.set_other_name(online_ && game_->online() ? online_->other_name() : QString());
     score.show_round(match_.round_no, game_->seen().points(Side::computer), outcome, flow_->winner_line_shown());
     // Against a person the referee deals, and neither side may see the
     // other's cards: no repeat, no review.
@@ -327,10 +330,7 @@ void Program::start() {
     QStringList problems = start_problems_;
     if (const QString told = window_->message_shown(); !told.isEmpty()) problems.prepend(told);
     if (!problems.isEmpty()) window_->show_message(problems.join(QLatin1Char('\n')));
-    if (config_.online) {
-        online_ = std::make_unique<OnlinePlay>(*config_.online, *game_, narrator_, *window_, trace_.get());
-        online_->start();
-    }
+    start_online();
     // The round starts once the table is up, not on the window manager's say.
     QTimer::singleShot(0, game_.get(), [this] {
         if (!quitting_) game_->activate();

@@ -4,6 +4,7 @@
 // Tests build it with clocks that go on at once and silent devices.
 #include <QObject>
 #include <QPointF>
+#include <QMessageBox>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -75,6 +76,9 @@ struct ProgramConfig {
     std::int64_t hint_nodes = 0;
     // Set: the match is played against a person through this server.
     std::optional<OnlineConfig> online;
+    // The seat of the online match the game was playing when it stopped is
+    // taken back at once, without asking.
+    bool resume = false;
 };
 
 class Program : public QObject {
@@ -127,6 +131,10 @@ public:
     NetworkDialog* network_dialog() { return network_dialog_; }
     // Network menu: the window that asks for the server and the code.
     void ask_network(NetworkDialog::Mode mode);
+    // The question asked before a match against a person is left (Network >
+    // Leave the match, Quit, closing a window), or whether to take back the
+    // seat of a match left unfinished when the game stopped; while it shows.
+    QMessageBox* question() { return question_; }
 
 signals:
     // A hint was shown: the statistics count them here.
@@ -140,6 +148,18 @@ private:
     void network_chosen(const NetworkDialog::Choice& choice);
     // The match against a person is over or given up: the computer plays again.
     void back_to_computer(const QString& why);
+    // Quit or a window's close: online, asks first.
+    void quit_asked();
+    // Asks whether to leave the match against a person; yes leaves it (and
+    // quits, with then_quit), no or Escape plays on.
+    void ask_to_leave(bool then_quit);
+    // At start-up: the match of the command line, the seat kept from a game
+    // that stopped mid-match (taken back, or offered), or nothing.
+    void start_online();
+    void offer_resume(const SavedSeat& seat);
+    // The Network menu's Leave and the windows' close requests follow
+    // whether a match against a person is on.
+    void set_online_controls(bool on);
     // then() once the round being played has unwound.
     void after_round_stops(std::function<void()> then);
     void choose_opponent(OpponentLevel level);
@@ -205,6 +225,7 @@ private:
     // The server hosted here (Network > Host a match...), on its own thread.
     std::unique_ptr<server::EmbeddedServer> hosted_;
     QPointer<NetworkDialog> network_dialog_;
+    QPointer<QMessageBox> question_;
     // The round the review window shows has been counted in the statistics.
     bool review_counted_ = false;
     // New game and Repeat the last hand hide the score screen; Continue

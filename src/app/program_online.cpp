@@ -3,7 +3,9 @@
 // computer is left first; a match that cannot be played, or is given up,
 // brings the computer back.
 #include <QHostAddress>
+#include <QMessageBox>
 #include <QNetworkInterface>
+#include <QPushButton>
 #include <QTimer>
 
 #include "app/program.h"
@@ -23,6 +25,15 @@ QStringList reachable_addresses(unsigned short port) {
         if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback())
             out << QStringLiteral("%1:%2").arg(a.toString()).arg(port);
     return out;
+}
+
+// The seat kept when the game stopped, taken back under its player's name.
+OnlineConfig resumed_config(const SavedSeat& seat) {
+    OnlineConfig config;
+    config.server = seat.server;
+    config.name = QString::fromStdString(seat.you);
+    config.resume = seat;
+    return config;
 }
 
 }  // namespace
@@ -83,7 +94,9 @@ void Program::after_round_stops(std::function<void()> then) {
 
 void Program::play_online(OnlineConfig config) {
     online_.reset();
+    config.seat_file = paths_.seat_file();
     online_ = std::make_unique<OnlinePlay>(config, *game_, narrator_, *window_, trace_.get());
+    set_online_controls(true);
     OnlinePlay& online = *online_;
     RemoteSeat& seat = online.seat();
     connect(&seat, &RemoteSeat::created, this, [this](const QString& code) {
@@ -109,7 +122,8 @@ void Program::play_online(OnlineConfig config) {
 }
 
 void Program::back_to_computer(const QString& why) {
-    if (online_) online_->seat().leave();
+    if (online_) online_->leave();
+    set_online_controls(false);
     // Deleted once its signal has returned.
     if (online_) online_.release()->deleteLater();
     game_->set_remote(nullptr);
@@ -121,6 +135,78 @@ void Program::back_to_computer(const QString& why) {
         score_->hide();
         game_->activate();
     });
+}
+
+void Program::set_online_controls(bool on) {
+    window_->leave_item()->setEnabled(on);
+    window_->set_close_asks(on);
+    score_->set_close_asks(on);
+}
+
+void Program::quit_asked() {
+    if (online_ && !quitting_) return ask_to_leave(true);
+    quit_game();
+}
+
+void Program::ask_to_leave(bool then_quit) {
+    if (!online_) return;
+    if (question_) question_->close();
+    const QString other = online_->other_name();
+    auto* box = new QMessageBox(QMessageBox::Question, then_quit ? tr("Quit") : tr("Leave the match"),
+                                then_quit ? tr("Leave the match against %1 and quit the game?").arg(other)
+                                          : tr("Leave the match against %1? It cannot be taken up again.").arg(other),
+                                QMessageBox::Yes | QMessageBox::No, window_.get());
+    // No, Escape and closing the question all play on.
+    box->setDefaultButton(QMessageBox::No);
+    box->setEscapeButton(QMessageBox::No);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    question_ = box;
+    connect(box, &QMessageBox::finished, this, [this, box, then_quit](int) {
+        if (box->clickedButton() != box->button(QMessageBox::Yes)) return;
+        back_to_computer(QString());
+        if (then_quit) quit_game();
+    });
+    box->open();
+}
+
+void Program::start_online() {
+    const SavedSeatFile kept(paths_.seat_file());
+    if (!config_.online && config_.resume) {
+        if (const auto seat = kept.load()) config_.online = resumed_config(*seat);
+        else
+            window_->show_message(tr("No match was left unfinished: there is no seat to take back."));
+    }
+    if (config_.online) {
+        config_.online->seat_file = paths_.seat_file();
+        online_ = std::make_unique<OnlinePlay>(*config_.online, *game_, narrator_, *window_, trace_.get());
+        set_online_controls(true);
+        connect(online_.get(), &OnlinePlay::failed, this, [this] { set_online_controls(false); });
+        online_->start();
+        return;
+    }
+    if (const auto seat = kept.load()) offer_resume(*seat);
+}
+
+void Program::offer_resume(const SavedSeat& seat) {
+    const QString other = QString::fromStdString(seat.other);
+    auto* box = new QMessageBox(
+        QMessageBox::Question, tr("A match left unfinished"),
+        other.isEmpty() ? tr("The game stopped in the middle of a match against a person. Take your seat back?")
+                        : tr("The game stopped in the middle of a match against %1. Take your seat back?").arg(other),
+        QMessageBox::Yes | QMessageBox::No, window_.get());
+    box->setDefaultButton(QMessageBox::Yes);
+    box->setEscapeButton(QMessageBox::No);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    question_ = box;
+    connect(box, &QMessageBox::finished, this, [this, box, seat] {
+        if (box->clickedButton() != box->button(QMessageBox::Yes)) {
+            // Given up: the seat is not offered again.
+            SavedSeatFile(paths_.seat_file()).forget();
+            return;
+        }
+        play_online(resumed_config(seat));
+    });
+    box->open();
 }
 
 }  // namespace velvaro

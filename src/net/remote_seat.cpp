@@ -46,6 +46,13 @@ void RemoteSeat::join(const QString& code) {
     open_socket();
 }
 
+void RemoteSeat::resume(const std::string& token, const std::string& you, const std::string& other) {
+    intent_ = Intent::none;
+    token_ = token;
+    received_.expect_names(you, other);
+    open_socket();
+}
+
 void RemoteSeat::open_socket() {
     if (!usable_address(server_)) {
         // Said once the caller is listening, as every other failure is.
@@ -86,6 +93,8 @@ void RemoteSeat::send_next() {
 
 void RemoteSeat::leave() {
     send(from_seat::Leave{});
+    // Written out now: the game may be quitting right after.
+    socket_.flush();
     closing_ = true;
     retry_timer_.stop();
     socket_.close();
@@ -140,6 +149,7 @@ void RemoteSeat::take(const ToSeat& message) {
         const bool resuming = token_.has_value();
         token_ = welcome->token;
         if (resuming) return;
+        emit token_given(welcome->token);
         if (intent_ == Intent::create) send(from_seat::Create{"friend"});
         if (intent_ == Intent::join) send(from_seat::Join{join_code_.toStdString()});
         return;

@@ -42,6 +42,9 @@ public:
     void create_friend();
     // Takes the empty seat of a friend's match.
     void join(const QString& code);
+    // Takes back a seat held before the game was started again, with its
+    // token and the players' names: the referee's state gives the rest.
+    void resume(const std::string& token, const std::string& you, const std::string& other);
     // Gives the match up and closes the connection.
     void leave();
     // Closes the socket as a network failure would (for tests and the
@@ -66,6 +69,9 @@ public:
 signals:
     // A friend's match is open: the friend types this code.
     void created(const QString& code);
+    // The referee gave the seat its token (a secret): whoever keeps it can
+    // take the seat back after the game is started again.
+    void token_given(const std::string& token);
     // Both players are in: the first round is being dealt.
     void match_started();
     // The seat could not be taken (a wrong address, nobody answering, a

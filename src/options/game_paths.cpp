@@ -33,6 +33,7 @@ QString GamePaths::preferences_file() const {
 }
 QString GamePaths::deck_file() const { return QDir(data_dir).filePath(QLatin1String(kDeckFileName)); }
 QString GamePaths::statistics_file() const { return QDir(data_dir).filePath(QStringLiteral("statistics.json")); }
+QString GamePaths::seat_file() const { return QDir(data_dir).filePath(QStringLiteral("online-seat.json")); }
 QString GamePaths::translations_dir() const { return QDir(resources_dir).filePath(QStringLiteral("translations")); }
 
 QString GamePaths::make_folders() const {

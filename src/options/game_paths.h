@@ -23,6 +23,7 @@ struct GamePaths {
     QString preferences_file() const;  // velvaro.ini
     QString deck_file() const;         // dati
     QString statistics_file() const;   // statistics.json
+    QString seat_file() const;         // online-seat.json: the seat of an online match, kept to resume it
     QString translations_dir() const;  // translations/
 
     // Creates the desktop's config and data folders when they are missing

@@ -36,6 +36,13 @@ public:
     // The names match_start gave, from this seat's place.
     const std::string& name_you() const { return you_; }
     const std::string& name_other() const { return other_; }
+    // A seat taken back by a game started again: the names it kept, which
+    // the match's start made again from the referee's state carries.
+    void expect_names(std::string you, std::string other) {
+        if (started_) return;
+        you_ = std::move(you);
+        other_ = std::move(other);
+    }
 
 private:
     SeenRound round_{Side::human};

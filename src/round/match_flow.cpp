@@ -18,8 +18,8 @@ void MatchFlow::round_finished() {
     const bool recorded_before = match_.result(match_.round_no).has_value();
     const RoundResult result = game_.round_result();
     outcome_ = record_round(match_, result);
-    // A round against a person is not one against the computer's levels.
-    if (!recorded_before && !game_.online()) emit round_scored(score_of_round(match_, result.human_points, repeat));
+    // A round against a person counts too, apart from the computer's levels.
+    if (!recorded_before) emit round_scored(score_of_round(match_, result.human_points, repeat));
     if (outcome_.match_over) winner_line_ = true;
     emit show_scores(outcome_);
 }

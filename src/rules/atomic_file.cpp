@@ -15,14 +15,14 @@ std::string reason(int error) { return std::strerror(error); }
 
 // A name beside the file that no other save of this process or another is
 // using at the same moment: the file's own name, the process and a count.
-// The file is created the way std::ofstream would, so the folder's umask
-// gives it the same rights.
-int create_temporary(const std::filesystem::path& path, std::filesystem::path& temporary) {
+// The file is created with the mode asked for (0666, as std::ofstream
+// would), less the umask.
+int create_temporary(const std::filesystem::path& path, std::filesystem::path& temporary, unsigned mode) {
     static std::atomic<unsigned> count{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = path;
         temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(count++);
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
@@ -43,9 +43,10 @@ bool write_all(int fd, std::string_view bytes) {
 
 }  // namespace
 
-std::optional<std::string> write_file_atomically(const std::filesystem::path& path, std::string_view bytes) {
+std::optional<std::string> write_file_atomically(const std::filesystem::path& path, std::string_view bytes,
+                                                 unsigned mode) {
     std::filesystem::path temporary;
-    const int fd = create_temporary(path, temporary);
+    const int fd = create_temporary(path, temporary, mode);
     if (fd < 0) return reason(errno);
     // The bytes reach the disk before the rename, so that a crash just after
     // it cannot leave an empty file under the old name.

@@ -13,7 +13,9 @@ namespace velvaro {
 // Writes bytes to path whole. On failure (no folder, no rights, a full
 // disk, a folder in the way) the file at path is as it was, no temporary
 // file is left behind, and the reason is returned for a message; nothing
-// is thrown.
-std::optional<std::string> write_file_atomically(const std::filesystem::path& path, std::string_view bytes);
+// is thrown. A new file gets mode less the umask: 0600 keeps a secret to
+// its owner from the first byte, the temporary file's included.
+std::optional<std::string> write_file_atomically(const std::filesystem::path& path, std::string_view bytes,
+                                                 unsigned mode = 0666);
 
 }  // namespace velvaro

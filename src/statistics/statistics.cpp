@@ -4,7 +4,14 @@
 
 namespace velvaro {
 
-std::string_view level_key(Level level) { return level == Level::expert ? "expert" : "standard"; }
+std::string_view level_key(Level level) {
+    switch (level) {
+    case Level::standard: return "standard";
+    case Level::expert: return "expert";
+    case Level::people: return "people";
+    }
+    return "standard";
+}
 
 std::optional<Level> level_from_key(std::string_view key) {
     for (Level level : levels)
@@ -26,7 +33,8 @@ void Statistics::record_round(Level level, const RoundScore& round) {
     else ++rounds.drawn;
     rounds.points += points;
     rounds.best = std::max(rounds.best, points);
-    add_recent({level, points});
+    // The chart follows the player against the computer's levels.
+    if (level != Level::people) add_recent({level, points});
 
     if (round.repeat && last_decided_) {
         levels_[index(last_decided_->level)].matches = last_decided_->before;

@@ -10,10 +10,11 @@
 
 namespace velvaro {
 
-enum class Level { standard, expert };
-inline constexpr std::array<Level, 2> levels = {Level::standard, Level::expert};
+// The computer's two levels, and people: matches against a person online.
+enum class Level { standard, expert, people };
+inline constexpr std::array<Level, 3> levels = {Level::standard, Level::expert, Level::people};
 
-// The words the statistics file uses: "standard", "expert".
+// The words the statistics file uses: "standard", "expert", "people".
 std::string_view level_key(Level level);
 std::optional<Level> level_from_key(std::string_view key);
 
@@ -110,7 +111,7 @@ private:
     static std::size_t index(Level level) { return static_cast<std::size_t>(level); }
     void record_match(MatchFigures& matches, bool won);
 
-    std::array<LevelFigures, 2> levels_{};
+    std::array<LevelFigures, levels.size()> levels_{};
     std::deque<RecentRound> recent_;
     // The match figures as they were before the last round decided a
     // match: a repeat of that deal puts them back. Kept for the session

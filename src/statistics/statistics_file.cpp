@@ -132,7 +132,10 @@ std::optional<Statistics> parse_statistics(const QByteArray& bytes) {
     if (!levels_value.isObject()) return std::nullopt;
     const QJsonObject levels_object = levels_value.toObject();
     for (Level level : levels) {
-        const auto figures = level_in(levels_object.value(latin(level_key(level))));
+        const QJsonValue value = levels_object.value(latin(level_key(level)));
+        // Files from before matches against people were counted have none.
+        if (level == Level::people && value.isUndefined()) continue;
+        const auto figures = level_in(value);
         if (!figures) return std::nullopt;
         statistics.restore(level, *figures);
     }
@@ -153,7 +156,10 @@ std::optional<Statistics> parse_statistics(const QByteArray& bytes) {
 QByteArray statistics_json(const Statistics& statistics) {
     QJsonObject levels_object;
     for (Level level : levels)
-        levels_object.insert(latin(level_key(level)), level_json(statistics.figures(level)));
+        // Written once there is something to say: the file of a player who
+        // never played a person keeps the bytes it always had.
+        if (level != Level::people || statistics.figures(level) != LevelFigures{})
+            levels_object.insert(latin(level_key(level)), level_json(statistics.figures(level)));
     QJsonArray recent;
     for (const RecentRound& round : statistics.recent())
         recent.append(QJsonObject{{QStringLiteral("level"), latin(level_key(round.level))},

@@ -4,7 +4,7 @@
 //
 //   {"version": 1,
 //    "levels": {"standard": {"matches": {...}, "rounds": {...}, "hints_used": 0},
-//               "expert": {...}},
+//               "expert": {...}, "people": {...}},   (people once played)
 //    "recent_rounds": [{"level": "standard", "points": 72}, ...]}
 #include <QByteArray>
 #include <optional>

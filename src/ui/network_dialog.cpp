@@ -59,6 +59,12 @@ NetworkDialog::NetworkDialog(Mode mode, const QString& name, const QString& addr
     setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 34);
 }
 
+QString NetworkDialog::status_text() const { return status_->isHidden() ? QString() : status_->text(); }
+
+bool NetworkDialog::ok_enabled() const { return buttons_->button(QDialogButtonBox::Ok)->isEnabled(); }
+
+void NetworkDialog::choose_create(bool create) { (create ? create_ : join_)->setChecked(true); }
+
 void NetworkDialog::update_fields() { code_->setEnabled(mode_ == Mode::join || join_->isChecked()); }
 
 void NetworkDialog::ok_pressed() {

@@ -41,6 +41,12 @@ public:
     QLineEdit& address_field() { return *address_; }
     QLineEdit& code_field() { return *code_; }
     const QString& waiting_text() const { return waiting_text_; }
+    // What the window says under the fields now: connecting, waiting, or a problem.
+    QString status_text() const;
+    // Ok is offered again once a problem has been said.
+    bool ok_enabled() const;
+    // A new friend's match, or a friend's code (Play online...).
+    void choose_create(bool create);
 
 signals:
     void chosen(const velvaro::NetworkDialog::Choice& choice);

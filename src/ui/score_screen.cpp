@@ -25,11 +25,6 @@ namespace {
 constexpr int kPointsTotal = 120;
 const char* const kNames[2] = {"You", "Computer"};
 
-// A screen reader's line for one side: "You: 72".
-QString side_line(int side, const QString& points) {
-    return ScoreScreen::tr("%1: %2").arg(shown_player_name(kNames[side - 1]), points);
-}
-
 QFont font_at(double pixels, bool bold) {
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
@@ -83,7 +78,7 @@ protected:
         label(L::title_box(), kPaleYellow, screen_.title_text(), 18, true, kDarkRed);
         if (screen_.names_shown_) {
             for (int side = 1; side <= 2; ++side) {
-                label(L::name_box(side), kRed, shown_player_name(kNames[side - 1]), 12, true, kWhite);
+                label(L::name_box(side), kRed, screen_.side_name(side), 12, true, kWhite);
                 label(L::points_box(side), kPaleYellow, screen_.points_[side - 1], 12, true, kBlack);
             }
         }
@@ -174,7 +169,16 @@ QString ScoreScreen::title_text() const {
     return tr("SCORES  %1").arg(shown_round_name(round_no_));
 }
 
-QString ScoreScreen::winner_line() const { return winner_ ? shown_winner_line(*winner_) : QString(); }
+QString ScoreScreen::side_name(int side) const {
+    if (side == 2 && !other_name_.isEmpty()) return other_name_;
+    return shown_player_name(kNames[side - 1]);
+}
+
+QString ScoreScreen::winner_line() const {
+    if (!winner_) return {};
+    if (*winner_ == Side::computer && !other_name_.isEmpty()) return tr("The Winner is %1").arg(other_name_);
+    return shown_winner_line(*winner_);
+}
 
 void ScoreScreen::retranslate() {
     game_menu_->setTitle(tr("&Game"));
@@ -188,7 +192,8 @@ void ScoreScreen::retranslate() {
 void ScoreScreen::shown_changed() {
     QStringList lines;
     if (names_shown_)
-        for (int side = 1; side <= 2; ++side) lines << side_line(side, points_[side - 1]);
+        // A screen reader's line for one side: "You: 72".
+        for (int side = 1; side <= 2; ++side) lines << tr("%1: %2").arg(side_name(side), points_[side - 1]);
     if (history_visible_)
         for (const QString& line : history_lines())
             if (!line.isEmpty()) lines << line;
@@ -232,7 +237,8 @@ void ScoreScreen::changeEvent(QEvent* event) {
 }
 
 void ScoreScreen::closeEvent(QCloseEvent* event) {
-    event->accept();
+    if (close_asks_) event->ignore();
+    else event->accept();
     emit quit_requested();
 }
 

@@ -106,6 +106,11 @@ public:
     // From logical units to this window's own coordinates, as currently laid
     // out (the menu bar above the drawing area included).
     QRectF to_window(const QRectF& logical) const;
+    // Online: the other player's name where the computer's would be;
+    // empty, the computer's. Shown from the next round shown.
+    void set_other_name(const QString& name) { other_name_ = name; }
+    // While a match against a person is on, a close request only asks.
+    void set_close_asks(bool asks) { close_asks_ = asks; }
 
 signals:
     void repeat_requested();
@@ -130,6 +135,9 @@ private:
     void shown_changed();
 
     Canvas* canvas_ = nullptr;
+    bool close_asks_ = false;
+    QString other_name_;
+    QString side_name(int side) const;
     QMenu* game_menu_ = nullptr;
     QAction* repeat_ = nullptr;
     QAction* new_game_ = nullptr;

@@ -41,7 +41,10 @@ QString caption(Figure figure) {
     return {};
 }
 
-QString level_caption(Level level) { return shown_opponent_level(level == Level::expert); }
+QString level_caption(Level level) {
+    if (level == Level::people) return StatisticsWindow::tr("Against people");
+    return shown_opponent_level(level == Level::expert);
+}
 
 // A coloured dot and a caption, for the chart's legend.
 QLabel* legend_entry(const QColor& colour, const QString& text, QWidget* parent) {
@@ -91,7 +94,8 @@ StatisticsWindow::StatisticsWindow(StatisticsKeeper& keeper, QWidget* parent)
     chart_ = new PointsChart(this);
     layout->addWidget(chart_, 1);
     auto* legend = new QHBoxLayout;
-    for (Level level : levels)
+    // The chart follows the computer's levels only.
+    for (Level level : {Level::standard, Level::expert})
         legend->addWidget(legend_entry(PointsChart::level_colour(level), level_caption(level), this));
     auto* line = new QLabel(QStringLiteral("<span style=\"color:%1\"><b>\u2012 \u2012 \u2012</b></span> %2")
                                 .arg(PointsChart::winning_line_colour().name(),

@@ -48,7 +48,7 @@ private:
     static QString text_of(const LevelFigures& figures, Figure figure);
 
     StatisticsKeeper& keeper_;
-    QLabel* values_[2][figure_count] = {};
+    QLabel* values_[levels.size()][figure_count] = {};
     PointsChart* chart_ = nullptr;
     QMessageBox* question_ = nullptr;
 };

@@ -142,6 +142,10 @@ void frmtable::build_menus() {
     connect(online_item_, &QAction::triggered, this, &frmtable::online_requested);
     host_item_ = menu_network_->addAction(QString());
     connect(host_item_, &QAction::triggered, this, &frmtable::host_requested);
+    menu_network_->addSeparator();
+    leave_item_ = menu_network_->addAction(QString());
+    leave_item_->setEnabled(false);
+    connect(leave_item_, &QAction::triggered, this, &frmtable::leave_requested);
 
     menu_sounds_ = bar->addMenu(QString());
     menu_card_rustle_title_ = menu_sounds_->addMenu(QString());
@@ -183,6 +187,7 @@ void frmtable::retranslate() {
     join_item_->setText(tr("&Join a match..."));
     online_item_->setText(tr("&Play online..."));
     host_item_->setText(tr("&Host a match..."));
+    leave_item_->setText(tr("&Leave the match"));
     menu_sounds_->setTitle(tr("&Sounds"));
     menu_card_rustle_title_->setTitle(tr("&Card_rustle"));
     menu_music_->setTitle(tr("&Music"));
@@ -317,8 +322,10 @@ void frmtable::closeEvent(QCloseEvent* event) {
     // A close request is Quit. The window goes: the application's own quit
     // also closes every window first, and one that refused would keep the
     // program running.
+    // A match against a person is left only once the player says so.
     emit quit_requested();
-    event->accept();
+    if (close_asks_) event->ignore();
+    else event->accept();
 }
 
 void frmtable::keyPressEvent(QKeyEvent* event) {

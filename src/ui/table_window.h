@@ -83,6 +83,11 @@ public:
     QAction* join_item() const { return join_item_; }
     QAction* online_item() const { return online_item_; }
     QAction* host_item() const { return host_item_; }
+    // Network > Leave the match: enabled while a match against a person is on.
+    QAction* leave_item() const { return leave_item_; }
+    // While a match against a person is on, a close request only asks
+    // (quit_requested) and the window stays until the answer is yes.
+    void set_close_asks(bool asks) { close_asks_ = asks; }
 
 signals:
     void table_pressed(QPointF logical);
@@ -110,6 +115,7 @@ signals:
     void join_requested();
     void online_requested();
     void host_requested();
+    void leave_requested();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -160,6 +166,8 @@ private:
     QAction* join_item_ = nullptr;
     QAction* online_item_ = nullptr;
     QAction* host_item_ = nullptr;
+    QAction* leave_item_ = nullptr;
+    bool close_asks_ = false;
     QAction* engine_item_ = nullptr;
     QAction* hint_ = nullptr;
     QAction* last_hand_ = nullptr;

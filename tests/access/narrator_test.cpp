@@ -89,3 +89,47 @@ TEST(TableNarrator, TellsWhoseTurnAndEachHandsOwnPoints) {
 
 }  // namespace
 }  // namespace velvaro
+
+namespace velvaro {
+namespace {
+
+// Online the other player is named where the computer is for the offline
+// game; given no name again, the computer's own lines come back unchanged.
+TEST(TableNarrator, NamesTheOtherPlayerOnline) {
+    const auto round_told = [](const QString& other) {
+        Told t;
+        t.narrator.set_other_name(other);
+        t.narrator.show(deal_with_trump(37, Who::other));
+        t.turn();
+        t.narrator.show(Played{Who::other, 20});
+        t.turn();
+        t.narrator.show(Played{Who::you, 13});
+        t.narrator.show(HandWon{1, Who::other, {0, 14}});
+        t.turn();
+        t.narrator.show(Drawn{Who::other, 0});
+        t.turn();
+        t.narrator.show(Played{Who::you, 1});
+        t.turn();
+        t.narrator.show(RoundEnd{1, {50, 70}, Outcome::other, {0, 1}});
+        t.turn();
+        t.said << t.narrator.last_hand_line() << t.narrator.last_hand_caption();
+        return t.said.join(QLatin1Char('\n')).toStdString();
+    };
+    const auto lines = [](const QStringList& l) { return l.join(QLatin1Char('\n')).toStdString(); };
+    EXPECT_EQ(round_told(QStringLiteral("Bob")),
+              lines({"Trump: Seven of Swords. Bob leads.", "Bob plays King of Cups.",
+                           "You play Three of Cups. Bob takes the hand, 14 points.", "Bob draws a card.",
+                           "You play Ace of Coins. Bob's turn.", "Round over: you 50 points, Bob 70 points.",
+                           "Last hand: you played Three of Cups, Bob King of Cups; Bob took 14 points.",
+                           "Last hand: Bob took 14 points."}));
+    EXPECT_EQ(round_told(QString()),
+              lines({"Trump: Seven of Swords. The computer leads.", "Computer plays King of Cups.",
+                           "You play Three of Cups. Computer takes the hand, 14 points.", "Computer draws a card.",
+                           "You play Ace of Coins. Computer's turn.",
+                           "Round over: you 50 points, computer 70 points.",
+                           "Last hand: you played Three of Cups, the computer King of Cups; the computer took 14 points.",
+                           "Last hand: the computer took 14 points."}));
+}
+
+}  // namespace
+}  // namespace velvaro

@@ -1,19 +1,16 @@
 // What goes wrong before a seat is taken is said in a sentence a person
 // understands, and the seat closes: a wrong address, nobody answering, a
 // wrong code, a match that has both its players, a server of another version.
-#include <QSignalSpy>
-#include <QTcpServer>
-#include <QtWebSockets/QWebSocket>
-#include <QtWebSockets/QWebSocketServer>
 #include <gtest/gtest.h>
 
-#include "net/remote_seat.h"
+#include "net/loopback_servers.h"
 #include "server/embedded_server.h"
 
 namespace velvaro {
 namespace {
 
-constexpr int kWaitMs = 30'000;  // a bound: each wait ends on a signal
+using testing::closed_port;
+using testing::kWaitMs;
 
 QUrl address(unsigned short port) { return QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(port)); }
 
@@ -24,15 +21,6 @@ QString failure(RemoteSeat& seat, const std::function<void(RemoteSeat&)>& start)
     if (!failed.wait(kWaitMs)) return {};
     EXPECT_EQ(seat.link(), RemoteSeat::Link::closed);
     return failed.at(0).at(0).toString();
-}
-
-// A port no one listens on: taken, then given back.
-unsigned short closed_port() {
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost);
-    const unsigned short port = s.serverPort();
-    s.close();
-    return port;
 }
 
 TEST(RemoteErrors, BeforeTheSeatIsTakenEachProblemIsSaidInASentence) {
@@ -63,13 +51,8 @@ TEST(RemoteErrors, AThirdPlayerFindsTheMatchFull) {
     server::EmbeddedServer server({});
     RemoteSeat ann(address(server.port()), QStringLiteral("Ann")), bob(address(server.port()), QStringLiteral("Bob")),
         cat(address(server.port()), QStringLiteral("Cat"));
-    QSignalSpy created(&ann, &RemoteSeat::created);
-    ann.create_friend();
-    ASSERT_TRUE(created.wait(kWaitMs));
-    const QString code = created.at(0).at(0).toString();
-    QSignalSpy started(&bob, &RemoteSeat::match_started);
-    bob.join(code);
-    ASSERT_TRUE(started.wait(kWaitMs));
+    const QString code = testing::started_match(ann, bob);
+    ASSERT_FALSE(code.isEmpty());
     // Once a match has started its code is forgotten, so a late friend finds none or a full one.
     const QString said = failure(cat, [&](RemoteSeat& s) { s.join(code); });
     EXPECT_TRUE(said.contains(QStringLiteral("both its players")) || said.contains(QStringLiteral("No match waits")))
@@ -77,17 +60,9 @@ TEST(RemoteErrors, AThirdPlayerFindsTheMatchFull) {
 }
 
 TEST(RemoteErrors, AServerOfAnotherVersionIsSaidToBeOne) {
-    // A server that answers every hello as one of another version would.
-    QWebSocketServer other(QStringLiteral("other"), QWebSocketServer::NonSecureMode);
-    ASSERT_TRUE(other.listen(QHostAddress::LocalHost));
-    QObject::connect(&other, &QWebSocketServer::newConnection, &other, [&other] {
-        QWebSocket* s = other.nextPendingConnection();
-        QObject::connect(s, &QWebSocket::textMessageReceived, s, [s](const QString&) {
-            s->sendTextMessage(QStringLiteral(
-                R"({"type":"error","code":"bad_protocol","message":"this server speaks protocol 2 only"})"));
-        });
-    });
-    RemoteSeat seat(address(other.serverPort()), QStringLiteral("Ann"));
+    const auto other = testing::other_version_server();
+    ASSERT_TRUE(other);
+    RemoteSeat seat(address(other->serverPort()), QStringLiteral("Ann"));
     EXPECT_TRUE(failure(seat, [](RemoteSeat& s) { s.create_friend(); }).contains(QStringLiteral("another version")));
 }
 

@@ -78,7 +78,7 @@ TEST(Documentation, TheManualPageListsTheOptionsHelpPrints) {
     in_man.removeDuplicates();
     in_help.sort();
     in_man.sort();
-    EXPECT_EQ(in_help, (QStringList{"create", "help", "join", "lang", "name", "server", "trace"}));
+    EXPECT_EQ(in_help, (QStringList{"create", "help", "join", "lang", "name", "resume", "server", "trace"}));
     EXPECT_EQ(in_man, in_help);
     EXPECT_TRUE(man.contains(QRegularExpression(QStringLiteral(R"(\\-h\b)")))) << "the short -h too";
     EXPECT_FALSE(man.contains(QStringLiteral("None."))) << "no \"OPTIONS None\" left";

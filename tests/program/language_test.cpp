@@ -43,14 +43,14 @@ QStringList menu_texts(QMainWindow& w) {
 const QStringList kEnglishTableMenus = {
     "&Options", "  &Play rate", "    Low", "    Middle", "    High", "  &Language", "    English", "    Italiano",
     "  &Opponent", "    Standard", "    Expert", "    &Engine...", "  &Hint", "  Last h&and", "  &Draw for me",
-    "&Network", "  &Join a match...", "  &Play online...", "  &Host a match...",
+    "&Network", "  &Join a match...", "  &Play online...", "  &Host a match...", "  &Leave the match",
     "&Sounds", "  &Card_rustle", "    NO", "    YES",
     "&Music", "  None", "  Velvaro", "  Chill1", "  Cool1", "  Amb_iant", "  Gd_vibes", "  Net_velvaro",
     "&Rules", "  English", "  Italiano", "&Info", "S&tatistics", "&Quit"};
 const QStringList kItalianTableMenus = {
     "&Opzioni", "  &Velocit\u00e0 di gioco", "    Bassa", "    Media", "    Alta", "  &Lingua", "    English",
     "    Italiano", "  &Avversario", "    Normale", "    Esperto", "    &Motore...", "  &Suggerimento", "  &Ultima mano", "  &Pesca per me",
-    "Re&te", "  &Entra in una partita...", "  &Gioca in rete...", "  &Ospita una partita...", "&Suoni", "  &Fruscio delle carte", "    NO", "    S\u00cc",
+    "Re&te", "  &Entra in una partita...", "  &Gioca in rete...", "  &Ospita una partita...", "  &Abbandona la partita", "&Suoni", "  &Fruscio delle carte", "    NO", "    S\u00cc",
     "&Musica", "  Nessuna", "  Velvaro", "  Chill1", "  Cool1", "  Amb_iant", "  Gd_vibes", "  Net_velvaro",
     "&Regole", "  English", "  Italiano", "&Info", "S&tatistiche", "&Esci"};
 const QStringList kEnglishScoreMenus = {"&Game", "  Repeat the last hand", "  New game", "  Continue", "Re&view", "&Quit"};

@@ -89,6 +89,41 @@ TEST(StatisticsFile, AFileFromBeforeReviewsReadsWithNoReviews) {
     EXPECT_GT(read->figures(Level::standard).rounds.played, 0);
 }
 
+// Matches against people are counted apart from the computer's levels, and
+// written only once there are some: an older file reads with none, and the
+// file of a player who never played a person keeps its bytes.
+TEST(StatisticsFile, MatchesAgainstPeopleAreKeptApartAndOlderFilesStillRead) {
+    QFile file(QStringLiteral(VELVARO_TESTS_DIR "/known_history.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto old = parse_statistics(file.readAll());
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->figures(Level::people), LevelFigures{});
+
+    const Statistics computer_only = some_history();
+    const QByteArray before = statistics_json(computer_only);
+    EXPECT_FALSE(before.contains("people"));
+
+    Statistics with_people = computer_only;
+    with_people.record_round(Level::people, {90, false, std::nullopt});
+    with_people.record_round(Level::people, {75, false, true});
+    EXPECT_EQ(with_people.figures(Level::people).matches.won, 1);
+    EXPECT_EQ(with_people.figures(Level::people).rounds.played, 2);
+    EXPECT_EQ(with_people.figures(Level::standard), computer_only.figures(Level::standard));
+    EXPECT_EQ(with_people.recent(), computer_only.recent()) << "the chart follows the computer's levels";
+
+    const QByteArray after = statistics_json(with_people);
+    EXPECT_TRUE(after.contains("\"people\""));
+    const auto read = parse_statistics(after);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, with_people);
+    // The entries that were there before keep their bytes.
+    QByteArray without = after;
+    const qsizetype from = without.indexOf("        \"people\"");
+    const qsizetype to = without.indexOf("        \"standard\"");
+    ASSERT_GT(to, from);
+    EXPECT_EQ(without.remove(from, to - from), before);
+}
+
 struct Keeper : ::testing::Test {
     QString path() const { return dir.filePath(QString::fromLatin1(statistics_file_name)); }
     QTemporaryDir dir;

@@ -1,0 +1,41 @@
+#pragma once
+// The seat of an online match kept on disk, so that a game killed or closed
+// in the middle of a match can take its seat back when it starts again: the
+// server, the seat's resume token and the two players' names (the referee's
+// `state` does not repeat them). The token is a secret that takes the seat:
+// it lives in a file of its own, never in velvaro.ini, written whole and
+// readable by its owner alone.
+#include <QString>
+#include <QUrl>
+#include <optional>
+#include <string>
+
+namespace velvaro {
+
+struct SavedSeat {
+    QUrl server;
+    std::string token;
+    std::string you, other;
+    bool operator==(const SavedSeat&) const = default;
+};
+
+// The file's bytes, and back; anything else (a damaged file, a token that
+// is not the referee's hex) reads as no seat.
+QByteArray saved_seat_json(const SavedSeat& seat);
+std::optional<SavedSeat> parse_saved_seat(const QByteArray& bytes);
+
+class SavedSeatFile {
+public:
+    explicit SavedSeatFile(QString path) : path_(std::move(path)) {}
+
+    std::optional<SavedSeat> load() const;
+    // Replaces the file whole, mode 0600; the reason when it could not.
+    std::optional<std::string> save(const SavedSeat& seat) const;
+    void forget() const;
+    const QString& path() const { return path_; }
+
+private:
+    QString path_;
+};
+
+}  // namespace velvaro

@@ -1,0 +1,56 @@
+// The seat kept to resume an online match: read back as written, owner-only
+// from its first byte, replaced whole, and anything damaged reads as no seat.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "net/saved_seat.h"
+
+namespace velvaro {
+namespace {
+
+SavedSeat some_seat() {
+    return SavedSeat{QUrl(QStringLiteral("ws://127.0.0.1:8473/ws")), "3f0c9ae1d2b4", "Ann", "Bob"};
+}
+
+TEST(SavedSeat, IsReadBackAsWrittenAndKeptToItsOwner) {
+    QTemporaryDir dir;
+    const SavedSeatFile file(QDir(dir.path()).filePath(QStringLiteral("online-seat.json")));
+    EXPECT_FALSE(file.load()) << "no file: no seat";
+    ::umask(022);
+    ASSERT_FALSE(file.save(some_seat()));
+    EXPECT_EQ(file.load(), some_seat());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(file.path()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    SavedSeat next = some_seat();
+    next.token = "ffff0000";
+    ASSERT_FALSE(file.save(next));
+    EXPECT_EQ(file.load(), next);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"online-seat.json"}) << "no temporary file left";
+    file.forget();
+    EXPECT_FALSE(file.load());
+}
+
+TEST(SavedSeat, AnythingButWhatTheGameWritesIsNoSeat) {
+    const QByteArray good = saved_seat_json(some_seat());
+    ASSERT_TRUE(parse_saved_seat(good));
+    auto with = [&](const char* from, const char* to) { return QByteArray(good).replace(from, to); };
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"empty", ""},
+        {"not JSON", "seat"},
+        {"cut short", good.left(good.size() / 2)},
+        {"a token that is not hex", with("3f0c9ae1d2b4", "3f0c; rm -rf")},
+        {"an empty token", with("3f0c9ae1d2b4", "")},
+        {"not a WebSocket address", with("ws://", "http://")},
+        {"a name missing", with("\"other\"", "\"another\"")},
+        {"far too long", good + QByteArray(5000, ' ')},
+    };
+    for (const auto& [what, bytes] : cases) EXPECT_FALSE(parse_saved_seat(bytes)) << what;
+}
+
+}  // namespace
+}  // namespace velvaro
