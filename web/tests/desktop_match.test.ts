@@ -1,0 +1,145 @@
+// A desktop game and a browser play a whole match against each other
+// through one velvaro-server. The browser opens a friend's match and plays
+// it by keys; the desktop game joins with the code on its command line,
+// without a display (Qt's offscreen platform), its try-out bot at the table
+// for the whole match and at the score screen between rounds. What the
+// browser was sent and the desktop's trace must agree card for card.
+import assert from 'node:assert/strict';
+import { type ChildProcess, spawn } from 'node:child_process';
+import { chmodSync, copyFileSync, existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { describe, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { nextWait, openBrowser, useServer } from './harness';
+
+const gamePath = process.env.VELVARO_GAME ?? resolve(dirname(fileURLToPath(import.meta.url)), '..', '..', 'build', 'velvaro');
+
+type Json = Record<string, unknown>;
+
+// The events both sides know, from the browser's place.
+function browserEvents(messages: Json[]): string[] {
+  const out: string[] = [];
+  for (const m of messages) {
+    const p = m.points as { you: number; other: number } | undefined;
+    if (m.type === 'deal') out.push(`deal ${m.round} trump ${m.trump} ${m.leader}`);
+    else if (m.type === 'play') out.push(`play ${m.by} ${m.card}`);
+    else if (m.type === 'hand_won') out.push(`hand_won ${m.hand} ${m.winner} ${p?.you}-${p?.other}`);
+    else if (m.type === 'round_end') out.push(`round_end ${p?.you}-${p?.other}`);
+  }
+  return out;
+}
+
+// The same from the desktop's trace, turned round: its human is the
+// browser's other side, and its points are (human, computer).
+function desktopEvents(trace: Json[]): string[] {
+  const side = (s: unknown) => (s === 'human' ? 'other' : 'you');
+  const out: string[] = [];
+  for (const e of trace) {
+    const p = e.points as [number, number] | undefined;
+    if (e.event === 'deal') out.push(`deal ${e.round} trump ${e.trump} ${side(e.opener)}`);
+    else if (e.event === 'play') out.push(`play ${side(e.side)} ${e.card}`);
+    else if (e.event === 'hand_won') out.push(`hand_won ${e.hand} ${side(e.winner)} ${p?.[1]}-${p?.[0]}`);
+    else if (e.event === 'round_end') out.push(`round_end ${p?.[1]}-${p?.[0]}`);
+  }
+  return out;
+}
+
+// The desktop game in a folder of its own (it keeps its files beside
+// itself), writing its trace to stdout; resolves once the trace says the
+// match is over.
+function startDesktop(url: string, code: string, dir: string) {
+  const game = join(dir, 'velvaro');
+  copyFileSync(gamePath, game);
+  chmodSync(game, 0o755);
+  const child: ChildProcess = spawn(
+    game,
+    ['--lang', 'en', '--server', url, '--join', code, '--name', 'Desk', '--trace', '/dev/stdout'],
+    {
+      cwd: dir,
+      env: { ...process.env, QT_QPA_PLATFORM: 'offscreen', VELVARO_AUTOPLAY: '1000' },
+      stdio: ['ignore', 'pipe', 'pipe'],
+    },
+  );
+  const trace: Json[] = [];
+  const errors: string[] = [];
+  child.stderr?.setEncoding('utf8');
+  child.stderr?.on('data', (chunk: string) => errors.push(chunk));
+  const over = new Promise<void>((ok, fail) => {
+    let pending = '';
+    child.stdout?.setEncoding('utf8');
+    child.stdout?.on('data', (chunk: string) => {
+      pending += chunk;
+      const lines = pending.split('\n');
+      pending = lines.pop() ?? '';
+      for (const line of lines) {
+        if (!line.startsWith('{')) continue;
+        const e = JSON.parse(line) as Json;
+        trace.push(e);
+        if (e.event === 'round_result' && e.match_over === true) ok();
+      }
+    });
+    child.on('exit', (status) => fail(new Error(`the desktop game ended (${status}): ${errors.join('')}`)));
+  });
+  over.catch(() => undefined);
+  return {
+    trace,
+    over,
+    stop: async () => {
+      if (child.exitCode === null && child.signalCode === null) {
+        const gone = new Promise((r) => child.once('exit', r));
+        child.kill('SIGTERM');
+        await gone;
+      }
+    },
+  };
+}
+
+describe('a desktop game against a browser', { timeout: 240000, skip: !existsSync(gamePath) && 'the desktop game is not built' }, () => {
+  const served = useServer();
+
+  test('play a whole match through one server, card for card the same', async () => {
+    const server = served();
+    const browser = await openBrowser(1280, 800);
+    const { page } = browser;
+    const received: Json[] = [];
+    page.on('websocket', (ws) =>
+      ws.on('framereceived', (f) => received.push(JSON.parse(String(f.payload)) as Json)),
+    );
+    const dir = mkdtempSync(join(tmpdir(), 'velvaro-desktop-'));
+    let desktop: ReturnType<typeof startDesktop> | undefined;
+    try {
+      await page.goto(server.url);
+      await page.waitForSelector('body[data-ready="true"] #start');
+      await page.fill('#name', 'Web');
+      await page.click('#open-friend');
+      const code = ((await page.textContent('#friend-code')) ?? '').trim();
+      desktop = startDesktop(`ws://127.0.0.1:${server.port}/ws`, code, dir);
+
+      let turns = 0;
+      for (;;) {
+        const w = await Promise.race([nextWait(page, turns), desktop.over.then(() => nextWait(page, turns))]);
+        if (w.await === 'score') {
+          if (await page.locator('#new-game').count()) break;
+          await page.keyboard.press('c');
+          await page.waitForFunction(() => document.body.dataset.await !== 'score', undefined, { timeout: 60000 });
+          continue;
+        }
+        turns = w.turns;
+        await page.keyboard.press('1');
+      }
+      await desktop.over;
+
+      const start = received.find((m) => m.type === 'match_start');
+      assert.equal(start?.other, 'Desk');
+      const fromBrowser = browserEvents(received);
+      const fromDesktop = desktopEvents(desktop.trace);
+      assert.ok(fromBrowser.filter((e) => e.startsWith('round_end')).length >= 2, 'two rounds at least');
+      assert.deepEqual(fromDesktop, fromBrowser);
+    } finally {
+      await desktop?.stop();
+      await browser.close();
+      rmSync(dir, { recursive: true, force: true });
+    }
+  });
+});
