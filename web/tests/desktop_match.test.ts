@@ -6,7 +6,7 @@
 // browser was sent and the desktop's trace must agree card for card.
 import assert from 'node:assert/strict';
 import { type ChildProcess, spawn } from 'node:child_process';
-import { chmodSync, copyFileSync, existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { type FSWatcher, chmodSync, copyFileSync, existsSync, mkdtempSync, readFileSync, rmSync, watch, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { describe, test } from 'node:test';
@@ -46,46 +46,44 @@ function desktopEvents(trace: Json[]): string[] {
 }
 
 // The desktop game in a folder of its own (it keeps its files beside
-// itself), writing its trace to stdout; resolves once the trace says the
-// match is over.
+// itself); resolves once its trace says the match is over. The trace is
+// read again each time the file changes.
 function startDesktop(url: string, code: string, dir: string) {
   const game = join(dir, 'velvaro');
+  const tracePath = join(dir, 'desk.jsonl');
   copyFileSync(gamePath, game);
   chmodSync(game, 0o755);
+  writeFileSync(tracePath, '');
   const child: ChildProcess = spawn(
     game,
-    ['--lang', 'en', '--server', url, '--join', code, '--name', 'Desk', '--trace', '/dev/stdout'],
+    ['--lang', 'en', '--server', url, '--join', code, '--name', 'Desk', '--trace', tracePath],
     {
       cwd: dir,
       env: { ...process.env, QT_QPA_PLATFORM: 'offscreen', VELVARO_AUTOPLAY: '1000' },
-      stdio: ['ignore', 'pipe', 'pipe'],
+      stdio: ['ignore', 'ignore', 'pipe'],
     },
   );
-  const trace: Json[] = [];
+  let trace: Json[] = [];
   const errors: string[] = [];
   child.stderr?.setEncoding('utf8');
   child.stderr?.on('data', (chunk: string) => errors.push(chunk));
+  let watcher: FSWatcher | undefined;
   const over = new Promise<void>((ok, fail) => {
-    let pending = '';
-    child.stdout?.setEncoding('utf8');
-    child.stdout?.on('data', (chunk: string) => {
-      pending += chunk;
-      const lines = pending.split('\n');
-      pending = lines.pop() ?? '';
-      for (const line of lines) {
-        if (!line.startsWith('{')) continue;
-        const e = JSON.parse(line) as Json;
-        trace.push(e);
-        if (e.event === 'round_result' && e.match_over === true) ok();
-      }
-    });
+    const read = () => {
+      const lines = readFileSync(tracePath, 'utf8').split('\n').filter((l) => l.endsWith('}'));
+      trace = lines.map((l) => JSON.parse(l) as Json);
+      if (trace.some((e) => e.event === 'round_result' && e.match_over === true)) ok();
+    };
+    watcher = watch(tracePath, read);
+    read();
     child.on('exit', (status) => fail(new Error(`the desktop game ended (${status}): ${errors.join('')}`)));
   });
   over.catch(() => undefined);
   return {
-    trace,
+    trace: () => trace,
     over,
     stop: async () => {
+      watcher?.close();
       if (child.exitCode === null && child.signalCode === null) {
         const gone = new Promise((r) => child.once('exit', r));
         child.kill('SIGTERM');
@@ -118,7 +116,7 @@ describe('a desktop game against a browser', { timeout: 240000, skip: !existsSyn
 
       let turns = 0;
       for (;;) {
-        const w = await Promise.race([nextWait(page, turns), desktop.over.then(() => nextWait(page, turns))]);
+        const w = await nextWait(page, turns, 120000);
         if (w.await === 'score') {
           if (await page.locator('#new-game').count()) break;
           await page.keyboard.press('c');
@@ -133,7 +131,7 @@ describe('a desktop game against a browser', { timeout: 240000, skip: !existsSyn
       const start = received.find((m) => m.type === 'match_start');
       assert.equal(start?.other, 'Desk');
       const fromBrowser = browserEvents(received);
-      const fromDesktop = desktopEvents(desktop.trace);
+      const fromDesktop = desktopEvents(desktop.trace());
       assert.ok(fromBrowser.filter((e) => e.startsWith('round_end')).length >= 2, 'two rounds at least');
       assert.deepEqual(fromDesktop, fromBrowser);
     } finally {

@@ -138,14 +138,14 @@ export async function axeProblems(page: Page): Promise<string[]> {
 
 // Waits until the table asks the player for a card (a turn not yet answered)
 // or a screen other than the table comes up; says which.
-export async function nextWait(page: Page, turnsSeen: number): Promise<{ await: string; turns: number }> {
+export async function nextWait(page: Page, turnsSeen: number, timeout = 30000): Promise<{ await: string; turns: number }> {
   await page.waitForFunction(
     (seen) => {
       const d = document.body.dataset;
       return (d.await === 'play' && Number(d.turns) > seen) || d.await === 'score';
     },
     turnsSeen,
-    { timeout: 30000 },
+    { timeout },
   );
   return page.evaluate(() => ({ await: document.body.dataset.await ?? '', turns: Number(document.body.dataset.turns) }));
 }
