@@ -5,7 +5,7 @@
 // every message the page was sent as JSON Lines.
 //   node --import tsx tests/browser_seat.ts URL OUT_DIR
 import { writeFileSync } from 'node:fs';
-import { nextWait, openBrowser } from './harness';
+import { openBrowser, playOutByKeys } from './harness';
 
 const [url, out] = process.argv.slice(2);
 const browser = await openBrowser(1280, 800);
@@ -18,19 +18,9 @@ try {
   await page.fill('#name', 'Web');
   await page.click('#open-friend');
   console.log(((await page.textContent('#friend-code')) ?? '').trim());
-  let turns = 0;
-  for (;;) {
-    const w = await nextWait(page, turns, 120000);
-    if (w.await === 'score') {
-      if (await page.locator('#new-game').count()) break;
-      await page.keyboard.press('c');
-      await page.waitForFunction(() => document.body.dataset.await !== 'score', undefined, { timeout: 120000 });
-      continue;
-    }
-    turns = w.turns;
+  await playOutByKeys(page, async (turns) => {
     if (turns === 6) await page.screenshot({ path: `${out}/web-vs-desktop-browser.png` });
-    await page.keyboard.press('1');
-  }
+  });
   await page.screenshot({ path: `${out}/web-vs-desktop-browser-score.png` });
 } finally {
   writeFileSync(`${out}/browser.jsonl`, received.map((m) => `${m}\n`).join(''));

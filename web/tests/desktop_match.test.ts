@@ -11,7 +11,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { nextWait, openBrowser, useServer } from './harness';
+import { openBrowser, playOutByKeys, useServer } from './harness';
 
 const gamePath = process.env.VELVARO_GAME ?? resolve(dirname(fileURLToPath(import.meta.url)), '..', '..', 'build', 'velvaro');
 
@@ -114,18 +114,7 @@ describe('a desktop game against a browser', { timeout: 240000, skip: !existsSyn
       const code = ((await page.textContent('#friend-code')) ?? '').trim();
       desktop = startDesktop(`ws://127.0.0.1:${server.port}/ws`, code, dir);
 
-      let turns = 0;
-      for (;;) {
-        const w = await nextWait(page, turns, 120000);
-        if (w.await === 'score') {
-          if (await page.locator('#new-game').count()) break;
-          await page.keyboard.press('c');
-          await page.waitForFunction(() => document.body.dataset.await !== 'score', undefined, { timeout: 60000 });
-          continue;
-        }
-        turns = w.turns;
-        await page.keyboard.press('1');
-      }
+      await playOutByKeys(page);
       await desktop.over;
 
       const start = received.find((m) => m.type === 'match_start');
