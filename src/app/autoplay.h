@@ -31,8 +31,14 @@ public:
     // The game to play in; before any round starts.
     void attach(Game& game);
     Pacer& pacer() { return pacer_; }
+    // Cards are left for the bot to play.
+    bool still_playing() const { return cards_ > 0; }
 
     void deal(int round, const Deck& deck, Side opener) override;
+    // A round dealt by a server: only the player's side is known.
+    void seat_deal(int round, std::array<int, 3> hand, int trump, Side opener) override {
+        if (bot_) bot_->seat_deal(round, hand, trump, opener);
+    }
     void wait(WaitFor what) override;
 
 private:

@@ -13,6 +13,7 @@
 #include "app/command_line.h"
 #include "app/menu_script.h"
 #include "app/autoplay.h"
+#include "app/autoplay_scores.h"
 #include "app/program.h"
 #include "ui/table_view.h"
 
@@ -96,7 +97,10 @@ int main(int argc, char** argv) {
         config.observer = &autoplay;
     }
     velvaro::Program program(config);
-    if (autoplay_cards > 0) autoplay.attach(program.game());
+    if (autoplay_cards > 0) {
+        autoplay.attach(program.game());
+        velvaro::continue_after_scores(program, autoplay);
+    }
 
     FirstPaintReport report;
     if (!qEnvironmentVariableIsEmpty("VELVARO_REPORT_SHOWN")) program.window().view().installEventFilter(&report);

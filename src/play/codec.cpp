@@ -183,6 +183,7 @@ FromSeat read_from_seat(const Json& o, const std::string& type) {
     if (type == "next") return Next{};
     if (type == "leave") return Leave{};
     if (type == "ping") return Ping{};
+    if (type == "hint") return AskHint{};
     unknown(type);
 }
 
@@ -256,6 +257,7 @@ ToSeat read_to_seat(const Json& o, const std::string& type) {
         return m;
     }
     if (type == "pong") return Pong{};
+    if (type == "hint") return Hint{number_field(o, "card", 1, kCards)};
     unknown(type);
 }
 
@@ -272,13 +274,14 @@ std::optional<ErrorCode> error_code_named(const std::string& name) {
 const char* type_name(const ToSeat& message) {
     static constexpr const char* names[] = {"welcome",   "created",  "match_start", "deal",      "turn",
                                             "play",      "hand_won", "draw",        "round_end", "match_end",
-                                            "state",     "other_left", "other_back", "error",    "pong"};
+                                            "state",     "other_left", "other_back", "error",    "pong",
+                                            "hint"};
     static_assert(std::size(names) == std::variant_size_v<ToSeat>);
     return names[message.index()];
 }
 
 const char* type_name(const FromSeat& message) {
-    static constexpr const char* names[] = {"hello", "create", "join", "play", "next", "leave", "ping"};
+    static constexpr const char* names[] = {"hello", "create", "join", "play", "next", "leave", "ping", "hint"};
     static_assert(std::size(names) == std::variant_size_v<FromSeat>);
     return names[message.index()];
 }
@@ -354,6 +357,7 @@ std::string encode(const ToSeat& message) {
                        o["code"] = error_code_name(m.code);
                        o["message"] = m.message;
                    },
+                   [&](const Hint& m) { o["card"] = m.card; },
                    [](const OtherLeft&) {}, [](const OtherBack&) {}, [](const Pong&) {},
                },
                message);
@@ -372,7 +376,7 @@ std::string encode(const FromSeat& message) {
                    [&](const Create& m) { o["opponent"] = m.opponent; },
                    [&](const Join& m) { o["code"] = m.code; },
                    [&](const Play& m) { o["card"] = m.card; },
-                   [](const Next&) {}, [](const Leave&) {}, [](const Ping&) {},
+                   [](const Next&) {}, [](const Leave&) {}, [](const Ping&) {}, [](const AskHint&) {},
                },
                message);
     return dump(o);

@@ -175,12 +175,19 @@ struct Error : ProtocolError {
 struct Pong {
     bool operator==(const Pong&) const = default;
 };
+// An addition to version 1, the answer to a seat's hint: the card the
+// standard computer would play from that seat's own view.
+struct Hint {
+    int card = 0;
+    bool operator==(const Hint&) const = default;
+};
 
 }  // namespace to_seat
 
 using ToSeat = std::variant<to_seat::Welcome, to_seat::Created, to_seat::MatchStart, to_seat::Deal, to_seat::Turn,
                             to_seat::Played, to_seat::HandWon, to_seat::Drawn, to_seat::RoundEnd, to_seat::MatchEnd,
-                            to_seat::State, to_seat::OtherLeft, to_seat::OtherBack, to_seat::Error, to_seat::Pong>;
+                            to_seat::State, to_seat::OtherLeft, to_seat::OtherBack, to_seat::Error, to_seat::Pong,
+                            to_seat::Hint>;
 
 // --- Seat to referee.
 namespace from_seat {
@@ -212,10 +219,16 @@ struct Leave {
 struct Ping {
     bool operator==(const Ping&) const = default;
 };
+// An addition to version 1: after a turn, asks which card the standard
+// computer would play there. A referee that does not know it answers
+// unknown_type, as for any type it does not know.
+struct AskHint {
+    bool operator==(const AskHint&) const = default;
+};
 
 }  // namespace from_seat
 
 using FromSeat = std::variant<from_seat::Hello, from_seat::Create, from_seat::Join, from_seat::Play,
-                              from_seat::Next, from_seat::Leave, from_seat::Ping>;
+                              from_seat::Next, from_seat::Leave, from_seat::Ping, from_seat::AskHint>;
 
 }  // namespace velvaro

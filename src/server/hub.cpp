@@ -7,6 +7,7 @@
 
 #include "opponent/standard_opponent.h"
 #include "play/codec.h"
+#include "server/seat_hint.h"
 #include "server/secrets.h"
 
 namespace velvaro::server {
@@ -184,6 +185,7 @@ void Hub::dispatch(Client& c, const FromSeat& message) {
                    [&](const from_seat::Create& m) { create(c, m); },
                    [&](const from_seat::Join& m) { join(c, m); },
                    [&](const from_seat::Ping&) { send(c, to_seat::Pong{}); },
+                   [&](const from_seat::AskHint&) { hint(c); },
                    [&](const auto&) { match_move(c, message); },
                },
                message);
@@ -373,6 +375,12 @@ void Hub::join(Client& c, const from_seat::Join& m) {
     log_(describe(*h) + " started");
     h->match->start(shuffle_.below(2) == 0 ? Side::human : Side::computer);
     settle(*h);
+}
+
+void Hub::hint(Client& c) {
+    const Held* h = c.match.empty() ? nullptr : held(c.match);
+    if (!h) return error(c, ErrorCode::no_match, "you are in no match: create one or join one");
+    send(c, hint_for(*h->match, c.side, shuffle_));
 }
 
 void Hub::match_move(Client& c, const FromSeat& m) {

@@ -135,6 +135,8 @@ private:
     void create(Client& c, const from_seat::Create& m);
     void join(Client& c, const from_seat::Join& m);
     void match_move(Client& c, const FromSeat& m);
+    // Answers a seat's hint from its own view; never moves the match.
+    void hint(Client& c);
     // Stores what the match logged, sends what it said, and sets its clock
     // and its computer player going.
     void settle(Held& h);

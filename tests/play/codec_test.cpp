@@ -45,13 +45,15 @@ std::vector<ToSeat> referee_messages() {
         Error{{ErrorCode::illegal_card, "you do not hold card 9"}},
         Error{{ErrorCode::bad_token, "é ünïcode \"quoted\"\n"}},
         Pong{},
+        Hint{1},
+        Hint{40},
     };
 }
 
 std::vector<FromSeat> seat_messages() {
     using namespace from_seat;
     return {Hello{1, std::nullopt, std::nullopt}, Hello{1, "Anna", "b3f1c0de"}, Hello{2, "Ünïcøde 名前", std::nullopt},
-            Create{"friend"}, Join{"KXP7QR"}, Play{1}, Play{40}, Next{}, Leave{}, Ping{}};
+            Create{"friend"}, Join{"KXP7QR"}, Play{1}, Play{40}, Next{}, Leave{}, Ping{}, AskHint{}};
 }
 
 TEST(Codec, EveryRefereeMessageComesBackAsItWentOut) {
@@ -93,9 +95,11 @@ TEST(Codec, WritesTheProtocolsFields) {
         {MatchEnd{Who::other}, R"({"type":"match_end","winner":"other"})"},
         {Error{{ErrorCode::not_your_turn, "it is not your turn to play"}},
          R"({"type":"error","code":"not_your_turn","message":"it is not your turn to play"})"},
+        {Hint{17}, R"({"type":"hint","card":17})"},
     };
     for (const auto& [message, text] : cases) EXPECT_EQ(encode(message), text);
     EXPECT_EQ(encode(FromSeat{from_seat::Play{23}}), R"({"type":"play","card":23})");
+    EXPECT_EQ(encode(FromSeat{from_seat::AskHint{}}), R"({"type":"hint"})");
     EXPECT_EQ(encode(FromSeat{from_seat::Hello{1, "Anna", std::nullopt}}), R"({"type":"hello","protocol":1,"name":"Anna"})");
 }
 
@@ -176,6 +180,9 @@ TEST(Codec, RefusesRefereeMessagesWithBadFields) {
         R"({"type":"hand_won","hand":2,"winner":"you","points":[1,2]})",
         R"({"type":"round_end","round":1,"points":{"you":1,"other":2},"result":"won","rounds_won":{"you":0,"other":0}})",
         R"({"type":"error","code":"no_such_code","message":"x"})",
+        R"({"type":"hint"})",
+        R"({"type":"hint","card":0})",
+        R"({"type":"hint","card":41})",
         R"({"type":"state","match":"m","round":1,"hand":[1,2,3],"trump":4,"deck":34,"led":0,"plays":[5],"points":{"you":0,"other":0},"rounds_won":{"you":0,"other":0},"turn":null})",
     };
     for (const auto& text : cases) {

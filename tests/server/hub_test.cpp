@@ -205,6 +205,61 @@ TEST(Hub, TheClockPlaysTheStandardChoiceForASideOutOfTime) {
     }
 }
 
+// A hint answers only the seat that asks, from its own view, at its own
+// move, and moves nothing: a match in which both seats play every hint
+// they are given runs to its end.
+TEST(Hub, AHintIsTheAskingSeatsStandardChoiceAndMovesNothing) {
+    HubHarness h;
+    const auto error_of = [&](int peer) {
+        const auto got = h.take(peer);
+        const auto* e = find<to_seat::Error>(got);
+        return e ? e->code : ErrorCode::bad_json;
+    };
+    const int lone = h.connect("Lone");
+    h.say(lone, R"({"type":"hint"})");
+    EXPECT_EQ(error_of(lone), ErrorCode::no_match) << "outside a match";
+    h.say(lone, R"({"type":"create","opponent":"friend"})");
+    h.take(lone);
+    h.say(lone, R"({"type":"hint"})");
+    EXPECT_EQ(error_of(lone), ErrorCode::no_match) << "before the friend comes";
+
+    const int a = h.connect("Ann"), b = h.connect("Bob");
+    h.pair(a, b);
+    int hints = 0;
+    bool over = false;
+    for (int step = 0; step < 2000 && !over; ++step) {
+        h.now += 1000;  // under the rate limit
+        for (const int seat : {a, b}) {
+            const int other = seat == a ? b : a;
+            const auto got = h.take(seat);
+            for (const ToSeat& m : got) {
+                if (std::holds_alternative<to_seat::MatchEnd>(m)) over = true;
+                if (std::holds_alternative<to_seat::RoundEnd>(m) && !find<to_seat::MatchEnd>(got))
+                    h.say(seat, R"({"type":"next"})");
+                const auto* turn = std::get_if<to_seat::Turn>(&m);
+                if (!turn) continue;
+                const std::size_t other_had = h.peers[other]->inbox.size();
+                h.say(other, R"({"type":"hint"})");
+                ASSERT_EQ(h.peers[other]->inbox.size(), other_had + 1);
+                EXPECT_NE(h.peers[other]->inbox.back().find("not_your_turn"), std::string::npos);
+                h.peers[other]->inbox.pop_back();
+
+                h.say(seat, R"({"type":"hint"})");
+                ASSERT_EQ(h.peers[other]->inbox.size(), other_had) << "the other seat hears nothing of a hint";
+                const auto answer = h.take(seat);
+                ASSERT_EQ(answer.size(), 1U);
+                const auto* hint = std::get_if<to_seat::Hint>(&answer[0]);
+                ASSERT_NE(hint, nullptr);
+                ASSERT_TRUE(turn->legal.contains(hint->card)) << "card " << hint->card;
+                ++hints;
+                h.say(seat, R"({"type":"play","card":)" + std::to_string(hint->card) + "}");
+            }
+        }
+    }
+    EXPECT_TRUE(over);
+    EXPECT_GE(hints, 80) << "two rounds at least, every move hinted";
+}
+
 TEST(Hub, ASeatThatComesBackWithItsTokenGetsStateAndPlaysOn) {
     HubHarness h;
     const int a = h.connect("Ann"), b = h.connect("Bob");

@@ -44,8 +44,9 @@ const webItalian: Record<string, string> = {
   'Deck, empty': 'Mazzo, vuoto',
   'Table': 'Tavolo',
   'Cards played': 'Carte giocate',
-  'Keys: 1, 2, 3 play a card; Left and Right move between your cards; L says the last hand.':
-    "Tasti: 1, 2, 3 giocano una carta; Sinistra e Destra passano da una carta all'altra; L dice l'ultima mano.",
+  'Keys: 1, 2, 3 play a card; Left and Right move between your cards; L says the last hand; H gives a hint.':
+    "Tasti: 1, 2, 3 giocano una carta; Sinistra e Destra passano da una carta all'altra; L dice l'ultima mano; H dà un consiglio.",
+  'Hint: play %1.': 'Consiglio: gioca %1.',
   'The server says: %1': 'Il server dice: %1',
   'No match waits with that code.': 'Nessuna partita aspetta con quel codice.',
   'That match has both its players.': 'Quella partita ha già i suoi due giocatori.',

@@ -225,6 +225,8 @@ function receive(m: ToSeat): void {
     return;
   }
   if (m.type === 'pong') return;
+  // The answer to H, shown at once: it belongs to the move being waited for.
+  if (m.type === 'hint') return showHint(Number(m.card));
   queue.push(m);
   if (!busy) void pump();
 }
@@ -380,6 +382,23 @@ async function handle(m: ToSeat): Promise<void> {
 
 // ---- keys: the desktop's ----
 
+// H asks the server for the standard computer's choice in the player's
+// place; the answer puts the focus on that card, so Return plays it.
+function askHint(): void {
+  if (screen !== 'table' || busy || game.turn !== 'you') return;
+  connection.send({ type: 'hint' });
+}
+
+function showHint(card: number): void {
+  const slot = game.hand.indexOf(card);
+  if (screen !== 'table' || game.turn !== 'you' || slot < 0) return;
+  table.markHint(slot);
+  table.slots[slot].focus();
+  const text = say.hint(card);
+  table.status.textContent = text;
+  live.textContent = text;
+}
+
 function lastHand(): void {
   const l = game.last;
   const text = l ? say.lastHand(other, l.you, l.other, l.winner === 'you', l.points) : say.noLastHand();
@@ -406,6 +425,8 @@ document.addEventListener('keydown', (e) => {
       shown[next].focus();
     } else if (e.key === 'l' || e.key === 'L') {
       lastHand();
+    } else if (e.key === 'h' || e.key === 'H') {
+      askHint();
     } else if (e.key === ' ' && target.classList.contains('card-button')) {
       // Space never plays a card, as on the desktop.
       e.preventDefault();

@@ -27,6 +27,7 @@ export const say = {
     o.computer
       ? tr(n, 'Round over: you %1 points, computer %2 points.', you, other)
       : tw('Round over: you %1 points, %2 %3 points.', you, o.name, other),
+  hint: (card: number) => tw('Hint: play %1.', cardName(card)),
   noLastHand: () => tr(n, 'No hand has been taken yet.'),
   lastHand: (o: Other, you: number, other: number, youTook: boolean, points: number) => {
     if (o.computer) {

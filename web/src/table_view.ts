@@ -93,12 +93,22 @@ export class TableView {
       b.dataset.card = String(card);
       b.setAttribute('aria-label', cardName(card));
       const playable = myTurn && g.legal.includes(card);
+      // A hint holds for the move it was given for.
+      if (!playable || b.dataset.card !== b.dataset.hinted) delete b.dataset.hinted;
       // Kept focusable while it is not the player's turn: the focus stays put.
       b.setAttribute('aria-disabled', playable ? 'false' : 'true');
       const img = b.querySelector('img');
       if (img && img.getAttribute('src') !== faceUrl(card)) img.src = faceUrl(card);
     });
-    this.keys.textContent = tw('Keys: 1, 2, 3 play a card; Left and Right move between your cards; L says the last hand.');
+    this.keys.textContent = tw('Keys: 1, 2, 3 play a card; Left and Right move between your cards; L says the last hand; H gives a hint.');
+  }
+
+  // The hinted card stands out until it is played or the move passes.
+  markHint(slot: number): void {
+    this.slots.forEach((b, i) => {
+      if (i === slot) b.dataset.hinted = b.dataset.card;
+      else delete b.dataset.hinted;
+    });
   }
 
   // The time left for the player's move, or nothing when it is not theirs.

@@ -42,6 +42,7 @@ describe('a match against the standard computer, by keyboard', { timeout: 240000
         let turns = 0;
         let rounds = 0;
         let checkedTable = false;
+        let checkedHint = false;
         for (;;) {
           const w = await nextWait(page, turns);
           if (w.await === 'score') {
@@ -84,6 +85,33 @@ describe('a match against the standard computer, by keyboard', { timeout: 240000
             assert.deepEqual(await axeProblems(page), [], 'axe on the table waiting for the player');
             await shot('table');
           }
+          if (!checkedHint && turns >= 2) {
+            // A hand has been taken: L says it. H puts the focus on the
+            // standard computer's choice, and Return plays it.
+            checkedHint = true;
+            await page.keyboard.press('l');
+            assert.match(
+              (await page.textContent('#live')) ?? '',
+              /^Last hand: you played [A-Za-z ]+, the computer [A-Za-z ]+; (you|the computer) took \d+ points\.$/,
+            );
+            await page.keyboard.press('h');
+            await page.waitForFunction(() => /^Hint: play /.test(document.getElementById('live')?.textContent ?? ''));
+            const hinted = ((await page.textContent('#live')) ?? '').replace(/^Hint: play (.+)\.$/, '$1');
+            assert.match(hinted, cardName);
+            assert.deepEqual(
+              await page.evaluate(() => {
+                const b = document.activeElement as HTMLElement;
+                return [b.getAttribute('aria-label'), b.dataset.hinted === b.dataset.card];
+              }),
+              [hinted, true],
+            );
+            await page.keyboard.press('Enter');
+            await page.waitForFunction(
+              (card) => (window as unknown as { __live: string[] }).__live.some((t) => t.includes(`You play ${card}.`)),
+              hinted,
+            );
+            continue;
+          }
           await page.keyboard.press('1');
         }
 
@@ -94,6 +122,7 @@ describe('a match against the standard computer, by keyboard', { timeout: 240000
         assert.match(live, /(You take|Computer takes) the hand, \d+ points\./);
         assert.match(live, /You draw [A-Za-z ]+\./);
         assert.match(live, /Computer draws a card\./);
+        assert.ok(checkedHint, 'the hint was asked for and played');
         assert.ok(rounds >= 2 && rounds <= 3, `a match is two or three rounds, not ${rounds}`);
         assert.match((await page.textContent('#winner')) ?? '', /^The Winner (are You|is the Computer)$/);
         assert.equal(await page.evaluate(() => localStorage.getItem('velvaro.name')), 'Ann');

@@ -138,16 +138,35 @@ export async function axeProblems(page: Page): Promise<string[]> {
 
 // Waits until the table asks the player for a card (a turn not yet answered)
 // or a screen other than the table comes up; says which.
-export async function nextWait(page: Page, turnsSeen: number): Promise<{ await: string; turns: number }> {
+export async function nextWait(page: Page, turnsSeen: number, timeout = 30000): Promise<{ await: string; turns: number }> {
   await page.waitForFunction(
     (seen) => {
       const d = document.body.dataset;
       return (d.await === 'play' && Number(d.turns) > seen) || d.await === 'score';
     },
     turnsSeen,
-    { timeout: 30000 },
+    { timeout },
   );
   return page.evaluate(() => ({ await: document.body.dataset.await ?? '', turns: Number(document.body.dataset.turns) }));
+}
+
+// Plays the page's side of a match to its end by keys: 1 at each turn, C
+// on the score screen between rounds, until the match's score screen.
+// onTurn sees each turn first. The other side may be slow (a person's pace).
+export async function playOutByKeys(page: Page, onTurn?: (turns: number) => Promise<void>, timeout = 120000): Promise<void> {
+  let turns = 0;
+  for (;;) {
+    const w = await nextWait(page, turns, timeout);
+    if (w.await === 'score') {
+      if (await page.locator('#new-game').count()) return;
+      await page.keyboard.press('c');
+      await page.waitForFunction(() => document.body.dataset.await !== 'score', undefined, { timeout });
+      continue;
+    }
+    turns = w.turns;
+    await onTurn?.(turns);
+    await page.keyboard.press('1');
+  }
 }
 
 // A seat played by the test itself: the first legal card, next after each round.
