@@ -101,6 +101,9 @@ void NetworkDialog::show_problem(const QString& sentence) {
     waiting_ = false;
     status_->setText(sentence);
     status_->show();
+    // The sentence takes the focus, so that a screen reader says it at once;
+    // Tab goes back to the fields to mend what it names.
+    status_->setFocus();
     adjustSize();
     buttons_->button(QDialogButtonBox::Ok)->setEnabled(true);
 }

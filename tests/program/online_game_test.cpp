@@ -6,6 +6,7 @@
 // velvaro.ini).
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <sys/stat.h>
 
@@ -72,6 +73,9 @@ TEST(OnlineGame, EachProblemOfTheNetworkWindowsIsSaidAndTheFormOfferedAgain) {
         const QString said = dialog->status_text();
         EXPECT_TRUE(std::any_of(c.says.begin(), c.says.end(), [&](const QString& w) { return said.contains(w); }))
             << said.toStdString();
+        // The sentence has the focus, so a screen reader says it.
+        const auto* focused = qobject_cast<const QLabel*>(dialog->focusWidget());
+        EXPECT_TRUE(focused && focused->text() == said);
         // Back where it was: the computer's table, the form still open to try again.
         EXPECT_FALSE(s.program->online());
         EXPECT_FALSE(s.program->game().online());
