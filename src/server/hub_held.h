@@ -1,0 +1,42 @@
+#pragma once
+// The hub's own records of a connection and of a match it holds, shared by
+// the files that make up the hub (connections, seats, the store, the clock).
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "server/hub.h"
+
+namespace velvaro::server {
+
+struct Hub::Client {
+    std::uint64_t id = 0;
+    Peer* peer = nullptr;
+    std::string address;
+    std::int64_t opened = 0;
+    bool said_hello = false;
+    std::string name = "Player";
+    std::string token_digest;
+    // Token bucket of the rate limit.
+    double bucket = 0;
+    std::int64_t filled_at = 0;
+    int refused = 0;
+    // The seat it holds, if any.
+    std::string match;
+    Side side = Side::human;
+};
+
+struct Hub::Held {
+    std::unique_ptr<ServerMatch> match;
+    std::array<std::uint64_t, 2> client{};           // 0: nobody connected there
+    std::array<std::int64_t, 2> away_since{-1, -1};  // -1: here (or a computer)
+    std::int64_t deadline = -1;                      // the awaited side's move clock
+    std::shared_ptr<Opponent> computer;
+    bool thinking = false;
+    // The plays made in the round of the computer's last view: fewer in a
+    // view means a new round, which the player is told of.
+    int plays_seen = 0;
+};
+
+}  // namespace velvaro::server
