@@ -293,7 +293,9 @@ void Program::show_table() {
 }
 
 Program::~Program() {
-    // A round still waiting unwinds before anything it uses goes.
+    // A round still waiting unwinds before anything it uses goes, and
+    // nothing waiting for it to stop starts another.
+    quitting_ = true;
     game_->abort();
     for (int turn = 0; turn < 10 && game_->round_running(); ++turn) QCoreApplication::processEvents();
 }

@@ -83,6 +83,8 @@ void Program::network_chosen(const NetworkDialog::Choice& choice) {
 }
 
 void Program::after_round_stops(std::function<void()> then) {
+    // A game that is closing starts nothing more.
+    if (quitting_) return;
     if (!game_->round_running()) {
         then();
         return;

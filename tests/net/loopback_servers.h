@@ -30,6 +30,9 @@ inline std::unique_ptr<QWebSocketServer> other_version_server() {
     QWebSocketServer* s = other.get();
     QObject::connect(s, &QWebSocketServer::newConnection, s, [s] {
         QWebSocket* socket = s->nextPendingConnection();
+        // Ours to free: gone with the server, or when its client closes.
+        socket->setParent(s);
+        QObject::connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
         QObject::connect(socket, &QWebSocket::textMessageReceived, socket, [socket](const QString&) {
             socket->sendTextMessage(QStringLiteral(
                 R"({"type":"error","code":"bad_protocol","message":"this server speaks protocol 2 only"})"));
