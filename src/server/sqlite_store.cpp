@@ -40,7 +40,7 @@ std::filesystem::path SqliteStore::default_path() {
     return base / "velvaro" / "server.db";
 }
 
-SqliteStore::SqliteStore(const std::string& path) {
+SqliteStore::SqliteStore(const std::string& path, std::chrono::milliseconds copy_gap) {
     if (path != ":memory:") {
         const auto folder = std::filesystem::path(path).parent_path();
         if (!folder.empty()) std::filesystem::create_directories(folder);
@@ -49,6 +49,18 @@ SqliteStore::SqliteStore(const std::string& path) {
     sqlite3_busy_timeout(db_, 5000);
     exec("PRAGMA journal_mode=WAL");
     exec("PRAGMA synchronous=NORMAL");
+    if (path != ":memory:") {
+        // The log is copied back into the file on a thread of its own: a
+        // hook of our own replaces SQLite's copy at commit time.
+        checkpointer_ = std::make_unique<WalCheckpointer>(path, copy_gap);
+        sqlite3_wal_hook(
+            db_,
+            [](void* checkpointer, sqlite3*, const char*, int) {
+                static_cast<WalCheckpointer*>(checkpointer)->written();
+                return SQLITE_OK;
+            },
+            checkpointer_.get());
+    }
     exec("CREATE TABLE IF NOT EXISTS matches(id TEXT PRIMARY KEY, code TEXT NOT NULL, opponent TEXT NOT NULL,"
          " name0 TEXT NOT NULL, name1 TEXT NOT NULL, token0 TEXT NOT NULL, token1 TEXT NOT NULL,"
          " finished INTEGER NOT NULL DEFAULT 0)");

@@ -6,16 +6,20 @@
 // page; a power cut may lose the last moments.
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
+#include <memory>
 
 #include "server/store.h"
+#include "server/wal_checkpointer.h"
 
 namespace velvaro::server {
 
 class SqliteStore final : public Store {
 public:
-    // ":memory:" keeps it in memory, for the tests.
-    explicit SqliteStore(const std::string& path);
+    // ":memory:" keeps it in memory, for the tests. copy_gap: the least time
+    // between two copies of the log back into the file.
+    explicit SqliteStore(const std::string& path, std::chrono::milliseconds copy_gap = std::chrono::seconds(1));
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
@@ -31,6 +35,9 @@ public:
     // $XDG_DATA_HOME/velvaro/server.db, or ~/.local/share/velvaro/server.db.
     static std::filesystem::path default_path();
 
+    // What copies the log back into the file (none for a store in memory).
+    WalCheckpointer* checkpointer() { return checkpointer_.get(); }
+
 private:
     void exec(const char* sql);
     bool has_column(const char* table, const char* name);
@@ -43,6 +50,9 @@ private:
     sqlite3_stmt* seat_ = nullptr;
     sqlite3_stmt* insert_entry_ = nullptr;
     sqlite3_stmt* finish_ = nullptr;
+    // Outlives db_, which the destructor closes first: the last connection
+    // to close copies what is left of the log.
+    std::unique_ptr<WalCheckpointer> checkpointer_;
 };
 
 }  // namespace velvaro::server

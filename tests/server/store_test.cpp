@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
+#include <stdlib.h>
 
 #include "server/postgres_store.h"
 #include "server/secrets.h"
@@ -80,6 +82,44 @@ TEST(Stores, FinishedMatchesArePrunedOnceOlderThanTheTimeAndOpenOnesNever) {
         }
     }
 }
+
+}  // namespace
+}  // namespace velvaro::server
+
+namespace velvaro::server {
+namespace {
+
+// The log of a store in a file is copied back into the file by a thread of
+// its own after writes (not by the commit on the server's loop thread), and
+// everything committed reads back when the file is opened again.
+TEST(SqliteStoreFile, ItsLogIsCopiedBackOffTheWritersThreadAndReadsBackWhole) {
+    char folder_template[] = "/tmp/velvaro-store-XXXXXX";
+    ASSERT_TRUE(mkdtemp(folder_template));
+    const std::filesystem::path folder = folder_template;
+    const std::string path = (folder / "server.db").string();
+    const MatchRecord match = friend_match(new_match_code());
+    std::vector<LogEntry> played{start()};
+    for (int card = 1; card <= 40; ++card) played.push_back({LogEntry::Kind::play, Side::human, card, {}});
+    {
+        SqliteStore store(path, std::chrono::milliseconds(0));
+        WalCheckpointer* copier = store.checkpointer();
+        ASSERT_TRUE(copier);
+        const std::uint64_t after_setup = copier->wait_past(0, 10000);
+        ASSERT_GE(after_setup, 1u) << "the tables' creation is copied back";
+        ASSERT_TRUE(store.create(match));
+        for (const LogEntry& e : played) store.append(match.id, {e});
+        EXPECT_GT(copier->wait_past(after_setup, 10000), after_setup) << "the moves' commits are copied back";
+    }
+    SqliteStore again(path);
+    const std::vector<StoredMatch> open = again.open_matches();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0].record.id, match.id);
+    EXPECT_EQ(open[0].log.size(), played.size());
+    std::filesystem::remove_all(folder);
+}
+
+// A store in memory has no file to copy into.
+TEST(SqliteStoreFile, AStoreInMemoryHasNoCopier) { EXPECT_FALSE(SqliteStore(":memory:").checkpointer()); }
 
 }  // namespace
 }  // namespace velvaro::server
