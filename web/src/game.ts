@@ -130,3 +130,9 @@ export class Game {
     }
   }
 }
+
+// The first side to take two rounds takes the match: once one has, the
+// match is decided, whether or not its end has arrived yet.
+export function matchDecided(g: Game): boolean {
+  return g.winner !== null || g.roundsWon.you >= 2 || g.roundsWon.other >= 2;
+}

@@ -52,6 +52,8 @@ describe('a match against the standard computer, by keyboard', { timeout: 240000
             if (rounds === 1) {
               assert.deepEqual(await axeProblems(page), [], 'axe on the score screen');
             }
+            // The score screen's choice says whether the match is over.
+            await page.waitForSelector('#new-game, #continue');
             if (await page.locator('#new-game').count()) {
               await page.waitForSelector('#winner');
               await shot('score');

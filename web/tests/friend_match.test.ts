@@ -45,6 +45,7 @@ describe('a browser against a scripted seat', { timeout: 240000 }, () => {
       for (;;) {
         const w = await nextWait(page, turns);
         if (w.await === 'score') {
+          await page.waitForSelector('#new-game, #continue');
           if (await page.locator('#new-game').count()) break;
           await page.click('#continue');
           await page.waitForFunction(() => document.body.dataset.await !== 'score');

@@ -158,6 +158,8 @@ export async function playOutByKeys(page: Page, onTurn?: (turns: number) => Prom
   for (;;) {
     const w = await nextWait(page, turns, timeout);
     if (w.await === 'score') {
+      // The score screen's choice says whether the match is over.
+      await page.waitForSelector('#new-game, #continue', { timeout });
       if (await page.locator('#new-game').count()) return;
       await page.keyboard.press('c');
       await page.waitForFunction(() => document.body.dataset.await !== 'score', undefined, { timeout });
