@@ -44,6 +44,10 @@ struct Options {
 
 struct Totals {
     std::vector<double> latencies;
+    // The moves sent once every match had started: the steady load, without
+    // the first seconds' storm of connections, handshakes and new matches.
+    std::vector<double> steady;
+    std::optional<Clock::time_point> all_started;
     long errors = 0, connect_failures = 0, moves = 0, matches_started = 0, resumes = 0;
     long lost_moves = 0, lost_matches = 0;
 };
@@ -179,7 +183,7 @@ void LoadSeat::on_frame(const ToSeat& m) {
             m_.seats[1]->connect();
         }
     } else if (std::holds_alternative<to_seat::MatchStart>(m)) {
-        if (index_ == 0) ++t_.matches_started;
+        if (index_ == 0 && ++t_.matches_started == o_.matches && !t_.all_started) t_.all_started = Clock::now();
     } else if (const auto* d = std::get_if<to_seat::Deal>(&m)) {
         round_ = d->round;
         round_plays_.clear();
@@ -197,7 +201,9 @@ void LoadSeat::on_frame(const ToSeat& m) {
         round_plays_.push_back(p->card);
         const int by = p->by == Who::you ? index_ : 1 - index_;
         if (by != index_ && m_.card[by] == p->card) {
-            t_.latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - m_.sent[by]).count());
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - m_.sent[by]).count();
+            t_.latencies.push_back(ms);
+            if (t_.all_started && m_.sent[by] >= *t_.all_started) t_.steady.push_back(ms);
             m_.card[by] = 0;
             ++t_.moves;
         }
@@ -293,6 +299,21 @@ bool parse(int argc, char** argv, Options& o) {
     return o.matches > 0 && o.matches <= 100'000 && o.seconds > 0 && o.seconds <= 3600 && o.pace_ms >= 0;
 }
 
+struct Spread {
+    double mean = 0, p99 = 0, max = 0;
+};
+
+Spread spread(std::vector<double>& ms) {
+    Spread s;
+    if (ms.empty()) return s;
+    std::sort(ms.begin(), ms.end());
+    for (const double l : ms) s.mean += l;
+    s.mean /= static_cast<double>(ms.size());
+    s.p99 = ms[(ms.size() - 1) * 99 / 100];
+    s.max = ms.back();
+    return s;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -347,17 +368,15 @@ int main(int argc, char** argv) {
     });
     io.run();
     if (reader.joinable()) reader.join();
-    std::sort(t.latencies.begin(), t.latencies.end());
-    double mean = 0;
-    for (const double l : t.latencies) mean += l;
-    const auto n = t.latencies.size();
-    if (n) mean /= static_cast<double>(n);
-    const double p99 = n ? t.latencies[(n - 1) * 99 / 100] : 0;
-    const double max = n ? t.latencies.back() : 0;
+    const Spread all = spread(t.latencies), steady = spread(t.steady);
     std::printf("matches %d (started %ld) connections %d moves %ld | latency ms mean %.2f p99 %.2f max %.2f | "
                 "errors %ld, failed connections %ld | resumes %ld, lost matches %ld, lost moves %ld | ",
-                o.matches, t.matches_started, 2 * o.matches, t.moves, mean, p99, max, t.errors, t.connect_failures,
-                t.resumes, t.lost_matches, t.lost_moves);
+                o.matches, t.matches_started, 2 * o.matches, t.moves, all.mean, all.p99, all.max, t.errors,
+                t.connect_failures, t.resumes, t.lost_matches, t.lost_moves);
+    if (t.all_started)
+        std::printf("once all had started (%.1f s in): moves %zu, latency ms mean %.2f p99 %.2f max %.2f | ",
+                    std::chrono::duration<double>(*t.all_started - started).count(), t.steady.size(), steady.mean,
+                    steady.p99, steady.max);
     if (memory_loaded > 0)
         std::printf("server memory %.1f MB, %.1f KB a match over its idle %.1f MB\n", memory_loaded / 1024,
                     (memory_loaded - memory_before) / o.matches, memory_before / 1024);

@@ -1,7 +1,9 @@
 #include "server/sqlite_store.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
+#include <thread>
 
 namespace velvaro::server {
 
@@ -40,19 +42,37 @@ std::filesystem::path SqliteStore::default_path() {
     return base / "velvaro" / "server.db";
 }
 
-SqliteStore::SqliteStore(const std::string& path, std::chrono::milliseconds copy_gap) {
+SqliteStore::SqliteStore(const std::string& path, std::chrono::milliseconds copy_gap, std::int64_t log_limit) {
     if (path != ":memory:") {
         const auto folder = std::filesystem::path(path).parent_path();
         if (!folder.empty()) std::filesystem::create_directories(folder);
     }
     if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) fail("cannot open the store");
-    sqlite3_busy_timeout(db_, 5000);
+    // A commit held back while the log is emptied (see WalCheckpointer)
+    // tries again every millisecond, not after SQLite's longer waits.
+    sqlite3_busy_handler(
+        db_,
+        [](void*, int tries) {
+            if (tries >= 5000) return 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return 1;
+        },
+        nullptr);
+    // Small pages for a new file: a move adds a few dozen bytes to one
+    // match's pages, and every commit writes each page it touched to the
+    // log whole. (A file made before keeps the size it has.)
+    exec("PRAGMA page_size=1024");
     exec("PRAGMA journal_mode=WAL");
+    // The open matches' pages stay in memory: with SQLite's 2 MB a move's
+    // page is often read back from the log, on the thread that serves the seats.
+    exec("PRAGMA cache_size=-65536");
     exec("PRAGMA synchronous=NORMAL");
+    // An emptied log's file is cut back to this size, not kept at its longest.
+    exec(("PRAGMA journal_size_limit=" + std::to_string(log_limit)).c_str());
     if (path != ":memory:") {
         // The log is copied back into the file on a thread of its own: a
         // hook of our own replaces SQLite's copy at commit time.
-        checkpointer_ = std::make_unique<WalCheckpointer>(path, copy_gap);
+        checkpointer_ = std::make_unique<WalCheckpointer>(path, copy_gap, log_limit);
         sqlite3_wal_hook(
             db_,
             [](void* checkpointer, sqlite3*, const char*, int) {

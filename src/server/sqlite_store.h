@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -18,8 +19,10 @@ namespace velvaro::server {
 class SqliteStore final : public Store {
 public:
     // ":memory:" keeps it in memory, for the tests. copy_gap: the least time
-    // between two copies of the log back into the file.
-    explicit SqliteStore(const std::string& path, std::chrono::milliseconds copy_gap = std::chrono::seconds(1));
+    // between two copies of the log back into the file; log_limit: the bytes
+    // the log may grow to before writers are held back to empty it.
+    explicit SqliteStore(const std::string& path, std::chrono::milliseconds copy_gap = std::chrono::seconds(1),
+                         std::int64_t log_limit = WalCheckpointer::kLogLimitBytes);
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;

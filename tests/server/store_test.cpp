@@ -118,6 +118,50 @@ TEST(SqliteStoreFile, ItsLogIsCopiedBackOffTheWritersThreadAndReadsBackWhole) {
     std::filesystem::remove_all(folder);
 }
 
+// Under a steady stream of commits a passive copy never finds the log
+// copied whole, and SQLite would never start it again: past its limit the
+// log is emptied with the writer held back, and its file cut back.
+TEST(SqliteStoreFile, ALogThatKeepsGrowingIsEmptiedPastItsLimit) {
+    char folder_template[] = "/tmp/velvaro-store-XXXXXX";
+    ASSERT_TRUE(mkdtemp(folder_template));
+    const std::filesystem::path folder = folder_template;
+    const std::string path = (folder / "server.db").string();
+    constexpr std::int64_t limit = 64 * 1024;
+    std::vector<MatchRecord> matches;
+    std::size_t entries = 0;
+    {
+        SqliteStore store(path, std::chrono::milliseconds(0), limit);
+        WalCheckpointer* copier = store.checkpointer();
+        ASSERT_TRUE(copier);
+        for (int i = 0; i < 50; ++i) {
+            matches.push_back(friend_match(new_match_code()));
+            ASSERT_TRUE(store.create(matches.back()));
+            store.append(matches.back().id, {start()});
+        }
+        entries = matches.size();
+        // Commits one after another until the log has been emptied a few
+        // times (bounded: a store that never empties it fails here).
+        for (int round = 0; round < 200'000 && copier->restarts() < 2; ++round) {
+            const MatchRecord& m = matches[static_cast<std::size_t>(round) % matches.size()];
+            store.append(m.id, {{LogEntry::Kind::play, Side::human, round % 40 + 1, {}}});
+            ++entries;
+        }
+        EXPECT_GE(copier->restarts(), 2u);
+        store.append(matches[0].id, {{LogEntry::Kind::play, Side::human, 1, {}}});
+        ++entries;
+        const auto wal = std::filesystem::path(path + "-wal");
+        ASSERT_TRUE(std::filesystem::exists(wal));
+        // Emptied and cut back: the file holds at most the limit and the
+        // commits since, not every page written since the store opened.
+        EXPECT_LE(std::filesystem::file_size(wal), static_cast<std::uintmax_t>(4 * limit));
+    }
+    SqliteStore again(path);
+    std::size_t read = 0;
+    for (const StoredMatch& m : again.open_matches()) read += m.log.size();
+    EXPECT_EQ(read, entries);
+    std::filesystem::remove_all(folder);
+}
+
 // A store in memory has no file to copy into.
 TEST(SqliteStoreFile, AStoreInMemoryHasNoCopier) { EXPECT_FALSE(SqliteStore(":memory:").checkpointer()); }
 
