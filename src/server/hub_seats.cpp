@@ -107,6 +107,9 @@ void Hub::hello(Client& c, const from_seat::Hello& m) {
         log_(describe(*h) + ": " + c.name + " came back");
         if (Client* o = client(h->client[seat(other(side))])) send(*o, to_seat::OtherBack{});
     }
+    // The state says nothing of the other seat: one that is away is told
+    // as it would have been had this seat stayed (after a restart, both are).
+    if (h->away_since[seat(other(side))] >= 0) send(c, to_seat::OtherLeft{});
     if (taken_up) {
         log_(describe(*h) + " taken up from the store: " + c.name + " came back");
         settle(*h);  // a computer whose turn it is thinks here now

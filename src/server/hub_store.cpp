@@ -189,8 +189,9 @@ Hub::Held* Hub::adopt(StoredMatch stored) {
         const std::string& digest = r.token_digests[seat(s)];
         if (digest.empty()) continue;
         tokens_[digest] = {r.id, s};
-        // A shared store's seat may be playing on another process: not away.
-        if (!shared_) h->away_since[seat(s)] = now;
+        // A shared store's seat may be playing on another process: away
+        // only when the store says it is away from every process.
+        if (!shared_ || stored.away_since[seat(s)]) h->away_since[seat(s)] = now;
     }
     if (!h->match->started() && !r.code.empty()) codes_[r.code] = r.id;
     if (const auto side = h->match->awaited(); side && !(h->match->against_computer() && *side == Side::computer))

@@ -406,12 +406,15 @@ std::vector<StoredMatch> PostgresStore::open_matches() {
 }
 
 std::optional<StoredMatch> PostgresStore::first_match(const char* where, const std::string& value) {
-    const Result m = query(conn_.db,
-                           (std::string("SELECT ") + kRecordColumns + " FROM matches WHERE " + where + " LIMIT 1").c_str(),
-                           {value});
+    const Result m = query(
+        conn_.db,
+        (std::string("SELECT ") + kRecordColumns + ", away0, away1 FROM matches WHERE " + where + " LIMIT 1").c_str(),
+        {value});
     if (PQntuples(m.get()) == 0) return std::nullopt;
     StoredMatch sm;
     sm.record = record_of(m.get(), 0);
+    for (const int column : {7, 8})
+        if (!PQgetisnull(m.get(), 0, column)) sm.away_since[column - 7] = std::stoll(text(m.get(), 0, column));
     sm.log = entries_after(sm.record.id, 0);
     return sm;
 }

@@ -19,6 +19,9 @@ namespace velvaro::server {
 struct StoredMatch {
     MatchRecord record;
     std::vector<LogEntry> log;
+    // A shared store's seats away from every process, by seat: since when
+    // (milliseconds since the epoch); none when held somewhere, or never taken.
+    std::array<std::optional<std::int64_t>, 2> away_since;
 };
 
 class Store {

@@ -25,7 +25,7 @@ public:
             refused_codes.push_back(r.code);
             return false;
         }
-        matches[r.id] = {r, {}};
+        matches[r.id] = StoredMatch{r, {}, {}};
         finished.erase(r.id);
         return true;
     }

@@ -331,8 +331,15 @@ TEST(Hub, AMatchResumesFromItsStoredLogAfterARestart) {
     SqliteStore store(path.string());
     HubHarness h({}, 12, &store);
     EXPECT_EQ(h.hub->restore(), 1U);
-    const int a = h.connect("Ann", ta), b = h.connect("Bob", tb);
-    const auto after_a = h.take(a);
+    // Ann is first back: Bob is away until he comes back too.
+    const int a = h.connect("Ann", ta);
+    auto after_a = h.take(a);
+    EXPECT_NE(find<to_seat::OtherLeft>(after_a), nullptr) << "told that Bob is not back yet";
+    const int b = h.connect("Bob", tb);
+    const auto when_bob_came = h.take(a);
+    EXPECT_NE(find<to_seat::OtherBack>(when_bob_came), nullptr);
+    EXPECT_EQ(find<to_seat::OtherLeft>(h.take(b)), nullptr) << "Ann is here";
+    after_a.insert(after_a.end(), when_bob_came.begin(), when_bob_came.end());
     ASSERT_NE(find<to_seat::State>(after_a), nullptr);
     EXPECT_EQ(*find<to_seat::State>(after_a), *find<to_seat::State>(before_a));
     for (const ToSeat& m : after_a) h.peers[a]->inbox.push_back(encode(m));

@@ -134,6 +134,28 @@ TEST(PostgresHubs, ASeatThatDropsOnOneProcessIsToldToTheSeatOnAnother) {
     EXPECT_EQ(count<to_seat::OtherLeft>(t.bob_saw), 1) << "told once, though every process heard it";
 }
 
+// A seat that comes back to a process that held neither seat takes the
+// match up from the store, and hears there that the other seat is away.
+TEST(PostgresHubs, ASeatTakingItsMatchUpOnAnotherProcessHearsThatTheOtherIsAway) {
+    REQUIRE_CLUSTER();
+    SplitHubs t;
+    const std::string ann = t.one.h.token(t.ann);
+    t.one.h.drop(t.ann);
+    ASSERT_TRUE(t.bob_told([](const auto& saw) { return count<to_seat::OtherLeft>(saw) == 1; }));
+    const std::string bob_token = t.two.h.token(t.bob);
+    t.two.h.drop(t.bob);
+    const int bob = t.three.h.connect("Bob", bob_token);
+    const auto got = t.three.h.take(bob);
+    ASSERT_NE(find<to_seat::State>(got), nullptr);
+    EXPECT_EQ(count<to_seat::OtherLeft>(got), 1) << "Ann is away from every process";
+    // Ann comes back where Bob is now: he hears it there, and she hears of no one away.
+    const int again = t.three.h.connect("Ann", ann);
+    const auto ann_got = t.three.h.take(again);
+    ASSERT_NE(find<to_seat::State>(ann_got), nullptr);
+    EXPECT_EQ(count<to_seat::OtherLeft>(ann_got), 0);
+    EXPECT_EQ(count<to_seat::OtherBack>(t.three.h.take(bob)), 1);
+}
+
 TEST(PostgresHubs, ASeatGoneTooLongLosesTheMatchToTheSeatThatStayedExactlyOnce) {
     REQUIRE_CLUSTER();
     const struct {

@@ -21,7 +21,7 @@ namespace {
 class SharedMemoryStore final : public Store {
 public:
     bool create(const MatchRecord& r) override {
-        matches[r.id] = {r, {}};
+        matches[r.id] = StoredMatch{r, {}, {}};
         return true;
     }
     void seat(const std::string& m, const std::string& name, const std::string& digest) override {
