@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <signal.h>
 
 #include <chrono>
 #include <fstream>
@@ -66,8 +67,18 @@ RunResult run_engine(const EngineRun& e) {
     return r;
 }
 
+// Whether the process has a SIGKILL on its way: it runs no more, though on
+// a busy machine it may not have been scheduled to exit yet.
+bool being_killed(const std::string& pid) {
+    std::ifstream status("/proc/" + pid + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigPnd:", 0) == 0 || line.rfind("ShdPnd:", 0) == 0)
+            if ((std::stoull(line.substr(7), nullptr, 16) >> (SIGKILL - 1)) & 1U) return true;
+    return false;
+}
+
 // Whether a process of that group is still running (a zombie waiting for
-// its parent to reap it runs no more).
+// its parent to reap it runs no more, nor does one being killed).
 bool group_alive(int group) {
     DIR* proc = opendir("/proc");
     if (!proc) return false;
@@ -82,7 +93,9 @@ bool group_alive(int group) {
         char state = 0;
         int parent = 0, its_group = 0;
         fields >> state >> parent >> its_group;
-        if ((its_group == group || std::to_string(group) == entry->d_name) && state != 'Z' && state != 'X') alive = true;
+        if ((its_group == group || std::to_string(group) == entry->d_name) && state != 'Z' && state != 'X' &&
+            !being_killed(entry->d_name))
+            alive = true;
     }
     closedir(proc);
     return alive;
