@@ -139,10 +139,10 @@ void Hub::receive(std::uint64_t id, std::string_view text) {
         send(*c, to_seat::Error{d.error});
         return;
     }
-    const bool is_play = std::holds_alternative<from_seat::Play>(*d.message);
+    if (std::holds_alternative<from_seat::Play>(*d.message)) plays_read_.push_back(started);
     dispatch(*c, *d.message);
-    if (is_play)
-        metrics_.observe(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    // A play that stored nothing (refused, or out of any match) is done now.
+    if (!flush_due_ && unstored_.empty() && unsent_.empty()) plays_done();
 }
 
 void Hub::dispatch(Client& c, const FromSeat& message) {

@@ -6,6 +6,7 @@
 // player thinks through a Thinker, off that thread. Time is read from an
 // injected clock, so tests move it by hand.
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -199,6 +200,10 @@ private:
         std::string text;
     };
     std::vector<Unsent> unsent_;
+    // When each play waiting for the next flush was read: its time in the
+    // server ends when what it caused is stored and handed to the sockets.
+    std::vector<std::chrono::steady_clock::time_point> plays_read_;
+    void plays_done();
     bool flush_due_ = false;
     std::uint64_t next_client_ = 1;
     std::unordered_map<std::uint64_t, std::unique_ptr<Client>> clients_;

@@ -29,7 +29,14 @@ void Hub::flush() {
             if (u.text.rfind(R"({"type":"error")", 0) == 0) ++metrics_.errors_total;
             c->peer->send(u.text);
         }
+    plays_done();
     for (const Store::Append& a : refused) moved_first(a);
+}
+
+void Hub::plays_done() {
+    const auto now = std::chrono::steady_clock::now();
+    for (const auto read : std::exchange(plays_read_, {}))
+        metrics_.observe(std::chrono::duration<double>(now - read).count());
 }
 
 void Hub::moved_first(const Store::Append& refused) {

@@ -18,8 +18,8 @@ struct Metrics {
 
     // The time the server takes over a play, from its frame read to its
     // messages handed to the sockets (storing included), in seconds.
-    static constexpr std::array<double, 10> kBounds{0.0001, 0.00025, 0.0005, 0.001, 0.0025,
-                                                    0.005,  0.01,    0.025,  0.05,  0.1};
+    static constexpr std::array<double, 11> kBounds{0.0001, 0.00025, 0.0005, 0.001, 0.0025, 0.005,
+                                                    0.01,   0.02,    0.025,  0.05,  0.1};
     std::array<std::uint64_t, kBounds.size() + 1> buckets{};
     double latency_sum = 0;
     std::uint64_t latency_count = 0;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 #include "hub_harness.h"
 #include "server/server_options.h"
@@ -30,6 +32,35 @@ TEST(Hub, FriendsPlayAMatchToItsEndAndANewOneWhenBothAsk) {
     EXPECT_EQ(find<to_seat::MatchStart>(h.take(a)), nullptr) << "one seat alone does not start a new match";
     h.say(b, R"({"type":"next"})");
     EXPECT_NE(find<to_seat::MatchStart>(h.take(a)), nullptr);
+}
+
+// As the server runs: the plays of one turn of its loop are stored in one
+// commit after it, and only then is anything they caused sent. A play's
+// time in the server (the /metrics histogram) runs until then.
+TEST(Hub, APlayIsToldAndTimedOnlyOnceTheDeferredCommitHasStoredIt) {
+    HubHarness h;
+    std::vector<std::function<void()>> deferred;
+    h.hub->set_deferral([&](std::function<void()> f) { deferred.push_back(std::move(f)); });
+    const int a = h.connect("Ann"), b = h.connect("Bob");
+    h.pair(a, b);
+    for (auto& f : std::exchange(deferred, {})) f();
+    std::vector<ToSeat> seen[2] = {h.take(a), h.take(b)};
+    const int mover = find<to_seat::Turn>(seen[0]) ? a : b;
+    const auto* turn = find<to_seat::Turn>(seen[mover == a ? 0 : 1]);
+    ASSERT_NE(turn, nullptr);
+    const std::size_t logged = h.memory.matches.begin()->second.log.size();
+    const std::uint64_t timed = h.hub->metrics().latency_count;
+
+    h.say(mover, R"({"type":"play","card":)" + std::to_string(turn->legal.cards[0]) + "}");
+    EXPECT_EQ(find<to_seat::Played>(h.take(a == mover ? b : a)), nullptr) << "told before it is stored";
+    EXPECT_EQ(h.memory.matches.begin()->second.log.size(), logged);
+    EXPECT_EQ(h.hub->metrics().latency_count, timed) << "its time is not over yet";
+    ASSERT_EQ(deferred.size(), 1U) << "one commit for the turn";
+
+    deferred[0]();
+    EXPECT_EQ(h.memory.matches.begin()->second.log.size(), logged + 1);
+    EXPECT_NE(find<to_seat::Played>(h.take(a == mover ? b : a)), nullptr);
+    EXPECT_EQ(h.hub->metrics().latency_count, timed + 1);
 }
 
 TEST(Hub, ComputerPlayersMoveOnlyThroughTheThinker) {
