@@ -8,9 +8,9 @@
 #include <utility>
 #include <variant>
 
-#include "opponent/standard_opponent.h"
 #include "play/codec.h"
 #include "server/hub_held.h"
+#include "server/seat_hint.h"
 
 namespace velvaro::server {
 
@@ -201,8 +201,7 @@ void Hub::tick() {
         Held* h = held(id);
         const std::optional<Side> side = h ? h->match->awaited() : std::nullopt;
         if (!side) continue;
-        const RoundState& r = h->match->session().round().state();
-        const int card = r.card_at(*side, StandardOpponent::choose(r.view(*side), shuffle_));
+        const int card = standard_card(*h->match, *side, shuffle_);
         log_(describe(*h) + ": " + h->match->record().names[seat(*side)] + " out of time, card " +
              std::to_string(card) + " played for them");
         if (!h->match->move(*side, from_seat::Play{card}, true)) {

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "opponent/standard_opponent.h"
 #include "play/codec.h"
 #include "server/hub_held.h"
 #include "server/seat_hint.h"
