@@ -41,10 +41,11 @@ Hub::Client* Hub::client(std::uint64_t id) {
     return it == clients_.end() ? nullptr : it->second.get();
 }
 
-std::string Hub::describe(const Held& h) const {
-    const MatchRecord& r = h.match->record();
+std::string Hub::describe(const MatchRecord& r) {
     return "match " + r.id + " (" + r.names[0] + " v " + r.names[1] + ")";
 }
+
+std::string Hub::describe(const Held& h) const { return describe(h.match->record()); }
 
 // --- Connections.
 

@@ -176,6 +176,8 @@ private:
     // seats' own moves that were refused tried again after them.
     void moved_first(const Store::Append& refused);
     Client* client(std::uint64_t id);
+    // "match ID (NAME v NAME)", as the log names a match.
+    static std::string describe(const MatchRecord& r);
     std::string describe(const Held& h) const;
 
     HubOptions options_;

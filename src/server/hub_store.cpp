@@ -168,8 +168,8 @@ void Hub::end_away(const Store::Away& a, std::int64_t before) {
     }
     // The store decides which process does it: the others find it done.
     if (!store_.end_away(a.match, base, *away, before, entries)) return;
-    log_("match " + a.match + " (" + m.record().names[0] + " v " + m.record().names[1] + ") ended: " +
-         m.record().names[seat(*away)] + (entries.empty() ? " did not come back" : " did not come back, the match goes to the seat that stayed"));
+    log_(describe(m.record()) + " ended: " + m.record().names[seat(*away)] +
+         (entries.empty() ? " did not come back" : " did not come back, the match goes to the seat that stayed"));
     // Held here: the seat that stayed is told (the match then leaves memory).
     if (held(a.match) && !entries.empty()) heard(a.match, base + entries.size());
     if (Held* h = held(a.match)) forget(*h);
