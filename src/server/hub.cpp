@@ -31,6 +31,13 @@ Hub::Hub(HubOptions options, Store& store, Thinker& thinker, Clock now, Random& 
 
 Hub::~Hub() = default;
 
+Metrics Hub::metrics() const {
+    Metrics m = metrics_;
+    m.connections = static_cast<std::int64_t>(clients_.size());
+    m.matches = static_cast<std::int64_t>(matches_.size());
+    return m;
+}
+
 Hub::Held* Hub::held(const std::string& id) {
     const auto it = matches_.find(id);
     return it == matches_.end() ? nullptr : it->second.get();
@@ -64,7 +71,6 @@ std::uint64_t Hub::open(Peer& peer, const std::string& address) {
     c->bucket = options_.burst;
     const std::uint64_t id = c->id;
     clients_.emplace(id, std::move(c));
-    ++metrics_.connections;
     ++metrics_.connections_total;
     return id;
 }
@@ -76,7 +82,6 @@ void Hub::drop(std::uint64_t id, bool close_peer) {
     if (it == clients_.end()) return;
     std::unique_ptr<Client> c = std::move(it->second);
     clients_.erase(it);
-    --metrics_.connections;
     if (--per_address_[c->address] <= 0) per_address_.erase(c->address);
     if (Held* h = c->match.empty() ? nullptr : held(c->match); h && h->client[seat(c->side)] == id) leave_seat(*h, c->side);
     if (close_peer) c->peer->close();
@@ -176,7 +181,6 @@ void Hub::forget(Held& h) {
     if (!h.match->record().code.empty()) codes_.erase(h.match->record().code);
     if (h.computer) thinker_.release(std::move(h.computer));
     matches_.erase(id);
-    --metrics_.matches;
 }
 
 // --- Time.

@@ -120,7 +120,8 @@ public:
     // every match held here catches up from the store.
     void catch_up_all();
 
-    const Metrics& metrics() const { return metrics_; }
+    // The counters, and the connections and matches held now.
+    Metrics metrics() const;
     std::size_t match_count() const { return matches_.size(); }
     std::size_t client_count() const { return clients_.size(); }
     // Engine players alive now (each runs its program, or will at its first move).
@@ -199,6 +200,7 @@ private:
         std::uint64_t client;
         std::string match;
         std::string text;
+        bool error = false;  // counted in the metrics once sent
     };
     std::vector<Unsent> unsent_;
     bool flush_due_ = false;

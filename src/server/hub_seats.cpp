@@ -153,7 +153,6 @@ void Hub::create(Client& c, const from_seat::Create& m) {
     if (!against_friend) make_computer(*h);
     Held& ref = *h;
     matches_.emplace(r.id, std::move(h));
-    ++metrics_.matches;
     ++metrics_.matches_total;
     tokens_[c.token_digest] = {r.id, Side::human};
     seat_client(ref, Side::human, c);
@@ -263,7 +262,7 @@ void Hub::update(Held& h) {
                 t->clock_ms = options_.move_ms;
                 new_turn = true;
             }
-            if (c) unsent_.push_back({c->id, sm.id(), encode(m)});
+            if (c) unsent_.push_back({c->id, sm.id(), encode(m), std::holds_alternative<to_seat::Error>(m)});
         }
     }
     const bool computer_turn = sm.against_computer() && awaited == Side::computer;

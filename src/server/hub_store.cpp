@@ -26,7 +26,7 @@ void Hub::flush() {
     // What the refused moves caused is not sent: they are tried again below.
     for (const Unsent& u : std::exchange(unsent_, {}))
         if (Client* c = client(u.client); c && (refused.empty() || !was_refused(u.match))) {
-            if (u.text.rfind(R"({"type":"error")", 0) == 0) ++metrics_.errors_total;
+            if (u.error) ++metrics_.errors_total;
             c->peer->send(u.text);
         }
     for (const Store::Append& a : refused) moved_first(a);
@@ -197,7 +197,6 @@ Hub::Held* Hub::adopt(StoredMatch stored) {
         h->deadline = now + options_.move_ms;
     Held& ref = *h;
     matches_.emplace(r.id, std::move(h));
-    ++metrics_.matches;
     return &ref;
 }
 
