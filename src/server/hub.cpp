@@ -193,14 +193,19 @@ void Hub::tick() {
         if (!c->said_hello && now - c->opened >= options_.hello_ms) silent.push_back(id);
     for (const std::uint64_t id : silent) drop(id, true);
 
+    // The seat of h away for the resume time or longer (the computer's, if both are).
+    const auto gone_side = [&](const Held& h) {
+        std::optional<Side> away;
+        for (const Side s : {Side::human, Side::computer})
+            if (h.away_since[seat(s)] >= 0 && now - h.away_since[seat(s)] >= options_.resume_ms) away = s;
+        return away;
+    };
     std::vector<std::string> out_of_time, gone;
     for (const auto& [id, h] : matches_) {
         if (h->deadline >= 0 && now >= h->deadline) out_of_time.push_back(id);
         // With a shared store a seat away from here may play on another
         // process: the clock alone moves for it.
-        if (shared_) continue;
-        for (const Side s : {Side::human, Side::computer})
-            if (h->away_since[seat(s)] >= 0 && now - h->away_since[seat(s)] >= options_.resume_ms) gone.push_back(id);
+        if (!shared_ && gone_side(*h)) gone.push_back(id);
     }
     for (const std::string& id : out_of_time) {
         Held* h = held(id);
@@ -219,9 +224,7 @@ void Hub::tick() {
         Held* h = held(id);
         if (!h) continue;
         ServerMatch& sm = *h->match;
-        std::optional<Side> away;
-        for (const Side s : {Side::human, Side::computer})
-            if (h->away_since[seat(s)] >= 0 && now - h->away_since[seat(s)] >= options_.resume_ms) away = s;
+        const std::optional<Side> away = gone_side(*h);
         if (!away) continue;
         const bool stayed = sm.against_computer() || h->client[seat(other(*away))] != 0;
         if (sm.started() && !sm.over() && stayed) {
