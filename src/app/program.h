@@ -153,6 +153,10 @@ private:
     // Asks whether to leave the match against a person; yes leaves it (and
     // quits, with then_quit), no or Escape plays on.
     void ask_to_leave(bool then_quit);
+    // One question at a time over the table, Yes or No, shown without a
+    // loop of its own; answered(true) on Yes only.
+    void ask(const QString& title, const QString& text, QMessageBox::StandardButton by_default,
+             std::function<void(bool yes)> answered);
     // At start-up: the match of the command line, the seat kept from a game
     // that stopped mid-match (taken back, or offered), or nothing.
     void start_online();

@@ -150,31 +150,41 @@ void Program::quit_asked() {
     quit_game();
 }
 
-void Program::ask_to_leave(bool then_quit) {
-    if (!online_) return;
+void Program::ask(const QString& title, const QString& text, QMessageBox::StandardButton by_default,
+                  std::function<void(bool yes)> answered) {
     if (question_) question_->close();
-    const QString other = online_->other_name();
-    auto* box = new QMessageBox(QMessageBox::Question, then_quit ? tr("Quit") : tr("Leave the match"),
-                                then_quit ? tr("Leave the match against %1 and quit the game?").arg(other)
-                                          : tr("Leave the match against %1? It cannot be taken up again.").arg(other),
-                                QMessageBox::Yes | QMessageBox::No, window_.get());
-    // No, Escape and closing the question all play on.
-    box->setDefaultButton(QMessageBox::No);
+    auto* box = new QMessageBox(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, window_.get());
+    box->setDefaultButton(by_default);
+    // Escape and closing the question both answer no.
     box->setEscapeButton(QMessageBox::No);
     box->setAttribute(Qt::WA_DeleteOnClose);
     question_ = box;
-    connect(box, &QMessageBox::finished, this, [this, box, then_quit](int) {
-        if (box->clickedButton() != box->button(QMessageBox::Yes)) return;
-        back_to_computer(QString());
-        if (then_quit) quit_game();
+    connect(box, &QMessageBox::finished, this, [box, answered = std::move(answered)](int) {
+        answered(box->clickedButton() == box->button(QMessageBox::Yes));
     });
     box->open();
 }
 
+void Program::ask_to_leave(bool then_quit) {
+    if (!online_) return;
+    const QString other = online_->other_name();
+    // No, Escape and closing the question all play on.
+    ask(then_quit ? tr("Quit") : tr("Leave the match"),
+        then_quit ? tr("Leave the match against %1 and quit the game?").arg(other)
+                  : tr("Leave the match against %1? It cannot be taken up again.").arg(other),
+        QMessageBox::No, [this, then_quit](bool yes) {
+            if (!yes) return;
+            back_to_computer(QString());
+            if (then_quit) quit_game();
+        });
+}
+
 void Program::start_online() {
-    const SavedSeatFile kept(paths_.seat_file());
+    // The seat kept when the game stopped, read once: taken back, or offered.
+    const std::optional<SavedSeat> kept =
+        config_.online ? std::nullopt : SavedSeatFile(paths_.seat_file()).load();
     if (!config_.online && config_.resume) {
-        if (const auto seat = kept.load()) config_.online = resumed_config(*seat);
+        if (kept) config_.online = resumed_config(*kept);
         else
             window_->show_message(tr("No match was left unfinished: there is no seat to take back."));
     }
@@ -186,29 +196,19 @@ void Program::start_online() {
         online_->start();
         return;
     }
-    if (const auto seat = kept.load()) offer_resume(*seat);
+    if (kept) offer_resume(*kept);
 }
 
 void Program::offer_resume(const SavedSeat& seat) {
     const QString other = QString::fromStdString(seat.other);
-    auto* box = new QMessageBox(
-        QMessageBox::Question, tr("A match left unfinished"),
+    ask(tr("A match left unfinished"),
         other.isEmpty() ? tr("The game stopped in the middle of a match against a person. Take your seat back?")
                         : tr("The game stopped in the middle of a match against %1. Take your seat back?").arg(other),
-        QMessageBox::Yes | QMessageBox::No, window_.get());
-    box->setDefaultButton(QMessageBox::Yes);
-    box->setEscapeButton(QMessageBox::No);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    question_ = box;
-    connect(box, &QMessageBox::finished, this, [this, box, seat] {
-        if (box->clickedButton() != box->button(QMessageBox::Yes)) {
+        QMessageBox::Yes, [this, seat](bool yes) {
+            if (yes) return play_online(resumed_config(seat));
             // Given up: the seat is not offered again.
             SavedSeatFile(paths_.seat_file()).forget();
-            return;
-        }
-        play_online(resumed_config(seat));
-    });
-    box->open();
+        });
 }
 
 }  // namespace velvaro

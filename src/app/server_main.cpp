@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/engine_opponent.h"
+#include "server/hub_clock.h"
 #include "server/match_bus.h"
 #include "server/pool_thinker.h"
 #include "server/server_engines.h"
@@ -24,21 +25,11 @@ void log_line(const std::string& text) {
     std::fprintf(stderr, "%s %s\n", when, text.c_str());
 }
 
-std::int64_t now_ms() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 // The web table beside this program, or in its prefix.
 std::filesystem::path web_root_here() {
     std::error_code ec;
     const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::filesystem::path() : velvaro::server::find_web_root(program.parent_path());
-}
-
-std::int64_t wall_ms() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
 }
 
 }  // namespace
@@ -66,7 +57,7 @@ int main(int argc, char** argv) {
         auto store = open_store(options->store);
         PoolThinker thinker(io, options->think_threads);
         KernelRandom shuffle;
-        Hub hub(options->hub, *store, thinker, now_ms, shuffle, log_line);
+        Hub hub(options->hub, *store, thinker, steady_ms, shuffle, log_line);
         // The moves read in one turn of the loop are stored in one commit.
         hub.set_deferral([&io](std::function<void()> f) { asio::post(io, std::move(f)); });
         hub.restore();
@@ -105,32 +96,20 @@ int main(int argc, char** argv) {
         log_line("listening on ws://" + options->host + ":" + std::to_string(server.port()) + "/ws");
         std::fflush(stderr);
 
-        asio::steady_timer clock(io);
-        // A tick already due when the drain cancels the clock must not set
-        // it again, or the loop would never run out of work.
-        bool draining = false;
-        std::function<void()> tick = [&] {
-            clock.expires_after(std::chrono::milliseconds(50));
-            clock.async_wait([&](boost::system::error_code ec) {
-                if (ec || draining) return;
-                hub.tick();
-                tick();
-            });
-        };
-        tick();
+        HubTicker ticker(io, hub);
+        ticker.start();
         // SIGTERM drains: no new match, every connection closed; the matches
         // stay in the store for the seats to resume after a restart.
         asio::signal_set signals(io, SIGTERM, SIGINT);
         signals.async_wait([&](boost::system::error_code ec, int) {
             if (ec) return;
-            draining = true;
             log_line("draining: " + std::to_string(hub.match_count()) + " matches kept in the store");
             hub.drain();
             // A worker waiting for an engine's move stops waiting; the
             // programs are killed as their matches leave memory below.
             velvaro::interrupt_engine_opponents();
             server.stop();
-            clock.cancel();
+            ticker.stop();
             if (bus) bus->stop();
         });
         io.run();

@@ -64,7 +64,6 @@ void RemoteSeat::open_socket() {
         return;
     }
     closing_ = false;
-    said_hello_ = false;
     if (link_ != Link::reconnecting) set_link(Link::connecting);
     socket_.open(server_);
 }

@@ -116,7 +116,6 @@ private:
     std::optional<int> unconfirmed_play_;
     bool next_unconfirmed_ = false;
     bool closing_ = false;  // the connection is ended on purpose
-    bool said_hello_ = false;
 };
 
 }  // namespace velvaro

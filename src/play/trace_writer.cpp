@@ -47,23 +47,24 @@ void TraceWriter::end_line() {
     if (flush_lines_) out_.flush();
 }
 
-void TraceWriter::deal(int round, const Deck& deck, Side opener) {
-    out_ << R"({"event":"deal","round":)" << round << R"(,"deck":[)";
-    for (int p = 1; p <= kCards; ++p) out_ << (p > 1 ? "," : "") << deck[p];
-    out_ << R"(],"opener":")" << side_name(opener) << '"';
+void TraceWriter::end_deal() {
     if (!human_player_.empty())
         out_ << R"(,"human":)" << json_string(human_player_) << R"(,"computer":)" << json_string(computer_player_);
     out_ << '}';
     end_line();
 }
 
+void TraceWriter::deal(int round, const Deck& deck, Side opener) {
+    out_ << R"({"event":"deal","round":)" << round << R"(,"deck":[)";
+    for (int p = 1; p <= kCards; ++p) out_ << (p > 1 ? "," : "") << deck[p];
+    out_ << R"(],"opener":")" << side_name(opener) << '"';
+    end_deal();
+}
+
 void TraceWriter::seat_deal(int round, std::array<int, 3> hand, int trump, Side opener) {
     out_ << R"({"event":"deal","round":)" << round << R"(,"hand":[)" << hand[0] << ',' << hand[1] << ','
          << hand[2] << R"(],"trump":)" << trump << R"(,"opener":")" << side_name(opener) << '"';
-    if (!human_player_.empty())
-        out_ << R"(,"human":)" << json_string(human_player_) << R"(,"computer":)" << json_string(computer_player_);
-    out_ << '}';
-    end_line();
+    end_deal();
 }
 
 void TraceWriter::set_players(std::string human, std::string computer) {

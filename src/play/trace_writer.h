@@ -29,6 +29,8 @@ public:
 
 private:
     void end_line();
+    // The players' names, once set, and the end of a deal's line.
+    void end_deal();
 
     std::ostream& out_;
     std::string human_player_, computer_player_;

@@ -42,8 +42,7 @@ void MatchFlow::new_match() {
     if (game_.online() && !outcome_.match_over) return;
     game_.say_next();
     game_.opener = new_game(match_, score_opener_);
-    winner_line_ = false;
-    outcome_ = RoundOutcome{};  // a new match: nothing decided yet
+    forget_match();  // a new match: nothing decided yet
     start_round();
 }
 

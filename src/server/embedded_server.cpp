@@ -1,8 +1,8 @@
 #include "server/embedded_server.h"
 
-#include <chrono>
 #include <thread>
 
+#include "server/hub_clock.h"
 #include "server/pool_thinker.h"
 #include "server/secrets.h"
 #include "server/sqlite_store.h"
@@ -12,44 +12,23 @@ namespace velvaro::server {
 
 namespace asio = boost::asio;
 
-namespace {
-
-std::int64_t now_ms() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-}  // namespace
-
 struct EmbeddedServer::Running {
     explicit Running(const Config& c)
-        : store(c.store), thinker(io, 1), hub(c.hub, store, thinker, now_ms, shuffle, [](const std::string&) {}),
-          clock(io) {
+        : store(c.store), thinker(io, 1), hub(c.hub, store, thinker, steady_ms, shuffle, [](const std::string&) {}),
+          ticker(io, hub) {
         // The moves read in one turn of the loop are stored in one commit.
         hub.set_deferral([this](std::function<void()> f) { asio::post(io, std::move(f)); });
         hub.restore();
         server = std::make_unique<WsServer>(io, hub, asio::ip::tcp::endpoint(asio::ip::make_address(c.host), c.port));
-        tick();
+        ticker.start();
         thread = std::thread([this] { io.run(); });
-    }
-
-    void tick() {
-        clock.expires_after(std::chrono::milliseconds(50));
-        clock.async_wait([this](boost::system::error_code ec) {
-            // A tick already due when stop cancels the clock must not set it again,
-            // or the loop never runs out of work and stop waits for ever.
-            if (ec || stopping) return;
-            hub.tick();
-            tick();
-        });
     }
 
     void stop() {
         if (!thread.joinable()) return;
         asio::post(io, [this] {
-            stopping = true;
             server->stop();
-            clock.cancel();
+            ticker.stop();
         });
         thread.join();
         thinker.stop();
@@ -61,8 +40,7 @@ struct EmbeddedServer::Running {
     KernelRandom shuffle;
     Hub hub;
     std::unique_ptr<WsServer> server;
-    asio::steady_timer clock;
-    bool stopping = false;  // on the loop's thread only
+    HubTicker ticker;
     std::thread thread;
 };
 

@@ -8,9 +8,9 @@
 #include <utility>
 #include <variant>
 
-#include "opponent/standard_opponent.h"
 #include "play/codec.h"
 #include "server/hub_held.h"
+#include "server/seat_hint.h"
 
 namespace velvaro::server {
 
@@ -31,6 +31,13 @@ Hub::Hub(HubOptions options, Store& store, Thinker& thinker, Clock now, Random& 
 
 Hub::~Hub() = default;
 
+Metrics Hub::metrics() const {
+    Metrics m = metrics_;
+    m.connections = static_cast<std::int64_t>(clients_.size());
+    m.matches = static_cast<std::int64_t>(matches_.size());
+    return m;
+}
+
 Hub::Held* Hub::held(const std::string& id) {
     const auto it = matches_.find(id);
     return it == matches_.end() ? nullptr : it->second.get();
@@ -41,10 +48,11 @@ Hub::Client* Hub::client(std::uint64_t id) {
     return it == clients_.end() ? nullptr : it->second.get();
 }
 
-std::string Hub::describe(const Held& h) const {
-    const MatchRecord& r = h.match->record();
+std::string Hub::describe(const MatchRecord& r) {
     return "match " + r.id + " (" + r.names[0] + " v " + r.names[1] + ")";
 }
+
+std::string Hub::describe(const Held& h) const { return describe(h.match->record()); }
 
 // --- Connections.
 
@@ -63,7 +71,6 @@ std::uint64_t Hub::open(Peer& peer, const std::string& address) {
     c->bucket = options_.burst;
     const std::uint64_t id = c->id;
     clients_.emplace(id, std::move(c));
-    ++metrics_.connections;
     ++metrics_.connections_total;
     return id;
 }
@@ -75,7 +82,6 @@ void Hub::drop(std::uint64_t id, bool close_peer) {
     if (it == clients_.end()) return;
     std::unique_ptr<Client> c = std::move(it->second);
     clients_.erase(it);
-    --metrics_.connections;
     if (--per_address_[c->address] <= 0) per_address_.erase(c->address);
     if (Held* h = c->match.empty() ? nullptr : held(c->match); h && h->client[seat(c->side)] == id) leave_seat(*h, c->side);
     if (close_peer) c->peer->close();
@@ -175,7 +181,6 @@ void Hub::forget(Held& h) {
     if (!h.match->record().code.empty()) codes_.erase(h.match->record().code);
     if (h.computer) thinker_.release(std::move(h.computer));
     matches_.erase(id);
-    --metrics_.matches;
 }
 
 // --- Time.
@@ -188,21 +193,25 @@ void Hub::tick() {
         if (!c->said_hello && now - c->opened >= options_.hello_ms) silent.push_back(id);
     for (const std::uint64_t id : silent) drop(id, true);
 
+    // The seat of h away for the resume time or longer (the computer's, if both are).
+    const auto gone_side = [&](const Held& h) {
+        std::optional<Side> away;
+        for (const Side s : {Side::human, Side::computer})
+            if (h.away_since[seat(s)] >= 0 && now - h.away_since[seat(s)] >= options_.resume_ms) away = s;
+        return away;
+    };
     std::vector<std::string> out_of_time, gone;
     for (const auto& [id, h] : matches_) {
         if (h->deadline >= 0 && now >= h->deadline) out_of_time.push_back(id);
         // With a shared store a seat away from here may play on another
         // process: the clock alone moves for it.
-        if (shared_) continue;
-        for (const Side s : {Side::human, Side::computer})
-            if (h->away_since[seat(s)] >= 0 && now - h->away_since[seat(s)] >= options_.resume_ms) gone.push_back(id);
+        if (!shared_ && gone_side(*h)) gone.push_back(id);
     }
     for (const std::string& id : out_of_time) {
         Held* h = held(id);
         const std::optional<Side> side = h ? h->match->awaited() : std::nullopt;
         if (!side) continue;
-        const RoundState& r = h->match->session().round().state();
-        const int card = r.card_at(*side, StandardOpponent::choose(r.view(*side), shuffle_));
+        const int card = standard_card(*h->match, *side, shuffle_);
         log_(describe(*h) + ": " + h->match->record().names[seat(*side)] + " out of time, card " +
              std::to_string(card) + " played for them");
         if (!h->match->move(*side, from_seat::Play{card}, true)) {
@@ -215,9 +224,7 @@ void Hub::tick() {
         Held* h = held(id);
         if (!h) continue;
         ServerMatch& sm = *h->match;
-        std::optional<Side> away;
-        for (const Side s : {Side::human, Side::computer})
-            if (h->away_since[seat(s)] >= 0 && now - h->away_since[seat(s)] >= options_.resume_ms) away = s;
+        const std::optional<Side> away = gone_side(*h);
         if (!away) continue;
         const bool stayed = sm.against_computer() || h->client[seat(other(*away))] != 0;
         if (sm.started() && !sm.over() && stayed) {

@@ -121,7 +121,8 @@ public:
     // every match held here catches up from the store.
     void catch_up_all();
 
-    const Metrics& metrics() const { return metrics_; }
+    // The counters, and the connections and matches held now.
+    Metrics metrics() const;
     std::size_t match_count() const { return matches_.size(); }
     std::size_t client_count() const { return clients_.size(); }
     // Engine players alive now (each runs its program, or will at its first move).
@@ -177,6 +178,8 @@ private:
     // seats' own moves that were refused tried again after them.
     void moved_first(const Store::Append& refused);
     Client* client(std::uint64_t id);
+    // "match ID (NAME v NAME)", as the log names a match.
+    static std::string describe(const MatchRecord& r);
     std::string describe(const Held& h) const;
 
     HubOptions options_;
@@ -198,6 +201,7 @@ private:
         std::uint64_t client;
         std::string match;
         std::string text;
+        bool error = false;  // counted in the metrics once sent
     };
     std::vector<Unsent> unsent_;
     // When each play waiting for the next flush was read: its time in the

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "opponent/standard_opponent.h"
 #include "play/codec.h"
 #include "server/hub_held.h"
 #include "server/seat_hint.h"
@@ -157,7 +156,6 @@ void Hub::create(Client& c, const from_seat::Create& m) {
     if (!against_friend) make_computer(*h);
     Held& ref = *h;
     matches_.emplace(r.id, std::move(h));
-    ++metrics_.matches;
     ++metrics_.matches_total;
     tokens_[c.token_digest] = {r.id, Side::human};
     seat_client(ref, Side::human, c);
@@ -267,7 +265,7 @@ void Hub::update(Held& h) {
                 t->clock_ms = options_.move_ms;
                 new_turn = true;
             }
-            if (c) unsent_.push_back({c->id, sm.id(), encode(m)});
+            if (c) unsent_.push_back({c->id, sm.id(), encode(m), std::holds_alternative<to_seat::Error>(m)});
         }
     }
     const bool computer_turn = sm.against_computer() && awaited == Side::computer;

@@ -26,7 +26,7 @@ void Hub::flush() {
     // What the refused moves caused is not sent: they are tried again below.
     for (const Unsent& u : std::exchange(unsent_, {}))
         if (Client* c = client(u.client); c && (refused.empty() || !was_refused(u.match))) {
-            if (u.text.rfind(R"({"type":"error")", 0) == 0) ++metrics_.errors_total;
+            if (u.error) ++metrics_.errors_total;
             c->peer->send(u.text);
         }
     plays_done();
@@ -175,8 +175,8 @@ void Hub::end_away(const Store::Away& a, std::int64_t before) {
     }
     // The store decides which process does it: the others find it done.
     if (!store_.end_away(a.match, base, *away, before, entries)) return;
-    log_("match " + a.match + " (" + m.record().names[0] + " v " + m.record().names[1] + ") ended: " +
-         m.record().names[seat(*away)] + (entries.empty() ? " did not come back" : " did not come back, the match goes to the seat that stayed"));
+    log_(describe(m.record()) + " ended: " + m.record().names[seat(*away)] +
+         (entries.empty() ? " did not come back" : " did not come back, the match goes to the seat that stayed"));
     // Held here: the seat that stayed is told (the match then leaves memory).
     if (held(a.match) && !entries.empty()) heard(a.match, base + entries.size());
     if (Held* h = held(a.match)) forget(*h);
@@ -205,7 +205,6 @@ Hub::Held* Hub::adopt(StoredMatch stored) {
         h->deadline = now + options_.move_ms;
     Held& ref = *h;
     matches_.emplace(r.id, std::move(h));
-    ++metrics_.matches;
     return &ref;
 }
 

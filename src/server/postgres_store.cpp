@@ -5,6 +5,7 @@
 #include <set>
 #include <string_view>
 #include <stdexcept>
+#include <type_traits>
 
 namespace velvaro::server {
 
@@ -27,6 +28,26 @@ Result run(PGconn* db, const std::string& sql, const std::vector<std::string>& p
 
 Result query(PGconn* db, const std::string& sql, const std::vector<std::string>& params = {}) {
     return run(db, sql, params, PGRES_TUPLES_OK);
+}
+
+// Runs body between BEGIN and COMMIT and returns what it returns; whatever
+// it throws (or COMMIT does) rolls the transaction back and goes on up.
+template <class Body>
+auto in_transaction(PGconn* db, Body&& body) -> decltype(body()) {
+    run(db, "BEGIN");
+    try {
+        if constexpr (std::is_void_v<decltype(body())>) {
+            body();
+            run(db, "COMMIT");
+        } else {
+            auto result = body();
+            run(db, "COMMIT");
+            return result;
+        }
+    } catch (...) {
+        PQclear(PQexec(db, "ROLLBACK"));
+        throw;
+    }
 }
 
 std::string text(const PGresult* r, int row, int col) {
@@ -191,8 +212,7 @@ std::vector<std::string> PostgresStore::append_checked(const std::vector<Append>
     PGconn* db = conn_.db;
     ArrayLiteral ids;
     for (const Append& a : batch) ids.add(a.match);
-    run(db, "BEGIN");
-    try {
+    in_transaction(db, [&] {
         // Locked in the order of their ids, so two processes never wait on each other.
         const Result locked =
             query(db, "SELECT id, version FROM matches WHERE id = ANY($1::text[]) ORDER BY id FOR UPDATE", {ids.done()});
@@ -206,11 +226,7 @@ std::vector<std::string> PostgresStore::append_checked(const std::vector<Append>
             else taken.push_back(&a);
         }
         insert_entries(taken);
-        run(db, "COMMIT");
-    } catch (...) {
-        PQclear(PQexec(db, "ROLLBACK"));
-        throw;
-    }
+    });
     return refused;
 }
 
@@ -307,8 +323,7 @@ void PostgresStore::seat_away(const std::string& match, Side side, std::int64_t 
 
 std::vector<Store::Away> PostgresStore::sweep_away(std::int64_t now, std::int64_t before, std::size_t limit) {
     PGconn* db = conn_.db;
-    run(db, "BEGIN");
-    try {
+    in_transaction(db, [&] {
         // One process sweeps at a time (the others skip this turn), so two
         // never lock the same rows in different orders.
         const Result lock = query(db, "SELECT pg_try_advisory_xact_lock(8474)");
@@ -342,11 +357,7 @@ std::vector<Store::Away> PostgresStore::sweep_away(std::int64_t now, std::int64_
         }
         // When another process held the sweep, the same backends are looked for next time.
         if (text(lock.get(), 0, 0) == "t" && swept_) live_ = std::move(live);
-        run(db, "COMMIT");
-    } catch (...) {
-        PQclear(PQexec(db, "ROLLBACK"));
-        throw;
-    }
+    });
     const Result r = query(db,
                            "SELECT id, away0, away1 FROM matches WHERE NOT finished"
                            " AND (away0 < $1::bigint OR away1 < $1::bigint) LIMIT $2::int",
@@ -365,18 +376,15 @@ std::vector<Store::Away> PostgresStore::sweep_away(std::int64_t now, std::int64_
 bool PostgresStore::end_away(const std::string& match, std::size_t base, Side side, std::int64_t before,
                              const std::vector<LogEntry>& entries) {
     PGconn* db = conn_.db;
-    run(db, "BEGIN");
-    try {
+    // Committed either way: a row that no longer qualifies was only read.
+    return in_transaction(db, [&] {
         const Result row = query(db,
                                  seat_sql("SELECT version, away# FROM matches WHERE id = $1 AND NOT finished FOR UPDATE",
                                           side),
                                  {match});
         const bool still = PQntuples(row.get()) == 1 && std::stoul(text(row.get(), 0, 0)) == base &&
                            !PQgetisnull(row.get(), 0, 1) && std::stoll(text(row.get(), 0, 1)) < before;
-        if (!still) {
-            run(db, "ROLLBACK");
-            return false;
-        }
+        if (!still) return false;
         const Append a{match, base, entries};
         if (!entries.empty()) insert_entries({&a});
         query(db,
@@ -384,12 +392,8 @@ bool PostgresStore::end_away(const std::string& match, std::size_t base, Side si
                   ", owner0 = NULL, owner1 = NULL, away0 = NULL, away1 = NULL WHERE id = $1"
                   " RETURNING pg_notify('velvaro_moves', id || ' ended')",
               {match});
-        run(db, "COMMIT");
-    } catch (...) {
-        PQclear(PQexec(db, "ROLLBACK"));
-        throw;
-    }
-    return true;
+        return true;
+    });
 }
 
 std::vector<StoredMatch> PostgresStore::open_matches() {

@@ -5,13 +5,17 @@
 
 namespace velvaro::server {
 
+int standard_card(const ServerMatch& match, Side side, Random& rng) {
+    const RoundState& round = match.session().round().state();
+    return round.card_at(side, StandardOpponent::choose(round.view(side), rng));
+}
+
 ToSeat hint_for(const ServerMatch& match, Side side, Random& rng) {
     if (!match.started())
         return to_seat::Error{ProtocolError{ErrorCode::no_match, "the match waits for a friend to join"}};
     if (match.awaited() != side)
         return to_seat::Error{ProtocolError{ErrorCode::not_your_turn, "a hint is for your own move: wait for your turn"}};
-    const RoundState& round = match.session().round().state();
-    return to_seat::Hint{round.card_at(side, StandardOpponent::choose(round.view(side), rng))};
+    return to_seat::Hint{standard_card(match, side, rng)};
 }
 
 }  // namespace velvaro::server

@@ -33,8 +33,8 @@ void Statistics::record_round(Level level, const RoundScore& round) {
     else ++rounds.drawn;
     rounds.points += points;
     rounds.best = std::max(rounds.best, points);
-    // The chart follows the player against the computer's levels.
-    if (level != Level::people) add_recent({level, points});
+    if (std::find(charted_levels.begin(), charted_levels.end(), level) != charted_levels.end())
+        add_recent({level, points});
 
     if (round.repeat && last_decided_) {
         levels_[index(last_decided_->level)].matches = last_decided_->before;

@@ -13,6 +13,8 @@ namespace velvaro {
 // The computer's two levels, and people: matches against a person online.
 enum class Level { standard, expert, people };
 inline constexpr std::array<Level, 3> levels = {Level::standard, Level::expert, Level::people};
+// The levels the recent rounds' chart follows: the computer's.
+inline constexpr std::array<Level, 2> charted_levels = {Level::standard, Level::expert};
 
 // The words the statistics file uses: "standard", "expert", "people".
 std::string_view level_key(Level level);

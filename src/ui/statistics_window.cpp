@@ -94,8 +94,7 @@ StatisticsWindow::StatisticsWindow(StatisticsKeeper& keeper, QWidget* parent)
     chart_ = new PointsChart(this);
     layout->addWidget(chart_, 1);
     auto* legend = new QHBoxLayout;
-    // The chart follows the computer's levels only.
-    for (Level level : {Level::standard, Level::expert})
+    for (Level level : charted_levels)
         legend->addWidget(legend_entry(PointsChart::level_colour(level), level_caption(level), this));
     auto* line = new QLabel(QStringLiteral("<span style=\"color:%1\"><b>\u2012 \u2012 \u2012</b></span> %2")
                                 .arg(PointsChart::winning_line_colour().name(),

@@ -149,6 +149,8 @@ TEST(Hub, BadInputGetsTheErrorThatSaysWhatIsWrong) {
         EXPECT_EQ(e->code, c.code) << frame << ": " << e->message;
         EXPECT_FALSE(e->message.empty());
         EXPECT_FALSE(h.peers[seat]->closed) << "an error never ends a connection";
+        // Counted once, whether said at once or after the match's moves were stored.
+        EXPECT_EQ(h.hub->metrics().errors_total, 1U);
     }
 }
 
@@ -211,6 +213,7 @@ TEST(Hub, ConnectionsAreCappedByAddressAndSilentOnesClosed) {
     h.hub->tick();
     EXPECT_TRUE(silent.closed);
     EXPECT_EQ(h.hub->client_count(), 2U);
+    EXPECT_EQ(h.hub->metrics().connections, 2);
 }
 
 TEST(Hub, TheClockPlaysTheStandardChoiceForASideOutOfTime) {
@@ -326,12 +329,14 @@ TEST(Hub, ASeatGoneLongerThanTheResumeTimeLosesTheMatch) {
     h.pair(a, b);
     h.take(b);
     h.drop(a);
+    EXPECT_EQ(h.hub->metrics().matches, 1);
     h.now += HubOptions{}.resume_ms;
     h.hub->tick();
     const auto got = h.take(b);
     ASSERT_NE(find<to_seat::MatchEnd>(got), nullptr);
     EXPECT_EQ(find<to_seat::MatchEnd>(got)->winner, Who::you);
     EXPECT_EQ(h.hub->match_count(), 0U);
+    EXPECT_EQ(h.hub->metrics().matches, 0);
 }
 
 // The restart the store exists for: a hub is thrown away in the middle of a

@@ -3,6 +3,8 @@
 #include <random>
 #include <stdexcept>
 
+#include "server/hub_clock.h"
+
 namespace velvaro::server::testing {
 
 namespace asio = boost::asio;
@@ -10,13 +12,7 @@ namespace beast = boost::beast;
 
 LoopbackServer::LoopbackServer(const HubOptions& options, unsigned think_threads)
     : thinker_(io_, think_threads),
-      hub_(options, store_, thinker_,
-           [] {
-               return std::chrono::duration_cast<std::chrono::milliseconds>(
-                          std::chrono::steady_clock::now().time_since_epoch())
-                   .count();
-           },
-           shuffle_, [](const std::string&) {}),
+      hub_(options, store_, thinker_, steady_ms, shuffle_, [](const std::string&) {}),
       server_(io_, hub_, {asio::ip::make_address("127.0.0.1"), 0}), port_(server_.port()) {
     hub_.set_deferral([this](std::function<void()> f) { asio::post(io_, std::move(f)); });
     serving_ = std::thread([this] { io_.run(); });

@@ -1,0 +1,34 @@
+#pragma once
+// What every program that serves a hub runs it by (velvaro-server, the
+// game's hosted server, the tests' servers): the clocks it reads and the
+// tick that moves its timeouts, on the loop's own thread.
+#include <cstdint>
+
+#include "server/asio.h"
+#include "server/hub.h"
+
+namespace velvaro::server {
+
+// Milliseconds of the steady clock: the hub's own timing (move clocks,
+// silent connections, the rate limit).
+std::int64_t steady_ms();
+// Milliseconds since the epoch: the clock that several processes sharing a
+// store compare their times on.
+std::int64_t wall_ms();
+
+// Calls the hub's tick() every 50 ms on io's thread, from start() until stop().
+class HubTicker {
+public:
+    HubTicker(boost::asio::io_context& io, Hub& hub) : hub_(hub), timer_(io) {}
+    void start();
+    // On io's thread. A tick already due when the timer is cancelled does
+    // not set it again, or the loop would never run out of work.
+    void stop();
+
+private:
+    Hub& hub_;
+    boost::asio::steady_timer timer_;
+    bool stopped_ = false;
+};
+
+}  // namespace velvaro::server
