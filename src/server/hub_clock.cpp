@@ -15,7 +15,7 @@ std::int64_t wall_ms() {
 }
 
 void HubTicker::start() {
-    timer_.expires_after(std::chrono::milliseconds(50));
+    timer_.expires_after(std::chrono::milliseconds(kTickMs));
     timer_.async_wait([this](boost::system::error_code ec) {
         if (ec || stopped_) return;
         hub_.tick();

@@ -16,9 +16,15 @@ std::int64_t steady_ms();
 // store compare their times on.
 std::int64_t wall_ms();
 
-// Calls the hub's tick() every 50 ms on io's thread, from start() until stop().
+// Calls the hub's tick() every kTickMs on io's thread, from start() until stop().
 class HubTicker {
 public:
+    // A tick looks at every connection and match held: at 5,000 matches,
+    // every 50 ms took 5 % of the server's processor time. A quarter of a
+    // second is close enough for clocks of seconds (a move's 60 s, a
+    // silent connection's 10 s), and an idle server wakes four times a
+    // second, not twenty.
+    static constexpr int kTickMs = 250;
     HubTicker(boost::asio::io_context& io, Hub& hub) : hub_(hub), timer_(io) {}
     void start();
     // On io's thread. A tick already due when the timer is cancelled does
