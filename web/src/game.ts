@@ -136,3 +136,12 @@ export class Game {
 export function matchDecided(g: Game): boolean {
   return g.winner !== null || g.roundsWon.you >= 2 || g.roundsWon.other >= 2;
 }
+
+// What the score screen offers to go on with, for its button and its key
+// alike: a new game once the match's end has come, Continue while the
+// match is undecided, and nothing in the moment between (a next then
+// would start a new match).
+export function scoreChoice(g: Game): 'new-game' | 'continue' | null {
+  if (g.winner) return 'new-game';
+  return matchDecided(g) ? null : 'continue';
+}

@@ -6,7 +6,7 @@
 import './style.css';
 import { Connection, type LinkState, type ToSeat } from './connection';
 import { byId, h } from './dom';
-import { Game, matchDecided } from './game';
+import { Game, scoreChoice } from './game';
 import { type Lang, language, pickLanguage, setLanguage, tw } from './i18n';
 import { type Other, say } from './narration';
 import { scoreScreen, startScreen, waitingScreen } from './screens';
@@ -433,7 +433,8 @@ document.addEventListener('keydown', (e) => {
     }
   } else if (screen === 'score') {
     const k = e.key.toLowerCase();
-    if ((k === 'c' && !matchDecided(game)) || (k === 'n' && game.winner)) {
+    const choice = scoreChoice(game);
+    if ((k === 'c' && choice === 'continue') || (k === 'n' && choice === 'new-game')) {
       e.preventDefault();
       nextRound();
     } else if (e.key === 'Escape') {

@@ -1,7 +1,7 @@
 // The start screen, the friend's waiting screen and the score screen.
 import { logoUrl } from './art';
 import { h } from './dom';
-import { type Game, matchDecided } from './game';
+import { type Game, scoreChoice } from './game';
 import { roundName, tr, tw } from './i18n';
 import { type Other, otherLabel } from './narration';
 
@@ -100,10 +100,9 @@ export function scoreScreen(g: Game, o: Other, waiting: boolean, act: ScoreActio
     buttons.append(b);
   };
   if (!waiting) {
-    // The round that decides the match offers no Continue, even in the
-    // moment before the match's end arrives: a next then would start a new match.
-    if (g.winner) add(tr(s, 'New game'), 'new-game', 'N', act.next);
-    else if (!matchDecided(g)) add(tr(s, 'Continue'), 'continue', 'C', act.next);
+    const choice = scoreChoice(g);
+    if (choice === 'new-game') add(tr(s, 'New game'), 'new-game', 'N', act.next);
+    else if (choice === 'continue') add(tr(s, 'Continue'), 'continue', 'C', act.next);
   }
   add(tw('Back to the start'), 'restart', 'Escape', act.restart);
   let winner = '';
