@@ -1,6 +1,8 @@
 #include "opponent/expert_opponent.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -34,6 +36,7 @@ bool parse_expert_options(std::string_view text, ExpertSettings& e) {
         if (key == "rollout") {
             if (value == "greedy") e.rollout = Policy::greedy;
             else if (value == "standard") e.rollout = Policy::standard;
+            else if (value == "learned") e.rollout = Policy::learned;
             else return false;
             continue;
         }
@@ -52,6 +55,8 @@ bool parse_expert_options(std::string_view text, ExpertSettings& e) {
         else if (key == "rational") e.rational = number;
         else if (key == "prior") e.standard_prior = number;
         else if (key == "exact") e.exact_from_deck = static_cast<int>(number);
+        else if (key == "clear") e.clear_margin = number;
+        else if (key == "bank") e.bank_cap = number;
         else return false;
     }
     return true;
@@ -73,33 +78,71 @@ int ExpertOpponent::choose(const PlayerView& view) {
     search.other_standard = (settings_.model && belief_.standard()) || settings_.general_as_standard;
     search.best_in_search_to_end = !(settings_.model && belief_.standard());
     search.rollout = settings_.rollout;
+    // A side read as the standard computer plays out as the standard computer.
+    search.other_rollout = settings_.model && belief_.standard() ? Policy::standard : settings_.rollout;
     search.exact_from_deck = settings_.exact_from_deck;
     search.margin_weight = settings_.margin_weight;
     // With every card known and a side that answers at its best, one world says it all.
     const bool exact = view.deck_left == 0 && (!search.other_standard || search.best_in_search_to_end);
     const int max_worlds = exact ? 1 : settings_.max_worlds;
 
+    // A new round starts the bank again, lent what one close choice may take
+    // over its own budget: the last hands, searched in one guess, pay it back.
+    if (view.hands_played < last_hands_played_ || last_hands_played_ < 0)
+        bank_ = static_cast<std::int64_t>((settings_.bank_cap - 1) * static_cast<double>(settings_.node_budget));
+    last_hands_played_ = view.hands_played;
+    std::int64_t allowed = settings_.node_budget;
+    if (settings_.node_budget > 0 && settings_.bank_cap > 1) {
+        bank_ += settings_.node_budget;
+        allowed = std::min<std::int64_t>(bank_, static_cast<std::int64_t>(settings_.bank_cap * static_cast<double>(settings_.node_budget)));
+    }
+
     std::array<double, 3> sums{};
+    // Sums of the paired differences between places, and of their squares,
+    // to tell how clear the best card stands.
+    std::array<std::array<double, 3>, 3> diff_sums{}, diff_squares{};
     std::int64_t nodes = 0;
+    const auto stands_clear = [&] {
+        if (settings_.clear_margin <= 0 || worlds_ % 8 != 0 || nodes * 4 < settings_.node_budget) return false;
+        int best = -1;
+        for (int p = 0; p < 3; ++p)
+            if ((legal & (1U << p)) && (best < 0 || sums[p] > sums[best])) best = p;
+        for (int p = 0; p < 3; ++p) {
+            if (p == best || !(legal & (1U << p))) continue;
+            const double n = worlds_;
+            const double mean = diff_sums[best][p] / n;
+            const double variance = std::max(diff_squares[best][p] / n - mean * mean, 1e-12);
+            if (mean < settings_.clear_margin * std::sqrt(variance / n)) return false;
+        }
+        return true;
+    };
     const auto out_of_budget = [&] {
         if (worlds_ >= max_worlds) return true;
         if (worlds_ < settings_.min_worlds) return false;
-        if (settings_.node_budget > 0) return nodes >= settings_.node_budget;
+        if (settings_.node_budget > 0) return nodes >= allowed || stands_clear();
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
         return took.count() >= settings_.time_budget_ms;
     };
     while (!out_of_budget()) {
         const RoundState world = belief_.sample_world(view, rng);
         WorldSearch searcher(view.me, search, rng.next_bits());
+        std::array<double, 3> value{};
         for (int place = 0; place < 3; ++place) {
             if (!(legal & (1U << place))) continue;
             RoundState child = world;
             child.play(view.me, place);
-            sums[place] += searcher.value(child, view.hands_played);
+            value[place] = searcher.value(child, view.hands_played);
+            sums[place] += value[place];
         }
+        for (int a = 0; a < 3; ++a)
+            for (int b = 0; b < 3; ++b) {
+                diff_sums[a][b] += value[a] - value[b];
+                diff_squares[a][b] += (value[a] - value[b]) * (value[a] - value[b]);
+            }
         nodes += searcher.nodes();
         ++worlds_;
     }
+    if (settings_.node_budget > 0 && settings_.bank_cap > 1) bank_ = std::max<std::int64_t>(bank_ - nodes, 0);
     int best = -1;
     for (int place = 0; place < 3; ++place) {
         if (!(legal & (1U << place))) continue;

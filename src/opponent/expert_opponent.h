@@ -49,11 +49,19 @@ struct ExpertSettings {
     // draws are few enough to search every line of each guess, and the play
     // of those hands decides many rounds.
     int exact_from_deck = 4;
+    // With a node budget: a choice whose best card stands clear of the next
+    // by clear_margin standard errors of their paired difference (checked
+    // every few guesses, once min_worlds and a quarter of the budget are
+    // spent) stops there, and what it leaves goes to the later choices of
+    // the round, up to bank_cap budgets for one choice. 0: every choice
+    // spends its budget.
+    double clear_margin = 0;
+    double bank_cap = 1;
 };
 
 // Reads "key=value,..." into settings (keys: worlds, min_worlds, horizon,
 // rollout=greedy|standard, margin, model=0|1, rational, prior, exact,
-// general=minimax|standard); false for anything else.
+// general=minimax|standard, clear, bank); false for anything else.
 bool parse_expert_options(std::string_view text, ExpertSettings& settings);
 
 class ExpertOpponent : public Opponent {
@@ -72,6 +80,9 @@ private:
     HandBelief belief_;
     std::array<double, 3> values_{};
     int worlds_ = 0;
+    // Nodes left over by the earlier choices of this round.
+    std::int64_t bank_ = 0;
+    int last_hands_played_ = -1;
 };
 
 }  // namespace velvaro

@@ -111,7 +111,9 @@ void read_draw(const std::vector<Guess>& now, std::vector<Guess>& next, std::uin
 // chance. One table for the led card, as every hand is weighed against it.
 std::array<double, kCards + 1> rational_likelihoods(int led, int trump_suit, double sharpness) {
     std::array<double, kCards + 1> likelihood{};
-    for (int c = 1; c <= kCards; ++c) likelihood[c] = std::exp(sharpness * greedy_score(c, led, trump_suit));
+    for (int c = 1; c <= kCards; ++c)
+        likelihood[c] = sharpness > 0 ? std::exp(sharpness * greedy_score(c, led, trump_suit))
+                                      : std::exp(-sharpness * learned_strength(c, led, trump_suit));
     return likelihood;
 }
 
@@ -151,7 +153,7 @@ void HandBelief::read(const PlayerView& v, bool model, double rational, double s
         other_has_trump_ = v.deck_left == 0 && !(held_mine & bit(trump)) && !v.was_played(trump);
         return;
     }
-    const bool rational_read = rational > 0;
+    const bool rational_read = rational != 0;
     // Carry on from the last reading when this view follows on from it: the
     // cards this side has seen since only rule hands out, which gives what
     // a reading from the deal would (the same hands, in the same order, with

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "opponent/choice.h"
+#include "opponent/playout_priorities.h"
 #include "rules/card.h"
 
 namespace velvaro {
@@ -76,15 +77,67 @@ int greedy_place(const RoundState& s) {
     return best;
 }
 
-int play_out(RoundState& s, Policy policy, Random& rng) {
+namespace {
+
+// A card's kind for the learned order: 0 for 2, 4 and 5, 1 for 6 and 7,
+// then Jack, Knight, King, Three, Ace.
+constexpr std::array<std::uint8_t, 11> kKindOfRank{0, 6, 0, 5, 0, 0, 1, 1, 2, 3, 4};
+
+int kind_of(int card) { return kKindOfRank[kFacts.rank[card]]; }
+
+int place_by(Policy policy, const RoundState& r, Random& rng) {
+    switch (policy) {
+    case Policy::standard: return standard_place(r, rng);
+    case Policy::greedy: return greedy_place(r);
+    case Policy::learned: return learned_place(r);
+    }
+    return standard_place(r, rng);
+}
+
+}  // namespace
+
+namespace {
+
+int learned_score(int card, int led, int trump_suit) {
+    namespace table = playout_priorities;
+    const int trump = kFacts.suit[card] == trump_suit ? 1 : 0;
+    return led == 0 ? table::kLead[trump][kind_of(card)]
+                    : table::kAnswer[kFacts.suit[led] == trump_suit ? 1 : 0][kind_of(led)][trump][kind_of(card)]
+                                    [answer_wins(led, card, trump_suit) ? 1 : 0];
+}
+
+}  // namespace
+
+double learned_strength(int card, int led, int trump_suit) { return learned_score(card, led, trump_suit) / 20.0; }
+
+int learned_place(const RoundState& s) {
+    const Side t = s.turn();
+    const int trump_suit = s.trump_suit();
+    const int led = s.on_table(other(t));
+    int best = -1, best_score = 0;
+    for (int place = 0; place < 3; ++place) {
+        const int card = s.card_at(t, place);
+        if (card == 0) continue;
+        const int score = learned_score(card, led, trump_suit);
+        if (best < 0 || score > best_score) {
+            best = place;
+            best_score = score;
+        }
+    }
+    return best;
+}
+
+int play_out(RoundState& s, Side me, Policy mine, Policy theirs, Random& rng) {
     int plays = 0;
     const auto choose = [&](const RoundState& r) {
         ++plays;
-        return policy == Policy::standard ? standard_place(r, rng) : greedy_place(r);
+        return place_by(r.turn() == me ? mine : theirs, r, rng);
     };
     play_to_end(s, choose, choose);
     return plays;
 }
+
+int play_out(RoundState& s, Policy policy, Random& rng) { return play_out(s, Side::human, policy, policy, rng); }
 
 double round_value(const RoundState& s, Side me, double margin_weight) {
     const int mine = s.points(me);

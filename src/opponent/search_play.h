@@ -22,11 +22,21 @@ int greedy_score(int card, int led, int trump_suit);
 // The place of the best greedy_score for the side to play (the first of equals).
 int greedy_place(const RoundState& s);
 
-enum class Policy : std::uint8_t { standard, greedy };
+// The place a fixed order of card kinds prefers, fitted to the choices of
+// strong players (playout_priorities.h); the first of equals.
+int learned_place(const RoundState& s);
+
+// The fitted strength of playing card against led (0 when leading), in log-odds.
+double learned_strength(int card, int led, int trump_suit);
+
+enum class Policy : std::uint8_t { standard, greedy, learned };
 
 // Plays the round to its end with the policy on both sides; returns the
 // number of cards played.
 int play_out(RoundState& s, Policy policy, Random& rng);
+
+// The same, side me playing by mine and the other side by theirs.
+int play_out(RoundState& s, Side me, Policy mine, Policy theirs, Random& rng);
 
 // What a finished round is worth to a side: 1 for a win, 1/2 a draw, 0 a
 // loss, plus margin_weight times its lead in points over 120.

@@ -26,6 +26,8 @@ struct WorldSearchSettings {
     // of the round, with no play-out.
     int exact_from_deck = 0;
     Policy rollout = Policy::greedy;
+    // The other side's play-out policy.
+    Policy other_rollout = Policy::greedy;
     double margin_weight = 0.1;
 };
 

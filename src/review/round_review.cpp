@@ -47,6 +47,7 @@ public:
         search_.best_in_search_to_end = true;
         search_.exact_from_deck = 4;
         search_.rollout = Policy::standard;
+        search_.other_rollout = Policy::standard;
         search_.margin_weight = 0;
     }
 
