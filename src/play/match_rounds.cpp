@@ -19,8 +19,9 @@ void take_earlier_rounds(MatchState& m, const std::vector<to_seat::RoundSummary>
     bool taken = false;
     for (const to_seat::RoundSummary& r : rounds) {
         if (r.round < 1 || r.round >= round_no) continue;
-        if (static_cast<int>(m.round_results.size()) <= r.round) m.round_results.resize(static_cast<std::size_t>(r.round) + 1);
-        m.round_results[static_cast<std::size_t>(r.round)] = RoundResult{r.points.you, r.points.other};
+        const auto k = static_cast<std::size_t>(r.round);
+        if (m.round_results.size() <= k) m.round_results.resize(k + 1);
+        m.round_results[k] = RoundResult{r.points.you, r.points.other};
         taken = true;
     }
     if (taken) m.rounds_won = rounds_taken(m);
