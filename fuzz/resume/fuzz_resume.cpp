@@ -1,7 +1,8 @@
 // Feeds a network seat lines a server might send, one message a line: each
 // decoded line is folded into the round as received, and each `state` gives
 // the messages missed, folded in too. A server gone wrong may make the seat
-// refuse lines, never crash it or make it hold more than a round holds.
+// refuse lines, never crash it or make it hold more than a round holds, nor
+// keep more finished rounds than a state may list, or out of order.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -25,6 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         seat.apply(*decoded.message);
         const velvaro::SeenRound& r = seat.round();
         if (r.plays_made() > 40 || r.hands_played() > 20 || r.deck_left() < 0) std::abort();
+        // The match's finished rounds stay few, and in order.
+        const auto& rounds = seat.finished_rounds();
+        if (rounds.size() > velvaro::to_seat::kMaxStateRounds) std::abort();
+        for (std::size_t k = 1; k < rounds.size(); ++k)
+            if (rounds[k - 1].round >= rounds[k].round) std::abort();
     }
     return 0;
 }

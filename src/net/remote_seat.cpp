@@ -164,6 +164,7 @@ void RemoteSeat::take(const ToSeat& message) {
         const bool was_away = link_ == Link::reconnecting;
         set_link(Link::playing);
         for (const ToSeat& m : received_.missed(*state)) taken_for_table(m);
+        received_.apply(*state);
         // What the drop may have lost on its way to the referee goes again.
         if (unconfirmed_play_ && state->turn == Who::you) send(from_seat::Play{*unconfirmed_play_});
         if (next_unconfirmed_ && received_.round_ended() && !state->turn) send(from_seat::Next{});

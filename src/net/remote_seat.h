@@ -62,6 +62,7 @@ public:
     void send_next() override;
     std::string name_you() const override;
     std::string name_other() const override;
+    const std::vector<to_seat::RoundSummary>& finished_rounds() const override { return received_.finished_rounds(); }
 
     // Whether a text is a server address the seat can use: ws://HOST:PORT/ws.
     static bool usable_address(const QUrl& url);

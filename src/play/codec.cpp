@@ -36,6 +36,10 @@ struct Refusal {
 
 const char* who_name(Who w) { return w == Who::you ? "you" : "other"; }
 
+const char* outcome_name(to_seat::Outcome r) {
+    return r == to_seat::Outcome::you ? "you" : r == to_seat::Outcome::other ? "other" : "draw";
+}
+
 Json pair_json(const Pair& p) { return Json{{"you", p.you}, {"other", p.other}}; }
 
 Json hand_json(const std::array<std::int8_t, 3>& hand) { return Json::array({hand[0], hand[1], hand[2]}); }
@@ -112,6 +116,33 @@ std::array<std::int8_t, 3> hand_field(const Json& object, const char* key) {
     for (std::size_t i = 0; i < 3; ++i)
         hand[i] = static_cast<std::int8_t>(whole_number(value[i], key, 0, kCards));
     return hand;
+}
+
+to_seat::Outcome outcome_field(const Json& object, const char* key) {
+    const std::string result = text_field(object, key);
+    if (result == "you") return to_seat::Outcome::you;
+    if (result == "other") return to_seat::Outcome::other;
+    if (result == "draw") return to_seat::Outcome::draw;
+    refuse(ErrorCode::bad_json, std::string("\"") + key + "\" must be \"you\", \"other\" or \"draw\"");
+}
+
+// A state's finished rounds: absent from a referee that does not send them;
+// else in order, none after the state's own round.
+std::vector<to_seat::RoundSummary> rounds_field(const Json& object, int state_round) {
+    std::vector<to_seat::RoundSummary> rounds;
+    if (!has(object, "rounds")) return rounds;
+    const Json& list = object.at("rounds");
+    if (!list.is_array() || list.size() > to_seat::kMaxStateRounds)
+        refuse(ErrorCode::bad_json,
+               "\"rounds\" must be a list of up to " + std::to_string(to_seat::kMaxStateRounds) + " rounds");
+    int last = 0;
+    for (const Json& r : list) {
+        if (!r.is_object()) refuse(ErrorCode::bad_json, "each round is an object");
+        const int round = number_field(r, "round", last + 1, state_round);
+        rounds.push_back({round, pair_field(r, "points"), outcome_field(r, "result")});
+        last = round;
+    }
+    return rounds;
 }
 
 // A name a person gives: 1 to 24 characters (UTF-8, which the parser has
@@ -215,11 +246,7 @@ ToSeat read_to_seat(const Json& o, const std::string& type) {
         RoundEnd m;
         m.round = number_field(o, "round", 1, 1'000'000'000);
         m.points = pair_field(o, "points");
-        const std::string result = text_field(o, "result");
-        if (result == "you") m.result = Outcome::you;
-        else if (result == "other") m.result = Outcome::other;
-        else if (result == "draw") m.result = Outcome::draw;
-        else refuse(ErrorCode::bad_json, "\"result\" must be \"you\", \"other\" or \"draw\"");
+        m.result = outcome_field(o, "result");
         m.rounds_won = pair_field(o, "rounds_won");
         return m;
     }
@@ -243,6 +270,7 @@ ToSeat read_to_seat(const Json& o, const std::string& type) {
         m.rounds_won = pair_field(o, "rounds_won");
         const Json& turn = field(o, "turn");
         if (!turn.is_null()) m.turn = who_of(turn, "turn");
+        m.rounds = rounds_field(o, m.round);
         return m;
     }
     if (type == "other_left") return OtherLeft{};
@@ -335,7 +363,7 @@ std::string encode(const ToSeat& message) {
                    [&](const RoundEnd& m) {
                        o["round"] = m.round;
                        o["points"] = pair_json(m.points);
-                       o["result"] = m.result == Outcome::you ? "you" : m.result == Outcome::other ? "other" : "draw";
+                       o["result"] = outcome_name(m.result);
                        o["rounds_won"] = pair_json(m.rounds_won);
                    },
                    [&](const MatchEnd& m) { o["winner"] = who_name(m.winner); },
@@ -352,6 +380,12 @@ std::string encode(const ToSeat& message) {
                        o["points"] = pair_json(m.points);
                        o["rounds_won"] = pair_json(m.rounds_won);
                        o["turn"] = m.turn ? Json(who_name(*m.turn)) : Json(nullptr);
+                       Json rounds = Json::array();
+                       for (const auto& r : m.rounds)
+                           rounds.push_back(Json{{"round", r.round},
+                                                 {"points", pair_json(r.points)},
+                                                 {"result", outcome_name(r.result)}});
+                       o["rounds"] = std::move(rounds);
                    },
                    [&](const Error& m) {
                        o["code"] = error_code_name(m.code);

@@ -3,6 +3,8 @@
 #include <type_traits>
 #include <variant>
 
+#include "play/match_rounds.h"
+
 namespace velvaro {
 
 MatchSession::MatchSession(Seat& human, Seat& computer, DealSource deals, std::string match_id, SeatNames names,
@@ -113,6 +115,8 @@ to_seat::State MatchSession::state_for(Side me) const {
     st.match = match_id_;
     const PerSide<int> taken = rounds_taken(match_);
     st.rounds_won = {taken[seat(me)], taken[seat(other(me))]};
+    // From the match's own record, which a server rebuilds from its log.
+    st.rounds = finished_rounds(match_, me);
     return st;
 }
 

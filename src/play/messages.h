@@ -133,6 +133,10 @@ struct Drawn {
 };
 // A round's result from the receiver's place.
 enum class Outcome : std::uint8_t { you, other, draw };
+// The result the receiver at me is told for a round won by winner (none: drawn).
+constexpr Outcome outcome_for(std::optional<Side> winner, Side me) {
+    return !winner ? Outcome::draw : *winner == me ? Outcome::you : Outcome::other;
+}
 struct RoundEnd {
     int round = 1;
     Pair points;
@@ -149,6 +153,17 @@ struct PlayRecord {
     int card = 0;
     bool operator==(const PlayRecord&) const = default;
 };
+// A finished round of the match, as its round_end told the receiver.
+struct RoundSummary {
+    int round = 1;
+    Pair points;
+    Outcome result = Outcome::draw;
+    bool operator==(const RoundSummary&) const = default;
+};
+// The most finished rounds a state carries: the last ones of the match. A
+// match ends at its third round unless rounds are drawn, so this is never
+// reached in play; it keeps the state far below kMaxMessageBytes.
+inline constexpr std::size_t kMaxStateRounds = 32;
 // Everything a seat that comes back may know now.
 struct State {
     std::string match;
@@ -161,6 +176,10 @@ struct State {
     Pair points;
     Pair rounds_won;
     std::optional<Who> turn;  // none between rounds or while drawing
+    // An addition to version 1: the match's finished rounds in order, at
+    // most kMaxStateRounds, so that a seat started again can show them. A
+    // referee that does not send them gives none.
+    std::vector<RoundSummary> rounds{};
     bool operator==(const State&) const = default;
 };
 struct OtherLeft {

@@ -38,14 +38,25 @@ bool ReceivedMatch::apply(const ToSeat& message) {
         started_ = true;
         you_ = start->you;
         other_ = start->other;
+        rounds_.clear();
     } else if (std::holds_alternative<to_seat::Deal>(message)) {
         started_ = true;
         round_ended_ = false;
-    } else if (std::holds_alternative<to_seat::RoundEnd>(message)) {
+    } else if (const auto* end = std::get_if<to_seat::RoundEnd>(&message)) {
         round_ended_ = true;
+        note_round({end->round, end->points, end->result});
+    } else if (const auto* state = std::get_if<to_seat::State>(&message)) {
+        if (!state->rounds.empty()) rounds_ = state->rounds;
     }
     round_.apply(message);
     return true;
+}
+
+void ReceivedMatch::note_round(const to_seat::RoundSummary& r) {
+    // A round told again (its end made again from a state) replaces itself.
+    std::erase_if(rounds_, [&](const to_seat::RoundSummary& had) { return had.round >= r.round; });
+    rounds_.push_back(r);
+    if (rounds_.size() > to_seat::kMaxStateRounds) rounds_.erase(rounds_.begin());
 }
 
 namespace {

@@ -16,7 +16,8 @@ namespace velvaro {
 
 class ReceivedMatch {
 public:
-    // Folds in the next message the seat received (or was made again).
+    // Folds in the next message the seat received (or was made again), and
+    // a state once the messages it missed are folded in.
     // A round message that does not fit the round as received (a card
     // played twice, a draw from an empty deck, a 41st card: a referee gone
     // wrong) is refused, false, and changes nothing: the table never shows it.
@@ -31,6 +32,10 @@ public:
     bool turn_pending() const { return round_.legal().count > 0; }
 
     const SeenRound& round() const { return round_; }
+    // The match's finished rounds in order, as their round_end told them or,
+    // for a seat that came back, as the referee's state lists them (a state
+    // without rounds, from an older referee, leaves these as they were).
+    const std::vector<to_seat::RoundSummary>& finished_rounds() const { return rounds_; }
     bool match_started() const { return started_; }
     bool round_ended() const { return round_ended_; }
     // The names match_start gave, from this seat's place.
@@ -45,9 +50,12 @@ public:
     }
 
 private:
+    void note_round(const to_seat::RoundSummary& r);
+
     SeenRound round_{Side::human};
     bool started_ = false;
     bool round_ended_ = false;
+    std::vector<to_seat::RoundSummary> rounds_;
     std::string you_, other_;
 };
 

@@ -154,11 +154,8 @@ void RoundSession::finish() {
     if (referee_) referee_->round_end(r_.points());
     for (const Side s : {Side::human, Side::computer}) {
         if (!reads_[seat(s)]) continue;
-        const auto winner = result.winner();
-        const auto outcome = !winner ? to_seat::Outcome::draw
-                             : *winner == s ? to_seat::Outcome::you
-                                            : to_seat::Outcome::other;
-        tell(s, to_seat::RoundEnd{round_no_, pair_for(r_.points(), s), outcome, pair_for(rounds_won_, s)});
+        tell(s, to_seat::RoundEnd{round_no_, pair_for(r_.points(), s), to_seat::outcome_for(result.winner(), s),
+                                  pair_for(rounds_won_, s)});
     }
 }
 

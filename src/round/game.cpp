@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <variant>
 
+#include "play/match_rounds.h"
 #include "round/pauses.h"
 #include "rules/card.h"
 #include "rules/random.h"
@@ -316,6 +317,9 @@ QCoro::Task<> Game::gioco() {
             if (const auto* deal = std::get_if<to_seat::Deal>(&message)) {
                 m.round_no = deal->round;
                 opener = side_of(deal->leader, Side::human);
+                // A game started again mid-match learns the rounds before
+                // this one from the referee: its score screen lists them all.
+                take_earlier_rounds(m, remote_->finished_rounds(), deal->round);
                 break;
             }
         // The names came with the match's start, before its first deal.

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "play/messages.h"
 
@@ -25,6 +26,9 @@ public:
     // The two players' names, from this side's place.
     virtual std::string name_you() const = 0;
     virtual std::string name_other() const = 0;
+    // The match's finished rounds as this side was told them, the referee's
+    // word for the rounds a game started again mid-match did not play.
+    virtual const std::vector<to_seat::RoundSummary>& finished_rounds() const = 0;
 
     // Set by the table: called after messages have joined the inbox.
     std::function<void()> arrived;

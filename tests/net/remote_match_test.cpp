@@ -4,13 +4,17 @@
 // network. Their traces agree card for card, each from its own side. Then
 // the same with connections that drop in the middle of rounds: a seat whose
 // card was lost on the way, and a seat that misses the other's card and its
-// own turn, both come back with their tokens and finish the match.
+// own turn, both come back with their tokens and finish the match. And a
+// game closed mid-match and started again, which knows the match's earlier
+// rounds from the referee alone.
 #include <QSignalSpy>
 #include <QDeadlineTimer>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include "net/remote_seat.h"
@@ -169,6 +173,65 @@ TEST(RemoteMatch, SeatsThatDropMidRoundComeBackAndFinish) {
     });
     EXPECT_EQ(drops, 5);
     EXPECT_EQ(came_back, (std::array<int, 2>{2, 3}));
+}
+
+// A game closed in the middle of round 2 and started again takes its seat
+// back with its token and nothing else: the referee's state tells it round
+// 1, so its score screens list every round of the match, and it sees the
+// match decided when the referee does.
+TEST(RemoteMatch, AGameStartedAgainMidMatchListsTheRoundsItDidNotPlay) {
+    server::EmbeddedServer server({});
+    auto ann = std::make_unique<DrillSeat>(address(server), QStringLiteral("Ann"));
+    RemoteSeat bob(address(server), QStringLiteral("Bob"));
+    ann->set_retry({0, 0});
+    bob.set_retry({0, 0});
+    std::string token;
+    QObject::connect(ann.get(), &RemoteSeat::token_given, [&token](const std::string& t) { token = t; });
+    QSignalSpy created(ann.get(), &RemoteSeat::created);
+    ann->create_friend();
+    ASSERT_TRUE(created.wait(kWaitMs));
+
+    auto first = std::make_unique<Player>(11, *ann);
+    Player b(12, bob);
+    bool stop = false;
+    ann->after_play = [&](int) {
+        const SeenRound& r = ann->received().round();
+        if (r.round_no() == 2 && r.plays_made() >= 4) stop = true;
+    };
+    bob.join(created.at(0).at(0).toString());
+    ASSERT_TRUE(wait_until([&] { return stop; }));
+    ASSERT_FALSE(token.empty());
+    // Closed: the round unwinds, then the game and its connection go.
+    first->table.game.abort();
+    ASSERT_TRUE(wait_until([&] { return !first->table.game.round_running(); }));
+    const std::optional<RoundResult> round1 = first->table.match.result(1);
+    ASSERT_TRUE(round1);
+    first.reset();
+    ann.reset();
+
+    RemoteSeat again(address(server), QStringLiteral("Ann"));
+    again.set_retry({0, 0});
+    again.resume(token, "Ann", "Bob");
+    Player a(13, again);
+    ASSERT_TRUE(wait_until([&] { return a.over && b.over; }));
+
+    const MatchState& mine = a.table.match;
+    const MatchState& bobs = b.table.match;
+    ASSERT_EQ(mine.round_no, bobs.round_no);
+    EXPECT_EQ(mine.result(1), round1);
+    for (int k = 1; k <= bobs.round_no; ++k) {
+        SCOPED_TRACE("round " + std::to_string(k));
+        ASSERT_TRUE(mine.result(k));
+        ASSERT_TRUE(bobs.result(k));
+        EXPECT_EQ(mine.result(k)->human_points, bobs.result(k)->computer_points);
+        EXPECT_EQ(mine.result(k)->computer_points, bobs.result(k)->human_points);
+    }
+    const RoundOutcome& shown = a.flow.outcome();
+    EXPECT_EQ(shown.history, history_text(mine));
+    EXPECT_EQ(std::count(shown.history.begin(), shown.history.end(), '\r'), bobs.round_no);
+    EXPECT_TRUE(shown.match_over);
+    ASSERT_TRUE(shown.match_winner);
+    EXPECT_EQ(*shown.match_winner, other(*b.flow.outcome().match_winner));
 }
 
 }  // namespace

@@ -17,10 +17,13 @@ std::vector<ToSeat> referee_messages() {
     CardList legal;
     legal.add(7);
     legal.add(40);
-    State state{"m1", 2, {5, 0, 33}, 21, 12, 9, {{Who::other, 9}, {Who::you, 14}}, {30, 41}, {1, 0}, Who::you};
+    State state{"m1", 2, {5, 0, 33}, 21, 12, 9, {{Who::other, 9}, {Who::you, 14}}, {30, 41}, {1, 0}, Who::you, {}};
     State between = state;
     between.turn.reset();
     between.plays.clear();
+    State resumed = state;
+    resumed.round = 3;
+    resumed.rounds = {{1, {72, 48}, Outcome::you}, {2, {60, 60}, Outcome::draw}};
     return {
         Welcome{1, "b3f1c0de"},
         Created{"m1", "KXP7QR"},
@@ -40,6 +43,7 @@ std::vector<ToSeat> referee_messages() {
         MatchEnd{Who::you},
         state,
         between,
+        resumed,
         OtherLeft{},
         OtherBack{},
         Error{{ErrorCode::illegal_card, "you do not hold card 9"}},
@@ -96,6 +100,11 @@ TEST(Codec, WritesTheProtocolsFields) {
         {Error{{ErrorCode::not_your_turn, "it is not your turn to play"}},
          R"({"type":"error","code":"not_your_turn","message":"it is not your turn to play"})"},
         {Hint{17}, R"({"type":"hint","card":17})"},
+        {State{"m1", 2, {5, 0, 33}, 21, 12, 0, {}, {30, 41}, {0, 1}, Who::other,
+               {{1, {45, 75}, Outcome::other}}},
+         R"({"type":"state","match":"m1","round":2,"hand":[5,0,33],"trump":21,"deck":12,"led":0,"plays":[],)"
+         R"("points":{"you":30,"other":41},"rounds_won":{"you":0,"other":1},"turn":"other",)"
+         R"("rounds":[{"round":1,"points":{"you":45,"other":75},"result":"other"}]})"},
     };
     for (const auto& [message, text] : cases) EXPECT_EQ(encode(message), text);
     EXPECT_EQ(encode(FromSeat{from_seat::Play{23}}), R"({"type":"play","card":23})");
@@ -185,12 +194,58 @@ TEST(Codec, RefusesRefereeMessagesWithBadFields) {
         R"({"type":"hint","card":41})",
         R"({"type":"state","match":"m","round":1,"hand":[1,2,3],"trump":4,"deck":34,"led":0,"plays":[5],"points":{"you":0,"other":0},"rounds_won":{"you":0,"other":0},"turn":null})",
     };
-    for (const auto& text : cases) {
+    // A state whose finished rounds are not a list of rounds before or at
+    // its own, in order, at most kMaxStateRounds.
+    const std::string state_head =
+        R"({"type":"state","match":"m","round":40,"hand":[1,2,3],"trump":4,"deck":12,"led":0,"plays":[],)"
+        R"("points":{"you":0,"other":0},"rounds_won":{"you":1,"other":1},"turn":null,"rounds":)";
+    const std::string r1 = R"({"round":1,"points":{"you":70,"other":50},"result":"you"})";
+    const std::string r2 = R"({"round":2,"points":{"you":50,"other":70},"result":"other"})";
+    std::string too_many = "[";
+    for (std::size_t k = 1; k <= kMaxStateRounds + 1; ++k)
+        too_many += (k > 1 ? "," : "") + std::string(R"({"round":)") + std::to_string(k) +
+                    R"(,"points":{"you":60,"other":60},"result":"draw"})";
+    too_many += "]";
+    std::vector<std::string> all(std::begin(cases), std::end(cases));
+    for (const std::string& rounds :
+         {std::string("{}"), std::string("[1]"), "[" + r2 + "," + r1 + "]", "[" + r1 + "," + r1 + "]",
+          std::string(R"([{"round":41,"points":{"you":70,"other":50},"result":"you"}])"),
+          std::string(R"([{"round":0,"points":{"you":70,"other":50},"result":"you"}])"),
+          std::string(R"([{"round":1,"points":{"you":70,"other":50},"result":"won"}])"),
+          std::string(R"([{"round":1,"result":"you"}])"), too_many})
+        all.push_back(state_head + rounds + "}");
+    for (const auto& text : all) {
         SCOPED_TRACE(text);
         const auto m = decode_to_seat(text);
         ASSERT_FALSE(m);
         EXPECT_EQ(m.error.code, ErrorCode::bad_json);
     }
+}
+
+// A referee from before rounds were told sends none: its state still reads.
+TEST(Codec, AStateWithoutRoundsReadsAsNoneEarlier) {
+    const auto m = decode_to_seat(
+        R"({"type":"state","match":"m","round":2,"hand":[1,0,3],"trump":4,"deck":12,"led":9,"plays":[{"by":"other","card":9}],)"
+        R"("points":{"you":0,"other":0},"rounds_won":{"you":1,"other":0},"turn":"you"})");
+    ASSERT_TRUE(m) << m.error.message;
+    const auto& st = std::get<State>(*m.message);
+    EXPECT_EQ(st.round, 2);
+    EXPECT_TRUE(st.rounds.empty());
+}
+
+// The fullest state a referee sends, a whole round played and the most
+// rounds it lists, with numbers longer than any match reaches, is a message
+// a seat reads.
+TEST(Codec, TheFullestStateStaysWithinTheMessageLimit) {
+    State st{"0123456789abcdef", 1000, {0, 0, 0}, 40, 0, 0, {}, {120, 120}, {1000, 1000}, std::nullopt, {}};
+    for (int k = 0; k < 40; ++k) st.plays.push_back({Who::other, 40 - k});
+    for (std::size_t k = 0; k < kMaxStateRounds; ++k)
+        st.rounds.push_back({static_cast<int>(900 + k), {120, 120}, Outcome::other});
+    const std::string text = encode(ToSeat{st});
+    EXPECT_LE(text.size(), kMaxMessageBytes);
+    const auto back = decode_to_seat(text);
+    ASSERT_TRUE(back) << back.error.message;
+    EXPECT_EQ(*back.message, ToSeat{st});
 }
 
 TEST(Codec, ErrorCodesHaveTheProtocolsNames) {

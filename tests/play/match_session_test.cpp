@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "play/match_rounds.h"
 #include "play/match_session.h"
 #include "play/opponent_seat.h"
 
@@ -91,7 +92,34 @@ TEST(MatchSession, RoundsGoOnUntilASideHasTakenTwoAndTheOpenerAlternates) {
         EXPECT_EQ(f.computer.all<MatchEnd>(), std::vector<MatchEnd>{MatchEnd{winner == Who::you ? Who::other : Who::you}});
         EXPECT_TRUE(std::holds_alternative<MatchEnd>(f.human.heard.back()));
         EXPECT_EQ(f.match.winner(), side_of(winner, Side::human));
+        // A seat coming back now is given every round as its end was told.
+        for (const EagerSeat* seat : {&f.human, &f.computer}) {
+            std::vector<RoundSummary> told;
+            for (const RoundEnd& end : seat->all<RoundEnd>()) told.push_back({end.round, end.points, end.result});
+            EXPECT_EQ(f.match.state_for(seat == &f.human ? Side::human : Side::computer).rounds, told);
+        }
     }
+}
+
+// The table of a game started again mid-match keeps the rounds the state
+// lists before the one being dealt; that one is the table's to record.
+TEST(MatchSession, TheRoundsAStateListsFillTheMatchOfAGameStartedAgain) {
+    Fixture f(5);
+    f.match.start(Side::human);
+    f.play_match();
+    const MatchState& referee = f.match.match();
+    ASSERT_GE(referee.round_no, 2);
+    MatchState kept;
+    kept.round_no = referee.round_no;
+    take_earlier_rounds(kept, f.match.state_for(Side::human).rounds, kept.round_no);
+    PerSide<int> won{};
+    for (int k = 1; k < referee.round_no; ++k) {
+        EXPECT_EQ(kept.result(k), referee.result(k)) << "round " << k;
+        if (const auto winner = referee.result(k)->winner()) ++won[seat(*winner)];
+    }
+    EXPECT_FALSE(kept.result(referee.round_no));
+    EXPECT_EQ(kept.rounds_won, won);
+    EXPECT_EQ(history_text(kept) + "\r" + result_line(referee.result(referee.round_no)), history_text(referee));
 }
 
 TEST(MatchSession, BothSeatsSayNextForANewMatch) {

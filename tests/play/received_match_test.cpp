@@ -1,7 +1,9 @@
 // A seat whose connection drops misses messages; when it comes back the
 // referee gives it `state` and then only what follows (its turn again when
 // it is its move). Whatever it missed is made again from that state: folded
-// in, the round is the one it would have seen had it missed nothing. Tried
+// in, the round is the one it would have seen had it missed nothing, and
+// the match's finished rounds are the ones it was told, even by a seat
+// that knew nothing before its state (a game started again). Tried
 // on whole matches of random play, the drop starting and the return coming
 // at many points of every round, and across the rounds' ends.
 #include <gtest/gtest.h>
@@ -84,6 +86,12 @@ TEST(ReceivedMatch, MessagesMissedWhileAwayAreMadeAgainFromTheState) {
         for (RecordingSeat* seat : {&human, &computer}) {
             for (const Return& back : seat->returns) {
                 const ReceivedMatch whole = fold(seat->messages, back.count);
+                // A game started again knows nothing of the match: the
+                // state alone gives the rounds before, as they were told.
+                ReceivedMatch fresh;
+                for (const ToSeat& m : fresh.missed(back.state)) fresh.apply(m);
+                fresh.apply(back.state);
+                ASSERT_EQ(fresh.finished_rounds(), whole.finished_rounds());
                 // Away for one message, a few, a hand, and since the round's deal.
                 for (const std::size_t away : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{9},
                                                std::size_t{60}}) {
@@ -101,12 +109,14 @@ TEST(ReceivedMatch, MessagesMissedWhileAwayAreMadeAgainFromTheState) {
                     // A seat says next only after it has heard the round's end.
                     if (next_said) continue;
                     for (const ToSeat& m : r.missed(back.state)) r.apply(m);
+                    r.apply(back.state);
                     if (back.turn && !r.turn_pending()) r.apply(*back.turn);
                     const SeenRound& got = r.round();
                     const SeenRound& want = whole.round();
                     SCOPED_TRACE("game " + std::to_string(game) + ", back after " + std::to_string(back.count) +
                                  " messages, away for " + std::to_string(away));
                     ASSERT_EQ(r.round_ended(), whole.round_ended());
+                    ASSERT_EQ(r.finished_rounds(), whole.finished_rounds());
                     if (!own_play_missed) {
                         ASSERT_EQ(got, want);
                     } else {

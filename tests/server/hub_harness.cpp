@@ -60,7 +60,9 @@ bool RandomSeat::step() {
             ++turns;
             h.say(peer, R"({"type":"play","card":)" + std::to_string(card) + "}");
             acted = true;
-        } else if (std::holds_alternative<to_seat::RoundEnd>(m) && !ends_match) {
+        } else if (const auto* end = std::get_if<to_seat::RoundEnd>(&m)) {
+            round_ends.push_back(*end);
+            if (ends_match) continue;
             h.say(peer, R"({"type":"next"})");
             acted = true;
         } else if (std::holds_alternative<to_seat::MatchEnd>(m)) {

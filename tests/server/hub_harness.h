@@ -139,6 +139,8 @@ struct RandomSeat {
     bool match_over = false;
     bool say_next_after_match = false;
     int turns = 0;
+    // Each round's end as this seat was told it.
+    std::vector<to_seat::RoundEnd> round_ends{};
     // Reads what came and answers it; true when it sent something.
     bool step();
 };

@@ -341,47 +341,70 @@ TEST(Hub, ASeatGoneLongerThanTheResumeTimeLosesTheMatch) {
 
 // The restart the store exists for: a hub is thrown away in the middle of a
 // match, a new one reads the same file, and the seats come back by token to
-// the same position and play the match out.
+// the same position and play the match out. Their state lists the rounds
+// finished before, as their ends were told, rebuilt from the log alone:
+// thrown away 25 steps into the match, and in the middle of round 2.
 TEST(Hub, AMatchResumesFromItsStoredLogAfterARestart) {
     const auto path = std::filesystem::temp_directory_path() / ("velvaro-hub-test-" + std::to_string(::getpid()) + ".db");
-    std::filesystem::remove(path);
-    std::string ta, tb;
-    std::vector<ToSeat> before_a;
-    {
-        SqliteStore store(path.string());
-        HubHarness h({}, 11, &store);
-        const int a = h.connect("Ann"), b = h.connect("Bob");
-        h.pair(a, b);
-        SeededRandom rng(9);
-        RandomSeat sa{h, a, rng}, sb{h, b, rng};
-        for (int i = 0; i < 25; ++i) {
-            h.now += 100;
-            sa.step();
-            sb.step();
+    const struct {
+        std::size_t rounds_ended;  // Ann has seen this many round ends,
+        int steps;                 // then the seats move this many times more
+    } cases[] = {{0, 25}, {1, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("restarted " + std::to_string(c.steps) + " steps after round end " + std::to_string(c.rounds_ended));
+        std::filesystem::remove(path);
+        std::string ta, tb;
+        std::vector<ToSeat> before_a;
+        std::vector<to_seat::RoundEnd> ends_a;
+        {
+            SqliteStore store(path.string());
+            HubHarness h({}, 11, &store);
+            const int a = h.connect("Ann"), b = h.connect("Bob");
+            h.pair(a, b);
+            SeededRandom rng(9);
+            RandomSeat sa{h, a, rng}, sb{h, b, rng};
+            const auto step = [&] {
+                h.now += 100;
+                sa.step();
+                sb.step();
+            };
+            while (sa.round_ends.size() < c.rounds_ended && !sa.match_over) step();
+            for (int i = 0; i < c.steps; ++i) step();
+            ASSERT_FALSE(sa.match_over);
+            ends_a = sa.round_ends;
+            ta = h.token(a);
+            tb = h.token(b);
+            const int look = h.connect("Ann", ta);  // what Ann would see now
+            before_a = h.take(look);
         }
-        ta = h.token(a);
-        tb = h.token(b);
-        const int look = h.connect("Ann", ta);  // what Ann would see now
-        before_a = h.take(look);
+        SqliteStore store(path.string());
+        HubHarness h({}, 12, &store);
+        EXPECT_EQ(h.hub->restore(), 1U);
+        // Ann is first back: Bob is away until he comes back too.
+        const int a = h.connect("Ann", ta);
+        auto after_a = h.take(a);
+        EXPECT_NE(find<to_seat::OtherLeft>(after_a), nullptr) << "told that Bob is not back yet";
+        const int b = h.connect("Bob", tb);
+        const auto when_bob_came = h.take(a);
+        EXPECT_NE(find<to_seat::OtherBack>(when_bob_came), nullptr);
+        EXPECT_EQ(find<to_seat::OtherLeft>(h.take(b)), nullptr) << "Ann is here";
+        after_a.insert(after_a.end(), when_bob_came.begin(), when_bob_came.end());
+        ASSERT_NE(find<to_seat::State>(after_a), nullptr);
+        const to_seat::State& state = *find<to_seat::State>(after_a);
+        EXPECT_EQ(state, *find<to_seat::State>(before_a));
+        if (c.rounds_ended > 0) {
+            EXPECT_EQ(state.round, 2);
+            EXPECT_FALSE(state.plays.empty()) << "in the middle of round 2";
+            EXPECT_FALSE(state.rounds.empty());
+        }
+        std::vector<to_seat::RoundSummary> told;
+        for (const auto& end : ends_a) told.push_back({end.round, end.points, end.result});
+        EXPECT_EQ(state.rounds, told);
+        for (const ToSeat& m : after_a) h.peers[a]->inbox.push_back(encode(m));
+        SeededRandom rng(10);
+        RandomSeat sa{h, a, rng}, sb{h, b, rng};
+        EXPECT_TRUE(play_out(h, sa, sb));
     }
-    SqliteStore store(path.string());
-    HubHarness h({}, 12, &store);
-    EXPECT_EQ(h.hub->restore(), 1U);
-    // Ann is first back: Bob is away until he comes back too.
-    const int a = h.connect("Ann", ta);
-    auto after_a = h.take(a);
-    EXPECT_NE(find<to_seat::OtherLeft>(after_a), nullptr) << "told that Bob is not back yet";
-    const int b = h.connect("Bob", tb);
-    const auto when_bob_came = h.take(a);
-    EXPECT_NE(find<to_seat::OtherBack>(when_bob_came), nullptr);
-    EXPECT_EQ(find<to_seat::OtherLeft>(h.take(b)), nullptr) << "Ann is here";
-    after_a.insert(after_a.end(), when_bob_came.begin(), when_bob_came.end());
-    ASSERT_NE(find<to_seat::State>(after_a), nullptr);
-    EXPECT_EQ(*find<to_seat::State>(after_a), *find<to_seat::State>(before_a));
-    for (const ToSeat& m : after_a) h.peers[a]->inbox.push_back(encode(m));
-    SeededRandom rng(10);
-    RandomSeat sa{h, a, rng}, sb{h, b, rng};
-    EXPECT_TRUE(play_out(h, sa, sb));
     std::filesystem::remove(path);
 }
 

@@ -125,10 +125,19 @@ export class Game {
         this.turn = (m.turn as Side | null) ?? null;
         this.legal = this.turn === 'you' ? this.hand.slice() : [];
         this.roundOver = this.played === 40;
+        // The referee's own list of the match's finished rounds, when it
+        // sends one: a tab that kept none, or missed a round's end, shows
+        // them all the same.
+        if (Array.isArray(m.rounds)) this.history = (m.rounds as RoundResult[]).map(roundResult);
         break;
       }
     }
   }
+}
+
+// A finished round as a message tells it, copied field by field.
+function roundResult(r: RoundResult): RoundResult {
+  return { round: Number(r.round), points: { you: Number(r.points.you), other: Number(r.points.other) }, result: r.result };
 }
 
 // The first side to take two rounds takes the match: once one has, the

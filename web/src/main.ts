@@ -249,7 +249,8 @@ async function pump(): Promise<void> {
 }
 
 // What the referee does not repeat to a seat that comes back: who the other
-// side is, and the rounds already played.
+// side is; and the rounds already played, for a referee whose state does
+// not list them.
 interface SavedSeat {
   other: Other;
   names: Game['names'];
@@ -367,6 +368,8 @@ async function handle(m: ToSeat): Promise<void> {
         game.history = seat.history ?? [];
       }
       game.apply(m);
+      // What the referee listed is kept, should the tab be reloaded again.
+      saveSeat();
       show(game.roundOver ? 'score' : 'table');
       if (game.turn === 'you') speak(say.yourTurn());
       return;
