@@ -69,6 +69,7 @@ int ExpertOpponent::choose(const PlayerView& view) {
         if (view.hand[place] != 0) legal |= 1U << place;
     values_ = {-1, -1, -1};
     worlds_ = 0;
+    nodes_ = 0;
     if (std::popcount(legal) == 1) return std::countr_zero(legal);
 
     belief_.read(view, settings_.model, settings_.rational, settings_.standard_prior);
@@ -142,6 +143,7 @@ int ExpertOpponent::choose(const PlayerView& view) {
         nodes += searcher.nodes();
         ++worlds_;
     }
+    nodes_ = nodes;
     if (settings_.node_budget > 0 && settings_.bank_cap > 1) bank_ = std::max<std::int64_t>(bank_ - nodes, 0);
     int best = -1;
     for (int place = 0; place < 3; ++place) {

@@ -31,12 +31,15 @@ struct ExpertSettings {
     int max_worlds = 2000;
     // Hands searched past the current one while the deck holds cards.
     int horizon = 1;
+    // Its own play-outs; the other side's are the same, but the standard
+    // computer's while the reading says it is one.
     Policy rollout = Policy::standard;
     double margin_weight = 0.1;
     // Read the other side's hand from its moves.
     bool model = true;
     // When its moves leave the standard computer's, read it as a rational
-    // player of this sharpness (HandBelief::read); 0 gives up the reading.
+    // player of this sharpness (HandBelief::read; below 0, by the fitted
+    // strengths of learned_strength); 0 gives up the reading.
     double rational = 0;
     // ... and with rational, the prior that it is the standard computer
     // (below 1: read as either from the first move).
@@ -60,7 +63,7 @@ struct ExpertSettings {
 };
 
 // Reads "key=value,..." into settings (keys: worlds, min_worlds, horizon,
-// rollout=greedy|standard, margin, model=0|1, rational, prior, exact,
+// rollout=greedy|standard|learned, margin, model=0|1, rational, prior, exact,
 // general=minimax|standard, clear, bank); false for anything else.
 bool parse_expert_options(std::string_view text, ExpertSettings& settings);
 
@@ -74,12 +77,14 @@ public:
     // the last choice; for tests and tuning.
     const std::array<double, 3>& last_values() const { return values_; }
     int last_worlds() const { return worlds_; }
+    std::int64_t last_nodes() const { return nodes_; }
 
 private:
     ExpertSettings settings_;
     HandBelief belief_;
     std::array<double, 3> values_{};
     int worlds_ = 0;
+    std::int64_t nodes_ = 0;
     // Nodes left over by the earlier choices of this round.
     std::int64_t bank_ = 0;
     int last_hands_played_ = -1;

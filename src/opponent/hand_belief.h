@@ -26,7 +26,9 @@ public:
     // model, only the cards are counted and every hand of unseen cards is
     // alike. With rational > 0, a side that leaves the standard computer's
     // moves is read as a rational player: each of its moves has the chance
-    // exp(rational x score) / sum of exp over the cards it held. With
+    // exp(rational x score) / sum of exp over the cards it held, score being
+    // greedy_score; with rational < 0 the score is the fitted strength of
+    // the card's kind (learned_strength) and the sharpness -rational. With
     // standard_prior < 1 as well, the other side is read as either player
     // from the deal on, the standard computer with that prior.
     void read(const PlayerView& view, bool model = true, double rational = 0, double standard_prior = 1);

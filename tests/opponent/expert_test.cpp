@@ -13,6 +13,7 @@
 #include "opponent/expert_opponent.h"
 #include "opponent/hand_belief.h"
 #include "opponent/montecarlo_opponent.h"
+#include "opponent/search_play.h"
 #include "opponent/standard_opponent.h"
 #include "opponent/world_search.h"
 #include "play/arena.h"
@@ -175,7 +176,8 @@ TEST(HandBelief, RationalReadingKeepsTheRealHandAndCarriesOn) {
     };
     const Reading readings[] = {{"after the standard one gives up", 0.03, 1, false},
                                 {"mixed from the deal", 0.05, 0.3, true},
-                                {"mixed, the standard computer likelier", 0.02, 0.9, true}};
+                                {"mixed, the standard computer likelier", 0.02, 0.9, true},
+                                {"by the fitted strengths, mixed from the deal", -1.5, 0.5, true}};
     MonteCarloOpponent montecarlo(7, 20);
     const OtherSide cases[] = {
         {"random", random_place, 8},
@@ -265,9 +267,15 @@ TEST(ExpertOpponent, ChoosesAlikeFromEqualViewsWhateverTheHiddenCards) {
     ExpertSettings settings;
     settings.node_budget = 3000;
     for (std::uint64_t seed = 1; seed <= 8; ++seed) {
-        // Half the rounds with the rational reading mixed in.
-        settings.rational = seed % 2 ? 0.0 : 0.05;
-        settings.standard_prior = seed % 2 ? 1.0 : 0.3;
+        // A quarter of the rounds each: as it plays, with the rational
+        // reading mixed in, with the learned play-outs and reading, and with
+        // a budget that follows how close each choice is.
+        const int kind = static_cast<int>(seed % 4);
+        settings.rational = kind == 1 ? 0.05 : kind == 2 ? -1.5 : 0.0;
+        settings.standard_prior = kind == 1 ? 0.3 : kind == 2 ? 0.5 : 1.0;
+        settings.rollout = kind == 2 ? Policy::learned : Policy::standard;
+        settings.clear_margin = kind == 3 ? 2 : 0;
+        settings.bank_cap = kind == 3 ? 1.6 : 1;
         play_round(seed, true, Side::computer, [&](const RoundState& r) {
             const PlayerView v = r.view(Side::computer);
             HandBelief uniform;
@@ -280,6 +288,54 @@ TEST(ExpertOpponent, ChoosesAlikeFromEqualViewsWhateverTheHiddenCards) {
             EXPECT_EQ(a.choose(v), b.choose(other.view(Side::computer))) << seed << " hand " << r.hands_played();
         });
     }
+}
+
+// Every play-out policy plays only places it may play, to the end of the
+// round, from either seat (play_to_end throws on a place it may not play).
+TEST(PlayOut, EveryPolicyPlaysRoundsToTheirEnd) {
+    for (const Policy policy : {Policy::standard, Policy::greedy, Policy::learned}) {
+        for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+            SmallRandom rng(seed);
+            Deck deck{};
+            shuffle_deck(deck, rng);
+            RoundState r = RoundState::deal(deck, seed % 2 ? Side::human : Side::computer);
+            ASSERT_EQ(play_out(r, Side::human, policy, Policy::standard, rng), 2 * RoundState::kHands);
+            ASSERT_TRUE(r.over());
+            EXPECT_EQ(r.points(Side::human) + r.points(Side::computer), 120);
+        }
+    }
+}
+
+// With a budget that follows how close a choice is, the Expert spends no
+// more over a round than its budget for each choice (what a clear choice
+// leaves pays for a close one later, and the last hands, searched in one
+// guess, pay back what the round starts lent), and no one choice takes more
+// than its cap, past the guess that crosses it.
+TEST(ExpertOpponent, ABudgetLentToCloseChoicesIsPaidBackWithinTheRound) {
+    ExpertSettings settings;
+    settings.node_budget = 20'000;
+    settings.clear_margin = 2;
+    settings.bank_cap = 1.6;
+    int cheaper_than_budget = 0;
+    for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+        settings.seed = seed;
+        ExpertOpponent expert(settings);
+        std::int64_t spent = 0, largest_guess = 0;
+        int choices = 0;
+        play_round(seed, true, Side::computer, [&](const RoundState& r) {
+            const PlayerView v = r.view(Side::computer);
+            expert.choose(v);
+            if (expert.last_worlds() == 0) return;  // one card left: no choice
+            ++choices;
+            spent += expert.last_nodes();
+            largest_guess = std::max(largest_guess, expert.last_nodes() / expert.last_worlds());
+            EXPECT_LE(expert.last_nodes(), 32'000 + 4 * largest_guess) << seed << " hand " << r.hands_played();
+            cheaper_than_budget += expert.last_nodes() < settings.node_budget;
+        });
+        EXPECT_LE(spent, choices * settings.node_budget + 4 * largest_guess) << seed;
+    }
+    // Some choices do stop early.
+    EXPECT_GT(cheaper_than_budget, 0);
 }
 
 // Positions with the deck empty, counted by hand. The trump suit is coins

@@ -1,0 +1,108 @@
+// Plays a seer against a computer player, both seats of each deal: the seer
+// searches the true round (no guesses: it sees the other hand and the deck
+// order) with the Expert's search and budget. No player of the game may
+// do that; what the seer scores is the most a better reading of the hidden
+// cards could give the Expert's search against that player.
+//
+//   velvaro-ceiling-check --other NAME --deals N --seed S [--nodes N]
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "opponent/opponent.h"
+#include "opponent/world_search.h"
+#include "rules/deck.h"
+#include "rules/play_to_end.h"
+
+using namespace velvaro;
+
+namespace {
+
+// The Expert's search on the one true round, as many times as the budget
+// allows while the deck holds cards (its play-outs draw by chance); once
+// the search goes to the end, once.
+int seer_choice(const RoundState& s, Side me, std::int64_t budget, SmallRandom& rng) {
+    const unsigned legal = s.legal_places();
+    if (std::popcount(legal) == 1) return std::countr_zero(legal);
+    WorldSearchSettings search;
+    search.horizon = 1;
+    search.other_standard = true;
+    search.best_in_search_to_end = true;
+    search.exact_from_deck = 4;
+    search.rollout = Policy::standard;
+    search.other_rollout = Policy::standard;
+    std::array<double, 3> sums{};
+    std::int64_t nodes = 0;
+    for (int runs = 0; nodes < budget && runs < 2000; ++runs) {
+        WorldSearch searcher(me, search, rng.next_bits());
+        for (int place = 0; place < 3; ++place) {
+            if (!(legal & (1U << place))) continue;
+            RoundState child = s;
+            child.play(me, place);
+            sums[place] += searcher.value(child, s.hands_played());
+        }
+        nodes += searcher.nodes();
+        if (s.deck_left() <= search.exact_from_deck) break;
+    }
+    int best = -1;
+    for (int place = 0; place < 3; ++place)
+        if ((legal & (1U << place)) && (best < 0 || sums[place] > sums[best])) best = place;
+    return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string other_name = "montecarlo";
+    long deals = 100;
+    std::uint64_t seed = 1;
+    std::int64_t budget = 300'000;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i], value = argv[i + 1];
+        if (flag == "--other") other_name = value;
+        else if (flag == "--deals") deals = std::strtol(value.c_str(), nullptr, 10);
+        else if (flag == "--seed") seed = std::strtoull(value.c_str(), nullptr, 10);
+        else if (flag == "--nodes") budget = std::strtoll(value.c_str(), nullptr, 10);
+        else {
+            std::fputs("usage: velvaro-ceiling-check --other NAME --deals N --seed S [--nodes N]\n", stderr);
+            return 2;
+        }
+    }
+    double score = 0;
+    long rounds = 0;
+    for (long d = 0; d < deals; ++d) {
+        SmallRandom deal_rng(seed * 1000003 + static_cast<std::uint64_t>(d));
+        Deck deck{};
+        shuffle_deck(deck, deal_rng);
+        for (const Side me : {Side::human, Side::computer}) {
+            // "name:options", as in the arena; the Expert gets the seer's budget.
+            const auto colon = other_name.find(':');
+            const std::string name = other_name.substr(0, colon);
+            OpponentSettings settings;
+            settings.seed = deal_rng.next_bits();
+            if (colon != std::string::npos) settings.options = other_name.substr(colon + 1);
+            if (name == "expert") settings.node_budget = budget;
+            auto other_player = make_opponent(name, settings);
+            if (!other_player) {
+                std::fprintf(stderr, "no player named %s\n", other_name.c_str());
+                return 2;
+            }
+            SmallRandom rng(deal_rng.next_bits());
+            RoundState r = RoundState::deal(deck, Side::human);
+            const auto seer = [&](const RoundState& s) { return seer_choice(s, me, budget, rng); };
+            const auto them = [&](const RoundState& s) { return other_player->choose(s.view(s.turn())); };
+            if (me == Side::human) play_to_end(r, seer, them);
+            else play_to_end(r, them, seer);
+            const int mine = r.points(me), theirs = r.points(other(me));
+            score += mine > theirs ? 1 : mine == theirs ? 0.5 : 0;
+            ++rounds;
+        }
+    }
+    const double mean = score / static_cast<double>(rounds);
+    std::printf("seer vs %s: score %.3f [%.3f, %.3f] over %ld rounds\n", other_name.c_str(), mean,
+                mean - 1.96 * std::sqrt(mean * (1 - mean) / static_cast<double>(rounds)),
+                mean + 1.96 * std::sqrt(mean * (1 - mean) / static_cast<double>(rounds)), rounds);
+}
