@@ -79,8 +79,11 @@ int ExpertOpponent::choose(const PlayerView& view) {
     search.other_standard = (settings_.model && belief_.standard()) || settings_.general_as_standard;
     search.best_in_search_to_end = !(settings_.model && belief_.standard());
     search.rollout = settings_.rollout;
-    // A side read as the standard computer plays out as the standard computer.
-    search.other_rollout = settings_.model && belief_.standard() ? Policy::standard : settings_.rollout;
+    // With the learned order, a side read as the standard computer plays out
+    // as the standard computer (the greedy play-outs keep both sides alike).
+    search.other_rollout = settings_.rollout == Policy::learned && settings_.model && belief_.standard()
+                               ? Policy::standard
+                               : settings_.rollout;
     search.exact_from_deck = settings_.exact_from_deck;
     search.margin_weight = settings_.margin_weight;
     // With every card known and a side that answers at its best, one world says it all.

@@ -60,7 +60,12 @@ int greedy_score(int card, int led, int trump_suit) {
     return -points_of(card) * 4 - keep * 2 - kFacts.rank[card] / 4;
 }
 
-int greedy_place(const RoundState& s) {
+namespace {
+
+// The place of the side to play whose card scores best, score(card, led,
+// trump suit); the first of equals.
+template <typename Score>
+int best_scoring_place(const RoundState& s, Score score_of) {
     const Side t = s.turn();
     const int trump_suit = s.trump_suit();
     const int led = s.on_table(other(t));
@@ -68,7 +73,7 @@ int greedy_place(const RoundState& s) {
     for (int place = 0; place < 3; ++place) {
         const int card = s.card_at(t, place);
         if (card == 0) continue;
-        const int score = greedy_score(card, led, trump_suit);
+        const int score = score_of(card, led, trump_suit);
         if (best < 0 || score > best_score) {
             best = place;
             best_score = score;
@@ -76,6 +81,10 @@ int greedy_place(const RoundState& s) {
     }
     return best;
 }
+
+}  // namespace
+
+int greedy_place(const RoundState& s) { return best_scoring_place(s, greedy_score); }
 
 namespace {
 
@@ -94,10 +103,6 @@ int place_by(Policy policy, const RoundState& r, Random& rng) {
     return standard_place(r, rng);
 }
 
-}  // namespace
-
-namespace {
-
 int learned_score(int card, int led, int trump_suit) {
     namespace table = playout_priorities;
     const int trump = kFacts.suit[card] == trump_suit ? 1 : 0;
@@ -110,22 +115,7 @@ int learned_score(int card, int led, int trump_suit) {
 
 double learned_strength(int card, int led, int trump_suit) { return learned_score(card, led, trump_suit) / 20.0; }
 
-int learned_place(const RoundState& s) {
-    const Side t = s.turn();
-    const int trump_suit = s.trump_suit();
-    const int led = s.on_table(other(t));
-    int best = -1, best_score = 0;
-    for (int place = 0; place < 3; ++place) {
-        const int card = s.card_at(t, place);
-        if (card == 0) continue;
-        const int score = learned_score(card, led, trump_suit);
-        if (best < 0 || score > best_score) {
-            best = place;
-            best_score = score;
-        }
-    }
-    return best;
-}
+int learned_place(const RoundState& s) { return best_scoring_place(s, learned_score); }
 
 int play_out(RoundState& s, Side me, Policy mine, Policy theirs, Random& rng) {
     int plays = 0;
