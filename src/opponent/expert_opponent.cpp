@@ -102,9 +102,9 @@ int ExpertOpponent::choose(const PlayerView& view) {
     }
 
     std::array<double, 3> sums{};
-    // Sums of the paired differences between places, and of their squares,
-    // to tell how clear the best card stands.
-    std::array<std::array<double, 3>, 3> diff_sums{}, diff_squares{};
+    // Sums of the squared paired differences between places (their means
+    // come from sums), to tell how clear the best card stands.
+    std::array<std::array<double, 3>, 3> diff_squares{};
     std::int64_t nodes = 0;
     const auto stands_clear = [&] {
         if (settings_.clear_margin <= 0 || worlds_ % 8 != 0 || nodes * 4 < settings_.node_budget) return false;
@@ -114,7 +114,7 @@ int ExpertOpponent::choose(const PlayerView& view) {
         for (int p = 0; p < 3; ++p) {
             if (p == best || !(legal & (1U << p))) continue;
             const double n = worlds_;
-            const double mean = diff_sums[best][p] / n;
+            const double mean = (sums[best] - sums[p]) / n;
             const double variance = std::max(diff_squares[best][p] / n - mean * mean, 1e-12);
             if (mean < settings_.clear_margin * std::sqrt(variance / n)) return false;
         }
@@ -138,11 +138,9 @@ int ExpertOpponent::choose(const PlayerView& view) {
             value[place] = searcher.value(child, view.hands_played);
             sums[place] += value[place];
         }
-        for (int a = 0; a < 3; ++a)
-            for (int b = 0; b < 3; ++b) {
-                diff_sums[a][b] += value[a] - value[b];
-                diff_squares[a][b] += (value[a] - value[b]) * (value[a] - value[b]);
-            }
+        if (settings_.clear_margin > 0)
+            for (int a = 0; a < 3; ++a)
+                for (int b = 0; b < 3; ++b) diff_squares[a][b] += (value[a] - value[b]) * (value[a] - value[b]);
         nodes += searcher.nodes();
         ++worlds_;
     }
