@@ -62,11 +62,17 @@ QString OnlinePlay::other_name() const { return QString::fromStdString(seat_->na
 void OnlinePlay::keep_seat(const std::string& token) {
     token_ = token;
     if (config_.seat_file.isEmpty()) return;
-    const SavedSeat seat{config_.server, token, seat_->received().name_you(), seat_->received().name_other()};
+    const SavedSeat seat{config_.server, token, seat_->received().name_you(), seat_->received().name_other(),
+                         counted_};
     if (const auto why = SavedSeatFile(config_.seat_file).save(seat))
         window_.show_message(tr("The seat could not be kept in %1 (%2): if the game stops, this match cannot be "
                                 "taken up again.")
                                  .arg(config_.seat_file, QString::fromStdString(*why)));
+}
+
+void OnlinePlay::note_counted(int round) {
+    counted_ = round;
+    if (!token_.empty()) keep_seat(token_);
 }
 
 void OnlinePlay::leave() {
@@ -80,6 +86,7 @@ void OnlinePlay::start() {
     game_.set_remote(seat_.get());
     if (config_.resume) {
         token_ = config_.resume->token;
+        counted_ = config_.resume->counted;
         seat_->resume(config_.resume->token, config_.resume->you, config_.resume->other);
         tell(tr("Taking your seat back…"));
     } else if (config_.create)

@@ -49,6 +49,14 @@ public:
     // The other player's name, once the match has started.
     QString other_name() const;
 
+    // Whether this game has counted the end of this round of the match in
+    // the statistics already, perhaps before it was stopped and started
+    // again: the referee's state then shows that round's end once more.
+    bool counted(int round) const { return round == counted_; }
+    // The round's end is counted: kept with the seat, so that a game
+    // started again does not count it again.
+    void note_counted(int round);
+
 signals:
     // The seat could not be taken: the sentence says why.
     void failed(const QString& sentence);
@@ -65,6 +73,7 @@ private:
     std::unique_ptr<RemoteSeat> seat_;
     bool lost_ = false;
     std::string token_;
+    int counted_ = 0;
 };
 
 }  // namespace velvaro

@@ -144,7 +144,7 @@ Program::Program(ProgramConfig config)
     // Only Repeat the last hand reports through the flow: a deck file that
     // cannot be read back, told on the score screen.
     connect(flow_.get(), &MatchFlow::message, &score, &ScoreScreen::show_message);
-    connect(flow_.get(), &MatchFlow::round_scored, statistics_.get(), &StatisticsKeeper::round_ended);
+    connect(flow_.get(), &MatchFlow::round_scored, this, &Program::count_round);
     // A save that fails as a round ends is told where the player looks then.
     connect(statistics_.get(), &StatisticsKeeper::message, &score, &ScoreScreen::show_message);
     connect(&score, &ScoreScreen::continue_requested, this, [this] {
@@ -225,6 +225,15 @@ void Program::show_scores(const RoundOutcome& outcome) {
     score.showMaximized();
     score.raise();
     score.activateWindow();
+}
+
+void Program::count_round(const RoundScore& score) {
+    if (!online_ || !game_->online()) return statistics_->round_ended(score);
+    if (online_->counted(match_.round_no)) return;
+    // Counted, then marked with the seat: a game killed between the two
+    // saves (a moment) counts the round again rather than not at all.
+    statistics_->round_ended(score);
+    online_->note_counted(match_.round_no);
 }
 
 void Program::show_statistics() {

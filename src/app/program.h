@@ -176,6 +176,9 @@ private:
     void engine_lost(const QString& name, const QString& why);
     void table_pressed(QPointF p);
     void show_scores(const RoundOutcome& outcome);
+    // A round has ended: counted in the statistics, once, even when a game
+    // stopped on the score screen of a network match is shown it again.
+    void count_round(const RoundScore& score);
     void show_table();
     void open_trace();
     void set_start_language();

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
 
 #include "rules/atomic_file.h"
 
@@ -26,7 +27,8 @@ QByteArray saved_seat_json(const SavedSeat& seat) {
     const QJsonObject root{{QStringLiteral("server"), seat.server.toString()},
                            {QStringLiteral("token"), QString::fromStdString(seat.token)},
                            {QStringLiteral("you"), QString::fromStdString(seat.you)},
-                           {QStringLiteral("other"), QString::fromStdString(seat.other)}};
+                           {QStringLiteral("other"), QString::fromStdString(seat.other)},
+                           {QStringLiteral("counted"), seat.counted}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -43,6 +45,9 @@ std::optional<SavedSeat> parse_saved_seat(const QByteArray& bytes) {
     seat.token = root.value(QLatin1String("token")).toString().toStdString();
     seat.you = root.value(QLatin1String("you")).toString().toStdString();
     seat.other = root.value(QLatin1String("other")).toString().toStdString();
+    const QJsonValue counted = root.value(QLatin1String("counted"));
+    if (counted.isDouble() && counted.toDouble() == counted.toInt() && counted.toInt() >= 0)
+        seat.counted = counted.toInt();
     if (!seat.server.isValid() || seat.server.scheme() != QLatin1String("ws") || !is_token(seat.token))
         return std::nullopt;
     return seat;

@@ -5,6 +5,10 @@
 // `state` does not repeat them). The token is a secret that takes the seat:
 // it lives in a file of its own, never in velvaro.ini, written whole and
 // readable by its owner alone.
+//
+// It also says which round's end the game last counted in the player's
+// statistics: a game stopped on the score screen and started again is told
+// that round once more by the referee, and must not count it twice.
 #include <QString>
 #include <QUrl>
 #include <optional>
@@ -16,11 +20,18 @@ struct SavedSeat {
     QUrl server;
     std::string token;
     std::string you, other;
+    // The last round of the match whose end this game counted in the
+    // statistics; 0 before the first. Rounds are numbered on through a
+    // match, and a new match of the same seats starts again at 1 after a
+    // deciding round numbered 2 or more, so this equals a round's number
+    // only when it is that very round.
+    int counted = 0;
     bool operator==(const SavedSeat&) const = default;
 };
 
 // The file's bytes, and back; anything else (a damaged file, a token that
-// is not the referee's hex) reads as no seat.
+// is not the referee's hex) reads as no seat. A file without "counted" (an
+// older game's) or with anything but a round number there has counted none.
 QByteArray saved_seat_json(const SavedSeat& seat);
 std::optional<SavedSeat> parse_saved_seat(const QByteArray& bytes);
 

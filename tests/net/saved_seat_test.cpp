@@ -12,7 +12,7 @@ namespace velvaro {
 namespace {
 
 SavedSeat some_seat() {
-    return SavedSeat{QUrl(QStringLiteral("ws://127.0.0.1:8473/ws")), "3f0c9ae1d2b4", "Ann", "Bob"};
+    return SavedSeat{QUrl(QStringLiteral("ws://127.0.0.1:8473/ws")), "3f0c9ae1d2b4", "Ann", "Bob", 2};
 }
 
 TEST(SavedSeat, IsReadBackAsWrittenAndKeptToItsOwner) {
@@ -50,6 +50,27 @@ TEST(SavedSeat, AnythingButWhatTheGameWritesIsNoSeat) {
         {"far too long", good + QByteArray(5000, ' ')},
     };
     for (const auto& [what, bytes] : cases) EXPECT_FALSE(parse_saved_seat(bytes)) << what;
+}
+
+// The round last counted is a later addition: a seat without it, or with
+// anything but a round number there, is still the seat, with none counted.
+TEST(SavedSeat, ASeatWithoutARoundNumberCountedHasCountedNone) {
+    const QByteArray good = saved_seat_json(some_seat());
+    ASSERT_TRUE(good.contains("\"counted\": 2")) << good.toStdString();
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"an older game's file", QByteArray(good).replace("\"counted\": 2", "\"x\": 0")},
+        {"a negative number", QByteArray(good).replace("\"counted\": 2", "\"counted\": -1")},
+        {"a fraction", QByteArray(good).replace("\"counted\": 2", "\"counted\": 1.5")},
+        {"text", QByteArray(good).replace("\"counted\": 2", "\"counted\": \"2\"")},
+        {"beyond any round", QByteArray(good).replace("\"counted\": 2", "\"counted\": 1e300")},
+    };
+    for (const auto& [what, bytes] : cases) {
+        const auto seat = parse_saved_seat(bytes);
+        ASSERT_TRUE(seat) << what;
+        SavedSeat expected = some_seat();
+        expected.counted = 0;
+        EXPECT_EQ(*seat, expected) << what;
+    }
 }
 
 }  // namespace

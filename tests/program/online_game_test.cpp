@@ -3,7 +3,8 @@
 // again, remember the server and give a match up on Cancel; leaving or
 // quitting asks first; and a game stopped mid-match takes its seat back
 // when it starts again, from the seat it kept (owner-only, outside
-// velvaro.ini).
+// velvaro.ini), counting each round of the match once in the statistics.
+#include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
@@ -11,8 +12,10 @@
 #include <sys/stat.h>
 
 #include "net/loopback_servers.h"
+#include "round/match_flow.h"
 #include "server/embedded_server.h"
 #include "session.h"
+#include "support/bare_table.h"
 
 namespace velvaro {
 namespace {
@@ -181,6 +184,66 @@ TEST(OnlineGame, LeavingAsksFirstAndAGameStoppedMidMatchTakesItsSeatBack) {
     EXPECT_TRUE(ended.at(0).at(0).toBool()) << "the other player takes a match left";
     EXPECT_FALSE(ann->program->online());
     EXPECT_FALSE(QFile::exists(seat_file));
+}
+
+// A game stopped on the score screen is told the round that just ended once
+// more when it takes its seat back: the score screen shows it again, but the
+// statistics, already saved with it, count it once. So does the match a
+// round decided.
+TEST(OnlineGame, ARoundShownAgainAfterTheGameStoppedOnItsScoreScreenCountsOnce) {
+    server::EmbeddedServer server({});
+    QTemporaryDir home;
+    // Bob: a table played by the standard computer, ready for each next round.
+    RemoteSeat bob(QUrl(address(server.port())), QStringLiteral("Bob"));
+    testing::Table bobs_table(12);
+    MatchFlow bobs_flow(bobs_table.game, bobs_table.match, "");
+    bobs_table.game.set_remote(&bob);
+    QObject::connect(&bobs_flow, &MatchFlow::show_scores, &bobs_flow, [&](const RoundOutcome& outcome) {
+        if (!outcome.match_over) QTimer::singleShot(0, &bobs_flow, [&] { bobs_flow.next_round(); });
+    });
+    bobs_table.game.activate();
+
+    std::optional<Session> ann;
+    ann.emplace(3, home.path(), std::nullopt, [&](ProgramConfig& c) {
+        c.online = OnlineConfig{QUrl(address(server.port())), QStringLiteral("Ann"), true, {}, false, {}, {}};
+    });
+    ASSERT_TRUE(until([&] { return !ann->program->online()->seat().code().isEmpty(); }));
+    bob.join(ann->program->online()->seat().code());
+
+    // Ann clicks her cards until the round ends, while the network's messages come in.
+    const auto play_round = [&] {
+        QDeadlineTimer bound(kWaitMs);
+        while (!ann->finished && !bound.hasExpired()) {
+            if (ann->waits.pending) ann->play_until([&] { return ann->finished || !ann->waits.pending; });
+            else QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
+        return ann->finished;
+    };
+    const auto people = [&] { return ann->program->statistics().statistics().figures(Level::people); };
+    for (int round = 1;; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        if (round > 1) ann->program->score_screen().continue_action()->trigger();
+        ann->finished = false;
+        ASSERT_TRUE(play_round());
+        ASSERT_EQ(ann->program->game().seen().round_no(), round);
+        const LevelFigures counted = people();
+        ASSERT_EQ(counted.rounds.played, round);
+        const bool decided = !ann->program->score_screen().continue_enabled();
+
+        // Stopped on the score screen, and started again from the command line.
+        ann.reset();
+        ann.emplace(3, home.path(), std::nullopt, [&](ProgramConfig& c) { c.resume = true; });
+        ASSERT_TRUE(ann->program->online());
+        ASSERT_TRUE(play_round()) << "the round is shown again";
+        EXPECT_EQ(ann->program->game().seen().round_no(), round);
+        EXPECT_EQ(people(), counted) << "and counted once";
+        EXPECT_EQ(ann->program->score_screen().continue_enabled(), !decided);
+        if (decided) {
+            EXPECT_EQ(people().matches.played, 1);
+            break;
+        }
+        ASSERT_LT(round, 6);
+    }
 }
 
 }  // namespace
