@@ -40,6 +40,12 @@ bool parse_expert_options(std::string_view text, ExpertSettings& e) {
             else return false;
             continue;
         }
+        if (key == "search") {
+            if (value == "infoset") e.info_set = true;
+            else if (value == "worlds") e.info_set = false;
+            else return false;
+            continue;
+        }
         if (key == "general") {
             if (value == "minimax") e.general_as_standard = false;
             else if (value == "standard") e.general_as_standard = true;
@@ -57,6 +63,7 @@ bool parse_expert_options(std::string_view text, ExpertSettings& e) {
         else if (key == "exact") e.exact_from_deck = static_cast<int>(number);
         else if (key == "clear") e.clear_margin = number;
         else if (key == "bank") e.bank_cap = number;
+        else if (key == "explore") e.exploration = number;
         else return false;
     }
     return true;
@@ -88,6 +95,8 @@ int ExpertOpponent::choose(const PlayerView& view) {
     search.margin_weight = settings_.margin_weight;
     // With every card known and a side that answers at its best, one world says it all.
     const bool exact = view.deck_left == 0 && (!search.other_standard || search.best_in_search_to_end);
+    if (settings_.info_set && view.deck_left > settings_.exact_from_deck)
+        return choose_by_info_set(view, legal, search, start);
     const int max_worlds = exact ? 1 : settings_.max_worlds;
 
     // A new round starts the bank again, lent what one close choice may take
@@ -151,6 +160,39 @@ int ExpertOpponent::choose(const PlayerView& view) {
         if (!(legal & (1U << place))) continue;
         values_[place] = sums[place] / worlds_;
         if (best < 0 || values_[place] > values_[best]) best = place;
+    }
+    return best;
+}
+
+int ExpertOpponent::choose_by_info_set(const PlayerView& view, unsigned legal, const WorldSearchSettings& search,
+                                      std::chrono::steady_clock::time_point start) {
+    SmallRandom rng(choice_seed(settings_.seed, view) ^ 0x5bd1e995ULL);
+    InfoSetSearchSettings tree;
+    tree.exploration = settings_.exploration;
+    tree.other_standard = search.other_standard;
+    tree.rollout = search.rollout;
+    tree.other_rollout = search.other_rollout;
+    tree.margin_weight = search.margin_weight;
+    InfoSetSearch searcher(view.me, tree, rng.next_bits());
+    const auto out_of_budget = [&] {
+        if (worlds_ >= settings_.max_worlds * 64) return true;
+        if (worlds_ < settings_.min_worlds) return false;
+        if (settings_.node_budget > 0) return searcher.nodes() >= settings_.node_budget;
+        if (worlds_ % 16 != 0) return false;
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        return took.count() >= settings_.time_budget_ms;
+    };
+    while (!out_of_budget()) {
+        searcher.pass(belief_.sample_world(view, rng));
+        ++worlds_;
+    }
+    nodes_ = searcher.nodes();
+    // The card tried most: the tree's own verdict, steadier than the best mean.
+    int best = -1;
+    for (int place = 0; place < 3; ++place) {
+        if (!(legal & (1U << place))) continue;
+        values_[place] = searcher.mean(view.hand[place]);
+        if (best < 0 || searcher.visits(view.hand[place]) > searcher.visits(view.hand[best])) best = place;
     }
     return best;
 }

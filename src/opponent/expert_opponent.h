@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "opponent/hand_belief.h"
+#include "opponent/info_set_search.h"
 #include "opponent/opponent.h"
 #include "opponent/world_search.h"
 #include "rules/random.h"
@@ -60,11 +61,18 @@ struct ExpertSettings {
     // spends its budget.
     double clear_margin = 0;
     double bank_cap = 1;
+    // While the deck holds more than exact_from_deck cards: one search over
+    // what it knows (InfoSetSearch), shared by every guess, in place of a
+    // search in each guess; with this weight of its bonus for little-tried
+    // cards.
+    bool info_set = false;
+    double exploration = 0.7;
 };
 
 // Reads "key=value,..." into settings (keys: worlds, min_worlds, horizon,
 // rollout=greedy|standard|learned, margin, model=0|1, rational, prior, exact,
-// general=minimax|standard, clear, bank); false for anything else.
+// general=minimax|standard, clear, bank, search=worlds|infoset, explore);
+// false for anything else.
 bool parse_expert_options(std::string_view text, ExpertSettings& settings);
 
 class ExpertOpponent : public Opponent {
@@ -80,6 +88,9 @@ public:
     std::int64_t last_nodes() const { return nodes_; }
 
 private:
+    int choose_by_info_set(const PlayerView& view, unsigned legal, const WorldSearchSettings& search,
+                           std::chrono::steady_clock::time_point start);
+
     ExpertSettings settings_;
     HandBelief belief_;
     std::array<double, 3> values_{};

@@ -12,6 +12,7 @@
 
 #include "opponent/expert_opponent.h"
 #include "opponent/hand_belief.h"
+#include "opponent/info_set_search.h"
 #include "opponent/montecarlo_opponent.h"
 #include "opponent/search_play.h"
 #include "opponent/standard_opponent.h"
@@ -271,6 +272,9 @@ TEST(ExpertOpponent, ChoosesAlikeFromEqualViewsWhateverTheHiddenCards) {
         // reading mixed in, with the learned play-outs and reading, and with
         // a budget that follows how close each choice is.
         const int kind = static_cast<int>(seed % 4);
+        // Half of them with the search over what it knows in place of one
+        // search in each guess.
+        settings.info_set = seed > 4;
         settings.rational = kind == 1 ? 0.05 : kind == 2 ? -1.5 : 0.0;
         settings.standard_prior = kind == 1 ? 0.3 : kind == 2 ? 0.5 : 1.0;
         settings.rollout = kind == 2 ? Policy::learned : Policy::standard;
@@ -407,6 +411,26 @@ TEST(ExpertOpponent, FindsTheBestLineWithTheDeckEmpty) {
         const int their_final = 120 - e.final_points;
         const double outcome = e.final_points > 60 ? 1 : e.final_points == 60 ? 0.5 : 0;
         EXPECT_NEAR(search.value(after, v.hands_played), outcome + 0.1 * (e.final_points - their_final) / 120, 1e-9);
+    }
+}
+
+// With every card known the search over what the searcher knows is a
+// plain tree search of the one round: given passes enough it tries most the
+// card of both sides' best play, the other side's turns taken at its best
+// for it (a wrong sign there picks the card that gives the round away).
+TEST(InfoSetSearch, TriesTheBestLineMostWhenEveryCardIsKnown) {
+    for (const Endgame& e : kEndgames) {
+        SCOPED_TRACE(e.why);
+        const PlayerView v = endgame_view(e);
+        const RoundState s = RoundState::from_view(v, e.theirs, nullptr, 0);
+        InfoSetSearch search(Side::computer, InfoSetSearchSettings{}, 5);
+        for (int k = 0; k < 4000; ++k) search.pass(s);
+        int most = 0;
+        for (const int card : v.hand)
+            if (card != 0 && (most == 0 || search.visits(card) > search.visits(most))) most = card;
+        EXPECT_EQ(most, e.best_card);
+        const double outcome = e.final_points > 60 ? 1 : e.final_points == 60 ? 0.5 : 0;
+        EXPECT_NEAR(search.mean(most), outcome + 0.1 * (2 * e.final_points - 120) / 120, 0.05);
     }
 }
 
