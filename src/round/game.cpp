@@ -172,6 +172,9 @@ QCoro::Task<> Game::wait_for_player(WaitFor what) {
     // The draw is made for the player: nothing to wait for, and nothing to
     // ask of them.
     if (what == WaitFor::deck && (draw_for_me_ || replaying_first_plays())) co_return;
+    // Nor when the player has played a later card already: a round made
+    // again from the referee's state when the game came back.
+    if (what == WaitFor::deck && remote_ && player_card_waiting()) co_return;
     if (what == WaitFor::card) {
         // The referee's turn for the player comes before the table asks for the card.
         if (remote_) co_await arrival<to_seat::Turn>();
@@ -182,6 +185,15 @@ QCoro::Task<> Game::wait_for_player(WaitFor what) {
                 play_human(place + 1);
                 co_return;
             }
+        }
+        // The referee has this card already: a round made again from its
+        // state when the game came back, or a card it played for the player.
+        // Shown, never asked for: a click now would send the referee a card
+        // for the turn it is at, which may be a later one.
+        if (remote_ && player_card_waiting()) {
+            co_await arrival<to_seat::Played>(Who::you);
+            show_human_card();
+            co_return;
         }
     }
     begin_step(what == WaitFor::start ? Step::start : what == WaitFor::card ? Step::card : Step::deck);

@@ -204,6 +204,8 @@ private:
         return arrival(ToSeat{M{}}.index(), by);
     }
     void remote_arrived();
+    // A card of the player's, played already, waits among the referee's messages.
+    bool player_card_waiting();
     // Online: the other player's card, shown after the computer's pause.
     QCoro::Task<> remote_turn();
     // The round's events told to the observer (the trace) from the messages

@@ -20,6 +20,13 @@ RoundResult Game::round_result() const {
     return RoundResult{seen_.points(Side::human), seen_.points(Side::computer)};
 }
 
+bool Game::player_card_waiting() {
+    return std::any_of(inbox().begin(), inbox().end(), [](const ToSeat& m) {
+        const auto* p = std::get_if<to_seat::Played>(&m);
+        return p && p->by == Who::you;
+    });
+}
+
 void Game::remote_arrived() {
     if (step_ == Step::message) {
         end_step();
@@ -27,12 +34,7 @@ void Game::remote_arrived() {
     }
     // The referee played the player's card for them (their time ran out):
     // the wait for their card is over.
-    if (step_ == Step::card)
-        for (const ToSeat& m : inbox())
-            if (const auto* p = std::get_if<to_seat::Played>(&m); p && p->by == Who::you) {
-                end_step();
-                return;
-            }
+    if (step_ == Step::card && player_card_waiting()) end_step();
 }
 
 QCoro::Task<> Game::arrival(std::size_t kind, std::optional<Who> by) {

@@ -186,6 +186,85 @@ TEST(OnlineGame, LeavingAsksFirstAndAGameStoppedMidMatchTakesItsSeatBack) {
     EXPECT_FALSE(QFile::exists(seat_file));
 }
 
+// Bob: a table played by the standard computer, ready for each next round.
+struct BobsTable {
+    explicit BobsTable(unsigned short port)
+        : seat(QUrl(address(port)), QStringLiteral("Bob")), table(12), flow(table.game, table.match, "") {
+        table.game.set_remote(&seat);
+        QObject::connect(&flow, &MatchFlow::show_scores, &flow, [this](const RoundOutcome& outcome) {
+            if (!outcome.match_over) QTimer::singleShot(0, &flow, [this] { flow.next_round(); });
+        });
+        table.game.activate();
+    }
+    ~BobsTable() { table.game.abort(); }
+    RemoteSeat seat;
+    testing::Table table;
+    MatchFlow flow;
+};
+
+// Ann's game, opening a friend's match that Bob joins.
+void open_match(std::optional<Session>& ann, const QString& home, unsigned short port, BobsTable& bob) {
+    ann.emplace(3, home, std::nullopt, [&](ProgramConfig& c) {
+        c.online = OnlineConfig{QUrl(address(port)), QStringLiteral("Ann"), true, {}, false, {}, {}};
+    });
+    ASSERT_TRUE(until([&] { return !ann->program->online()->seat().code().isEmpty(); }));
+    bob.seat.join(ann->program->online()->seat().code());
+}
+
+// Ann's game stopped, and started again from the command line.
+void start_again(std::optional<Session>& ann, const QString& home) {
+    ann.reset();
+    ann.emplace(3, home, std::nullopt, [&](ProgramConfig& c) { c.resume = true; });
+}
+
+// Ann clicks her cards until stop(), while the network's messages come in.
+bool play_on(Session& ann, const std::function<bool()>& stop) {
+    QDeadlineTimer bound(kWaitMs);
+    while (!stop() && !bound.hasExpired()) {
+        if (ann.waits.pending) ann.play_until([&] { return stop() || !ann.waits.pending; });
+        else QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    return stop();
+}
+
+// A game that comes back mid-round is shown the round again from its deal,
+// its own cards too: those the referee has are shown, never asked for, nor
+// the draws before them. A click asked for there would go to the referee as
+// the card for its turn now, which may be a later one.
+TEST(OnlineGame, AGameTakingItsSeatBackShowsItsCardsPlayedWithoutAskingForThem) {
+    server::EmbeddedServer server({});
+    QTemporaryDir home;
+    BobsTable bob(server.port());
+    std::optional<Session> ann;
+    open_match(ann, home.path(), server.port(), bob);
+    // Ann plays until six hands are taken and the table asks for her card.
+    const auto asked_after_six = [&] {
+        return ann->waits.pending == WaitFor::card && ann->program->game().seen().hands_played() >= 6;
+    };
+    ASSERT_TRUE(play_on(*ann, asked_after_six));
+    const int plays = ann->program->game().seen().plays_made();
+    const int hands = ann->program->game().seen().hands_played();
+
+    start_again(ann, home.path());
+    ASSERT_TRUE(ann->program->online());
+    QSignalSpy refused(&ann->program->online()->seat(), &RemoteSeat::refused);
+    // At most the last draw, which the table shows when the deck is clicked
+    // (the referee is told nothing), then her card now.
+    ASSERT_TRUE(until([&] { return ann->waits.pending.has_value(); }));
+    if (ann->waits.pending == WaitFor::deck) {
+        EXPECT_EQ(ann->program->game().seen().hands_played(), hands) << "asked to draw for a hand played before";
+        ann->waits.pending.reset();
+        ann->click_deck();
+        ASSERT_TRUE(until([&] { return ann->waits.pending.has_value(); }));
+    }
+    EXPECT_EQ(ann->waits.pending, WaitFor::card);
+    EXPECT_EQ(ann->program->game().seen().plays_made(), plays) << "asked for a card played before";
+    ann->finished = false;
+    ASSERT_TRUE(play_on(*ann, [&] { return ann->finished; }));
+    EXPECT_EQ(refused.count(), 0);
+    EXPECT_EQ(ann->program->game().seen().plays_made(), 40);
+}
+
 // A game stopped on the score screen is told the round that just ended once
 // more when it takes its seat back: the score screen shows it again, but the
 // statistics, already saved with it, count it once. So does the match a
@@ -193,48 +272,25 @@ TEST(OnlineGame, LeavingAsksFirstAndAGameStoppedMidMatchTakesItsSeatBack) {
 TEST(OnlineGame, ARoundShownAgainAfterTheGameStoppedOnItsScoreScreenCountsOnce) {
     server::EmbeddedServer server({});
     QTemporaryDir home;
-    // Bob: a table played by the standard computer, ready for each next round.
-    RemoteSeat bob(QUrl(address(server.port())), QStringLiteral("Bob"));
-    testing::Table bobs_table(12);
-    MatchFlow bobs_flow(bobs_table.game, bobs_table.match, "");
-    bobs_table.game.set_remote(&bob);
-    QObject::connect(&bobs_flow, &MatchFlow::show_scores, &bobs_flow, [&](const RoundOutcome& outcome) {
-        if (!outcome.match_over) QTimer::singleShot(0, &bobs_flow, [&] { bobs_flow.next_round(); });
-    });
-    bobs_table.game.activate();
-
+    BobsTable bob(server.port());
     std::optional<Session> ann;
-    ann.emplace(3, home.path(), std::nullopt, [&](ProgramConfig& c) {
-        c.online = OnlineConfig{QUrl(address(server.port())), QStringLiteral("Ann"), true, {}, false, {}, {}};
-    });
-    ASSERT_TRUE(until([&] { return !ann->program->online()->seat().code().isEmpty(); }));
-    bob.join(ann->program->online()->seat().code());
+    open_match(ann, home.path(), server.port(), bob);
 
-    // Ann clicks her cards until the round ends, while the network's messages come in.
-    const auto play_round = [&] {
-        QDeadlineTimer bound(kWaitMs);
-        while (!ann->finished && !bound.hasExpired()) {
-            if (ann->waits.pending) ann->play_until([&] { return ann->finished || !ann->waits.pending; });
-            else QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        }
-        return ann->finished;
-    };
     const auto people = [&] { return ann->program->statistics().statistics().figures(Level::people); };
     for (int round = 1;; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         if (round > 1) ann->program->score_screen().continue_action()->trigger();
         ann->finished = false;
-        ASSERT_TRUE(play_round());
+        ASSERT_TRUE(play_on(*ann, [&] { return ann->finished; }));
         ASSERT_EQ(ann->program->game().seen().round_no(), round);
         const LevelFigures counted = people();
         ASSERT_EQ(counted.rounds.played, round);
         const bool decided = !ann->program->score_screen().continue_enabled();
 
-        // Stopped on the score screen, and started again from the command line.
-        ann.reset();
-        ann.emplace(3, home.path(), std::nullopt, [&](ProgramConfig& c) { c.resume = true; });
+        // Stopped on the score screen, and started again.
+        start_again(ann, home.path());
         ASSERT_TRUE(ann->program->online());
-        ASSERT_TRUE(play_round()) << "the round is shown again";
+        ASSERT_TRUE(play_on(*ann, [&] { return ann->finished; })) << "the round is shown again";
         EXPECT_EQ(ann->program->game().seen().round_no(), round);
         EXPECT_EQ(people(), counted) << "and counted once";
         EXPECT_EQ(ann->program->score_screen().continue_enabled(), !decided);
