@@ -229,6 +229,10 @@ private:
     std::unique_ptr<ReviewWindow> review_window_;
     // The match against a person, while one is played.
     std::unique_ptr<OnlinePlay> online_;
+    // One just given up, deleted on the next turn of the event loop (it may
+    // be the sender of the signal that gave it up), or with the program if
+    // that comes first: before the game, which it lets go of.
+    std::unique_ptr<OnlinePlay> online_left_;
     // The server hosted here (Network > Host a match...), on its own thread.
     std::unique_ptr<server::EmbeddedServer> hosted_;
     QPointer<NetworkDialog> network_dialog_;

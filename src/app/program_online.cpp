@@ -127,7 +127,10 @@ void Program::back_to_computer(const QString& why) {
     if (online_) online_->leave();
     set_online_controls(false);
     // Deleted once its signal has returned.
-    if (online_) online_.release()->deleteLater();
+    if (online_) {
+        online_left_ = std::move(online_);
+        QTimer::singleShot(0, this, [this] { online_left_.reset(); });
+    }
     game_->set_remote(nullptr);
     hosted_.reset();
     if (!why.isEmpty()) window_->show_message(why);

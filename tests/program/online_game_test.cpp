@@ -107,6 +107,17 @@ TEST(OnlineGame, TheServerIsRememberedAndCancelWhileWaitingGivesTheMatchUp) {
     ASSERT_TRUE(s.program->network_dialog());
     EXPECT_EQ(s.program->network_dialog()->address_field().text(), address(server.port()));
     s.program->network_dialog()->close();
+
+    // A game closed at once after Cancel: the match it gave up goes with
+    // it, not later on a game that is gone (AddressSanitizer tells).
+    s.program->ask_network(NetworkDialog::Mode::online);
+    dialog = s.program->network_dialog();
+    ASSERT_TRUE(dialog);
+    choose(*dialog, address(server.port()), {}, true);
+    ASSERT_TRUE(until([&] { return !dialog->waiting_text().isEmpty(); }));
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    s.program.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The game's own answer to its question: Escape (no) or Yes.
@@ -196,7 +207,11 @@ struct BobsTable {
         });
         table.game.activate();
     }
-    ~BobsTable() { table.game.abort(); }
+    // A round still waiting for the referee unwinds before the table goes.
+    ~BobsTable() {
+        table.game.abort();
+        until([this] { return !table.game.round_running(); });
+    }
     RemoteSeat seat;
     testing::Table table;
     MatchFlow flow;
