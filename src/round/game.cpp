@@ -186,20 +186,17 @@ QCoro::Task<> Game::wait_for_player(WaitFor what) {
                 co_return;
             }
         }
-        // The referee has this card already: a round made again from its
-        // state when the game came back, or a card it played for the player.
-        // Shown, never asked for: a click now would send the referee a card
-        // for the turn it is at, which may be a later one.
-        if (remote_ && player_card_waiting()) {
-            co_await arrival<to_seat::Played>(Who::you);
-            show_human_card();
-            co_return;
-        }
     }
-    begin_step(what == WaitFor::start ? Step::start : what == WaitFor::card ? Step::card : Step::deck);
-    // An observer (a bot) may answer from inside this call.
-    observer().wait(what);
-    co_await step_done();
+    // The referee has this card already (a round made again from its state
+    // when the game came back, or a card it played for the player): shown,
+    // never asked for. A click now would send the referee a card for the
+    // turn it is at, which may be a later one.
+    if (what != WaitFor::card || !remote_ || !player_card_waiting()) {
+        begin_step(what == WaitFor::start ? Step::start : what == WaitFor::card ? Step::card : Step::deck);
+        // An observer (a bot) may answer from inside this call.
+        observer().wait(what);
+        co_await step_done();
+    }
     // Online the card is shown once the referee has taken it (or played it
     // for the player, out of time).
     if (remote_ && what == WaitFor::card) {
