@@ -46,6 +46,12 @@ bool parse_expert_options(std::string_view text, ExpertSettings& e) {
             else return false;
             continue;
         }
+        if (key == "leaf") {
+            if (value == "learned") e.learned_leaf = true;
+            else if (value == "playout") e.learned_leaf = false;
+            else return false;
+            continue;
+        }
         if (key == "general") {
             if (value == "minimax") e.general_as_standard = false;
             else if (value == "standard") e.general_as_standard = true;
@@ -60,6 +66,7 @@ bool parse_expert_options(std::string_view text, ExpertSettings& e) {
         else if (key == "model") e.model = number != 0;
         else if (key == "rational") e.rational = number;
         else if (key == "prior") e.standard_prior = number;
+        else if (key == "searched") e.searched = static_cast<int>(number);
         else if (key == "exact") e.exact_from_deck = static_cast<int>(number);
         else if (key == "clear") e.clear_margin = number;
         else if (key == "bank") e.bank_cap = number;
@@ -79,7 +86,7 @@ int ExpertOpponent::choose(const PlayerView& view) {
     nodes_ = 0;
     if (std::popcount(legal) == 1) return std::countr_zero(legal);
 
-    belief_.read(view, settings_.model, settings_.rational, settings_.standard_prior);
+    belief_.read(view, settings_.model, settings_.rational, settings_.standard_prior, settings_.searched);
     SmallRandom rng(choice_seed(settings_.seed, view));
     WorldSearchSettings search;
     search.horizon = settings_.horizon;
@@ -93,6 +100,7 @@ int ExpertOpponent::choose(const PlayerView& view) {
                                : settings_.rollout;
     search.exact_from_deck = settings_.exact_from_deck;
     search.margin_weight = settings_.margin_weight;
+    search.learned_leaf = settings_.learned_leaf;
     // With every card known and a side that answers at its best, one world says it all.
     const bool exact = view.deck_left == 0 && (!search.other_standard || search.best_in_search_to_end);
     if (settings_.info_set && view.deck_left > settings_.exact_from_deck)
@@ -114,7 +122,8 @@ int ExpertOpponent::choose(const PlayerView& view) {
     // Sums of the squared paired differences between places (their means
     // come from sums), to tell how clear the best card stands.
     std::array<std::array<double, 3>, 3> diff_squares{};
-    std::int64_t nodes = 0;
+    // The reading's own search is spent from the same budget.
+    std::int64_t nodes = belief_.read_nodes();
     const auto stands_clear = [&] {
         if (settings_.clear_margin <= 0 || worlds_ % 8 != 0 || nodes * 4 < settings_.node_budget) return false;
         int best = -1;

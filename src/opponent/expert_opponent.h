@@ -45,6 +45,11 @@ struct ExpertSettings {
     // ... and with rational, the prior that it is the standard computer
     // (below 1: read as either from the first move).
     double standard_prior = 1;
+    // ... and with searched > 0, the rational player's moves weighed by a
+    // search from its view then, with this many guesses a card, in place
+    // of greedy_score (rational then is the sharpness a point). Its cards
+    // count in the node budget.
+    int searched = 0;
     // When the other side does not play as the standard computer: still
     // search its answers as the standard computer's while the deck holds
     // cards (and its best from then on), rather than its best throughout.
@@ -67,11 +72,15 @@ struct ExpertSettings {
     // cards.
     bool info_set = false;
     double exploration = 0.7;
+    // At the search's horizon, the learned value of the round (leaf_value)
+    // in place of playing it out.
+    bool learned_leaf = false;
 };
 
 // Reads "key=value,..." into settings (keys: worlds, min_worlds, horizon,
-// rollout=greedy|standard|learned, margin, model=0|1, rational, prior, exact,
-// general=minimax|standard, clear, bank, search=worlds|infoset, explore);
+// rollout=greedy|standard|learned, margin, model=0|1, rational, prior, searched, exact,
+// general=minimax|standard, clear, bank, search=worlds|infoset, explore,
+// leaf=playout|learned);
 // false for anything else.
 bool parse_expert_options(std::string_view text, ExpertSettings& settings);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "opponent/leaf_value.h"
+
 namespace velvaro {
 
 namespace {
@@ -23,6 +25,10 @@ double WorldSearch::search(RoundState& s, double alpha, double beta, int stop_at
     if (s.over()) return round_value(s, me_, settings_.margin_weight);
     const bool searched_to_end = s.deck_left() <= settings_.exact_from_deck;
     if (!searched_to_end && s.hands_played() >= stop_at && at_hand_start(s)) {
+        if (settings_.learned_leaf) {
+            ++nodes_;
+            return leaf_value(s, me_);
+        }
         nodes_ += play_out(s, me_, settings_.rollout, settings_.other_rollout, rng_);
         return round_value(s, me_, settings_.margin_weight);
     }

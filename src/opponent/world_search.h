@@ -29,6 +29,8 @@ struct WorldSearchSettings {
     // The other side's play-out policy.
     Policy other_rollout = Policy::greedy;
     double margin_weight = 0.1;
+    // At the horizon, the learned value (leaf_value) in place of a play-out.
+    bool learned_leaf = false;
 };
 
 class WorldSearch {

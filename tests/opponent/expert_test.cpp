@@ -15,6 +15,7 @@
 #include "opponent/info_set_search.h"
 #include "opponent/montecarlo_opponent.h"
 #include "opponent/search_play.h"
+#include "opponent/standard_against_random.h"
 #include "opponent/standard_opponent.h"
 #include "opponent/world_search.h"
 #include "play/arena.h"
@@ -23,28 +24,13 @@
 namespace velvaro {
 namespace {
 
-// Plays a round with the standard computer in the human's seat and random
-// moves in the computer's (or the other way round), calling look(state)
-// before each move of the side `watcher`.
+// A round of the standard computer against random moves, calling
+// look(state) before each move of the side `watcher`.
 template <typename Look>
 void play_round(std::uint64_t seed, bool human_standard, Side watcher, Look look) {
-    SmallRandom rng(seed);
-    Deck deck{};
-    shuffle_deck(deck, rng);
-    RoundState r = RoundState::deal(deck, seed % 2 ? Side::human : Side::computer);
-    for (advance(r); !r.over(); advance(r)) {
-        const Side t = r.turn();
-        if (t == watcher) look(r);
-        const bool standard = (t == Side::human) == human_standard;
-        int place;
-        if (standard) {
-            place = StandardOpponent::choose(r.view(t), rng);
-        } else {
-            do place = rng.below(3);
-            while (!r.is_legal(t, place));
-        }
-        r.play(t, place);
-    }
+    play_standard_against_random(seed, human_standard, [&](const RoundState& r) {
+        if (r.turn() == watcher) look(r);
+    });
 }
 
 TEST(HandBelief, NeverRulesOutTheStandardComputersRealHand) {
@@ -174,11 +160,16 @@ TEST(HandBelief, RationalReadingKeepsTheRealHandAndCarriesOn) {
         double rational, prior;
         // The standard reading alone, while it lasts, rules hands out.
         bool keeps_real_hand;
+        // Moves weighed by a search (HandBelief::read), in fewer rounds:
+        // a fresh reading searches every move again.
+        int searched = 0;
     };
     const Reading readings[] = {{"after the standard one gives up", 0.03, 1, false},
                                 {"mixed from the deal", 0.05, 0.3, true},
                                 {"mixed, the standard computer likelier", 0.02, 0.9, true},
-                                {"by the fitted strengths, mixed from the deal", -1.5, 0.5, true}};
+                                {"by the fitted strengths, mixed from the deal", -1.5, 0.5, true},
+                                {"by a search of each card", 0.2, 0, true, 8},
+                                {"by a search of each whole hand", 0.4, 0.5, true, -1}};
     MonteCarloOpponent montecarlo(7, 20);
     const OtherSide cases[] = {
         {"random", random_place, 8},
@@ -190,12 +181,13 @@ TEST(HandBelief, RationalReadingKeepsTheRealHandAndCarriesOn) {
         SCOPED_TRACE(reading.name);
         for (const OtherSide& c : cases) {
             SCOPED_TRACE(c.name);
-            for (std::uint64_t seed = 1; seed <= c.rounds; ++seed) {
+            const std::uint64_t rounds = reading.searched != 0 ? 2 : c.rounds;
+            for (std::uint64_t seed = 1; seed <= rounds; ++seed) {
                 HandBelief kept;
                 play_against(c.move, seed, [&](const RoundState& r, const PlayerView& v) {
                     HandBelief fresh;
-                    fresh.read(v, true, reading.rational, reading.prior);
-                    kept.read(v, true, reading.rational, reading.prior);
+                    fresh.read(v, true, reading.rational, reading.prior, reading.searched);
+                    kept.read(v, true, reading.rational, reading.prior, reading.searched);
                     const auto real = r.hand(Side::human);
                     ASSERT_TRUE(fresh.weighed());
                     if (reading.keeps_real_hand || !fresh.standard()) {
@@ -270,7 +262,8 @@ TEST(ExpertOpponent, ChoosesAlikeFromEqualViewsWhateverTheHiddenCards) {
     for (std::uint64_t seed = 1; seed <= 8; ++seed) {
         // A quarter of the rounds each: as it plays, with the rational
         // reading mixed in, with the learned play-outs and reading, and with
-        // a budget that follows how close each choice is.
+        // a budget that follows how close each choice is and the learned
+        // value at the horizon.
         const int kind = static_cast<int>(seed % 4);
         // Half of them with the search over what it knows in place of one
         // search in each guess.
@@ -280,6 +273,10 @@ TEST(ExpertOpponent, ChoosesAlikeFromEqualViewsWhateverTheHiddenCards) {
         settings.rollout = kind == 2 ? Policy::learned : Policy::standard;
         settings.clear_margin = kind == 3 ? 2 : 0;
         settings.bank_cap = kind == 3 ? 1.6 : 1;
+        // And with the moves weighed by a search of each card, or the
+        // learned value at the horizon.
+        settings.searched = kind == 1 && seed <= 4 ? 4 : 0;
+        settings.learned_leaf = kind == 3;
         play_round(seed, true, Side::computer, [&](const RoundState& r) {
             const PlayerView v = r.view(Side::computer);
             HandBelief uniform;

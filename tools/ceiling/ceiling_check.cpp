@@ -2,9 +2,12 @@
 // searches the true round (no guesses: it sees the other hand and the deck
 // order) with the Expert's search and budget. No player of the game may
 // do that; what the seer scores is the most a better reading of the hidden
-// cards could give the Expert's search against that player.
+// cards could give the Expert's search against that player. With --sees
+// hand the seer sees the other hand but not the deck: each search shuffles
+// the face-down cards afresh, so what it scores is the most any reading of
+// the other hand (and nothing else) could give.
 //
-//   velvaro-ceiling-check --other NAME --deals N --seed S [--nodes N]
+//   velvaro-ceiling-check --other NAME --deals N --seed S [--nodes N] [--sees all|hand]
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -21,10 +24,26 @@ using namespace velvaro;
 
 namespace {
 
+// The round with its other hand as it is and the face-down cards (neither
+// side's, neither played, nor the face-up trump) in a random order.
+RoundState with_deck_shuffled(const RoundState& s, const PlayerView& view, SmallRandom& rng) {
+    std::array<std::int8_t, 3> theirs{};
+    for (int place = 0; place < 3; ++place)
+        theirs[static_cast<std::size_t>(place)] = static_cast<std::int8_t>(s.hand(other(view.me))[static_cast<std::size_t>(place)]);
+    std::uint64_t hidden = ((std::uint64_t{1} << (kCards + 1)) - 2) & ~view.played & ~(std::uint64_t{1} << view.trump_card);
+    for (const auto card : view.hand) hidden &= ~(std::uint64_t{1} << card);
+    for (const auto card : theirs) hidden &= ~(std::uint64_t{1} << card);
+    std::array<std::int8_t, kCards> face_down{};
+    int n = 0;
+    for (; hidden != 0; hidden &= hidden - 1) face_down[static_cast<std::size_t>(n++)] = static_cast<std::int8_t>(std::countr_zero(hidden));
+    for (int i = n - 1; i > 0; --i) std::swap(face_down[static_cast<std::size_t>(i)], face_down[rng.below(i + 1)]);
+    return RoundState::from_view(view, theirs, face_down.data(), n);
+}
+
 // The Expert's search on the one true round, as many times as the budget
 // allows while the deck holds cards (its play-outs draw by chance); once
 // the search goes to the end, once.
-int seer_choice(const RoundState& s, Side me, std::int64_t budget, SmallRandom& rng) {
+int seer_choice(const RoundState& s, Side me, std::int64_t budget, bool sees_deck, SmallRandom& rng) {
     const unsigned legal = s.legal_places();
     if (std::popcount(legal) == 1) return std::countr_zero(legal);
     WorldSearchSettings search;
@@ -36,16 +55,18 @@ int seer_choice(const RoundState& s, Side me, std::int64_t budget, SmallRandom& 
     search.other_rollout = Policy::standard;
     std::array<double, 3> sums{};
     std::int64_t nodes = 0;
+    const PlayerView view = s.view(me);
     for (int runs = 0; nodes < budget && runs < 2000; ++runs) {
         WorldSearch searcher(me, search, rng.next_bits());
+        const RoundState world = sees_deck ? s : with_deck_shuffled(s, view, rng);
         for (int place = 0; place < 3; ++place) {
             if (!(legal & (1U << place))) continue;
-            RoundState child = s;
+            RoundState child = world;
             child.play(me, place);
             sums[place] += searcher.value(child, s.hands_played());
         }
         nodes += searcher.nodes();
-        if (s.deck_left() <= search.exact_from_deck) break;
+        if (s.deck_left() <= search.exact_from_deck && (sees_deck || s.deck_left() == 0)) break;
     }
     int best = -1;
     for (int place = 0; place < 3; ++place)
@@ -60,14 +81,16 @@ int main(int argc, char** argv) {
     long deals = 100;
     std::uint64_t seed = 1;
     std::int64_t budget = 300'000;
+    bool sees_deck = true;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i], value = argv[i + 1];
         if (flag == "--other") other_name = value;
         else if (flag == "--deals") deals = std::strtol(value.c_str(), nullptr, 10);
         else if (flag == "--seed") seed = std::strtoull(value.c_str(), nullptr, 10);
         else if (flag == "--nodes") budget = std::strtoll(value.c_str(), nullptr, 10);
+        else if (flag == "--sees" && (value == "all" || value == "hand")) sees_deck = value == "all";
         else {
-            std::fputs("usage: velvaro-ceiling-check --other NAME --deals N --seed S [--nodes N]\n", stderr);
+            std::fputs("usage: velvaro-ceiling-check --other NAME --deals N --seed S [--nodes N] [--sees all|hand]\n", stderr);
             return 2;
         }
     }
@@ -92,7 +115,7 @@ int main(int argc, char** argv) {
             }
             SmallRandom rng(deal_rng.next_bits());
             RoundState r = RoundState::deal(deck, Side::human);
-            const auto seer = [&](const RoundState& s) { return seer_choice(s, me, budget, rng); };
+            const auto seer = [&](const RoundState& s) { return seer_choice(s, me, budget, sees_deck, rng); };
             const auto them = [&](const RoundState& s) { return other_player->choose(s.view(s.turn())); };
             if (me == Side::human) play_to_end(r, seer, them);
             else play_to_end(r, them, seer);
@@ -102,7 +125,7 @@ int main(int argc, char** argv) {
         }
     }
     const double mean = score / static_cast<double>(rounds);
-    std::printf("seer vs %s: score %.3f [%.3f, %.3f] over %ld rounds\n", other_name.c_str(), mean,
-                mean - 1.96 * std::sqrt(mean * (1 - mean) / static_cast<double>(rounds)),
+    std::printf("%s vs %s: score %.3f [%.3f, %.3f] over %ld rounds\n", sees_deck ? "seer" : "seer of the hand",
+                other_name.c_str(), mean, mean - 1.96 * std::sqrt(mean * (1 - mean) / static_cast<double>(rounds)),
                 mean + 1.96 * std::sqrt(mean * (1 - mean) / static_cast<double>(rounds)), rounds);
 }

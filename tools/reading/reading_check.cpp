@@ -6,7 +6,9 @@
 // (higher is better; counting cards alone is the floor to beat), with how
 // often the reading ruled the real hand out.
 //   velvaro-reading-check --other NAME --rounds N --seed S [--rational A,B,...] [--prior P,Q,...]
-//                         [--me NAME] [--me-nodes N]
+//                         [--me NAME] [--me-nodes N] [--searched N]
+// With --searched N, the positive sharpnesses weigh each move by a search of
+// N guesses a card from the other side's view (a point's worth of sharpness).
 #include <cmath>
 #include <cstdlib>
 #include <iomanip>
@@ -32,6 +34,7 @@ struct Reading {
     bool model;
     double rational;
     double prior = 1;
+    int searched = 0;
     HandBelief belief{};
     double log_sum = 0;
     long ruled_out = 0;
@@ -44,6 +47,7 @@ int main(int argc, char** argv) {
     long rounds = 100;
     std::uint64_t seed = 1;
     std::int64_t me_nodes = 200;
+    int searched = 0;
     std::vector<double> sharpness{0.02, 0.05, 0.1, 0.2};
     std::vector<double> priors{1};
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -53,6 +57,7 @@ int main(int argc, char** argv) {
         else if (flag == "--rounds") rounds = std::strtol(value.c_str(), nullptr, 10);
         else if (flag == "--seed") seed = std::strtoull(value.c_str(), nullptr, 10);
         else if (flag == "--me-nodes") me_nodes = std::strtoll(value.c_str(), nullptr, 10);
+        else if (flag == "--searched") searched = static_cast<int>(std::strtol(value.c_str(), nullptr, 10));
         else if (flag == "--rational" || flag == "--prior") {
             auto& numbers = flag == "--rational" ? sharpness : priors;
             numbers.clear();
@@ -60,7 +65,7 @@ int main(int argc, char** argv) {
             for (std::string item; std::getline(list, item, ',');) numbers.push_back(std::strtod(item.c_str(), nullptr));
         } else {
             std::cerr << "usage: velvaro-reading-check --other NAME --rounds N --seed S [--rational A,B,...] [--prior P,Q,...] "
-                         "[--me NAME] [--me-nodes N]\n";
+                         "[--me NAME] [--me-nodes N] [--searched N]\n";
             return 2;
         }
     }
@@ -71,7 +76,7 @@ int main(int argc, char** argv) {
     for (const double a : sharpness)
         for (const double prior : priors)
             readings.push_back({"rational=" + std::to_string(a).substr(0, 5) + ",prior=" + std::to_string(prior).substr(0, 4),
-                                true, a, prior});
+                                true, a, prior, a > 0 ? searched : 0});  // below 0: each whole hand searched
 
     long choices = 0, standard_choices = 0;
     for (long k = 0; k < rounds; ++k) {
@@ -94,7 +99,7 @@ int main(int argc, char** argv) {
                 ++choices;
                 const auto real = r.hand(Side::human);
                 for (Reading& reading : readings) {
-                    reading.belief.read(v, reading.model, reading.rational, reading.prior);
+                    reading.belief.read(v, reading.model, reading.rational, reading.prior, reading.searched);
                     const double p = reading.belief.chance_of_hand(real);
                     if (p <= 0) ++reading.ruled_out;
                     // A hand ruled out counts as one chance in a million.
