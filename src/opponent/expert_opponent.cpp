@@ -46,6 +46,12 @@ bool parse_expert_options(std::string_view text, ExpertSettings& e) {
             else return false;
             continue;
         }
+        if (key == "answers") {
+            if (value == "learned") e.other_in_tree = Policy::learned;
+            else if (value == "standard") e.other_in_tree = Policy::standard;
+            else return false;
+            continue;
+        }
         if (key == "leaf") {
             if (value == "learned") e.learned_leaf = true;
             else if (value == "playout") e.learned_leaf = false;
@@ -101,6 +107,7 @@ int ExpertOpponent::choose(const PlayerView& view) {
     search.exact_from_deck = settings_.exact_from_deck;
     search.margin_weight = settings_.margin_weight;
     search.learned_leaf = settings_.learned_leaf;
+    if (!(settings_.model && belief_.standard())) search.other_in_tree = settings_.other_in_tree;
     // With every card known and a side that answers at its best, one world says it all.
     const bool exact = view.deck_left == 0 && (!search.other_standard || search.best_in_search_to_end);
     if (settings_.info_set && view.deck_left > settings_.exact_from_deck)

@@ -54,6 +54,10 @@ struct ExpertSettings {
     // search its answers as the standard computer's while the deck holds
     // cards (and its best from then on), rather than its best throughout.
     bool general_as_standard = true;
+    // ... and while it does: its moves there by the standard computer's
+    // way, or (when the reading does not say it is the standard computer)
+    // by the learned order of card kinds.
+    Policy other_in_tree = Policy::standard;
     // With this many cards or fewer in the deck, search to the end: the last
     // draws are few enough to search every line of each guess, and the play
     // of those hands decides many rounds.
@@ -80,7 +84,7 @@ struct ExpertSettings {
 // Reads "key=value,..." into settings (keys: worlds, min_worlds, horizon,
 // rollout=greedy|standard|learned, margin, model=0|1, rational, prior, searched, exact,
 // general=minimax|standard, clear, bank, search=worlds|infoset, explore,
-// leaf=playout|learned);
+// leaf=playout|learned, answers=standard|learned);
 // false for anything else.
 bool parse_expert_options(std::string_view text, ExpertSettings& settings);
 

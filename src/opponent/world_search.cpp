@@ -35,7 +35,7 @@ double WorldSearch::search(RoundState& s, double alpha, double beta, int stop_at
     const Side t = s.turn();
     if (t != me_ && settings_.other_standard && !(settings_.best_in_search_to_end && searched_to_end)) {
         RoundState child = s;
-        child.play(t, standard_place(s, rng_));
+        child.play(t, settings_.other_in_tree == Policy::learned ? learned_place(s) : standard_place(s, rng_));
         ++nodes_;
         return search(child, alpha, beta, stop_at);
     }

@@ -29,6 +29,9 @@ struct WorldSearchSettings {
     // The other side's play-out policy.
     Policy other_rollout = Policy::greedy;
     double margin_weight = 0.1;
+    // How the other side plays in the tree while it plays as the standard
+    // computer there (other_standard): standard, or by the learned order.
+    Policy other_in_tree = Policy::standard;
     // At the horizon, the learned value (leaf_value) in place of a play-out.
     bool learned_leaf = false;
 };

@@ -88,9 +88,7 @@ struct OtherSide {
 template <typename Look>
 void play_against(const Mover& move, std::uint64_t seed, Look look) {
     SmallRandom rng(seed);
-    Deck deck{};
-    shuffle_deck(deck, rng);
-    RoundState r = RoundState::deal(deck, seed % 2 ? Side::human : Side::computer);
+    RoundState r = dealt_round(seed, rng);
     for (advance(r); !r.over(); advance(r)) {
         const Side t = r.turn();
         if (t == Side::human) {
@@ -261,7 +259,7 @@ TEST(ExpertOpponent, ChoosesAlikeFromEqualViewsWhateverTheHiddenCards) {
     settings.node_budget = 3000;
     for (std::uint64_t seed = 1; seed <= 8; ++seed) {
         // A quarter of the rounds each: as it plays, with the rational
-        // reading mixed in, with the learned play-outs and reading, and with
+        // reading mixed in, with the learned play-outs, reading and answers, and with
         // a budget that follows how close each choice is and the learned
         // value at the horizon.
         const int kind = static_cast<int>(seed % 4);
@@ -271,6 +269,7 @@ TEST(ExpertOpponent, ChoosesAlikeFromEqualViewsWhateverTheHiddenCards) {
         settings.rational = kind == 1 ? 0.05 : kind == 2 ? -1.5 : 0.0;
         settings.standard_prior = kind == 1 ? 0.3 : kind == 2 ? 0.5 : 1.0;
         settings.rollout = kind == 2 ? Policy::learned : Policy::standard;
+        settings.other_in_tree = kind == 2 ? Policy::learned : Policy::standard;
         settings.clear_margin = kind == 3 ? 2 : 0;
         settings.bank_cap = kind == 3 ? 1.6 : 1;
         // And with the moves weighed by a search of each card, or the

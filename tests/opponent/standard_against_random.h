@@ -11,15 +11,20 @@
 
 namespace velvaro {
 
+// A round dealt from rng (seeded with seed), the human opening for odd seeds.
+inline RoundState dealt_round(std::uint64_t seed, SmallRandom& rng) {
+    Deck deck{};
+    shuffle_deck(deck, rng);
+    return RoundState::deal(deck, seed % 2 ? Side::human : Side::computer);
+}
+
 // Plays a round with the standard computer in the human's seat and random
 // moves in the computer's (or the other way round), calling look(state)
 // before every move.
 template <typename Look>
 void play_standard_against_random(std::uint64_t seed, bool human_standard, Look look) {
     SmallRandom rng(seed);
-    Deck deck{};
-    shuffle_deck(deck, rng);
-    RoundState r = RoundState::deal(deck, seed % 2 ? Side::human : Side::computer);
+    RoundState r = dealt_round(seed, rng);
     for (advance(r); !r.over(); advance(r)) {
         const Side t = r.turn();
         look(r);

@@ -1,11 +1,11 @@
 // Plays a seer against a computer player, both seats of each deal: the seer
 // searches the true round (no guesses: it sees the other hand and the deck
 // order) with the Expert's search and budget. No player of the game may
-// do that; what the seer scores is the most a better reading of the hidden
-// cards could give the Expert's search against that player. With --sees
-// hand the seer sees the other hand but not the deck: each search shuffles
-// the face-down cards afresh, so what it scores is the most any reading of
-// the other hand (and nothing else) could give.
+// do that. With --sees hand the seer sees the other hand but not the deck:
+// each search shuffles the face-down cards afresh, so what it scores is
+// the most any reading of the other hand could give the Expert's search.
+// It scores more than the seer of every card, whose searches all play out
+// the one true deck order the same way.
 //
 //   velvaro-ceiling-check --other NAME --deals N --seed S [--nodes N] [--sees all|hand]
 #include <bit>
