@@ -31,9 +31,11 @@ public:
     // the card's kind (learned_strength) and the sharpness -rational. With
     // standard_prior < 1 as well, the other side is read as either player
     // from the deal on, the standard computer with that prior. With
-    // searched > 0 (and rational > 0) the score is the mean of the final
-    // points a search from its view then finds for the card
-    // (searched_values, with that many guesses a card).
+    // rational > 0 and searched > 0, the score is instead the mean of the
+    // final points a search from its view then finds for the card
+    // (searched_values, with that many guesses a card); with searched < 0,
+    // each whole hand is searched (hand_values, -searched guesses) and the
+    // move's chance is the softmax of its cards' points.
     void read(const PlayerView& view, bool model = true, double rational = 0, double standard_prior = 1,
               int searched = 0);
     // Cards played by the searches of the last read.

@@ -54,6 +54,19 @@ void draw_from(std::uint64_t pool, int n, std::int8_t* out, SmallRandom& rng) {
     }
 }
 
+// A guess of the round from view (its hand filled in): the cards its side
+// has not seen, shuffled into the other hand (of other_holds cards) and
+// the face-down deck.
+RoundState guess_round(const PlayerView& view, int other_holds, SmallRandom& rng) {
+    std::uint64_t unseen = kAllCards & ~view.played & ~bit(view.trump_card);
+    for (const auto c : view.hand) unseen &= ~bit(c);
+    const int count = std::popcount(unseen);
+    std::array<std::int8_t, kCards> rest{};
+    draw_from(unseen, count, rest.data(), rng);
+    const std::array<std::int8_t, 3> other_hand{rest[0], rest[1], other_holds == 3 ? rest[2] : std::int8_t{0}};
+    return RoundState::from_view(view, other_hand, rest.data() + other_holds, count - other_holds);
+}
+
 }  // namespace
 
 std::array<double, 3> hand_values(PlayerView v, const std::array<std::int8_t, 3>& hand, int completions,
@@ -64,16 +77,8 @@ std::array<double, 3> hand_values(PlayerView v, const std::array<std::int8_t, 3>
     const Side me = v.me;
     const int other_holds = v.plays_made % 2 == 1 ? 2 : 3;
     v.hand = hand;
-    std::uint64_t unseen = kAllCards & ~v.played & ~bit(v.trump_card);
-    for (const auto c : hand) unseen &= ~bit(c);
-    const int rest_count = std::popcount(unseen);
     for (int k = 0; k < completions; ++k) {
-        std::array<std::int8_t, kCards> rest{};
-        draw_from(unseen, rest_count, rest.data(), rng);
-        std::array<std::int8_t, 3> other_hand{};
-        for (int i = 0; i < other_holds; ++i) other_hand[static_cast<std::size_t>(i)] = rest[static_cast<std::size_t>(i)];
-        const RoundState world =
-            RoundState::from_view(v, other_hand, rest.data() + other_holds, rest_count - other_holds);
+        const RoundState world = guess_round(v, other_holds, rng);
         for (int place = 0; place < 3; ++place) {
             if (hand[static_cast<std::size_t>(place)] == 0) continue;
             RoundState s = world;
@@ -101,17 +106,9 @@ SearchedValues searched_values(const PlayerView& later, int move, int completion
         SmallRandom rng(seed);
         double sum = 0;
         for (int k = 0; k < completions; ++k) {
-            std::array<std::int8_t, 3> hand{static_cast<std::int8_t>(card), 0, 0};
-            draw_from(could_hold & ~bit(card), 2, hand.data() + 1, rng);
-            std::uint64_t unseen = kAllCards & ~v.played & ~bit(v.trump_card);
-            for (const auto c : hand) unseen &= ~bit(c);
-            std::array<std::int8_t, kCards> rest{};
-            const int rest_count = std::popcount(unseen);
-            draw_from(unseen, rest_count, rest.data(), rng);
-            std::array<std::int8_t, 3> other_hand{};
-            for (int i = 0; i < other_holds; ++i) other_hand[static_cast<std::size_t>(i)] = rest[static_cast<std::size_t>(i)];
-            v.hand = hand;
-            RoundState s = RoundState::from_view(v, other_hand, rest.data() + other_holds, rest_count - other_holds);
+            v.hand = {static_cast<std::int8_t>(card), 0, 0};
+            draw_from(could_hold & ~bit(card), 2, v.hand.data() + 1, rng);
+            RoundState s = guess_round(v, other_holds, rng);
             s.play(me, 0);
             result.nodes += 1 + play_out(s, Policy::standard, rng);
             sum += s.points(me);
