@@ -58,6 +58,12 @@ bool parse_expert_options(std::string_view text, ExpertSettings& e) {
             else return false;
             continue;
         }
+        if (key == "best_from") {
+            if (value == "empty") e.best_once_deck_empty = true;
+            else if (value == "end") e.best_once_deck_empty = false;
+            else return false;
+            continue;
+        }
         if (key == "general") {
             if (value == "minimax") e.general_as_standard = false;
             else if (value == "standard") e.general_as_standard = true;
@@ -77,6 +83,7 @@ bool parse_expert_options(std::string_view text, ExpertSettings& e) {
         else if (key == "clear") e.clear_margin = number;
         else if (key == "bank") e.bank_cap = number;
         else if (key == "explore") e.exploration = number;
+        else if (key == "soft") e.playout_softness = number;
         else return false;
     }
     return true;
@@ -98,6 +105,7 @@ int ExpertOpponent::choose(const PlayerView& view) {
     search.horizon = settings_.horizon;
     search.other_standard = (settings_.model && belief_.standard()) || settings_.general_as_standard;
     search.best_in_search_to_end = !(settings_.model && belief_.standard());
+    search.best_once_deck_empty = settings_.best_once_deck_empty;
     search.rollout = settings_.rollout;
     // With the learned order, a side read as the standard computer plays out
     // as the standard computer (the greedy play-outs keep both sides alike).
@@ -107,6 +115,7 @@ int ExpertOpponent::choose(const PlayerView& view) {
     search.exact_from_deck = settings_.exact_from_deck;
     search.margin_weight = settings_.margin_weight;
     search.learned_leaf = settings_.learned_leaf;
+    search.playout_softness = settings_.playout_softness;
     if (!(settings_.model && belief_.standard())) search.other_in_tree = settings_.other_in_tree;
     // With every card known and a side that answers at its best, one world says it all.
     const bool exact = view.deck_left == 0 && (!search.other_standard || search.best_in_search_to_end);

@@ -54,6 +54,10 @@ struct ExpertSettings {
     // search its answers as the standard computer's while the deck holds
     // cards (and its best from then on), rather than its best throughout.
     bool general_as_standard = true;
+    // ... and once its moves leave the standard computer's: at its best
+    // where the search goes to the end (false), or only once the deck is
+    // empty and it knows my hand too (true).
+    bool best_once_deck_empty = false;
     // ... and while it does: its moves there by the standard computer's
     // way, or (when the reading does not say it is the standard computer)
     // by the learned order of card kinds.
@@ -79,12 +83,15 @@ struct ExpertSettings {
     // At the search's horizon, the learned value of the round (leaf_value)
     // in place of playing it out.
     bool learned_leaf = false;
+    // A play-out's win counted by the logistic of its lead over this many
+    // points (played_out_value); 0: a win is a win.
+    double playout_softness = 0;
 };
 
 // Reads "key=value,..." into settings (keys: worlds, min_worlds, horizon,
 // rollout=greedy|standard|learned, margin, model=0|1, rational, prior, searched, exact,
 // general=minimax|standard, clear, bank, search=worlds|infoset, explore,
-// leaf=playout|learned, answers=standard|learned);
+// leaf=playout|learned, answers=standard|learned, soft, best_from=end|empty);
 // false for anything else.
 bool parse_expert_options(std::string_view text, ExpertSettings& settings);
 

@@ -1,6 +1,7 @@
 #include "opponent/search_play.h"
 
 #include <array>
+#include <cmath>
 
 #include "opponent/choice.h"
 #include "opponent/playout_priorities.h"
@@ -134,6 +135,12 @@ double round_value(const RoundState& s, Side me, double margin_weight) {
     const int theirs = s.points(other(me));
     const double outcome = mine > theirs ? 1.0 : mine == theirs ? 0.5 : 0.0;
     return outcome + margin_weight * (mine - theirs) / 120.0;
+}
+
+double played_out_value(const RoundState& s, Side me, double margin_weight, double softness) {
+    if (softness <= 0) return round_value(s, me, margin_weight);
+    const double lead = s.points(me) - s.points(other(me));
+    return 1.0 / (1.0 + std::exp(-lead / softness)) + margin_weight * lead / 120.0;
 }
 
 }  // namespace velvaro

@@ -42,4 +42,10 @@ int play_out(RoundState& s, Side me, Policy mine, Policy theirs, Random& rng);
 // loss, plus margin_weight times its lead in points over 120.
 double round_value(const RoundState& s, Side me, double margin_weight);
 
+// The same for a round finished by a play-out, which models play rather
+// than being it: with softness above 0 the outcome is the logistic of the
+// lead in points over softness, so a narrow win in a play-out counts for
+// less than a sure one; 0 gives round_value.
+double played_out_value(const RoundState& s, Side me, double margin_weight, double softness);
+
 }  // namespace velvaro

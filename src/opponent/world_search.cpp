@@ -30,10 +30,12 @@ double WorldSearch::search(RoundState& s, double alpha, double beta, int stop_at
             return leaf_value(s, me_);
         }
         nodes_ += play_out(s, me_, settings_.rollout, settings_.other_rollout, rng_);
-        return round_value(s, me_, settings_.margin_weight);
+        return played_out_value(s, me_, settings_.margin_weight, settings_.playout_softness);
     }
     const Side t = s.turn();
-    if (t != me_ && settings_.other_standard && !(settings_.best_in_search_to_end && searched_to_end)) {
+    const bool other_at_best =
+        settings_.best_in_search_to_end && searched_to_end && (!settings_.best_once_deck_empty || s.deck_left() == 0);
+    if (t != me_ && settings_.other_standard && !other_at_best) {
         RoundState child = s;
         child.play(t, settings_.other_in_tree == Policy::learned ? learned_place(s) : standard_place(s, rng_));
         ++nodes_;

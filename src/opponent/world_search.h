@@ -22,6 +22,9 @@ struct WorldSearchSettings {
     // ... but not where the search goes to the end (exact_from_deck cards
     // or fewer in the deck): there it plays its best.
     bool best_in_search_to_end = false;
+    // ... and there only once the deck is empty, when every card is known
+    // to both sides: before, it cannot see my hand to answer it at its best.
+    bool best_once_deck_empty = false;
     // With this many cards or fewer in the deck, the search goes to the end
     // of the round, with no play-out.
     int exact_from_deck = 0;
@@ -34,6 +37,8 @@ struct WorldSearchSettings {
     Policy other_in_tree = Policy::standard;
     // At the horizon, the learned value (leaf_value) in place of a play-out.
     bool learned_leaf = false;
+    // The play-outs' outcome softened by this many points (played_out_value).
+    double playout_softness = 0;
 };
 
 class WorldSearch {

@@ -276,6 +276,10 @@ TEST(ExpertOpponent, ChoosesAlikeFromEqualViewsWhateverTheHiddenCards) {
         // learned value at the horizon.
         settings.searched = kind == 1 && seed <= 4 ? 4 : 0;
         settings.learned_leaf = kind == 3;
+        // And with softened play-outs, or the other side at its best only
+        // once the deck is empty.
+        settings.playout_softness = kind == 1 ? 10 : 0;
+        settings.best_once_deck_empty = kind == 2;
         play_round(seed, true, Side::computer, [&](const RoundState& r) {
             const PlayerView v = r.view(Side::computer);
             HandBelief uniform;
@@ -304,6 +308,35 @@ TEST(PlayOut, EveryPolicyPlaysRoundsToTheirEnd) {
             EXPECT_EQ(r.points(Side::human) + r.points(Side::computer), 120);
         }
     }
+}
+
+// A play-out's softened outcome: 0 softness is the outcome itself; any
+// other is fair to both sides (the two values add to one, margins
+// cancelling), is a draw's 1/2 at an even split, and nears the outcome as
+// the lead widens.
+TEST(PlayOut, ASoftenedOutcomeIsFairToBothSidesAndNearsTheOutcomeForWideLeads) {
+    int wide = 0;
+    for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+        SmallRandom rng(seed);
+        Deck deck{};
+        shuffle_deck(deck, rng);
+        RoundState r = RoundState::deal(deck, Side::human);
+        play_out(r, Policy::standard, rng);
+        const double hard = round_value(r, Side::human, 0.1);
+        EXPECT_EQ(played_out_value(r, Side::human, 0.1, 0), hard);
+        const double soft = played_out_value(r, Side::human, 0.1, 10);
+        EXPECT_NEAR(soft + played_out_value(r, Side::computer, 0.1, 10), 1.0, 1e-12);
+        const int lead = r.points(Side::human) - r.points(Side::computer);
+        if (lead == 0) {
+            EXPECT_NEAR(soft, 0.5, 1e-12);
+        }
+        if (std::abs(lead) >= 60) {
+            ++wide;
+            EXPECT_NEAR(soft, hard, 0.01) << lead;
+        }
+        EXPECT_EQ(soft > 0.5, lead > 0);
+    }
+    EXPECT_GT(wide, 0);
 }
 
 // With a budget that follows how close a choice is, the Expert spends no

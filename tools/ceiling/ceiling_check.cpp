@@ -5,9 +5,11 @@
 // each search shuffles the face-down cards afresh, so what it scores is
 // the most any reading of the other hand could give the Expert's search.
 // It scores more than the seer of every card, whose searches all play out
-// the one true deck order the same way.
+// the one true deck order the same way. With --from-deck K the seer sees
+// only once the deck holds K cards or fewer, and plays as the Expert (its
+// guesses, its reading) before: which part of the round the knowledge pays in.
 //
-//   velvaro-ceiling-check --other NAME --deals N --seed S [--nodes N] [--sees all|hand]
+//   velvaro-ceiling-check --other NAME --deals N --seed S [--nodes N] [--sees all|hand] [--from-deck K]
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "opponent/expert_opponent.h"
 #include "opponent/opponent.h"
 #include "opponent/world_search.h"
 #include "rules/deck.h"
@@ -82,6 +85,7 @@ int main(int argc, char** argv) {
     std::uint64_t seed = 1;
     std::int64_t budget = 300'000;
     bool sees_deck = true;
+    int from_deck = kCards;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i], value = argv[i + 1];
         if (flag == "--other") other_name = value;
@@ -89,8 +93,9 @@ int main(int argc, char** argv) {
         else if (flag == "--seed") seed = std::strtoull(value.c_str(), nullptr, 10);
         else if (flag == "--nodes") budget = std::strtoll(value.c_str(), nullptr, 10);
         else if (flag == "--sees" && (value == "all" || value == "hand")) sees_deck = value == "all";
+        else if (flag == "--from-deck") from_deck = static_cast<int>(std::strtol(value.c_str(), nullptr, 10));
         else {
-            std::fputs("usage: velvaro-ceiling-check --other NAME --deals N --seed S [--nodes N] [--sees all|hand]\n", stderr);
+            std::fputs("usage: velvaro-ceiling-check --other NAME --deals N --seed S [--nodes N] [--sees all|hand] [--from-deck K]\n", stderr);
             return 2;
         }
     }
@@ -115,7 +120,14 @@ int main(int argc, char** argv) {
             }
             SmallRandom rng(deal_rng.next_bits());
             RoundState r = RoundState::deal(deck, Side::human);
-            const auto seer = [&](const RoundState& s) { return seer_choice(s, me, budget, sees_deck, rng); };
+            ExpertSettings blind;
+            blind.seed = settings.seed ^ 0x9e3779b97f4a7c15ULL;
+            blind.node_budget = budget;
+            ExpertOpponent expert(blind);
+            const auto seer = [&](const RoundState& s) {
+                if (s.deck_left() > from_deck) return expert.choose(s.view(me));
+                return seer_choice(s, me, budget, sees_deck, rng);
+            };
             const auto them = [&](const RoundState& s) { return other_player->choose(s.view(s.turn())); };
             if (me == Side::human) play_to_end(r, seer, them);
             else play_to_end(r, them, seer);
@@ -125,7 +137,7 @@ int main(int argc, char** argv) {
         }
     }
     const double mean = score / static_cast<double>(rounds);
-    std::printf("%s vs %s: score %.3f [%.3f, %.3f] over %ld rounds\n", sees_deck ? "seer" : "seer of the hand",
-                other_name.c_str(), mean, mean - 1.96 * std::sqrt(mean * (1 - mean) / static_cast<double>(rounds)),
+    std::printf("%s (from %d cards in the deck) vs %s: score %.3f [%.3f, %.3f] over %ld rounds\n",
+                sees_deck ? "seer" : "seer of the hand", from_deck, other_name.c_str(), mean, mean - 1.96 * std::sqrt(mean * (1 - mean) / static_cast<double>(rounds)),
                 mean + 1.96 * std::sqrt(mean * (1 - mean) / static_cast<double>(rounds)), rounds);
 }

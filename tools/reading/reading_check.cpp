@@ -6,7 +6,9 @@
 // (higher is better; counting cards alone is the floor to beat), with how
 // often the reading ruled the real hand out.
 //   velvaro-reading-check --other NAME --rounds N --seed S [--rational A,B,...] [--prior P,Q,...]
-//                         [--me NAME] [--me-nodes N] [--searched N]
+//                         [--me NAME] [--me-nodes N] [--searched N] [--late K]
+// With --late K it also prints the mean over the choices made with K cards
+// or fewer in the deck, where the other hand is nearly all that is hidden.
 // With --searched N, the positive sharpnesses weigh each move by a search of
 // N guesses a card from the other side's view (a point's worth of sharpness).
 #include <cmath>
@@ -37,6 +39,7 @@ struct Reading {
     int searched = 0;
     HandBelief belief{};
     double log_sum = 0;
+    double late_log_sum = 0;
     long ruled_out = 0;
 };
 
@@ -48,6 +51,7 @@ int main(int argc, char** argv) {
     std::uint64_t seed = 1;
     std::int64_t me_nodes = 200;
     int searched = 0;
+    int late = -1;
     std::vector<double> sharpness{0.02, 0.05, 0.1, 0.2};
     std::vector<double> priors{1};
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -57,6 +61,7 @@ int main(int argc, char** argv) {
         else if (flag == "--rounds") rounds = std::strtol(value.c_str(), nullptr, 10);
         else if (flag == "--seed") seed = std::strtoull(value.c_str(), nullptr, 10);
         else if (flag == "--me-nodes") me_nodes = std::strtoll(value.c_str(), nullptr, 10);
+        else if (flag == "--late") late = static_cast<int>(std::strtol(value.c_str(), nullptr, 10));
         else if (flag == "--searched") searched = static_cast<int>(std::strtol(value.c_str(), nullptr, 10));
         else if (flag == "--rational" || flag == "--prior") {
             auto& numbers = flag == "--rational" ? sharpness : priors;
@@ -65,7 +70,7 @@ int main(int argc, char** argv) {
             for (std::string item; std::getline(list, item, ',');) numbers.push_back(std::strtod(item.c_str(), nullptr));
         } else {
             std::cerr << "usage: velvaro-reading-check --other NAME --rounds N --seed S [--rational A,B,...] [--prior P,Q,...] "
-                         "[--me NAME] [--me-nodes N] [--searched N]\n";
+                         "[--me NAME] [--me-nodes N] [--searched N] [--late K]\n";
             return 2;
         }
     }
@@ -78,7 +83,7 @@ int main(int argc, char** argv) {
             readings.push_back({"rational=" + std::to_string(a).substr(0, 5) + ",prior=" + std::to_string(prior).substr(0, 4),
                                 true, a, prior, a > 0 ? searched : 0});  // below 0: each whole hand searched
 
-    long choices = 0, standard_choices = 0;
+    long choices = 0, standard_choices = 0, late_choices = 0;
     for (long k = 0; k < rounds; ++k) {
         SmallRandom rng(seed * 1000003 + static_cast<std::uint64_t>(k));
         Deck deck{};
@@ -97,6 +102,8 @@ int main(int argc, char** argv) {
             const PlayerView v = r.view(t);
             if (t == Side::computer) {
                 ++choices;
+                const bool is_late = v.deck_left <= late;
+                late_choices += is_late;
                 const auto real = r.hand(Side::human);
                 for (Reading& reading : readings) {
                     reading.belief.read(v, reading.model, reading.rational, reading.prior, reading.searched);
@@ -104,6 +111,7 @@ int main(int argc, char** argv) {
                     if (p <= 0) ++reading.ruled_out;
                     // A hand ruled out counts as one chance in a million.
                     reading.log_sum += std::log(std::max(p, 1e-6));
+                    if (is_late) reading.late_log_sum += std::log(std::max(p, 1e-6));
                 }
                 standard_choices += readings[1].belief.standard();
                 r.play(t, me->choose(v));
@@ -114,9 +122,14 @@ int main(int argc, char** argv) {
     }
     std::cout << "other " << other_name << ", " << rounds << " rounds, " << choices << " choices ("
               << standard_choices << " while its moves fitted the standard computer)\n";
-    for (const Reading& reading : readings)
+    for (const Reading& reading : readings) {
         std::cout << std::left << std::setw(18) << reading.name << " mean log-chance " << std::fixed
                   << std::setprecision(3) << reading.log_sum / static_cast<double>(choices) << "  ruled out "
-                  << reading.ruled_out << '\n';
+                  << reading.ruled_out;
+        if (late >= 0 && late_choices > 0)
+            std::cout << "  with " << late << " or fewer in the deck (" << late_choices << " choices) "
+                      << reading.late_log_sum / static_cast<double>(late_choices);
+        std::cout << '\n';
+    }
     return 0;
 }
