@@ -84,6 +84,8 @@ bool parse_expert_options(std::string_view text, ExpertSettings& e) {
         else if (key == "bank") e.bank_cap = number;
         else if (key == "explore") e.exploration = number;
         else if (key == "soft") e.playout_softness = number;
+        else if (key == "blend") e.learned_blend = number;
+        else if (key == "noise") e.playout_noise = number;
         else return false;
     }
     return true;
@@ -116,6 +118,8 @@ int ExpertOpponent::choose(const PlayerView& view) {
     search.margin_weight = settings_.margin_weight;
     search.learned_leaf = settings_.learned_leaf;
     search.playout_softness = settings_.playout_softness;
+    search.learned_blend = settings_.learned_blend;
+    search.playout_noise = settings_.playout_noise;
     if (!(settings_.model && belief_.standard())) search.other_in_tree = settings_.other_in_tree;
     // With every card known and a side that answers at its best, one world says it all.
     const bool exact = view.deck_left == 0 && (!search.other_standard || search.best_in_search_to_end);

@@ -86,12 +86,16 @@ struct ExpertSettings {
     // A play-out's win counted by the logistic of its lead over this many
     // points (played_out_value); 0: a win is a win.
     double playout_softness = 0;
+    // The weight of the learned value mixed into each play-out's value.
+    double learned_blend = 0;
+    // The chance that a play-out's card is any the side may play.
+    double playout_noise = 0;
 };
 
 // Reads "key=value,..." into settings (keys: worlds, min_worlds, horizon,
 // rollout=greedy|standard|learned, margin, model=0|1, rational, prior, searched, exact,
 // general=minimax|standard, clear, bank, search=worlds|infoset, explore,
-// leaf=playout|learned, answers=standard|learned, soft, best_from=end|empty);
+// leaf=playout|learned, answers=standard|learned, soft, best_from=end|empty, blend, noise);
 // false for anything else.
 bool parse_expert_options(std::string_view text, ExpertSettings& settings);
 

@@ -1,6 +1,7 @@
 #include "opponent/search_play.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 
 #include "opponent/choice.h"
@@ -118,10 +119,16 @@ double learned_strength(int card, int led, int trump_suit) { return learned_scor
 
 int learned_place(const RoundState& s) { return best_scoring_place(s, learned_score); }
 
-int play_out(RoundState& s, Side me, Policy mine, Policy theirs, Random& rng) {
+int play_out(RoundState& s, Side me, Policy mine, Policy theirs, Random& rng, double noise) {
     int plays = 0;
     const auto choose = [&](const RoundState& r) {
         ++plays;
+        if (noise > 0 && rng.next() < noise) {
+            const unsigned legal = r.legal_places();
+            int nth = rng.below(std::popcount(legal));
+            for (int place = 0; place < 3; ++place)
+                if ((legal & (1U << place)) && nth-- == 0) return place;
+        }
         return place_by(r.turn() == me ? mine : theirs, r, rng);
     };
     play_to_end(s, choose, choose);

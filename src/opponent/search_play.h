@@ -35,8 +35,9 @@ enum class Policy : std::uint8_t { standard, greedy, learned };
 // number of cards played.
 int play_out(RoundState& s, Policy policy, Random& rng);
 
-// The same, side me playing by mine and the other side by theirs.
-int play_out(RoundState& s, Side me, Policy mine, Policy theirs, Random& rng);
+// The same, side me playing by mine and the other side by theirs; with
+// noise above 0, each card is any the side may play with that chance.
+int play_out(RoundState& s, Side me, Policy mine, Policy theirs, Random& rng, double noise = 0);
 
 // What a finished round is worth to a side: 1 for a win, 1/2 a draw, 0 a
 // loss, plus margin_weight times its lead in points over 120.

@@ -29,8 +29,11 @@ double WorldSearch::search(RoundState& s, double alpha, double beta, int stop_at
             ++nodes_;
             return leaf_value(s, me_);
         }
-        nodes_ += play_out(s, me_, settings_.rollout, settings_.other_rollout, rng_);
-        return played_out_value(s, me_, settings_.margin_weight, settings_.playout_softness);
+        const double blend = settings_.learned_blend;
+        const double learned = blend > 0 ? leaf_value(s, me_) : 0.0;
+        nodes_ += play_out(s, me_, settings_.rollout, settings_.other_rollout, rng_, settings_.playout_noise);
+        const double played = played_out_value(s, me_, settings_.margin_weight, settings_.playout_softness);
+        return blend > 0 ? (1 - blend) * played + blend * learned : played;
     }
     const Side t = s.turn();
     const bool other_at_best =

@@ -39,6 +39,14 @@ struct WorldSearchSettings {
     bool learned_leaf = false;
     // The play-outs' outcome softened by this many points (played_out_value).
     double playout_softness = 0;
+    // The weight of the learned value mixed into each play-out's: two
+    // estimates with errors of their own, the play-out's from its model of
+    // play, the learned one's from seeing only a bag of cards.
+    double learned_blend = 0;
+    // The chance that a card in a play-out is any the side may play: play
+    // that the model does not foresee, so that no one line of play-outs
+    // decides a choice.
+    double playout_noise = 0;
 };
 
 class WorldSearch {

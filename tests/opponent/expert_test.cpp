@@ -276,10 +276,11 @@ TEST(ExpertOpponent, ChoosesAlikeFromEqualViewsWhateverTheHiddenCards) {
         // learned value at the horizon.
         settings.searched = kind == 1 && seed <= 4 ? 4 : 0;
         settings.learned_leaf = kind == 3;
-        // And with softened play-outs, or the other side at its best only
-        // once the deck is empty.
+        // And with softened play-outs, the other side at its best only
+        // once the deck is empty, or play-outs with cards at random.
         settings.playout_softness = kind == 1 ? 10 : 0;
         settings.best_once_deck_empty = kind == 2;
+        settings.playout_noise = kind == 3 ? 0.2 : 0;
         play_round(seed, true, Side::computer, [&](const RoundState& r) {
             const PlayerView v = r.view(Side::computer);
             HandBelief uniform;
@@ -295,7 +296,8 @@ TEST(ExpertOpponent, ChoosesAlikeFromEqualViewsWhateverTheHiddenCards) {
 }
 
 // Every play-out policy plays only places it may play, to the end of the
-// round, from either seat (play_to_end throws on a place it may not play).
+// round, from either seat (play_to_end throws on a place it may not play),
+// with or without cards played at random among them.
 TEST(PlayOut, EveryPolicyPlaysRoundsToTheirEnd) {
     for (const Policy policy : {Policy::standard, Policy::greedy, Policy::learned}) {
         for (std::uint64_t seed = 1; seed <= 200; ++seed) {
@@ -303,7 +305,8 @@ TEST(PlayOut, EveryPolicyPlaysRoundsToTheirEnd) {
             Deck deck{};
             shuffle_deck(deck, rng);
             RoundState r = RoundState::deal(deck, seed % 2 ? Side::human : Side::computer);
-            ASSERT_EQ(play_out(r, Side::human, policy, Policy::standard, rng), 2 * RoundState::kHands);
+            const double noise = seed % 3 == 0 ? 0.0 : seed % 3 == 1 ? 0.3 : 1.0;
+            ASSERT_EQ(play_out(r, Side::human, policy, Policy::standard, rng, noise), 2 * RoundState::kHands);
             ASSERT_TRUE(r.over());
             EXPECT_EQ(r.points(Side::human) + r.points(Side::computer), 120);
         }
