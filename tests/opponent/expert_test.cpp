@@ -302,9 +302,7 @@ TEST(PlayOut, EveryPolicyPlaysRoundsToTheirEnd) {
     for (const Policy policy : {Policy::standard, Policy::greedy, Policy::learned}) {
         for (std::uint64_t seed = 1; seed <= 200; ++seed) {
             SmallRandom rng(seed);
-            Deck deck{};
-            shuffle_deck(deck, rng);
-            RoundState r = RoundState::deal(deck, seed % 2 ? Side::human : Side::computer);
+            RoundState r = dealt_round(seed, rng);
             const double noise = seed % 3 == 0 ? 0.0 : seed % 3 == 1 ? 0.3 : 1.0;
             ASSERT_EQ(play_out(r, Side::human, policy, Policy::standard, rng, noise), 2 * RoundState::kHands);
             ASSERT_TRUE(r.over());
@@ -321,9 +319,7 @@ TEST(PlayOut, ASoftenedOutcomeIsFairToBothSidesAndNearsTheOutcomeForWideLeads) {
     int wide = 0;
     for (std::uint64_t seed = 1; seed <= 300; ++seed) {
         SmallRandom rng(seed);
-        Deck deck{};
-        shuffle_deck(deck, rng);
-        RoundState r = RoundState::deal(deck, Side::human);
+        RoundState r = dealt_round(seed, rng);
         play_out(r, Policy::standard, rng);
         const double hard = round_value(r, Side::human, 0.1);
         EXPECT_EQ(played_out_value(r, Side::human, 0.1, 0), hard);

@@ -145,7 +145,8 @@ int main(int argc, char** argv) {
         }
     }
     const double mean = score / static_cast<double>(rounds);
-    std::printf("%s (from %d cards in the deck) vs %s: score %.3f [%.3f, %.3f] over %ld rounds\n",
-                sees_deck ? "seer" : "seer of the hand", from_deck, other_name.c_str(), mean, mean - 1.96 * std::sqrt(mean * (1 - mean) / static_cast<double>(rounds)),
-                mean + 1.96 * std::sqrt(mean * (1 - mean) / static_cast<double>(rounds)), rounds);
+    const double half_width = 1.96 * std::sqrt(mean * (1 - mean) / static_cast<double>(rounds));
+    const std::string when = from_deck < kCards ? " (from " + std::to_string(from_deck) + " cards in the deck)" : "";
+    std::printf("%s%s vs %s: score %.3f [%.3f, %.3f] over %ld rounds\n", sees_deck ? "seer" : "seer of the hand",
+                when.c_str(), other_name.c_str(), mean, mean - half_width, mean + half_width, rounds);
 }

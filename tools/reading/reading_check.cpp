@@ -110,8 +110,9 @@ int main(int argc, char** argv) {
                     const double p = reading.belief.chance_of_hand(real);
                     if (p <= 0) ++reading.ruled_out;
                     // A hand ruled out counts as one chance in a million.
-                    reading.log_sum += std::log(std::max(p, 1e-6));
-                    if (is_late) reading.late_log_sum += std::log(std::max(p, 1e-6));
+                    const double log_chance = std::log(std::max(p, 1e-6));
+                    reading.log_sum += log_chance;
+                    if (is_late) reading.late_log_sum += log_chance;
                 }
                 standard_choices += readings[1].belief.standard();
                 r.play(t, me->choose(v));
