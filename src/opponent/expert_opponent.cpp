@@ -37,6 +37,8 @@ bool parse_expert_options(std::string_view text, ExpertSettings& e) {
             if (value == "greedy") e.rollout = Policy::greedy;
             else if (value == "standard") e.rollout = Policy::standard;
             else if (value == "learned") e.rollout = Policy::learned;
+            else if (value == "fitted") e.rollout = Policy::fitted;
+            else if (value == "fitted_sampled") e.rollout = Policy::fitted_sampled;
             else return false;
             continue;
         }
@@ -109,9 +111,11 @@ int ExpertOpponent::choose(const PlayerView& view) {
     search.best_in_search_to_end = !(settings_.model && belief_.standard());
     search.best_once_deck_empty = settings_.best_once_deck_empty;
     search.rollout = settings_.rollout;
-    // With the learned order, a side read as the standard computer plays out
-    // as the standard computer (the greedy play-outs keep both sides alike).
-    search.other_rollout = settings_.rollout == Policy::learned && settings_.model && belief_.standard()
+    // With a learned or fitted policy, a side read as the standard computer
+    // plays out as the standard computer (the greedy play-outs keep both sides alike).
+    const bool fitted_policy = settings_.rollout == Policy::learned || settings_.rollout == Policy::fitted ||
+                               settings_.rollout == Policy::fitted_sampled;
+    search.other_rollout = fitted_policy && settings_.model && belief_.standard()
                                ? Policy::standard
                                : settings_.rollout;
     search.exact_from_deck = settings_.exact_from_deck;

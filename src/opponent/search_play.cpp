@@ -6,6 +6,7 @@
 
 #include "opponent/choice.h"
 #include "opponent/playout_priorities.h"
+#include "opponent/rollout_policy.h"
 #include "rules/card.h"
 
 namespace velvaro {
@@ -101,6 +102,8 @@ int place_by(Policy policy, const RoundState& r, Random& rng) {
     case Policy::standard: return standard_place(r, rng);
     case Policy::greedy: return greedy_place(r);
     case Policy::learned: return learned_place(r);
+    case Policy::fitted: return fitted_place(r);
+    case Policy::fitted_sampled: return fitted_sampled_place(r, rng);
     }
     return standard_place(r, rng);
 }

@@ -29,7 +29,9 @@ int learned_place(const RoundState& s);
 // The fitted strength of playing card against led (0 when leading), in log-odds.
 double learned_strength(int card, int led, int trump_suit);
 
-enum class Policy : std::uint8_t { standard, greedy, learned };
+// fitted: the linear policy fitted to strong players' choices
+// (rollout_policy.h), its best card; fitted_sampled: a card drawn with its chances.
+enum class Policy : std::uint8_t { standard, greedy, learned, fitted, fitted_sampled };
 
 // Plays the round to its end with the policy on both sides; returns the
 // number of cards played.

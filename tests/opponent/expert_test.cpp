@@ -268,7 +268,7 @@ TEST(ExpertOpponent, ChoosesAlikeFromEqualViewsWhateverTheHiddenCards) {
         settings.info_set = seed > 4;
         settings.rational = kind == 1 ? 0.05 : kind == 2 ? -1.5 : 0.0;
         settings.standard_prior = kind == 1 ? 0.3 : kind == 2 ? 0.5 : 1.0;
-        settings.rollout = kind == 2 ? Policy::learned : Policy::standard;
+        settings.rollout = kind == 2 ? Policy::learned : kind == 1 ? Policy::fitted_sampled : Policy::standard;
         settings.other_in_tree = kind == 2 ? Policy::learned : Policy::standard;
         settings.clear_margin = kind == 3 ? 2 : 0;
         settings.bank_cap = kind == 3 ? 1.6 : 1;
@@ -276,8 +276,9 @@ TEST(ExpertOpponent, ChoosesAlikeFromEqualViewsWhateverTheHiddenCards) {
         // learned value at the horizon.
         settings.searched = kind == 1 && seed <= 4 ? 4 : 0;
         settings.learned_leaf = kind == 3;
-        // And with softened play-outs, the other side at its best only
-        // once the deck is empty, or play-outs with cards at random.
+        // And with softened play-outs drawn from the fitted policy, the other
+        // side at its best only once the deck is empty, or play-outs with
+        // cards at random.
         settings.playout_softness = kind == 1 ? 10 : 0;
         settings.best_once_deck_empty = kind == 2;
         settings.playout_noise = kind == 3 ? 0.2 : 0;
@@ -299,7 +300,8 @@ TEST(ExpertOpponent, ChoosesAlikeFromEqualViewsWhateverTheHiddenCards) {
 // round, from either seat (play_to_end throws on a place it may not play),
 // with or without cards played at random among them.
 TEST(PlayOut, EveryPolicyPlaysRoundsToTheirEnd) {
-    for (const Policy policy : {Policy::standard, Policy::greedy, Policy::learned}) {
+    for (const Policy policy :
+         {Policy::standard, Policy::greedy, Policy::learned, Policy::fitted, Policy::fitted_sampled}) {
         for (std::uint64_t seed = 1; seed <= 200; ++seed) {
             SmallRandom rng(seed);
             RoundState r = dealt_round(seed, rng);
