@@ -114,7 +114,6 @@ int fitted_place(const RoundState& s) {
 }
 
 int fitted_sampled_place(const RoundState& s, Random& rng) {
-    std::array<double, 3> chance{};
     std::array<float, 3> score{};
     float top = -1e30F;
     for (int place = 0; place < 3; ++place) {
@@ -122,19 +121,18 @@ int fitted_sampled_place(const RoundState& s, Random& rng) {
         score[place] = rollout_score(s, place);
         top = std::max(top, score[place]);
     }
+    // Each held card's chance, relative to the best card's.
+    std::array<double, 3> chance{};
     double total = 0;
-    for (int place = 0; place < 3; ++place) {
-        if (s.card_at(s.turn(), place) == 0) continue;
-        chance[place] = std::exp(static_cast<double>(score[place] - top));
-        total += chance[place];
-    }
-    double pick = rng.next() * total;
     int last = -1;
     for (int place = 0; place < 3; ++place) {
         if (s.card_at(s.turn(), place) == 0) continue;
+        total += chance[place] = std::exp(static_cast<double>(score[place] - top));
         last = place;
-        if ((pick -= chance[place]) < 0) return place;
     }
+    double pick = rng.next() * total;
+    for (int place = 0; place < last; ++place)
+        if ((pick -= chance[place]) < 0) return place;
     return last;
 }
 
