@@ -66,6 +66,13 @@ bool parse_expert_options(std::string_view text, ExpertSettings& e) {
             else return false;
             continue;
         }
+        if (key == "own_view_for") {
+            if (value == "both") e.own_view_sides = OwnViewSides::both;
+            else if (value == "other") e.own_view_sides = OwnViewSides::other;
+            else if (value == "mine") e.own_view_sides = OwnViewSides::mine;
+            else return false;
+            continue;
+        }
         if (key == "general") {
             if (value == "minimax") e.general_as_standard = false;
             else if (value == "standard") e.general_as_standard = true;
@@ -88,6 +95,8 @@ bool parse_expert_options(std::string_view text, ExpertSettings& e) {
         else if (key == "soft") e.playout_softness = number;
         else if (key == "blend") e.learned_blend = number;
         else if (key == "noise") e.playout_noise = number;
+        else if (key == "own_view") e.own_view_guesses = static_cast<int>(number);
+        else if (key == "wary") e.wary = number;
         else return false;
     }
     return true;
@@ -124,6 +133,9 @@ int ExpertOpponent::choose(const PlayerView& view) {
     search.playout_softness = settings_.playout_softness;
     search.learned_blend = settings_.learned_blend;
     search.playout_noise = settings_.playout_noise;
+    search.own_view_guesses = settings_.own_view_guesses;
+    search.own_view_sides = settings_.own_view_sides;
+    if (!(settings_.model && belief_.standard())) search.wary = settings_.wary;
     if (!(settings_.model && belief_.standard())) search.other_in_tree = settings_.other_in_tree;
     // With every card known and a side that answers at its best, one world says it all.
     const bool exact = view.deck_left == 0 && (!search.other_standard || search.best_in_search_to_end);
@@ -169,9 +181,10 @@ int ExpertOpponent::choose(const PlayerView& view) {
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
         return took.count() >= settings_.time_budget_ms;
     };
+    OwnViewChoices own_view_choices;
     while (!out_of_budget()) {
         const RoundState world = belief_.sample_world(view, rng);
-        WorldSearch searcher(view.me, search, rng.next_bits());
+        WorldSearch searcher(view.me, search, rng.next_bits(), &own_view_choices);
         std::array<double, 3> value{};
         for (int place = 0; place < 3; ++place) {
             if (!(legal & (1U << place))) continue;

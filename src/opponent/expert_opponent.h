@@ -90,12 +90,20 @@ struct ExpertSettings {
     double learned_blend = 0;
     // The chance that a play-out's card is any the side may play.
     double playout_noise = 0;
+    // Where the search goes to the end before the deck is empty, each side
+    // plays from its own view on this many guesses (WorldSearchSettings).
+    int own_view_guesses = 0;
+    OwnViewSides own_view_sides = OwnViewSides::both;
+    // The weight of the other side's worst answer beside its modelled one
+    // (WorldSearchSettings::wary), when its moves have not shown its way.
+    double wary = 0;
 };
 
 // Reads "key=value,..." into settings (keys: worlds, min_worlds, horizon,
 // rollout=greedy|standard|learned, margin, model=0|1, rational, prior, searched, exact,
 // general=minimax|standard, clear, bank, search=worlds|infoset, explore,
-// leaf=playout|learned, answers=standard|learned, soft, best_from=end|empty, blend, noise);
+// leaf=playout|learned, answers=standard|learned, soft, best_from=end|empty, blend, noise,
+// own_view, own_view_for=both|other|mine, wary);
 // false for anything else.
 bool parse_expert_options(std::string_view text, ExpertSettings& settings);
 

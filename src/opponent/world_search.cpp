@@ -1,6 +1,8 @@
 #include "opponent/world_search.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 
 #include "opponent/leaf_value.h"
 
@@ -12,6 +14,25 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 bool at_hand_start(const RoundState& s) {
     return s.on_table(Side::human) == 0 && s.on_table(Side::computer) == 0;
+}
+
+// The round as the side to play might think it is: its own hand, the table
+// and every card played as they are; the other hand (in its places) and the
+// face-down cards drawn afresh from the cards it has not seen.
+RoundState guess_from_view(const RoundState& s, SmallRandom& rng) {
+    const PlayerView view = s.view(s.turn());
+    const auto theirs_now = s.hand(other(view.me));
+    std::uint64_t hidden = ((std::uint64_t{1} << (kCards + 1)) - 2) & ~view.played & ~(std::uint64_t{1} << view.trump_card);
+    for (const auto card : view.hand) hidden &= ~(std::uint64_t{1} << card);
+    std::array<std::int8_t, kCards> pool{};
+    int n = 0;
+    for (; hidden != 0; hidden &= hidden - 1) pool[static_cast<std::size_t>(n++)] = static_cast<std::int8_t>(std::countr_zero(hidden));
+    for (int i = n - 1; i > 0; --i) std::swap(pool[static_cast<std::size_t>(i)], pool[rng.below(i + 1)]);
+    std::array<std::int8_t, 3> theirs{};
+    int used = 0;
+    for (std::size_t place = 0; place < 3; ++place)
+        if (theirs_now[place] != 0) theirs[place] = pool[static_cast<std::size_t>(used++)];
+    return RoundState::from_view(view, theirs, pool.data() + used, n - used);
 }
 
 }  // namespace
@@ -36,11 +57,37 @@ double WorldSearch::search(RoundState& s, double alpha, double beta, int stop_at
         return blend > 0 ? (1 - blend) * played + blend * learned : played;
     }
     const Side t = s.turn();
-    const bool other_at_best =
-        settings_.best_in_search_to_end && searched_to_end && (!settings_.best_once_deck_empty || s.deck_left() == 0);
-    if (t != me_ && settings_.other_standard && !other_at_best) {
+    const bool other_at_best = in_own_view_ || (settings_.best_in_search_to_end && searched_to_end &&
+                                                (!settings_.best_once_deck_empty || s.deck_left() == 0));
+    const bool plays_standard = t != me_ && settings_.other_standard && !other_at_best;
+    const bool from_own_view = settings_.own_view_guesses > 0 && !in_own_view_ && searched_to_end &&
+                               s.deck_left() > 0 && !plays_standard &&
+                               (t == me_ ? settings_.own_view_sides != OwnViewSides::other
+                                         : settings_.own_view_sides != OwnViewSides::mine);
+    if (from_own_view) {
         RoundState child = s;
-        child.play(t, settings_.other_in_tree == Policy::learned ? learned_place(s) : standard_place(s, rng_));
+        child.play(t, own_view_place(s));
+        ++nodes_;
+        return search(child, alpha, beta, stop_at);
+    }
+    if (plays_standard) {
+        const int chosen = settings_.other_in_tree == Policy::learned ? learned_place(s) : standard_place(s, rng_);
+        const unsigned open = s.legal_places();
+        if (settings_.wary > 0 && std::popcount(open) > 1) {
+            double worst = kInfinity, as_modelled = 0;
+            for (int place = 0; place < 3; ++place) {
+                if (!(open & (1U << place))) continue;
+                RoundState child = s;
+                child.play(t, place);
+                ++nodes_;
+                const double v = search(child, -kInfinity, kInfinity, stop_at);
+                worst = std::min(worst, v);
+                if (place == chosen) as_modelled = v;
+            }
+            return settings_.wary * worst + (1 - settings_.wary) * as_modelled;
+        }
+        RoundState child = s;
+        child.play(t, chosen);
         ++nodes_;
         return search(child, alpha, beta, stop_at);
     }
@@ -62,6 +109,59 @@ double WorldSearch::search(RoundState& s, double alpha, double beta, int stop_at
         }
         if (alpha >= beta) break;
     }
+    return best;
+}
+
+OwnViewChoices::Seen OwnViewChoices::seen(const RoundState& s) {
+    Seen k;
+    for (const int card : s.hand(s.turn()))
+        if (card != 0) k.hand |= std::uint64_t{1} << card;
+    k.played = s.played();
+    // The points, which follow from the hands taken, not from the cards alone.
+    k.points = s.points(Side::human) * 256 + s.points(Side::computer) + (s.turn() == Side::human ? 1 << 16 : 0);
+    return k;
+}
+
+std::size_t OwnViewChoices::SeenHash::operator()(const Seen& k) const {
+    std::uint64_t z = k.hand * 0x9e3779b97f4a7c15ULL ^ k.played ^ (static_cast<std::uint64_t>(k.points) << 41);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return static_cast<std::size_t>(z ^ (z >> 31));
+}
+
+int OwnViewChoices::find(const RoundState& s) const {
+    const auto it = cards_.find(seen(s));
+    return it == cards_.end() ? 0 : it->second;
+}
+
+void OwnViewChoices::keep(const RoundState& s, int card) { cards_.emplace(seen(s), static_cast<std::int8_t>(card)); }
+
+int WorldSearch::own_view_place(const RoundState& s) {
+    const Side t = s.turn();
+    const unsigned legal = s.legal_places();
+    if (std::popcount(legal) == 1) return std::countr_zero(legal);
+    if (own_view_choices_ != nullptr)
+        if (const int card = own_view_choices_->find(s); card != 0) return s.place_of(t, card);
+    std::array<double, 3> sums{};
+    in_own_view_ = true;
+    for (int k = 0; k < settings_.own_view_guesses; ++k) {
+        const RoundState guess = guess_from_view(s, rng_);
+        for (int place = 0; place < 3; ++place) {
+            if (!(legal & (1U << place))) continue;
+            RoundState child = guess;
+            child.play(t, place);
+            ++nodes_;
+            sums[static_cast<std::size_t>(place)] += search(child, -kInfinity, kInfinity, 0);
+        }
+    }
+    in_own_view_ = false;
+    // My values: I take the largest, the other side the smallest.
+    const double sign = t == me_ ? 1.0 : -1.0;
+    int best = -1;
+    for (int place = 0; place < 3; ++place)
+        if ((legal & (1U << place)) && (best < 0 || sign * sums[static_cast<std::size_t>(place)] > sign * sums[static_cast<std::size_t>(best)]))
+            best = place;
+    if (own_view_choices_ != nullptr) own_view_choices_->keep(s, s.card_at(t, best));
     return best;
 }
 

@@ -7,12 +7,16 @@
 // with those few or fewer the search goes to the end of the round.
 #include <cstdint>
 #include <limits>
+#include <unordered_map>
 
 #include "opponent/search_play.h"
 #include "rules/random.h"
 #include "rules/round_state.h"
 
 namespace velvaro {
+
+// Which sides choose from their own view (WorldSearchSettings::own_view_guesses).
+enum class OwnViewSides : std::uint8_t { both, other, mine };
 
 struct WorldSearchSettings {
     // Hands searched past the current one before the quick play-out.
@@ -47,12 +51,51 @@ struct WorldSearchSettings {
     // that the model does not foresee, so that no one line of play-outs
     // decides a choice.
     double playout_noise = 0;
+    // Where the search goes to the end but the deck still holds cards,
+    // neither side can see the other hand or the face-down cards, yet in
+    // one world each would play as if it could. With this many guesses
+    // (0: off), each side there plays the card with the best mean over
+    // guesses from its own view (the hidden cards drawn afresh, each guess
+    // searched to the end at both sides' best); the line then goes on in
+    // this world. The other side, while it plays as the standard computer,
+    // still does.
+    int own_view_guesses = 0;
+    OwnViewSides own_view_sides = OwnViewSides::both;
+    // Where the other side plays as the standard computer only because no
+    // better model is at hand (not because its moves have shown it): its
+    // answer is worth wary x its worst for me + (1 - wary) x the modelled one.
+    double wary = 0;
+};
+
+// The cards each side chose from its own view (own_view_guesses), kept by
+// what it saw, so that a side chooses alike in every guess that shows it the
+// same: a player's choice follows from what it knows, not from the guess it
+// stands in. One for each choice of the searching side, shared by its guesses.
+class OwnViewChoices {
+public:
+    // The card chosen by the side to play in s; 0 when none is kept.
+    int find(const RoundState& s) const;
+    void keep(const RoundState& s, int card);
+
+private:
+    struct Seen {
+        std::uint64_t hand = 0;
+        std::uint64_t played = 0;
+        std::int32_t points = 0;
+        bool operator==(const Seen&) const = default;
+    };
+    struct SeenHash {
+        std::size_t operator()(const Seen& k) const;
+    };
+    static Seen seen(const RoundState& s);
+    std::unordered_map<Seen, std::int8_t, SeenHash> cards_;
 };
 
 class WorldSearch {
 public:
-    WorldSearch(Side me, const WorldSearchSettings& settings, std::uint64_t seed)
-        : me_(me), settings_(settings), rng_(seed) {}
+    WorldSearch(Side me, const WorldSearchSettings& settings, std::uint64_t seed,
+                OwnViewChoices* own_view_choices = nullptr)
+        : me_(me), settings_(settings), rng_(seed), own_view_choices_(own_view_choices) {}
 
     // The value to me of the round s, searched to the horizon counted from
     // hand number from_hand (0-based hands played when the search began).
@@ -63,11 +106,16 @@ public:
 
 private:
     double search(RoundState& s, double alpha, double beta, int stop_at);
+    // The place the side to play picks from its own view (own_view_guesses).
+    int own_view_place(const RoundState& s);
 
     Side me_;
     WorldSearchSettings settings_;
     SmallRandom rng_;
     std::int64_t nodes_ = 0;
+    // Inside a guess from a side's own view: both sides at their best there.
+    bool in_own_view_ = false;
+    OwnViewChoices* own_view_choices_;
 };
 
 }  // namespace velvaro

@@ -282,6 +282,8 @@ TEST(ExpertOpponent, ChoosesAlikeFromEqualViewsWhateverTheHiddenCards) {
         settings.playout_softness = kind == 1 ? 10 : 0;
         settings.best_once_deck_empty = kind == 2;
         settings.playout_noise = kind == 3 ? 0.2 : 0;
+        // And with each side choosing from its own view in the last draws.
+        settings.own_view_guesses = kind == 0 ? 3 : 0;
         play_round(seed, true, Side::computer, [&](const RoundState& r) {
             const PlayerView v = r.view(Side::computer);
             HandBelief uniform;
@@ -507,6 +509,43 @@ TEST(WorldSearch, SearchesToTheEndWithFewCardsInTheDeck) {
         });
     }
     EXPECT_GT(checked, 12);
+}
+
+// Where the search goes to the end with cards still in the deck, a side
+// choosing from its own view chooses from what it sees alone: in two rounds
+// it cannot tell apart (the other hand and the face-down cards dealt
+// afresh) the same search picks the same card for it, whether it is the
+// searching side or the other. A choice that peeked would follow each
+// round's hidden cards.
+TEST(WorldSearch, ASideChoosesFromItsOwnViewWhereTheDeckHoldsCards) {
+    WorldSearchSettings settings;
+    settings.exact_from_deck = 4;
+    settings.best_in_search_to_end = true;
+    settings.own_view_guesses = 4;
+    int checked = 0;
+    for (std::uint64_t seed = 1; seed <= 16; ++seed) {
+        play_round(seed, seed % 2 == 0, Side::computer, [&](const RoundState& r) {
+            if (r.deck_left() > 4 || r.deck_left() == 0 || std::popcount(r.legal_places()) < 2) return;
+            const PlayerView v = r.view(Side::computer);
+            HandBelief uniform;
+            uniform.read(v, false);
+            SmallRandom rng(seed * 31);
+            const RoundState alike = uniform.sample_world(v, rng);
+            ASSERT_EQ(alike.view(Side::computer), v);
+            for (const Side searcher : {Side::human, Side::computer}) {
+                OwnViewChoices seen_here, seen_there;
+                WorldSearch here(searcher, settings, seed, &seen_here), there(searcher, settings, seed, &seen_there);
+                here.value(r, r.hands_played());
+                there.value(alike, r.hands_played());
+                const int card = seen_here.find(r);
+                ASSERT_NE(card, 0) << seed;
+                EXPECT_GE(r.place_of(Side::computer, card), 0) << seed;
+                EXPECT_EQ(card, seen_there.find(alike)) << seed << " hand " << r.hands_played();
+                ++checked;
+            }
+        });
+    }
+    EXPECT_GT(checked, 40);
 }
 
 // A short arena with a node budget: the Expert well above the standard
