@@ -8,6 +8,7 @@
 
 #include "opponent/rollout_weights.h"
 #include "rules/card.h"
+#include "rules/hand.h"
 
 namespace velvaro {
 
@@ -28,14 +29,6 @@ static_assert(std::size(rollout_weights::kWeights) == 558);
 // Class by rank: 2, 4, 5 -> 0; 6, 7 -> 1; Jack 2; Knight 3; King 4; Three 5; Ace 6.
 constexpr std::array<int, 11> kClassOfRank{0, 6, 0, 5, 0, 0, 1, 1, 2, 3, 4};
 
-constexpr bool takes(int led, int card, int trump_suit) {
-    if (suit(card) == suit(led)) {
-        const int a = punti(static_cast<std::uint8_t>(led)), b = punti(static_cast<std::uint8_t>(card));
-        return a != b ? b > a : card > led;
-    }
-    return suit(card) == trump_suit;
-}
-
 // What the policy asks of each card 0..40, by table: the play-outs ask
 // for it millions of times a second.
 struct PolicyFacts {
@@ -48,7 +41,7 @@ struct PolicyFacts {
             suit[c] = static_cast<std::uint8_t>(velvaro::suit(c));
             kind[c] = static_cast<std::uint8_t>(kClassOfRank[rank(c)]);
             for (int o = 1; o <= kCards; ++o)
-                if (o != c && velvaro::suit(o) == velvaro::suit(c) && takes(c, o, 0)) higher[c] |= std::uint64_t{1} << o;
+                if (o != c && velvaro::suit(o) == velvaro::suit(c) && answer_takes(c, o, 0)) higher[c] |= std::uint64_t{1} << o;
         }
     }
 };
@@ -89,7 +82,7 @@ float rollout_score(const RoundState& s, int place) {
                w[kLeadBeaten + kind * 3 + std::min(2, higher_out)];
     }
     const int led_kind = (f.suit[led] == trump_suit ? 7 : 0) + f.kind[led];
-    const int wins = takes(led, card, trump_suit) ? 1 : 0;
+    const int wins = answer_takes(led, card, trump_suit) ? 1 : 0;
     const int at_stake = f.points[led] + f.points[card];
     float score = w[kAnswerKind + (led_kind * 14 + kind) * 2 + wins] +
                   w[kAnswerPoints + (phase * 2 + wins) * 5 + points_band(at_stake)] +

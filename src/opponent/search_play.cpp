@@ -8,6 +8,7 @@
 #include "opponent/playout_priorities.h"
 #include "opponent/rollout_policy.h"
 #include "rules/card.h"
+#include "rules/hand.h"
 
 namespace velvaro {
 
@@ -29,16 +30,6 @@ constexpr CardFacts kFacts;
 
 int points_of(int card) { return kFacts.points[card]; }
 
-// True when card, answered to led, takes the hand.
-bool answer_wins(int led, int card, int trump_suit) {
-    const int sl = kFacts.suit[led], sc = kFacts.suit[card];
-    if (sc == sl) {
-        const int pl = points_of(led), pc = points_of(card);
-        return pc != pl ? pc > pl : card > led;
-    }
-    return sc == trump_suit;
-}
-
 }  // namespace
 
 int standard_place(const RoundState& s, Random& rng) {
@@ -58,7 +49,7 @@ int greedy_score(int card, int led, int trump_suit) {
     const int keep = trump ? 3 + points_of(card) / 2 : 0;
     if (led != 0) {
         const int swing = points_of(led) + points_of(card);
-        return (answer_wins(led, card, trump_suit) ? swing : -swing) * 4 - keep;
+        return (answer_takes(led, card, trump_suit) ? swing : -swing) * 4 - keep;
     }
     return -points_of(card) * 4 - keep * 2 - kFacts.rank[card] / 4;
 }
@@ -113,7 +104,7 @@ int learned_score(int card, int led, int trump_suit) {
     const int trump = kFacts.suit[card] == trump_suit ? 1 : 0;
     return led == 0 ? table::kLead[trump][kind_of(card)]
                     : table::kAnswer[kFacts.suit[led] == trump_suit ? 1 : 0][kind_of(led)][trump][kind_of(card)]
-                                    [answer_wins(led, card, trump_suit) ? 1 : 0];
+                                    [answer_takes(led, card, trump_suit) ? 1 : 0];
 }
 
 }  // namespace

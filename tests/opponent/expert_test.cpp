@@ -282,8 +282,10 @@ TEST(ExpertOpponent, ChoosesAlikeFromEqualViewsWhateverTheHiddenCards) {
         settings.playout_softness = kind == 1 ? 10 : 0;
         settings.best_once_deck_empty = kind == 2;
         settings.playout_noise = kind == 3 ? 0.2 : 0;
-        // And with each side choosing from its own view in the last draws.
+        // And with each side choosing from its own view in the last draws,
+        // or the other side's worst answer mixed into its modelled one.
         settings.own_view_guesses = kind == 0 ? 3 : 0;
+        settings.wary = kind == 2 ? 0.5 : 0;
         play_round(seed, true, Side::computer, [&](const RoundState& r) {
             const PlayerView v = r.view(Side::computer);
             HandBelief uniform;

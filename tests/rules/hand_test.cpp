@@ -70,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // Over every pair of distinct cards and both leaders: exactly one total grows
-// by both cards' points, and a whole deck of hands adds up to 120.
+// by both cards' points, swapping the cards' owners swaps the winner, and
+// answer_takes agrees.
 TEST(Hands, EveryPairCreditsExactlyTheWinner) {
     for (int trump = 1; trump <= 4; ++trump)
         for (int h = 1; h <= 40; ++h)
@@ -89,6 +90,9 @@ TEST(Hands, EveryPairCreditsExactlyTheWinner) {
                     PerSide<int> p2{};
                     verifica(c, h, trump, swapped, p2);
                     ASSERT_EQ(swapped, other(leader)) << h << " vs " << c << " trump " << trump;
+                    // The searches' form of the rule names the same winner.
+                    const int led_card = led == Side::human ? h : c, answer = led == Side::human ? c : h;
+                    ASSERT_EQ(answer_takes(led_card, answer, trump), leader != led) << h << " vs " << c;
                 }
             }
 }
