@@ -33,6 +33,18 @@ void play_round(std::uint64_t seed, bool human_standard, Side watcher, Look look
     });
 }
 
+// A round that side s cannot tell from r: the hidden cards dealt afresh.
+RoundState dealt_alike(const RoundState& r, Side s, std::uint64_t seed) {
+    const PlayerView v = r.view(s);
+    HandBelief uniform;
+    uniform.read(v, false);
+    SmallRandom rng(seed);
+    const RoundState alike = uniform.sample_world(v, rng);
+    EXPECT_EQ(alike.view(s), v);
+    return alike;
+}
+
+
 TEST(HandBelief, NeverRulesOutTheStandardComputersRealHand) {
     for (std::uint64_t seed = 1; seed <= 60; ++seed) {
         // One reading kept through the round carries on from its last view;
@@ -288,11 +300,7 @@ TEST(ExpertOpponent, ChoosesAlikeFromEqualViewsWhateverTheHiddenCards) {
         settings.wary = kind == 2 ? 0.5 : 0;
         play_round(seed, true, Side::computer, [&](const RoundState& r) {
             const PlayerView v = r.view(Side::computer);
-            HandBelief uniform;
-            uniform.read(v, false);
-            SmallRandom rng(seed * 77);
-            const RoundState other = uniform.sample_world(v, rng);
-            ASSERT_EQ(other.view(Side::computer), v);
+            const RoundState other = dealt_alike(r, Side::computer, seed * 77);
             settings.seed = seed;
             ExpertOpponent a(settings), b(settings);
             EXPECT_EQ(a.choose(v), b.choose(other.view(Side::computer))) << seed << " hand " << r.hands_played();
@@ -528,12 +536,7 @@ TEST(WorldSearch, ASideChoosesFromItsOwnViewWhereTheDeckHoldsCards) {
     for (std::uint64_t seed = 1; seed <= 16; ++seed) {
         play_round(seed, seed % 2 == 0, Side::computer, [&](const RoundState& r) {
             if (r.deck_left() > 4 || r.deck_left() == 0 || std::popcount(r.legal_places()) < 2) return;
-            const PlayerView v = r.view(Side::computer);
-            HandBelief uniform;
-            uniform.read(v, false);
-            SmallRandom rng(seed * 31);
-            const RoundState alike = uniform.sample_world(v, rng);
-            ASSERT_EQ(alike.view(Side::computer), v);
+            const RoundState alike = dealt_alike(r, Side::computer, seed * 31);
             for (const Side searcher : {Side::human, Side::computer}) {
                 OwnViewChoices seen_here, seen_there;
                 WorldSearch here(searcher, settings, seed, &seen_here), there(searcher, settings, seed, &seen_there);
