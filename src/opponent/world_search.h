@@ -61,9 +61,10 @@ struct WorldSearchSettings {
     // still does.
     int own_view_guesses = 0;
     OwnViewSides own_view_sides = OwnViewSides::both;
-    // Where the other side plays as the standard computer only because no
-    // better model is at hand (not because its moves have shown it): its
-    // answer is worth wary x its worst for me + (1 - wary) x the modelled one.
+    // Where the other side plays as the standard computer: its answer is
+    // worth wary x its worst for me + (1 - wary) x the modelled one. (The
+    // Expert sets it only while the other side's moves have not shown that
+    // it plays that way: a model taken for want of a better one.)
     double wary = 0;
 };
 
