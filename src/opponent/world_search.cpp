@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 
+#include "opponent/hand_belief.h"
 #include "opponent/leaf_value.h"
 
 namespace velvaro {
@@ -14,25 +15,6 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 bool at_hand_start(const RoundState& s) {
     return s.on_table(Side::human) == 0 && s.on_table(Side::computer) == 0;
-}
-
-// The round as the side to play might think it is: its own hand, the table
-// and every card played as they are; the other hand (in its places) and the
-// face-down cards drawn afresh from the cards it has not seen.
-RoundState guess_from_view(const RoundState& s, SmallRandom& rng) {
-    const PlayerView view = s.view(s.turn());
-    const auto theirs_now = s.hand(other(view.me));
-    std::uint64_t hidden = ((std::uint64_t{1} << (kCards + 1)) - 2) & ~view.played & ~(std::uint64_t{1} << view.trump_card);
-    for (const auto card : view.hand) hidden &= ~(std::uint64_t{1} << card);
-    std::array<std::int8_t, kCards> pool{};
-    int n = 0;
-    for (; hidden != 0; hidden &= hidden - 1) pool[static_cast<std::size_t>(n++)] = static_cast<std::int8_t>(std::countr_zero(hidden));
-    for (int i = n - 1; i > 0; --i) std::swap(pool[static_cast<std::size_t>(i)], pool[rng.below(i + 1)]);
-    std::array<std::int8_t, 3> theirs{};
-    int used = 0;
-    for (std::size_t place = 0; place < 3; ++place)
-        if (theirs_now[place] != 0) theirs[place] = pool[static_cast<std::size_t>(used++)];
-    return RoundState::from_view(view, theirs, pool.data() + used, n - used);
 }
 
 }  // namespace
@@ -123,10 +105,9 @@ OwnViewChoices::Seen OwnViewChoices::seen(const RoundState& s) {
 }
 
 std::size_t OwnViewChoices::SeenHash::operator()(const Seen& k) const {
-    std::uint64_t z = k.hand * 0x9e3779b97f4a7c15ULL ^ k.played ^ (static_cast<std::uint64_t>(k.points) << 41);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return static_cast<std::size_t>(z ^ (z >> 31));
+    // The generator's first output is a good mix of its seed.
+    SmallRandom mix(k.hand * 0x9e3779b97f4a7c15ULL ^ k.played ^ (static_cast<std::uint64_t>(k.points) << 41));
+    return static_cast<std::size_t>(mix.next_bits());
 }
 
 int OwnViewChoices::find(const RoundState& s) const {
@@ -142,10 +123,16 @@ int WorldSearch::own_view_place(const RoundState& s) {
     if (std::popcount(legal) == 1) return std::countr_zero(legal);
     if (own_view_choices_ != nullptr)
         if (const int card = own_view_choices_->find(s); card != 0) return s.place_of(t, card);
+    // Its guesses: its own hand, the table and every card played as they
+    // are, the other hand and the face-down cards dealt afresh from what it
+    // has not seen, every such deal alike.
+    const PlayerView view = s.view(t);
+    HandBelief unseen;
+    unseen.read(view, false);
     std::array<double, 3> sums{};
     in_own_view_ = true;
     for (int k = 0; k < settings_.own_view_guesses; ++k) {
-        const RoundState guess = guess_from_view(s, rng_);
+        const RoundState guess = unseen.sample_world(view, rng_);
         for (int place = 0; place < 3; ++place) {
             if (!(legal & (1U << place))) continue;
             RoundState child = guess;
