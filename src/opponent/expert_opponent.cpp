@@ -39,6 +39,9 @@ bool parse_expert_options(std::string_view text, ExpertSettings& e) {
             else if (value == "learned") e.rollout = Policy::learned;
             else if (value == "fitted") e.rollout = Policy::fitted;
             else if (value == "fitted_sampled") e.rollout = Policy::fitted_sampled;
+            else if (value == "greedy_answers") e.rollout = Policy::greedy_answers;
+            else if (value == "learned_leads") e.rollout = Policy::learned_leads;
+            else if (value == "bold_answers") e.rollout = Policy::bold_answers;
             else return false;
             continue;
         }
@@ -97,6 +100,8 @@ bool parse_expert_options(std::string_view text, ExpertSettings& e) {
         else if (key == "noise") e.playout_noise = number;
         else if (key == "own_view") e.own_view_guesses = static_cast<int>(number);
         else if (key == "wary") e.wary = number;
+        else if (key == "lapse") e.lapse = number;
+        else if (key == "bias") e.bias_weight = number;
         else return false;
     }
     return true;
@@ -136,6 +141,8 @@ int ExpertOpponent::choose(const PlayerView& view) {
     search.own_view_guesses = settings_.own_view_guesses;
     search.own_view_sides = settings_.own_view_sides;
     if (!(settings_.model && belief_.standard())) search.wary = settings_.wary;
+    search.lapse = settings_.lapse;
+    search.bias_weight = settings_.bias_weight;
     if (!(settings_.model && belief_.standard())) search.other_in_tree = settings_.other_in_tree;
     // With every card known and a side that answers at its best, one world says it all.
     const bool exact = view.deck_left == 0 && (!search.other_standard || search.best_in_search_to_end);

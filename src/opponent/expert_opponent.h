@@ -97,6 +97,12 @@ struct ExpertSettings {
     // The weight of the other side's worst answer beside its modelled one
     // (WorldSearchSettings::wary), when its moves have not shown its way.
     double wary = 0;
+    // Where the other side is searched at its best, the weight of the
+    // standard computer's move beside its best (WorldSearchSettings::lapse).
+    double lapse = 0;
+    // The weight of the fitted correction of the play-outs' worth
+    // (WorldSearchSettings::bias_weight).
+    double bias_weight = 0;
 };
 
 // Reads "key=value,..." into settings (keys: worlds, min_worlds, horizon,

@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "opponent/leaf_weights.h"
+#include "opponent/playout_bias_weights.h"
 #include "rules/card.h"
 
 namespace velvaro {
@@ -39,6 +40,13 @@ double leaf_value(const RoundState& s, Side me) {
     const auto f = leaf_features(s, me);
     double v = 0;
     for (int k = 0; k < kLeafFeatures; ++k) v += kLeafWeights[k] * f[static_cast<std::size_t>(k)];
+    return v;
+}
+
+double playout_bias(const RoundState& s, Side me) {
+    const auto f = leaf_features(s, me);
+    double v = 0;
+    for (int k = 0; k < kLeafFeatures; ++k) v += kPlayoutBiasWeights[k] * f[static_cast<std::size_t>(k)];
     return v;
 }
 

@@ -21,4 +21,9 @@ std::array<double, kLeafFeatures> leaf_features(const RoundState& s, Side me);
 // The fitted value to me (as round_value with a margin weight of 0.1).
 double leaf_value(const RoundState& s, Side me);
 
+// What the standard play-outs from s miss, on the whole, of its worth to me
+// under strong play (scripts/fit-playout-bias, weights in
+// playout_bias_weights.h); s must be at the start of a hand.
+double playout_bias(const RoundState& s, Side me);
+
 }  // namespace velvaro

@@ -88,6 +88,27 @@ constexpr std::array<std::uint8_t, 11> kKindOfRank{0, 6, 0, 5, 0, 0, 1, 1, 2, 3,
 
 int kind_of(int card) { return kKindOfRank[kFacts.rank[card]]; }
 
+// The standard computer's answer, but trumping any led card worth a King or more.
+int bold_place(const RoundState& s, Random& rng) {
+    const Side t = s.turn();
+    const int led = s.on_table(other(t));
+    const int trump_suit = s.trump_suit();
+    if (led == 0 || kFacts.suit[led] == trump_suit || points_of(led) < 4 || points_of(led) > 4)
+        return standard_place(s, rng);
+    // A King led: the standard way follows suit when it is worth it.
+    int cheapest_trump = -1, follow = -1;
+    for (int place = 0; place < 3; ++place) {
+        const int card = s.card_at(t, place);
+        if (card == 0) continue;
+        if (kFacts.suit[card] == kFacts.suit[led] && points_of(card) >= points_of(led)) follow = place;
+        if (kFacts.suit[card] == trump_suit &&
+            (cheapest_trump < 0 || points_of(card) < points_of(s.card_at(t, cheapest_trump))))
+            cheapest_trump = place;
+    }
+    if (follow >= 0 || cheapest_trump < 0) return standard_place(s, rng);
+    return cheapest_trump;
+}
+
 int place_by(Policy policy, const RoundState& r, Random& rng) {
     switch (policy) {
     case Policy::standard: return standard_place(r, rng);
@@ -95,6 +116,11 @@ int place_by(Policy policy, const RoundState& r, Random& rng) {
     case Policy::learned: return learned_place(r);
     case Policy::fitted: return fitted_place(r);
     case Policy::fitted_sampled: return fitted_sampled_place(r, rng);
+    case Policy::learned_leads:
+        return r.on_table(other(r.turn())) != 0 ? standard_place(r, rng) : learned_place(r);
+    case Policy::bold_answers: return bold_place(r, rng);
+    case Policy::greedy_answers:
+        return r.on_table(other(r.turn())) != 0 ? greedy_place(r) : standard_place(r, rng);
     }
     return standard_place(r, rng);
 }

@@ -34,8 +34,9 @@ double WorldSearch::search(RoundState& s, double alpha, double beta, int stop_at
         }
         const double blend = settings_.learned_blend;
         const double learned = blend > 0 ? leaf_value(s, me_) : 0.0;
+        const double bias = settings_.bias_weight != 0 ? settings_.bias_weight * playout_bias(s, me_) : 0.0;
         nodes_ += play_out(s, me_, settings_.rollout, settings_.other_rollout, rng_, settings_.playout_noise);
-        const double played = played_out_value(s, me_, settings_.margin_weight, settings_.playout_softness);
+        const double played = played_out_value(s, me_, settings_.margin_weight, settings_.playout_softness) + bias;
         return blend > 0 ? (1 - blend) * played + blend * learned : played;
     }
     const Side t = s.turn();
@@ -75,6 +76,20 @@ double WorldSearch::search(RoundState& s, double alpha, double beta, int stop_at
     }
     const unsigned legal = s.legal_places();
     const bool maximise = t == me_;
+    if (!maximise && settings_.lapse > 0 && !in_own_view_ && std::popcount(legal) > 1) {
+        const int modelled = standard_place(s, rng_);
+        double worst = kInfinity, as_modelled = 0;
+        for (int place = 0; place < 3; ++place) {
+            if (!(legal & (1U << place))) continue;
+            RoundState child = s;
+            child.play(t, place);
+            ++nodes_;
+            const double v = search(child, -kInfinity, kInfinity, stop_at);
+            worst = std::min(worst, v);
+            if (place == modelled) as_modelled = v;
+        }
+        return (1 - settings_.lapse) * worst + settings_.lapse * as_modelled;
+    }
     double best = maximise ? -kInfinity : kInfinity;
     for (int place = 0; place < 3; ++place) {
         if (!(legal & (1U << place))) continue;

@@ -66,6 +66,14 @@ struct WorldSearchSettings {
     // Expert sets it only while the other side's moves have not shown that
     // it plays that way: a model taken for want of a better one.)
     double wary = 0;
+    // Where the other side plays at its best: its move is worth
+    // (1 - lapse) x its best + lapse x the standard computer's, as a player
+    // who sees every card may still miss the best line. 0: its best.
+    double lapse = 0;
+    // The weight of the fitted correction (playout_bias) added to each
+    // play-out's worth: what the standard computer's play, which the
+    // play-outs follow, makes too much or too little of.
+    double bias_weight = 0;
 };
 
 // The cards each side chose from its own view (own_view_guesses), kept by

@@ -298,6 +298,10 @@ TEST(ExpertOpponent, ChoosesAlikeFromEqualViewsWhateverTheHiddenCards) {
         // or the other side's worst answer mixed into its modelled one.
         settings.own_view_guesses = kind == 0 ? 3 : 0;
         settings.wary = kind == 2 ? 0.5 : 0;
+        // And with the other side's lapses where it is searched at its best,
+        // or the play-outs' worth corrected.
+        settings.lapse = kind == 1 ? 0.2 : 0;
+        settings.bias_weight = kind == 3 ? 1 : 0;
         play_round(seed, true, Side::computer, [&](const RoundState& r) {
             const PlayerView v = r.view(Side::computer);
             const RoundState other = dealt_alike(r, Side::computer, seed * 77);
@@ -313,7 +317,8 @@ TEST(ExpertOpponent, ChoosesAlikeFromEqualViewsWhateverTheHiddenCards) {
 // with or without cards played at random among them.
 TEST(PlayOut, EveryPolicyPlaysRoundsToTheirEnd) {
     for (const Policy policy :
-         {Policy::standard, Policy::greedy, Policy::learned, Policy::fitted, Policy::fitted_sampled}) {
+         {Policy::standard, Policy::greedy, Policy::learned, Policy::fitted, Policy::fitted_sampled,
+          Policy::greedy_answers, Policy::learned_leads, Policy::bold_answers}) {
         for (std::uint64_t seed = 1; seed <= 200; ++seed) {
             SmallRandom rng(seed);
             RoundState r = dealt_round(seed, rng);
@@ -519,6 +524,59 @@ TEST(WorldSearch, SearchesToTheEndWithFewCardsInTheDeck) {
         });
     }
     EXPECT_GT(checked, 12);
+}
+
+// Every line tried to the end, my turns at my best and the other side's
+// at its best for me: the most any play of the other side could leave me.
+double kindest_value(RoundState s, Side me) {
+    advance(s);
+    if (s.over()) return round_value(s, me, 0.1);
+    const Side t = s.turn();
+    double best = -1e9;
+    for (int place = 0; place < 3; ++place) {
+        if (!s.is_legal(t, place)) continue;
+        RoundState child = s;
+        child.play(t, place);
+        best = std::max(best, kindest_value(child, me));
+    }
+    return best;
+}
+
+// With the other side's best mixed with the standard computer's move, a
+// round is worth no less to me than against the other side at its best and
+// no more than against its kindest play, whatever card the standard
+// computer picks; and the mix moves the value off both in some rounds (a
+// lapse that was not searched, or that made the other side play for me,
+// would leave it on one of them).
+TEST(WorldSearch, ALapseOfTheOtherSideLiesBetweenItsBestAndItsKindestPlay) {
+    int above_best = 0, below_kindest = 0, checked = 0;
+    for (std::uint64_t seed = 1; seed <= 24; ++seed) {
+        play_round(seed, seed % 2 == 0, Side::computer, [&](const RoundState& r) {
+            if (r.deck_left() > 4) return;
+            WorldSearchSettings settings;
+            settings.exact_from_deck = 4;
+            settings.best_in_search_to_end = true;
+            settings.other_standard = true;
+            settings.lapse = 0.3;
+            for (int place = 0; place < 3; ++place) {
+                if (!r.is_legal(Side::computer, place)) continue;
+                RoundState after = r;
+                after.play(Side::computer, place);
+                WorldSearch lapsing(Side::computer, settings, seed);
+                const double v = lapsing.value(after, r.hands_played());
+                const double best = best_play_value(after, Side::computer);
+                const double kindest = kindest_value(after, Side::computer);
+                EXPECT_GE(v, best - 1e-12) << seed;
+                EXPECT_LE(v, kindest + 1e-12) << seed;
+                above_best += v > best + 1e-9;
+                below_kindest += v < kindest - 1e-9;
+                ++checked;
+            }
+        });
+    }
+    EXPECT_GT(checked, 100);
+    EXPECT_GT(above_best, 0);
+    EXPECT_GT(below_kindest, 0);
 }
 
 // Where the search goes to the end with cards still in the deck, a side
