@@ -27,11 +27,14 @@ struct ExpertSettings {
     // Cards played in the search for one choice; 0: search by time.
     std::int64_t node_budget = 0;
     double time_budget_ms = 20;
-    // Guesses of the hidden cards at least, and at most, for one choice.
+    // Guesses of the hidden cards at least, and at most, for one choice:
+    // with no hand searched past the current one a guess is cheap, and the
+    // budget buys many.
     int min_worlds = 8;
-    int max_worlds = 2000;
-    // Hands searched past the current one while the deck holds cards.
-    int horizon = 1;
+    int max_worlds = 6000;
+    // Hands searched past the current one while the deck holds cards. None:
+    // in a guess its own next card would be chosen seeing the other hand.
+    int horizon = 0;
     // Its own play-outs; the other side's are the same, but the standard
     // computer's while the reading says it is one.
     Policy rollout = Policy::standard;
@@ -41,10 +44,13 @@ struct ExpertSettings {
     // When its moves leave the standard computer's, read it as a rational
     // player of this sharpness (HandBelief::read; below 0, by the fitted
     // strengths of learned_strength); 0 gives up the reading.
-    double rational = 0;
+    double rational = 0.03;
     // ... and with rational, the prior that it is the standard computer
-    // (below 1: read as either from the first move).
-    double standard_prior = 1;
+    // (below 1: read as either from the first move). Even: a player whose
+    // first moves happen to fit the standard computer's keeps every hand
+    // it could hold, while the standard computer is still read nearly as
+    // well as by its own reading.
+    double standard_prior = 0.5;
     // ... and with searched > 0, the rational player's moves weighed by a
     // search from its view then, with this many guesses a card, in place
     // of greedy_score (rational then is the sharpness a point). Its cards
@@ -96,10 +102,10 @@ struct ExpertSettings {
     OwnViewSides own_view_sides = OwnViewSides::both;
     // The weight of the other side's worst answer beside its modelled one
     // (WorldSearchSettings::wary), when its moves have not shown its way.
-    double wary = 0;
+    double wary = 0.5;
     // Where the other side is searched at its best, the weight of the
     // standard computer's move beside its best (WorldSearchSettings::lapse).
-    double lapse = 0;
+    double lapse = 0.15;
     // The weight of the fitted correction of the play-outs' worth
     // (WorldSearchSettings::bias_weight).
     double bias_weight = 0;

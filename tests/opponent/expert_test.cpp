@@ -367,6 +367,9 @@ TEST(ExpertOpponent, ABudgetLentToCloseChoicesIsPaidBackWithinTheRound) {
     settings.node_budget = 20'000;
     settings.clear_margin = 2;
     settings.bank_cap = 1.6;
+    // The late choices pay the loan back by reaching their cap of guesses
+    // before their budget, which 2,000 guesses of 20,000 cards do.
+    settings.max_worlds = 2000;
     int cheaper_than_budget = 0;
     for (std::uint64_t seed = 1; seed <= 6; ++seed) {
         settings.seed = seed;
