@@ -44,7 +44,7 @@ struct ExpertSettings {
     // When its moves leave the standard computer's, read it as a rational
     // player of this sharpness (HandBelief::read; below 0, by the fitted
     // strengths of learned_strength); 0 gives up the reading.
-    double rational = 0.03;
+    double rational = -1.5;
     // ... and with rational, the prior that it is the standard computer
     // (below 1: read as either from the first move). Even: a player whose
     // first moves happen to fit the standard computer's keeps every hand
