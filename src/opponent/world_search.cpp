@@ -56,19 +56,8 @@ double WorldSearch::search(RoundState& s, double alpha, double beta, int stop_at
     if (plays_standard) {
         const int chosen = settings_.other_in_tree == Policy::learned ? learned_place(s) : standard_place(s, rng_);
         const unsigned open = s.legal_places();
-        if (settings_.wary > 0 && std::popcount(open) > 1) {
-            double worst = kInfinity, as_modelled = 0;
-            for (int place = 0; place < 3; ++place) {
-                if (!(open & (1U << place))) continue;
-                RoundState child = s;
-                child.play(t, place);
-                ++nodes_;
-                const double v = search(child, -kInfinity, kInfinity, stop_at);
-                worst = std::min(worst, v);
-                if (place == chosen) as_modelled = v;
-            }
-            return settings_.wary * worst + (1 - settings_.wary) * as_modelled;
-        }
+        if (settings_.wary > 0 && std::popcount(open) > 1)
+            return mixed_answer(s, chosen, settings_.wary, 1 - settings_.wary, stop_at);
         RoundState child = s;
         child.play(t, chosen);
         ++nodes_;
@@ -78,17 +67,7 @@ double WorldSearch::search(RoundState& s, double alpha, double beta, int stop_at
     const bool maximise = t == me_;
     if (!maximise && settings_.lapse > 0 && !in_own_view_ && std::popcount(legal) > 1) {
         const int modelled = standard_place(s, rng_);
-        double worst = kInfinity, as_modelled = 0;
-        for (int place = 0; place < 3; ++place) {
-            if (!(legal & (1U << place))) continue;
-            RoundState child = s;
-            child.play(t, place);
-            ++nodes_;
-            const double v = search(child, -kInfinity, kInfinity, stop_at);
-            worst = std::min(worst, v);
-            if (place == modelled) as_modelled = v;
-        }
-        return (1 - settings_.lapse) * worst + settings_.lapse * as_modelled;
+        return mixed_answer(s, modelled, 1 - settings_.lapse, settings_.lapse, stop_at);
     }
     double best = maximise ? -kInfinity : kInfinity;
     for (int place = 0; place < 3; ++place) {
@@ -107,6 +86,24 @@ double WorldSearch::search(RoundState& s, double alpha, double beta, int stop_at
         if (alpha >= beta) break;
     }
     return best;
+}
+
+double WorldSearch::mixed_answer(const RoundState& s, int modelled, double worst_weight, double modelled_weight,
+                                 int stop_at) {
+    // Every answer searched in full: the mix needs two of their values exactly.
+    const Side t = s.turn();
+    const unsigned legal = s.legal_places();
+    double worst = kInfinity, as_modelled = 0;
+    for (int place = 0; place < 3; ++place) {
+        if (!(legal & (1U << place))) continue;
+        RoundState child = s;
+        child.play(t, place);
+        ++nodes_;
+        const double v = search(child, -kInfinity, kInfinity, stop_at);
+        worst = std::min(worst, v);
+        if (place == modelled) as_modelled = v;
+    }
+    return worst_weight * worst + modelled_weight * as_modelled;
 }
 
 OwnViewChoices::Seen OwnViewChoices::seen(const RoundState& s) {

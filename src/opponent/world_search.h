@@ -115,6 +115,9 @@ public:
 
 private:
     double search(RoundState& s, double alpha, double beta, int stop_at);
+    // The other side's move in s worth worst_weight x its worst for me +
+    // modelled_weight x that of the place modelled.
+    double mixed_answer(const RoundState& s, int modelled, double worst_weight, double modelled_weight, int stop_at);
     // The place the side to play picks from its own view (own_view_guesses).
     int own_view_place(const RoundState& s);
 
