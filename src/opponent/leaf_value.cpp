@@ -36,18 +36,20 @@ std::array<double, kLeafFeatures> leaf_features(const RoundState& s, Side me) {
     return f;
 }
 
-double leaf_value(const RoundState& s, Side me) {
+namespace {
+
+// A linear fit of the features: the sum of each weight times its feature.
+double fitted(const double (&weights)[kLeafFeatures], const RoundState& s, Side me) {
     const auto f = leaf_features(s, me);
     double v = 0;
-    for (int k = 0; k < kLeafFeatures; ++k) v += kLeafWeights[k] * f[static_cast<std::size_t>(k)];
+    for (int k = 0; k < kLeafFeatures; ++k) v += weights[k] * f[static_cast<std::size_t>(k)];
     return v;
 }
 
-double playout_bias(const RoundState& s, Side me) {
-    const auto f = leaf_features(s, me);
-    double v = 0;
-    for (int k = 0; k < kLeafFeatures; ++k) v += kPlayoutBiasWeights[k] * f[static_cast<std::size_t>(k)];
-    return v;
-}
+}  // namespace
+
+double leaf_value(const RoundState& s, Side me) { return fitted(kLeafWeights, s, me); }
+
+double playout_bias(const RoundState& s, Side me) { return fitted(kPlayoutBiasWeights, s, me); }
 
 }  // namespace velvaro

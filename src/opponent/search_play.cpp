@@ -88,13 +88,13 @@ constexpr std::array<std::uint8_t, 11> kKindOfRank{0, 6, 0, 5, 0, 0, 1, 1, 2, 3,
 
 int kind_of(int card) { return kKindOfRank[kFacts.rank[card]]; }
 
-// The standard computer's answer, but trumping any led card worth a King or more.
+// The standard computer's way, but a King led is trumped too (it trumps
+// only an Ace or a Three), unless a card of its suit worth as much follows.
 int bold_place(const RoundState& s, Random& rng) {
     const Side t = s.turn();
     const int led = s.on_table(other(t));
     const int trump_suit = s.trump_suit();
-    if (led == 0 || kFacts.suit[led] == trump_suit || points_of(led) < 4 || points_of(led) > 4)
-        return standard_place(s, rng);
+    if (led == 0 || kFacts.suit[led] == trump_suit || points_of(led) != 4) return standard_place(s, rng);
     // A King led: the standard way follows suit when it is worth it.
     int cheapest_trump = -1, follow = -1;
     for (int place = 0; place < 3; ++place) {

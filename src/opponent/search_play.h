@@ -32,7 +32,8 @@ double learned_strength(int card, int led, int trump_suit);
 // fitted: the linear policy fitted to strong players' choices
 // (rollout_policy.h), its best card; fitted_sampled: a card drawn with its chances.
 // greedy_answers: the standard computer's leads, greedy_place's answers.
-// bold_answers: the standard computer's way, but a King led or better is trumped.
+// learned_leads: the learned order's leads, the standard computer's answers.
+// bold_answers: the standard computer's way, but a King led is trumped too.
 enum class Policy : std::uint8_t { standard, greedy, learned, fitted, fitted_sampled, greedy_answers, learned_leads, bold_answers };
 
 // Plays the round to its end with the policy on both sides; returns the

@@ -23,6 +23,7 @@
 #include <string>
 
 #include "opponent/expert_opponent.h"
+#include "opponent/face_down_shuffle.h"
 #include "opponent/opponent.h"
 #include "opponent/world_search.h"
 #include "rules/deck.h"
@@ -31,22 +32,6 @@
 using namespace velvaro;
 
 namespace {
-
-// The round with its other hand as it is and the face-down cards (neither
-// side's, neither played, nor the face-up trump) in a random order.
-RoundState with_deck_shuffled(const RoundState& s, const PlayerView& view, SmallRandom& rng) {
-    std::array<std::int8_t, 3> theirs{};
-    for (int place = 0; place < 3; ++place)
-        theirs[static_cast<std::size_t>(place)] = static_cast<std::int8_t>(s.hand(other(view.me))[static_cast<std::size_t>(place)]);
-    std::uint64_t hidden = ((std::uint64_t{1} << (kCards + 1)) - 2) & ~view.played & ~(std::uint64_t{1} << view.trump_card);
-    for (const auto card : view.hand) hidden &= ~(std::uint64_t{1} << card);
-    for (const auto card : theirs) hidden &= ~(std::uint64_t{1} << card);
-    std::array<std::int8_t, kCards> face_down{};
-    int n = 0;
-    for (; hidden != 0; hidden &= hidden - 1) face_down[static_cast<std::size_t>(n++)] = static_cast<std::int8_t>(std::countr_zero(hidden));
-    for (int i = n - 1; i > 0; --i) std::swap(face_down[static_cast<std::size_t>(i)], face_down[rng.below(i + 1)]);
-    return RoundState::from_view(view, theirs, face_down.data(), n);
-}
 
 // The Expert's search on the one true round, as many times as the budget
 // allows while the deck holds cards (its play-outs draw by chance); once
@@ -67,7 +52,7 @@ int seer_choice(const RoundState& s, Side me, std::int64_t budget, bool sees_dec
     const PlayerView view = s.view(me);
     for (int runs = 0; nodes < budget && runs < 2000; ++runs) {
         WorldSearch searcher(me, search, rng.next_bits());
-        const RoundState world = sees_deck ? s : with_deck_shuffled(s, view, rng);
+        const RoundState world = sees_deck ? s : with_face_down_shuffled(s, view.me, rng);
         for (int place = 0; place < 3; ++place) {
             if (!(legal & (1U << place))) continue;
             RoundState child = world;

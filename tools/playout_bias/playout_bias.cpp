@@ -7,12 +7,12 @@
 //   OUTCOME PLAYOUT_MEAN F0 F1 ... F86
 //
 //   velvaro-playout-bias [--playouts K] TRACE.jsonl... > DATA
-#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
+#include "opponent/face_down_shuffle.h"
 #include "opponent/leaf_value.h"
 #include "opponent/search_play.h"
 #include "review/round_record.h"
@@ -20,28 +20,6 @@
 #include "rules/random.h"
 
 using namespace velvaro;
-
-namespace {
-
-// s with the face-down cards (neither hand's, neither played, nor the face-up trump) in a random order.
-RoundState with_deck_shuffled(const RoundState& s, SmallRandom& rng) {
-    const PlayerView view = s.view(Side::human);
-    std::array<std::int8_t, 3> theirs{};
-    std::uint64_t hidden = ((std::uint64_t{1} << (kCards + 1)) - 2) & ~view.played & ~(std::uint64_t{1} << view.trump_card);
-    for (const auto card : view.hand) hidden &= ~(std::uint64_t{1} << card);
-    for (int place = 0; place < 3; ++place) {
-        const int card = s.hand(Side::computer)[static_cast<std::size_t>(place)];
-        theirs[static_cast<std::size_t>(place)] = static_cast<std::int8_t>(card);
-        hidden &= ~(std::uint64_t{1} << card);
-    }
-    std::array<std::int8_t, kCards> face_down{};
-    int n = 0;
-    for (; hidden != 0; hidden &= hidden - 1) face_down[static_cast<std::size_t>(n++)] = static_cast<std::int8_t>(std::countr_zero(hidden));
-    for (int i = n - 1; i > 0; --i) std::swap(face_down[static_cast<std::size_t>(i)], face_down[rng.below(i + 1)]);
-    return RoundState::from_view(view, theirs, face_down.data(), n);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     int playouts = 32;
@@ -72,7 +50,7 @@ int main(int argc, char** argv) {
                 for (const Side me : {Side::human, Side::computer}) {
                     double sum = 0;
                     for (int k = 0; k < playouts; ++k) {
-                        RoundState guess = with_deck_shuffled(s, rng);
+                        RoundState guess = with_face_down_shuffled(s, Side::human, rng);
                         play_out(guess, Policy::standard, rng);
                         sum += round_value(guess, me, 0.1);
                     }
