@@ -2,7 +2,7 @@
 // Where the words around an engine go: its stderr and the referee's notes on
 // it into a log, and every line both ways into a transcript when one is
 // asked for. The arena's jobs share one journal, so each write is one locked
-// line, tagged with the engine's label ("a.1": seat a, job 1).
+// line, tagged with the engine's label ("a.1.2": side a, job 1, place 2).
 #include <mutex>
 #include <ostream>
 #include <string_view>

@@ -1,6 +1,7 @@
 #include "play/arena.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -22,6 +23,10 @@
 namespace velvaro {
 
 namespace {
+
+// A's seat at each place of a deal's pair: each deal is played once from
+// every place, on one deck.
+constexpr std::array<Side, 2> kPlaces = {Side::human, Side::computer};
 
 struct JobResult {
     std::vector<double> deal_scores;  // A's mean score over each deal's two rounds
@@ -60,9 +65,9 @@ private:
     MoveTally& ticks_;
 };
 
-void tally(const StandingSeat* seat, std::string& name, SeatFaultTally& faults) {
+void tally(const StandingSeat* seat, SeatFaultTally& faults) {
     if (!seat) return;
-    name = seat->seat_name();
+    ++faults.seats;
     faults.missed += seat->missed();
     faults.botched += seat->botched();
     if (const auto why = seat->lost()) faults.lost.push_back(*why);
@@ -74,23 +79,32 @@ void play_deals(const ArenaOptions& o, int job, int first, int last, bool tracin
     out.deal_scores.reserve(static_cast<std::size_t>(last - first));
     out.a_name = o.a;
     out.b_name = o.b;
-    // Standing seats sit for the whole job; A takes the human's seat in its first round.
+    // Standing seats sit for the whole job, one for each place of the pairs:
+    // the seat that plays a deal from one place never plays it from the
+    // other, or it would know the other side's cards and the deck's order
+    // from its first play. Each opens the job's first deal from its place.
     const Side first_opener = arena_opener(o.seed, first);
-    std::unique_ptr<StandingSeat> a_standing, b_standing;
-    if (o.a_seat)
-        a_standing = o.a_seat({job + 1, o.b, who(first_opener, Side::human),
-                               arena_stream_seed(o.seed, ArenaStream::human_seat, first)});
-    if (o.b_seat)
-        b_standing = o.b_seat({job + 1, a_standing ? a_standing->seat_name() : o.a, who(first_opener, Side::computer),
-                               arena_stream_seed(o.seed, ArenaStream::computer_seat, first)});
-    const std::string a_name = a_standing ? a_standing->seat_name() : o.a;
-    const std::string b_name = b_standing ? b_standing->seat_name() : o.b;
+    const auto seat_stream = [](Side s) { return s == Side::human ? ArenaStream::human_seat : ArenaStream::computer_seat; };
+    std::array<std::unique_ptr<StandingSeat>, kPlaces.size()> a_standing, b_standing;
+    for (std::size_t p = 0; p < kPlaces.size(); ++p) {
+        const Side a_side = kPlaces[p], b_side = other(a_side);
+        const int place = static_cast<int>(p) + 1;
+        if (o.a_seat)
+            a_standing[p] = o.a_seat({job + 1, place, o.b, who(first_opener, a_side),
+                                      arena_stream_seed(o.seed, seat_stream(a_side), first)});
+        if (o.b_seat)
+            b_standing[p] = o.b_seat({job + 1, place, a_standing[p] ? a_standing[p]->seat_name() : o.a,
+                                      who(first_opener, b_side), arena_stream_seed(o.seed, seat_stream(b_side), first)});
+    }
+    const std::string a_name = a_standing[0] ? a_standing[0]->seat_name() : o.a;
+    const std::string b_name = b_standing[0] ? b_standing[0]->seat_name() : o.b;
 
     for (int k = first; k < last; ++k) {
         const Deck deck = arena_deck(o.seed, k);
         const Side opener = arena_opener(o.seed, k);
         double deal_score = 0;
-        for (const Side a_seat : {Side::human, Side::computer}) {
+        for (std::size_t p = 0; p < kPlaces.size(); ++p) {
+            const Side a_seat = kPlaces[p];
             // Each seat's own stream, so that changing one player never
             // changes the deals of a seed, nor the other player's chance.
             const auto human_seed = arena_stream_seed(o.seed, ArenaStream::human_seat, k);
@@ -98,16 +112,18 @@ void play_deals(const ArenaOptions& o, int job, int first, int last, bool tracin
             const bool a_human = a_seat == Side::human;
             const MoveTicks ticks = a_human ? MoveTicks{&out.a_ticks, &out.b_ticks} : MoveTicks{&out.b_ticks, &out.a_ticks};
             if (tracing) trace.set_players(a_human ? a_name : b_name, a_human ? b_name : a_name);
-            const int round_no = 2 * k + (a_human ? 1 : 2);
+            const int round_no = static_cast<int>(kPlaces.size() * static_cast<std::size_t>(k) + p) + 1;
             RoundResult result;
-            if (!a_standing && !b_standing) {
+            StandingSeat* const a_here = a_standing[p].get();
+            StandingSeat* const b_here = b_standing[p].get();
+            if (!a_here && !b_here) {
                 auto human = make(a_human ? o.a : o.b, a_human ? o.a_settings : o.b_settings, human_seed);
                 auto computer = make(a_human ? o.b : o.a, a_human ? o.b_settings : o.a_settings, computer_seed);
                 result = play_model_round(deck, opener, {*human, *computer}, tracing ? &trace : nullptr, &ticks, round_no);
             } else {
                 // A side's seat for this round: its standing seat, or its player made afresh.
                 const auto seat_for = [&](bool a, Side s) -> std::unique_ptr<Seat> {
-                    StandingSeat* standing = a ? a_standing.get() : b_standing.get();
+                    StandingSeat* standing = a ? a_here : b_here;
                     MoveTally& tally_of = ticks.of(s);
                     if (standing) return std::make_unique<TimedSeat>(*standing, tally_of);
                     return std::make_unique<OpponentSeat>(
@@ -131,11 +147,17 @@ void play_deals(const ArenaOptions& o, int job, int first, int last, bool tracin
                 ++out.b_wins;
             }
         }
-        out.deal_scores.push_back(deal_score / 2);
+        out.deal_scores.push_back(deal_score / static_cast<double>(kPlaces.size()));
     }
     out.trace = std::move(trace_text).str();
-    tally(a_standing.get(), out.a_name, out.a_faults);
-    tally(b_standing.get(), out.b_name, out.b_faults);
+    for (std::size_t p = 0; p < kPlaces.size(); ++p) {
+        tally(a_standing[p].get(), out.a_faults);
+        tally(b_standing[p].get(), out.b_faults);
+    }
+    // The name the seat of the first place gave itself (it may have lost its
+    // seat before saying one, and keeps its program's).
+    if (a_standing[0]) out.a_name = a_standing[0]->seat_name();
+    if (b_standing[0]) out.b_name = b_standing[0]->seat_name();
 }
 
 MoveTimes times_of(const MoveTally& ticks) {
@@ -195,6 +217,7 @@ ArenaReport run_arena(const ArenaOptions& o, std::ostream* trace) {
     for (auto& job : results) {
         if (job.error) std::rethrow_exception(job.error);
         for (auto [from, to] : {std::pair{&job.a_faults, &r.a_faults}, std::pair{&job.b_faults, &r.b_faults}}) {
+            to->seats += from->seats;
             to->missed += from->missed;
             to->botched += from->botched;
             to->lost.insert(to->lost.end(), from->lost.begin(), from->lost.end());
@@ -208,7 +231,7 @@ ArenaReport run_arena(const ArenaOptions& o, std::ostream* trace) {
         if (trace) *trace << job.trace;
     }
     r.deals = static_cast<int>(scores.size());
-    r.rounds = 2 * r.deals;
+    r.rounds = static_cast<int>(kPlaces.size()) * r.deals;
     if (r.deals > 0) {
         // Each deal's two rounds are one sample: the deal's luck is shared
         // by both, so the rounds are not independent of each other.
@@ -221,6 +244,7 @@ ArenaReport run_arena(const ArenaOptions& o, std::ostream* trace) {
         r.low = std::max(0.0, r.score - half);
         r.high = std::min(1.0, r.score + half);
     }
+    r.deal_scores = std::move(scores);
     r.a_times = times_of(a_ticks);
     r.b_times = times_of(b_ticks);
     return r;

@@ -30,6 +30,7 @@ struct ArenaOptions {
 
 // What the standing seats of one side did wrong, over all the jobs.
 struct SeatFaultTally {
+    int seats = 0;  // standing seats the side had: one for each job and place
     long missed = 0, botched = 0;
     std::vector<std::string> lost;  // each job's seat that was lost, and why
 };
@@ -44,6 +45,7 @@ struct ArenaReport {
     int a_wins = 0, b_wins = 0, draws = 0;
     double score = 0;            // A's: wins plus half the draws, over all rounds
     double low = 0, high = 0;    // its 95 % confidence interval
+    std::vector<double> deal_scores;  // A's mean over each deal's rounds, in deal order
     MoveTimes a_times, b_times;
     double seconds = 0;
     // The players' names: a standing seat's own, else the options'.

@@ -1,6 +1,7 @@
 #pragma once
 // A seat that stays for a whole run of rounds rather than one round: an
-// engine over a pipe keeps one process for all the rounds of an arena job.
+// engine over a pipe keeps one process for all the rounds it plays from one
+// place of an arena job's pairs (never both plays of one deal).
 // Its name is the one it gives itself; it counts the moves it missed or
 // botched, and says why if it lost its seat to the standard computer.
 #include <cstdint>
@@ -24,6 +25,7 @@ public:
 // What a standing seat is told when its run starts.
 struct StandingSeatStart {
     int job = 0;              // 1, 2... for the arena's jobs
+    int place = 1;            // 1, 2... the place of each deal's pair it plays from
     std::string other_name;   // the player in the other seat
     Who first = Who::you;     // who opens the run's first round, from its place
     std::uint64_t seed = 0;   // for the standard computer that plays when it does not

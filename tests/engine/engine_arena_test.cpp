@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,6 +36,9 @@ struct EngineRun {
     std::string command;  // the engine in seat a, against standard
     int deals = 3;
     int jobs = 1;
+    // The seats made for the second place of each job are the first
+    // place's, as one process for both plays of every deal would be.
+    bool one_process_a_job = false;
     milliseconds move_time{10000};
     milliseconds hello_time{10000};
     std::function<EngineProcess::Clock::time_point()> now = {};
@@ -41,6 +46,30 @@ struct EngineRun {
 };
 
 std::string quoted(const std::string& path) { return "'" + path + "'"; }
+
+// Another place's seat, shared: its faults are counted where it stands.
+class SameSeat final : public StandingSeat {
+public:
+    explicit SameSeat(StandingSeat& seat) : seat_(seat) {}
+    std::string seat_name() const override { return seat_.seat_name(); }
+    int missed() const override { return 0; }
+    int botched() const override { return 0; }
+    std::optional<std::string> lost() const override { return std::nullopt; }
+    bool reads_messages() const override { return true; }
+    void receive(const ToSeat& message) override { seat_.receive(message); }
+    void round_starts() override { seat_.round_starts(); }
+    std::optional<int> choose_now(const PlayerView& view) override { return seat_.choose_now(view); }
+    bool chose_automatically() const override { return seat_.chose_automatically(); }
+
+private:
+    StandingSeat& seat_;
+};
+
+int count_of(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
 
 RunResult run_engine(const EngineRun& e) {
     std::ostringstream log;
@@ -57,6 +86,18 @@ RunResult run_engine(const EngineRun& e) {
     o.seed = 3;
     o.jobs = e.jobs;
     o.a_seat = engine_seat_maker(settings, journal, 'a');
+    std::mutex making;
+    std::map<int, StandingSeat*> first_place;
+    if (e.one_process_a_job)
+        o.a_seat = [maker = o.a_seat, &making, &first_place](const StandingSeatStart& start) -> std::unique_ptr<StandingSeat> {
+            const std::lock_guard lock(making);
+            if (start.place == 1) {
+                auto seat = maker(start);
+                first_place[start.job] = seat.get();
+                return seat;
+            }
+            return std::make_unique<SameSeat>(*first_place.at(start.job));
+        };
     RunResult r;
     r.report = run_arena(o);
     r.summary = arena_summary(o, r.report);
@@ -125,8 +166,32 @@ TEST(EngineArena, ExampleEnginesAndOurPlayersPlayWholeRunsCleanly) {
         EXPECT_EQ(r.report.a_times.moves, 4 * 40);
         EXPECT_EQ(r.summary.rfind(engine.name + " vs standard: score ", 0), 0U) << r.summary;
         EXPECT_NE(r.summary.find("; " + engine.name + " missed 0 botched 0 moves"), std::string::npos) << r.summary;
-        EXPECT_EQ(r.pids.size(), 2U) << "one process for each job";
+        EXPECT_EQ(r.pids.size(), 4U) << "one process for each job and place";
         expect_all_gone(r);
+    }
+}
+
+// The memory engine plays as the standard computer unless it recognizes a
+// deal it has played from the other seat: then it plays knowing the other
+// hand and every draw. Given one process for both plays of each deal it
+// recognizes every second round and scores otherwise than without memory;
+// the arena gives it none to recognize, and so the very same rounds.
+TEST(EngineArena, AnEngineThatRemembersEveryDealGainsNothing) {
+    const int deals = 16;
+    for (const int jobs : {1, 2}) {
+        SCOPED_TRACE(jobs);
+        const RunResult forgetting = run_engine({.command = quoted(MEMORY_ENGINE) + " forget", .deals = deals, .jobs = jobs});
+        const RunResult remembering = run_engine({.command = quoted(MEMORY_ENGINE) + " remember", .deals = deals, .jobs = jobs});
+        EXPECT_EQ(count_of(remembering.log, "seen before"), 0) << remembering.log;
+        EXPECT_EQ(remembering.report.deal_scores, forgetting.report.deal_scores);
+        EXPECT_TRUE(remembering.report.a_faults.lost.empty()) << remembering.log;
+        expect_all_gone(remembering);
+
+        // The control: one process a job for both places, and it does know.
+        const RunResult shared = run_engine(
+            {.command = quoted(MEMORY_ENGINE) + " remember", .deals = deals, .jobs = jobs, .one_process_a_job = true});
+        EXPECT_EQ(count_of(shared.log, "seen before"), deals) << shared.log;
+        EXPECT_NE(shared.report.deal_scores, forgetting.report.deal_scores);
     }
 }
 
@@ -135,12 +200,18 @@ TEST(EngineArena, TheTranscriptHoldsTheRunLineByLine) {
     run_engine({.command = quoted(FIRST_TAKER), .deals = 1, .transcript = &transcript});
     std::vector<std::string> lines;
     std::istringstream in(transcript.str());
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    // The deal's two rounds go to two processes, one for each place.
+    int second_place = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("engine a.1.1 ")) lines.push_back(line);
+        second_place += line.starts_with("engine a.1.2 ");
+    }
+    EXPECT_GT(second_place, 40);
     ASSERT_GT(lines.size(), 4U);
-    EXPECT_EQ(lines[0], R"(engine a.1 < {"type":"hello","protocol":1,"name":"first-taker"})");
-    EXPECT_EQ(lines[1].rfind(R"(engine a.1 > {"type":"welcome","protocol":1,"token":")", 0), 0U) << lines[1];
-    EXPECT_EQ(lines[2].rfind(R"(engine a.1 > {"type":"match_start","match":"arena","you":"first-taker","other":"standard")", 0), 0U) << lines[2];
-    EXPECT_EQ(lines[3].rfind(R"(engine a.1 > {"type":"deal","round":1,)", 0), 0U) << lines[3];
+    EXPECT_EQ(lines[0], R"(engine a.1.1 < {"type":"hello","protocol":1,"name":"first-taker"})");
+    EXPECT_EQ(lines[1].rfind(R"(engine a.1.1 > {"type":"welcome","protocol":1,"token":")", 0), 0U) << lines[1];
+    EXPECT_EQ(lines[2].rfind(R"(engine a.1.1 > {"type":"match_start","match":"arena","you":"first-taker","other":"standard")", 0), 0U) << lines[2];
+    EXPECT_EQ(lines[3].rfind(R"(engine a.1.1 > {"type":"deal","round":1,)", 0), 0U) << lines[3];
     int deals = 0, turns = 0, plays_sent = 0, round_ends = 0;
     for (const auto& line : lines) {
         if (line.find(R"(> {"type":"deal","round":)" + std::to_string(deals + 1)) != std::string::npos) ++deals;
@@ -152,10 +223,10 @@ TEST(EngineArena, TheTranscriptHoldsTheRunLineByLine) {
         if (line.find(R"(> {"type":"round_end","round":)" + std::to_string(round_ends + 1)) != std::string::npos) ++round_ends;
         EXPECT_EQ(line.find("match_end"), std::string::npos) << "a run is no match";
     }
-    EXPECT_EQ(deals, 2);
-    EXPECT_EQ(round_ends, 2);
-    EXPECT_EQ(turns, 40);
-    EXPECT_EQ(plays_sent, 40);
+    EXPECT_EQ(deals, 1);
+    EXPECT_EQ(round_ends, 1);
+    EXPECT_EQ(turns, 20);
+    EXPECT_EQ(plays_sent, 20);
     EXPECT_NE(transcript.str().find(R"("rounds_won":{"you":)"), std::string::npos);
 }
 
@@ -193,9 +264,10 @@ TEST(EngineArena, AFaultyEngineLosesItsSeatAndTheRunCompletes) {
         const RunResult r = run_engine(c.engine);
         EXPECT_EQ(r.report.rounds, 6);
         EXPECT_EQ(r.report.a_wins + r.report.b_wins + r.report.draws, 6);
-        EXPECT_EQ(r.report.a_faults.missed, c.missed) << r.log;
-        EXPECT_EQ(r.report.a_faults.botched, c.botched) << r.log;
-        ASSERT_EQ(r.report.a_faults.lost.size(), 1U) << r.log;
+        // Each of the two processes (one for each place) does the same.
+        EXPECT_EQ(r.report.a_faults.missed, 2 * c.missed) << r.log;
+        EXPECT_EQ(r.report.a_faults.botched, 2 * c.botched) << r.log;
+        ASSERT_EQ(r.report.a_faults.lost.size(), 2U) << r.log;
         EXPECT_EQ(r.report.a_faults.lost[0].rfind(c.lost, 0), 0U) << r.report.a_faults.lost[0];
         EXPECT_NE(r.summary.find(std::string("(lost its seat: ") + c.lost), std::string::npos) << r.summary;
         EXPECT_NE(r.log.find("loses its seat to the standard computer: " + std::string(c.lost)), std::string::npos) << r.log;

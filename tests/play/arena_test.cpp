@@ -2,12 +2,19 @@
 // seats of a deal on one deck, and a trace of every event of its rounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "play/arena.h"
+#include "play/standing_seat.h"
 
 namespace velvaro {
 namespace {
@@ -99,6 +106,86 @@ TEST(Arena, StandardBeatsRandomAndMirrorsItself) {
     EXPECT_GT(vs_random.low, 0.6);
     const ArenaReport mirror = run_arena(match("standard", "standard", 300, 2));
     EXPECT_NEAR(mirror.score, 0.5, 0.05);
+}
+
+// A standing seat that plays its first card and keeps every deal it is
+// handed, as its face-up card and its hand.
+struct DealsSeen {
+    std::vector<std::pair<int, std::vector<int>>> deals;
+};
+
+class KeepingSeat final : public StandingSeat {
+public:
+    explicit KeepingSeat(DealsSeen& seen) : seen_(seen) {}
+    std::string seat_name() const override { return "keeper"; }
+    int missed() const override { return 0; }
+    int botched() const override { return 0; }
+    std::optional<std::string> lost() const override { return std::nullopt; }
+    void receive(const ToSeat& message) override {
+        if (const auto* deal = std::get_if<to_seat::Deal>(&message)) {
+            std::vector<int> hand(deal->hand.begin(), deal->hand.end());
+            std::sort(hand.begin(), hand.end());
+            seen_.deals.emplace_back(deal->trump, hand);
+        }
+    }
+    std::optional<int> choose_now(const PlayerView& view) override {
+        for (int place = 0; place < 3; ++place)
+            if (view.hand[place]) return place;
+        return std::nullopt;
+    }
+
+private:
+    DealsSeen& seen_;
+};
+
+// Which deal of the run, and from which seat, a hand dealt with a face-up
+// card is: read from the run's decks, independently of how the arena pairs.
+std::map<std::pair<int, std::vector<int>>, std::pair<int, Side>> deals_of(std::uint64_t seed, int deals) {
+    std::map<std::pair<int, std::vector<int>>, std::pair<int, Side>> found;
+    for (int k = 0; k < deals; ++k) {
+        const Deck deck = arena_deck(seed, k);
+        std::vector<int> human{deck[2], deck[3], deck[4]}, computer{deck[21], deck[22], deck[23]};
+        std::sort(human.begin(), human.end());
+        std::sort(computer.begin(), computer.end());
+        found[{deck[1], human}] = {k, Side::human};
+        found[{deck[1], computer}] = {k, Side::computer};
+    }
+    return found;
+}
+
+TEST(Arena, NoStandingSeatPlaysBothRoundsOfADeal) {
+    for (const int jobs : {1, 3}) {
+        SCOPED_TRACE(jobs);
+        ArenaOptions o = match("keeper", "standard", 30, 12);
+        o.jobs = jobs;
+        std::vector<std::unique_ptr<DealsSeen>> seats;
+        std::mutex making;  // the jobs' threads make their seats at once
+        o.a_seat = [&](const StandingSeatStart&) -> std::unique_ptr<StandingSeat> {
+            const std::lock_guard lock(making);
+            seats.push_back(std::make_unique<DealsSeen>());
+            return std::make_unique<KeepingSeat>(*seats.back());
+        };
+        const ArenaReport r = run_arena(o);
+        EXPECT_EQ(r.rounds, 60);
+        const auto deals = deals_of(12, 30);
+        std::map<std::pair<int, Side>, int> plays;
+        for (const auto& seat : seats) {
+            std::set<int> own;
+            std::set<Side> sides;
+            for (const auto& dealt : seat->deals) {
+                const auto at = deals.find(dealt);
+                ASSERT_NE(at, deals.end()) << "a hand that no deal of the run holds";
+                const auto [k, side] = at->second;
+                EXPECT_TRUE(own.insert(k).second) << "one seat played deal " << k << " twice";
+                sides.insert(side);
+                ++plays[at->second];
+            }
+            EXPECT_EQ(sides.size(), 1U) << "a standing seat keeps one seat at the table";
+        }
+        EXPECT_EQ(plays.size(), 60U) << "every deal from both seats";
+        for (const auto& [deal, count] : plays) EXPECT_EQ(count, 1) << "deal " << deal.first;
+        EXPECT_EQ(seats.size(), static_cast<std::size_t>(2 * jobs)) << "one seat for each job and place";
+    }
 }
 
 TEST(Arena, RefusesAnUnknownPlayer) {
