@@ -3,8 +3,9 @@
 //                 [--a-nodes N] [--b-nodes N]
 //                 [--move-time MS] [--transcript FILE] [--log FILE]
 // A player given as engine:"COMMAND ARGS" is a program that speaks the seat
-// protocol (docs/engines.md), one process a job. Its last line is the
-// summary that scripts read.
+// protocol (docs/engines.md), one process for each job and place of the
+// pairs. Its last line is the summary that scripts read; a run in which an
+// engine lost a seat says so on its first line and exits with status 3.
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -26,6 +27,10 @@
 using namespace velvaro;
 
 namespace {
+
+// The exit status of a run in which a side lost a seat (1 is an error, 2 a
+// wrong command line).
+constexpr int kSeatLost = 3;
 
 int usage(const std::string& why) {
     std::cerr << "velvaro-arena: " << why << "\n"
@@ -126,9 +131,14 @@ int main(int argc, char** argv) {
             std::cerr << "velvaro-arena: the trace file could not be written in full\n";
             return 1;
         }
+        // A run in which an engine lost a seat measured the standard computer
+        // in its place: that comes first, and the run fails.
+        const std::string lost = arena_lost_seats(report);
+        if (!lost.empty()) std::cout << lost << '\n';
         std::cout << report.a_name << " won " << report.a_wins << ", " << report.b_name << " won " << report.b_wins << ", drawn "
                   << report.draws << '\n'
                   << arena_summary(o, report) << std::endl;
+        if (!lost.empty()) return kSeatLost;
     } catch (const std::invalid_argument& e) {
         return usage(e.what());
     } catch (const std::exception& e) {

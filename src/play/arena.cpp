@@ -48,7 +48,7 @@ std::unique_ptr<Opponent> make(const std::string& name, OpponentSettings setting
 // A standing seat whose choices are timed like a computer player's.
 class TimedSeat final : public Seat {
 public:
-    TimedSeat(Seat& seat, MoveTally& ticks) : seat_(seat), ticks_(ticks) {}
+    TimedSeat(Seat& seat, MoveTally& ticks, long& automatic) : seat_(seat), ticks_(ticks), automatic_(automatic) {}
     bool reads_messages() const override { return seat_.reads_messages(); }
     void receive(const ToSeat& message) override { seat_.receive(message); }
     void round_starts() override { seat_.round_starts(); }
@@ -56,6 +56,7 @@ public:
         const std::uint64_t start = clock_ticks();
         const auto place = seat_.choose_now(view);
         ticks_.add(clock_ticks() - start);
+        if (seat_.chose_automatically()) ++automatic_;
         return place;
     }
     bool chose_automatically() const override { return seat_.chose_automatically(); }
@@ -63,6 +64,7 @@ public:
 private:
     Seat& seat_;
     MoveTally& ticks_;
+    long& automatic_;
 };
 
 void tally(const StandingSeat* seat, SeatFaultTally& faults) {
@@ -125,7 +127,9 @@ void play_deals(const ArenaOptions& o, int job, int first, int last, bool tracin
                 const auto seat_for = [&](bool a, Side s) -> std::unique_ptr<Seat> {
                     StandingSeat* standing = a ? a_here : b_here;
                     MoveTally& tally_of = ticks.of(s);
-                    if (standing) return std::make_unique<TimedSeat>(*standing, tally_of);
+                    if (standing)
+                        return std::make_unique<TimedSeat>(*standing, tally_of,
+                                                           a ? out.a_faults.automatic : out.b_faults.automatic);
                     return std::make_unique<OpponentSeat>(
                         make(a ? o.a : o.b, a ? o.a_settings : o.b_settings,
                              s == Side::human ? human_seed : computer_seed),
@@ -218,6 +222,7 @@ ArenaReport run_arena(const ArenaOptions& o, std::ostream* trace) {
         if (job.error) std::rethrow_exception(job.error);
         for (auto [from, to] : {std::pair{&job.a_faults, &r.a_faults}, std::pair{&job.b_faults, &r.b_faults}}) {
             to->seats += from->seats;
+            to->automatic += from->automatic;
             to->missed += from->missed;
             to->botched += from->botched;
             to->lost.insert(to->lost.end(), from->lost.begin(), from->lost.end());
@@ -248,6 +253,21 @@ ArenaReport run_arena(const ArenaOptions& o, std::ostream* trace) {
     r.a_times = times_of(a_ticks);
     r.b_times = times_of(b_ticks);
     return r;
+}
+
+std::string arena_lost_seats(const ArenaReport& r) {
+    std::string text;
+    for (const auto& [name, faults, moves] : {std::tuple{&r.a_name, &r.a_faults, r.a_times.moves},
+                                              std::tuple{&r.b_name, &r.b_faults, r.b_times.moves}}) {
+        if (!lost_a_seat(*faults)) continue;
+        text += text.empty() ? "SEAT LOST: " : "; ";
+        text += *name + " lost " + std::to_string(faults->lost.size()) + " of its " + std::to_string(faults->seats) +
+                " seats (";
+        for (std::size_t i = 0; i < faults->lost.size(); ++i) text += (i ? "; " : "") + faults->lost[i];
+        text += "); the standard computer made " + std::to_string(faults->automatic) + " of its " +
+                std::to_string(moves) + " moves, so the score below is not " + *name + "'s";
+    }
+    return text;
 }
 
 std::string arena_summary(const ArenaOptions& o, const ArenaReport& r) {

@@ -32,8 +32,13 @@ struct ArenaOptions {
 struct SeatFaultTally {
     int seats = 0;  // standing seats the side had: one for each job and place
     long missed = 0, botched = 0;
-    std::vector<std::string> lost;  // each job's seat that was lost, and why
+    long automatic = 0;             // its moves that the standard computer made for it
+    std::vector<std::string> lost;  // each seat that was lost, and why
 };
+
+// Whether a side lost any of its standing seats: then the standard computer
+// made some of its moves, and the score is not the player's own.
+inline bool lost_a_seat(const SeatFaultTally& faults) { return !faults.lost.empty(); }
 
 struct MoveTimes {
     long moves = 0;
@@ -61,6 +66,12 @@ Side arena_opener(std::uint64_t seed, int k);
 // Lines, in deal order whatever the number of jobs. Throws on an unknown
 // player name (std::invalid_argument) or a player's illegal move (std::logic_error).
 ArenaReport run_arena(const ArenaOptions& options, std::ostream* trace = nullptr);
+
+// The line that opens the arena's output when a side lost a seat: "SEAT
+// LOST: NAME lost 2 of its 4 seats (it exited; ...); the standard computer
+// made 750 of its 800 moves, so the score below is not NAME's"; empty when
+// no seat was lost.
+std::string arena_lost_seats(const ArenaReport& report);
 
 // "a vs b: score 0.781 [0.768, 0.794] over 4000 rounds; a ms/move mean ...;
 // b ms/move mean ...; 123456 rounds/s", and for a standing seat
