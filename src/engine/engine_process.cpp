@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -21,6 +22,12 @@ namespace {
 constexpr std::size_t kChunk = 65536;
 // An engine that reads nothing gets no more queued for it than this.
 constexpr std::size_t kMaxQueue = std::size_t{1} << 24;
+// Whole lines from its stdout held for the referee at most: beyond, the
+// pipe holds the rest (and the engine waits) until the referee takes them.
+constexpr std::size_t kMaxHeldLines = std::size_t{1} << 20;
+// Reads of its stderr at one look: an engine that writes without end
+// cannot keep the referee from its clock.
+constexpr int kStderrReadsAtOnce = 16;
 
 std::runtime_error failure(const std::string& what, int error) {
     return std::runtime_error(what + ": " + std::strerror(error));
@@ -55,8 +62,9 @@ void set_nonblocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOC
 
 }  // namespace
 
-EngineProcess::EngineProcess(const std::vector<std::string>& words, StderrSink on_stderr, std::size_t max_line_bytes)
-    : out_lines_(max_line_bytes), on_stderr_(std::move(on_stderr)) {
+EngineProcess::EngineProcess(const std::vector<std::string>& words, StderrSink on_stderr, std::size_t max_line_bytes,
+                             StderrBudget budget, StderrSink on_note)
+    : out_lines_(max_line_bytes), budget_(budget), on_note_(std::move(on_note)), on_stderr_(std::move(on_stderr)) {
     if (words.empty() || words[0].empty()) throw std::runtime_error("no program to start");
     ignore_sigpipe();
     const Pipe in = make_pipe(), out = make_pipe(), err = make_pipe();
@@ -137,9 +145,11 @@ void EngineProcess::write_queue() {
 
 void EngineProcess::read_stdout() {
     char chunk[kChunk];
-    for (;;) {
+    while (out_lines_.held() < kMaxHeldLines) {
         const ssize_t n = ::read(out_, chunk, sizeof chunk);
         if (n > 0) {
+            // Each chunk goes into the lines at once: a line too long is
+            // refused as it comes, never held whole.
             out_lines_.append(std::string_view(chunk, static_cast<std::size_t>(n)));
             if (static_cast<std::size_t>(n) < sizeof chunk) return;
         } else if (n < 0 && errno == EINTR) {
@@ -154,27 +164,60 @@ void EngineProcess::read_stdout() {
     }
 }
 
-void EngineProcess::read_stderr() {
-    char chunk[kChunk];
-    for (;;) {
-        const ssize_t n = ::read(err_, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-        if (n <= 0) {
-            close_fd(err_);
-            if (!err_buffer_.empty()) err_buffer_.push_back('\n');
-            break;
-        }
-        err_buffer_.append(chunk, static_cast<std::size_t>(n));
-    }
+void EngineProcess::note(const std::string& text) {
+    if (on_note_) on_note_(text);
+}
+
+void EngineProcess::new_turn() {
+    err_turn_bytes_ = 0;
+    err_turn_full_ = false;
+}
+
+void EngineProcess::tell_stderr_lines(bool all) {
     std::size_t start = 0;
     for (std::size_t end; (end = err_buffer_.find('\n', start)) != std::string::npos; start = end + 1)
         if (on_stderr_) on_stderr_(std::string_view(err_buffer_).substr(start, end - start));
     err_buffer_.erase(0, start);
     // A log line without an end is cut rather than held without bound.
-    if (err_buffer_.size() > kChunk) {
+    if (!err_buffer_.empty() && (all || err_buffer_.size() > kChunk)) {
         if (on_stderr_) on_stderr_(err_buffer_);
         err_buffer_.clear();
+    }
+}
+
+void EngineProcess::take_stderr(std::string_view bytes) {
+    const std::size_t turn_left = budget_.per_turn - std::min(err_turn_bytes_, budget_.per_turn);
+    const std::size_t run_left = budget_.per_run - std::min(err_run_bytes_, budget_.per_run);
+    const std::size_t taken = std::min({bytes.size(), turn_left, run_left});
+    err_buffer_.append(bytes.substr(0, taken));
+    err_turn_bytes_ += taken;
+    err_run_bytes_ += taken;
+    if (taken == bytes.size()) return tell_stderr_lines(false);
+    // Over a budget: what came within it is told, the rest dropped.
+    tell_stderr_lines(true);
+    if (taken == run_left && !err_run_full_) {
+        err_run_full_ = true;
+        note("its stderr passed " + std::to_string(budget_.per_run) + " bytes: the rest of it is dropped");
+    } else if (taken == turn_left && !err_turn_full_ && !err_run_full_) {
+        err_turn_full_ = true;
+        note("its stderr passed " + std::to_string(budget_.per_turn) +
+             " bytes this turn: the rest of it until its next turn is dropped");
+    }
+}
+
+void EngineProcess::read_stderr() {
+    char chunk[kChunk];
+    for (int reads = 0; reads < kStderrReadsAtOnce;) {
+        const ssize_t n = ::read(err_, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        if (n <= 0) {
+            close_fd(err_);
+            tell_stderr_lines(true);
+            break;
+        }
+        take_stderr(std::string_view(chunk, static_cast<std::size_t>(n)));
+        ++reads;
     }
 }
 
@@ -182,7 +225,7 @@ void EngineProcess::pump(int timeout_ms) {
     pollfd fds[4];
     nfds_t count = 0;
     if (interrupt_ >= 0) fds[count++] = {interrupt_, POLLIN, 0};
-    if (out_ >= 0) fds[count++] = {out_, POLLIN, 0};
+    if (out_ >= 0 && out_lines_.held() < kMaxHeldLines) fds[count++] = {out_, POLLIN, 0};
     if (err_ >= 0) fds[count++] = {err_, POLLIN, 0};
     if (in_ >= 0 && queue_at_ < queue_.size()) fds[count++] = {in_, POLLOUT, 0};
     if (count == 0) return;

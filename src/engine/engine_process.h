@@ -1,11 +1,11 @@
 #pragma once
 // A program started as an engine: its stdin, stdout and stderr on pipes that
 // never block the caller. Lines go out through a queue that is written
-// whenever the pipe takes them; lines come in with a deadline, and while it
-// waits the process drains the engine's stderr into a log, so that an
-// engine that writes much there never stalls. The program runs in a process
-// group of its own, so that when the process object ends, the engine and
-// anything it started are killed and the engine reaped: nothing outlives it.
+// whenever the pipe takes them; lines come in with a deadline, each refused
+// as it comes in once it is longer than a message, and while it waits the
+// process drains the engine's stderr into a log, so that an engine that
+// writes much there never stalls. The log takes so much of it a turn and a
+// run, and says when the rest is dropped.
 #include <sys/types.h>
 
 #include <chrono>
@@ -19,16 +19,27 @@
 
 namespace velvaro {
 
+// How much of an engine's stderr reaches the log: the rest is read and
+// dropped, with a note, so that an engine cannot fill the referee's disk.
+struct EngineStderrBudget {
+    std::size_t per_turn = std::size_t{8} << 10;  // from one new_turn() to the next
+    std::size_t per_run = std::size_t{4} << 20;   // over the whole process
+};
+
 class EngineProcess {
 public:
     using Clock = std::chrono::steady_clock;
     // Each whole line the engine writes on its stderr.
     using StderrSink = std::function<void(std::string_view line)>;
+    using StderrBudget = EngineStderrBudget;
 
     // Starts words[0] (looked up on PATH when it holds no slash) with the
     // words as its arguments, without a shell. Throws std::runtime_error
     // when the program cannot be started.
-    EngineProcess(const std::vector<std::string>& words, StderrSink on_stderr, std::size_t max_line_bytes);
+    // on_note hears what the process itself says of the engine's stderr (that
+    // the rest is dropped).
+    EngineProcess(const std::vector<std::string>& words, StderrSink on_stderr, std::size_t max_line_bytes,
+                  StderrBudget budget = {}, StderrSink on_note = {});
     ~EngineProcess();
     EngineProcess(const EngineProcess&) = delete;
     EngineProcess& operator=(const EngineProcess&) = delete;
@@ -55,6 +66,9 @@ public:
     // its process group and reaps it. Done by the destructor if not before.
     void stop(std::chrono::milliseconds grace = std::chrono::milliseconds(300));
 
+    // A new turn: its stderr budget for a turn starts again.
+    void new_turn();
+
     pid_t pid() const { return pid_; }
     bool running() const { return pid_ > 0; }
 
@@ -65,6 +79,10 @@ private:
     void write_queue();
     void read_stdout();
     void read_stderr();
+    // Takes in bytes of its stderr within the budget, and tells whole lines.
+    void take_stderr(std::string_view bytes);
+    void tell_stderr_lines(bool all);
+    void note(const std::string& text);
     // A whole line from the stdout buffer, if there is one.
     std::optional<Read> take_line(std::string& line);
     void close_fd(int& fd);
@@ -75,6 +93,10 @@ private:
     std::size_t queue_at_ = 0;    // how much of queue_ is written
     LineBuffer out_lines_;        // from its stdout, not yet taken
     std::string err_buffer_;
+    StderrBudget budget_;
+    std::size_t err_turn_bytes_ = 0, err_run_bytes_ = 0;
+    bool err_turn_full_ = false, err_run_full_ = false;
+    StderrSink on_note_;
     bool out_closed_ = false;
     int interrupt_ = -1;
     bool interrupted_ = false;

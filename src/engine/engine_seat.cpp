@@ -81,7 +81,8 @@ void EngineSeat::start(const std::string& other_name, Who first, const std::stri
     try {
         process_ = std::make_unique<EngineProcess>(
             settings_.command, [this](std::string_view line) { journal_.stderr_line(label_, line); },
-            kMaxMessageBytes);
+            kMaxMessageBytes, settings_.stderr_budget,
+            [this](std::string_view text) { journal_.note(label_, name_ + ": " + std::string(text)); });
     } catch (const std::exception& e) {
         lose(std::string("it did not start (") + e.what() + ")");
         return;
@@ -127,6 +128,7 @@ void EngineSeat::receive(const ToSeat& message) {
     if (const auto* turn = std::get_if<to_seat::Turn>(&message)) {
         legal_ = turn->legal;
         ++turns_sent_;
+        process_->new_turn();
         to_seat::Turn timed = *turn;
         timed.clock_ms = settings_.move_time.count();
         send(timed);

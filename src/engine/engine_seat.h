@@ -35,6 +35,8 @@ struct EngineSettings {
     bool counts_rounds = false;
     // See EngineProcess::set_interrupt_fd; -1 for none.
     int interrupt_fd = -1;
+    // How much of the engine's stderr reaches the log, a turn and a run.
+    EngineProcess::StderrBudget stderr_budget;
 };
 
 // What the engine did wrong over its stay.

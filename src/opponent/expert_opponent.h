@@ -124,6 +124,7 @@ public:
     explicit ExpertOpponent(const ExpertSettings& settings) : settings_(settings) {}
     int choose(const PlayerView& view) override;
     bool thinks_long() const override { return true; }
+    void set_time_budget_ms(double ms) override { settings_.time_budget_ms = ms; }
 
     // The mean value of each place (−1 for a place it may not play), after
     // the last choice; for tests and tuning.

@@ -24,6 +24,10 @@ public:
     // Its choice takes long enough (a search) that the game asks for it off
     // the window's thread.
     virtual bool thinks_long() const { return false; }
+    // A player that searches by time spends about this much on each choice
+    // from now on (an engine told its clock); one that searches a fixed
+    // number of nodes, or does not search, takes no notice.
+    virtual void set_time_budget_ms(double /*ms*/) {}
     // Its last choice was made for it by a stand-in (the standard computer
     // playing for an engine that broke), for the table to say so.
     virtual bool chose_automatically() const { return false; }
