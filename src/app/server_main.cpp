@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
                      "server started: keep it in PGPASSFILE or ~/.pgpass instead");
     try {
         // Said from a worker thread; a line to stderr is written whole.
-        register_server_engines(options->engines, log_line);
+        register_server_engines(options->engines, log_line, log_line);
         asio::io_context io(1);
         auto store = open_store(options->store);
         PoolThinker thinker(io, options->think_threads);

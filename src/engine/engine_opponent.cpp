@@ -41,9 +41,12 @@ EngineSettings settings_for(std::vector<std::string> command, std::chrono::milli
 }  // namespace
 
 EngineOpponent::EngineOpponent(std::vector<std::string> command, std::chrono::milliseconds move_time,
-                               std::uint64_t seed, LostHandler on_lost, std::string other_name)
-    : interrupt_fd_(make_interrupt_fd()), journal_(&std::cerr, nullptr),
-      seat_(settings_for(std::move(command), move_time, interrupt_fd_), journal_, "game", make_opponent("standard", seeded(seed))),
+                               std::uint64_t seed, LostHandler on_lost, std::string other_name, std::string label,
+                               EngineJournal::LineSink log)
+    : interrupt_fd_(make_interrupt_fd()),
+      journal_(log ? EngineJournal(std::move(log)) : EngineJournal(&std::cerr, nullptr)),
+      seat_(settings_for(std::move(command), move_time, interrupt_fd_), journal_, std::move(label),
+            make_opponent("standard", seeded(seed))),
       on_lost_(std::move(on_lost)), other_name_(std::move(other_name)) {}
 
 EngineOpponent::~EngineOpponent() {

@@ -24,8 +24,11 @@ public:
     // and why it lost its seat.
     using LostHandler = std::function<void(const std::string& name, const std::string& why)>;
 
+    // label tags its lines in the log ("engine LABEL stderr: ..."); log, when
+    // given, takes those lines in place of stderr.
     EngineOpponent(std::vector<std::string> command, std::chrono::milliseconds move_time, std::uint64_t seed,
-                   LostHandler on_lost, std::string other_name = "Player");
+                   LostHandler on_lost, std::string other_name = "Player", std::string label = "game",
+                   EngineJournal::LineSink log = {});
     ~EngineOpponent() override;
     EngineOpponent(const EngineOpponent&) = delete;
     EngineOpponent& operator=(const EngineOpponent&) = delete;

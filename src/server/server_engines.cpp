@@ -1,8 +1,10 @@
 #include "server/server_engines.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <memory>
 
 #include "engine/command_words.h"
 #include "engine/engine_opponent.h"
@@ -48,9 +50,11 @@ std::optional<ServerEngine> parse_server_engine(std::string_view text, const std
     return e;
 }
 
-void register_server_engines(const std::vector<ServerEngine>& engines, std::function<void(const std::string&)> lost) {
+void register_server_engines(const std::vector<ServerEngine>& engines, std::function<void(const std::string&)> lost,
+                             std::function<void(const std::string&)> log) {
     for (const ServerEngine& e : engines) {
-        register_opponent(e.name, [e, lost](const OpponentSettings& settings) -> std::unique_ptr<Opponent> {
+        auto started = std::make_shared<std::atomic<long>>(0);
+        register_opponent(e.name, [e, lost, log, started](const OpponentSettings& settings) -> std::unique_ptr<Opponent> {
             // The hub gives every computer player its move budget; an engine's is its clock.
             const auto clock =
                 std::chrono::milliseconds(std::max<std::int64_t>(1, std::llround(settings.time_budget_ms)));
@@ -59,7 +63,9 @@ void register_server_engines(const std::vector<ServerEngine>& engines, std::func
                     lost("engine " + name + " (" + hello_name + ") lost its seat: " + why +
                          "; the standard computer plays for it");
             };
-            return std::make_unique<EngineOpponent>(e.command, clock, settings.seed, said);
+            // Its lines in the log are tagged with its name and which of its programs.
+            const std::string label = e.name + "." + std::to_string(++*started);
+            return std::make_unique<EngineOpponent>(e.command, clock, settings.seed, said, "Player", label, log);
         });
     }
 }

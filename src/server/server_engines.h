@@ -25,7 +25,10 @@ std::optional<ServerEngine> parse_server_engine(std::string_view text, const std
 
 // Registers each engine as an opponent under its name. lost hears, from the
 // worker thread that asked the engine, a line that says an engine lost its
-// seat and why.
-void register_server_engines(const std::vector<ServerEngine>& engines, std::function<void(const std::string&)> lost);
+// seat and why; log (stderr when not given) hears the lines of each engine's
+// log, its stderr (within its budget) and the referee's notes on it, each
+// tagged "engine NAME.N", N counting the programs started for that engine.
+void register_server_engines(const std::vector<ServerEngine>& engines, std::function<void(const std::string&)> lost,
+                             std::function<void(const std::string&)> log = {});
 
 }  // namespace velvaro::server

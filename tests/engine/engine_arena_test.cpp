@@ -39,6 +39,7 @@ struct EngineRun {
     // The seats made for the second place of each job are the first
     // place's, as one process for both plays of every deal would be.
     bool one_process_a_job = false;
+    EngineProcess::StderrBudget stderr_budget = {};
     milliseconds move_time{10000};
     milliseconds hello_time{10000};
     std::function<EngineProcess::Clock::time_point()> now = {};
@@ -78,6 +79,7 @@ RunResult run_engine(const EngineRun& e) {
     settings.command = command_words(e.command).words;
     settings.move_time = e.move_time;
     settings.hello_time = e.hello_time;
+    settings.stderr_budget = e.stderr_budget;
     if (e.now) settings.now = e.now;
     ArenaOptions o;
     o.a = "engine:" + e.command;
@@ -193,6 +195,30 @@ TEST(EngineArena, AnEngineThatRemembersEveryDealGainsNothing) {
         EXPECT_EQ(count_of(shared.log, "seen before"), deals) << shared.log;
         EXPECT_NE(shared.report.deal_scores, forgetting.report.deal_scores);
     }
+}
+
+// 16 KB on its stderr at each turn, 40 turns for each of its processes:
+// the log takes 4 KB a turn until 50,000 bytes a process, and says so.
+TEST(EngineArena, AnEnginesStderrReachesTheLogWithinItsBudget) {
+    const RunResult r = run_engine({.command = quoted(FAULT_ENGINE) + " chatty 16", .deals = 2,
+                                    .stderr_budget = {.per_turn = 4096, .per_run = 50000}});
+    EXPECT_TRUE(r.report.a_faults.lost.empty()) << r.log.substr(0, 2000);
+    for (const std::string label : {"a.1.1", "a.1.2"}) {
+        SCOPED_TRACE(label);
+        std::size_t bytes = 0;
+        int turn_notes = 0, run_notes = 0;
+        std::istringstream in(r.log);
+        for (std::string line; std::getline(in, line);) {
+            if (line.starts_with("engine " + label + " stderr: ")) bytes += line.size() - label.size() - 16;
+            turn_notes += line.starts_with("engine " + label + ": fault-chatty: its stderr passed 4096 bytes this turn");
+            run_notes += line == "engine " + label + ": fault-chatty: its stderr passed 50000 bytes: the rest of it is dropped";
+        }
+        EXPECT_LE(bytes, 50000U);
+        EXPECT_GT(bytes, 40000U);
+        EXPECT_GE(turn_notes, 10);
+        EXPECT_EQ(run_notes, 1);
+    }
+    expect_all_gone(r);
 }
 
 TEST(EngineArena, TheTranscriptHoldsTheRunLineByLine) {

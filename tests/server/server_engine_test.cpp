@@ -66,6 +66,7 @@ struct LostLines {
 const std::vector<std::string> kEngines = {
     "--engine", "first='" FIRST_TAKER "'",
     "--engine", "quitter='" FAULT_ENGINE "' exit",
+    "--engine", "chatter='" FAULT_ENGINE "' chatty 64",
 };
 
 TEST(ServerEngines, TheOptionTakesANewNameAndACommandAndSaysWhatIsWrongOtherwise) {
@@ -113,12 +114,17 @@ LostLines& engines_lost() {
     static LostLines lost;
     return lost;
 }
+// The lines of the engines' log (their stderr and the notes on them).
+LostLines& engines_log() {
+    static LostLines log;
+    return log;
+}
 ServerOptions engine_options() {
     static const ServerOptions once = [] {
         std::string message;
         auto o = options_from(kEngines, &message);
         if (!o) throw std::runtime_error(message);
-        register_server_engines(o->engines, engines_lost().sink());
+        register_server_engines(o->engines, engines_lost().sink(), engines_log().sink());
         // A clock no loaded machine runs out: a miss here would be no fault of the engine.
         o->hub.engine_ms = 60'000;
         return *o;
@@ -132,6 +138,7 @@ struct EngineHub {
         HubOptions options = engine_options().hub;
         options.max_engines = max_engines;
         lost.lines.clear();
+        engines_log().lines.clear();
         h = std::make_unique<HubHarness>(options);
     }
     LostLines& lost;
@@ -169,6 +176,41 @@ TEST(ServerEngines, AMatchAgainstAnEngineEndsAndABrokenOneIsPlayedForByTheStanda
                 << e.lost.lines[0];
         }
     }
+}
+
+// An engine that writes 64 KB on its stderr at every turn: the log takes
+// 8 KB of it a turn, each line named by the engine, and says the rest is
+// dropped.
+TEST(ServerEngines, AnEnginesStderrReachesTheLogCappedAndNamed) {
+    EngineHub e;
+    HubHarness& h = *e.h;
+    const int a = h.connect();
+    h.say(a, R"({"type":"create","opponent":"chatter"})");
+    SeededRandom rng(5);
+    RandomSeat sa{h, a, rng};
+    for (int i = 0; i < 10'000 && !sa.match_over; ++i) {
+        h.now += 100;
+        const bool seat_moved = sa.step();
+        if (!seat_moved && !h.thinker.run()) break;
+    }
+    ASSERT_TRUE(sa.match_over);
+    EXPECT_EQ(children(), 0);
+    const std::vector<std::string> lines = engines_log().lines;
+    std::size_t stderr_bytes = 0;
+    int dropped = 0, turns = 0;
+    for (const auto& line : lines) {
+        EXPECT_EQ(line.rfind("engine chatter.", 0), 0U) << line;
+        const auto at = line.find(" stderr: ");
+        if (at != std::string::npos) stderr_bytes += line.size() - at - 9 + 1;
+        dropped += line.find("bytes this turn: the rest of it until its next turn is dropped") != std::string::npos;
+    }
+    for (const auto& f : h.wire.frames) turns += f.text.find(R"("type":"turn")") != std::string::npos;
+    EXPECT_GT(stderr_bytes, 8192U) << "its stderr reaches the log";
+    // It spoke at each of its turns, about as many as the seat's.
+    EXPECT_GT(turns, 20);
+    EXPECT_GE(dropped, turns - 2);
+    EXPECT_LE(stderr_bytes, static_cast<std::size_t>(dropped + 2) * 8192U);
+    EXPECT_TRUE(e.lost.lines.empty());
 }
 
 TEST(ServerEngines, CreateIsRefusedWhileEveryEngineSeatIsTakenAndTakenAgainOnceOneIsFree) {
