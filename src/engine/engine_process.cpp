@@ -1,9 +1,10 @@
 #include "engine/engine_process.h"
 
+#include "engine/process_tree.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,8 +13,6 @@
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
-
-extern char** environ;
 
 namespace velvaro {
 
@@ -69,39 +68,14 @@ EngineProcess::EngineProcess(const std::vector<std::string>& words, StderrSink o
     ignore_sigpipe();
     const Pipe in = make_pipe(), out = make_pipe(), err = make_pipe();
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    // dup2 onto 0, 1, 2 clears close-on-exec on those three only.
-    posix_spawn_file_actions_adddup2(&actions, in.read, 0);
-    posix_spawn_file_actions_adddup2(&actions, out.write, 1);
-    posix_spawn_file_actions_adddup2(&actions, err.write, 2);
-
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    // A group of its own (its id is the engine's pid), killed as one at the end.
-    posix_spawnattr_setpgroup(&attr, 0);
-    sigset_t defaults, none;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    sigaddset(&defaults, SIGINT);
-    sigaddset(&defaults, SIGTERM);
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
-    std::vector<char*> argv;
-    for (const auto& w : words) argv.push_back(const_cast<char*>(w.c_str()));
-    argv.push_back(nullptr);
     pid_t pid = -1;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attr);
-    for (const int fd : {in.read, out.write, err.write}) ::close(fd);
-    if (spawned != 0) {
-        for (const int fd : {in.write, out.read, err.read}) ::close(fd);
-        throw failure("cannot start " + words[0], spawned);
+    try {
+        pid = start_kept(words, in.read, out.write, err.write);
+    } catch (...) {
+        for (const int fd : {in.read, out.write, err.write, in.write, out.read, err.read}) ::close(fd);
+        throw;
     }
+    for (const int fd : {in.read, out.write, err.write}) ::close(fd);
     pid_ = pid;
     in_ = in.write;
     out_ = out.read;
@@ -274,8 +248,9 @@ void EngineProcess::stop(std::chrono::milliseconds grace) {
     siginfo_t info{};
     for (;;) {
         info.si_pid = 0;
-        // WNOWAIT: the engine stays unreaped, so its group id cannot be
-        // taken by another process before the group is killed below.
+        // WNOWAIT: the keeper stays unreaped, so its pid (the group's and
+        // the session's id) cannot be taken by another process before the
+        // tree is killed below.
         if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0) break;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
         if (left <= 0) break;
@@ -287,8 +262,17 @@ void EngineProcess::stop(std::chrono::milliseconds grace) {
             }
         }
     }
-    // Anything the engine started, and the engine itself if it lingers.
-    ::kill(-pid_, SIGKILL);
+    // The keeper exits by itself once the engine and all it started are
+    // gone; what lingers is killed, the keeper's tree whole.
+    if (info.si_pid == 0) kill_kept(pid_);
+    // The keeper reaps what was killed and exits: it is given a moment to,
+    // so that nothing is left for init to reap, then killed too.
+    for (int look = 0; look < 200; ++look) {
+        info.si_pid = 0;
+        if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0) break;
+        ::poll(nullptr, 0, 5);
+    }
+    ::kill(pid_, SIGKILL);
     while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
     }
     if (err_ >= 0) read_stderr();

@@ -5,7 +5,10 @@
 // as it comes in once it is longer than a message, and while it waits the
 // process drains the engine's stderr into a log, so that an engine that
 // writes much there never stalls. The log takes so much of it a turn and a
-// run, and says when the rest is dropped.
+// run, and says when the rest is dropped. The program runs below a keeper
+// (process_tree.h), so that when the process object ends, the engine and
+// every process it started are killed, whatever group or session they made:
+// nothing outlives it.
 #include <sys/types.h>
 
 #include <chrono>
@@ -62,13 +65,16 @@ public:
     // quits does not wait for an engine's clock.
     void set_interrupt_fd(int fd) { interrupt_ = fd; }
 
-    // Closes the engine's stdin, gives it up to grace to exit, then kills
-    // its process group and reaps it. Done by the destructor if not before.
+    // Closes the engine's stdin, gives it (and all it started) up to grace
+    // to exit, then kills every process below its keeper and reaps the
+    // keeper. Done by the destructor if not before.
     void stop(std::chrono::milliseconds grace = std::chrono::milliseconds(300));
 
     // A new turn: its stderr budget for a turn starts again.
     void new_turn();
 
+    // The keeper's pid, which is also the id of the engine's process group
+    // and session.
     pid_t pid() const { return pid_; }
     bool running() const { return pid_ > 0; }
 

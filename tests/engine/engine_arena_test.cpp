@@ -120,7 +120,7 @@ bool being_killed(const std::string& pid) {
     return false;
 }
 
-// Whether a process of that group is still running (a zombie waiting for
+// Whether a process of that group or session is still running (a zombie waiting for
 // its parent to reap it runs no more, nor does one being killed).
 bool group_alive(int group) {
     DIR* proc = opendir("/proc");
@@ -134,9 +134,10 @@ bool group_alive(int group) {
         if (close == std::string::npos) continue;
         std::istringstream fields(text.substr(close + 2));
         char state = 0;
-        int parent = 0, its_group = 0;
-        fields >> state >> parent >> its_group;
-        if ((its_group == group || std::to_string(group) == entry->d_name) && state != 'Z' && state != 'X' &&
+        int parent = 0, its_group = 0, its_session = 0;
+        fields >> state >> parent >> its_group >> its_session;
+        if ((its_group == group || its_session == group || std::to_string(group) == entry->d_name) && state != 'Z' &&
+            state != 'X' &&
             !being_killed(entry->d_name))
             alive = true;
     }
@@ -218,6 +219,17 @@ TEST(EngineArena, AnEnginesStderrReachesTheLogWithinItsBudget) {
         EXPECT_GE(turn_notes, 10);
         EXPECT_EQ(run_notes, 1);
     }
+    expect_all_gone(r);
+}
+
+// The engine starts a child that makes a session of its own (so it leaves
+// the engine's group and session) and keeps the engine's pipes: the child
+// is killed with the engine all the same, and the run does not wait for it.
+TEST(EngineArena, NoProcessOutlivesAnEngineWhoseChildLeftItsSession) {
+    const RunResult r = run_engine({.command = quoted(FAULT_ENGINE) + " escape", .deals = 2, .jobs = 2});
+    EXPECT_EQ(r.report.rounds, 4);
+    EXPECT_TRUE(r.report.a_faults.lost.empty()) << r.log;
+    EXPECT_EQ(r.pids.size(), 8U) << "four processes, each with its child" << r.log;
     expect_all_gone(r);
 }
 
