@@ -1,5 +1,6 @@
 #include "engine/engine_seat.h"
 
+#include <nlohmann/json.hpp>
 #include <random>
 #include <variant>
 
@@ -28,6 +29,23 @@ std::string program_name(const std::vector<std::string>& command) {
     std::string name = slash == std::string::npos ? program : program.substr(slash + 1);
     if (name.size() > 24) name.resize(24);
     return name.empty() ? "engine" : name;
+}
+
+// The "type" of a line that is a JSON object with one, whether or not the
+// referee knows it.
+std::optional<std::string> type_of(const std::string& line) {
+    const auto json = nlohmann::json::parse(line, nullptr, false);
+    if (!json.is_object()) return std::nullopt;
+    const auto it = json.find("type");
+    if (it == json.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+// A message of a type this referee does not know: a later version's, which
+// the protocol allows (versions only add messages). It is answered, and is
+// no fault of the engine.
+bool later_message(const Decoded<FromSeat>& decoded, const std::string& line) {
+    return decoded.error.code == ErrorCode::unknown_type && type_of(line).has_value();
 }
 
 }  // namespace
@@ -104,6 +122,15 @@ void EngineSeat::start(const std::string& other_name, Who first, const std::stri
         case EngineProcess::Read::line: break;
         }
         const auto decoded = decode_from_seat(line);
+        if (!decoded && type_of(line) == "hello") {
+            // A hello it may not say (a name too long): refused, and the seat with it.
+            send_error(decoded.error.code, decoded.error.message);
+            return lose("its hello was refused: " + decoded.error.message);
+        }
+        if (!decoded && later_message(decoded, line)) {
+            send_error(decoded.error.code, decoded.error.message);
+            continue;
+        }
         const auto* hello = decoded ? std::get_if<from_seat::Hello>(&*decoded.message) : nullptr;
         if (!hello) {
             send_error(decoded ? ErrorCode::unknown_type : decoded.error.code,
@@ -184,6 +211,7 @@ std::optional<int> EngineSeat::choose_now(const PlayerView& view) {
         const auto decoded = decode_from_seat(line);
         if (!decoded) {
             send_error(decoded.error.code, decoded.error.message);
+            if (later_message(decoded, line)) continue;
             strike(faults_.botched, "wrote a line that is not a message");
             if (!playing()) return play_for_it(view);
             continue;
@@ -203,6 +231,8 @@ std::optional<int> EngineSeat::choose_now(const PlayerView& view) {
         }
         if (std::holds_alternative<from_seat::Ping>(m)) {
             send(to_seat::Pong{});
+        } else if (std::holds_alternative<from_seat::Hello>(m)) {
+            send_error(ErrorCode::bad_protocol, "hello comes once, as the first message");
         } else if (std::holds_alternative<from_seat::Leave>(m)) {
             lose("it left");
             return play_for_it(view);

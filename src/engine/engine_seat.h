@@ -5,9 +5,11 @@
 // its side, with a clock on every turn. It waits for the engine's play up to
 // that clock and never longer; a turn missed, a line that is not a message
 // or a card it may not play is answered with the standard computer's card
-// ("auto"), and the third of either kind, like an engine that exits, gives
-// the seat to the standard computer for the rest of the run. Everything is
-// told to the journal.
+// ("auto"), and the third of either kind, like an engine that exits or says
+// a hello that is refused, gives the seat to the standard computer for the
+// rest of the run. A message of a type the referee does not know (a later
+// version's) and a second hello are answered with an error and cost
+// nothing. Everything is told to the journal.
 #include <chrono>
 #include <functional>
 #include <memory>

@@ -233,6 +233,29 @@ TEST(EngineArena, NoProcessOutlivesAnEngineWhoseChildLeftItsSession) {
     expect_all_gone(r);
 }
 
+// Later versions of the protocol only add messages: one of a type the
+// referee does not know is answered, and costs the engine nothing; nor does
+// a second hello, which is refused as the server refuses it.
+TEST(EngineArena, WhatTheProtocolAllowsCostsTheEngineNothing) {
+    const struct {
+        const char* mode;
+        const char* answer;  // the error the referee writes back each time
+    } cases[] = {
+        {"unknown", R"({"type":"error","code":"unknown_type","message":"there is no message of type \"analysis\""})"},
+        {"rehello", R"({"type":"error","code":"bad_protocol","message":"hello comes once, as the first message"})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        std::ostringstream transcript;
+        const RunResult r = run_engine({.command = quoted(FAULT_ENGINE) + " " + c.mode, .transcript = &transcript});
+        EXPECT_TRUE(r.report.a_faults.lost.empty()) << r.log;
+        EXPECT_EQ(r.report.a_faults.botched, 0);
+        EXPECT_EQ(r.report.a_faults.automatic, 0);
+        EXPECT_EQ(count_of(transcript.str(), std::string("> ") + c.answer), 120) << transcript.str().substr(0, 3000);
+        expect_all_gone(r);
+    }
+}
+
 TEST(EngineArena, TheTranscriptHoldsTheRunLineByLine) {
     std::ostringstream transcript;
     run_engine({.command = quoted(FIRST_TAKER), .deals = 1, .transcript = &transcript});
@@ -296,6 +319,8 @@ TEST(EngineArena, AFaultyEngineLosesItsSeatAndTheRunCompletes) {
         {"never says hello", {.command = quoted(FAULT_ENGINE) + " silent", .hello_time = milliseconds(300)},
          0, 0, "it never said hello"},
         {"cannot be started", {.command = "/nonexistent/engine"}, 0, 0, "it did not start"},
+        {"says hello with a name too long", {.command = quoted(FAULT_ENGINE) + " longname"}, 0, 0,
+         "its hello was refused: a name is 1 to 24 characters long"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
