@@ -30,15 +30,17 @@ int main() {
     std::cout << R"({"type":"hello","protocol":1,"name":"first-taker"})" << std::endl;
     int trump_suit = -1;
     for (std::string line; std::getline(std::cin, line);) {
-        // Only deal and turn matter to this engine; the referee writes "type" first.
-        const bool deal = line.starts_with(R"({"type":"deal")");
-        if (!deal && !line.starts_with(R"({"type":"turn")")) continue;
+        // Each line is one JSON object, its fields in any order: read it
+        // whole. Only deal and turn matter to this engine; the others, and
+        // any type it does not know, it passes over.
         const auto message = nlohmann::json::parse(line, nullptr, false);
-        if (message.is_discarded()) continue;
-        if (deal) {
+        if (!message.is_object()) continue;
+        const std::string type = message.value("type", "");
+        if (type == "deal") {
             trump_suit = suit(message.at("trump").get<int>());
             continue;
         }
+        if (type != "turn") continue;
         const auto legal = message.at("legal").get<std::vector<int>>();
         const int led = message.value("led", 0);
         const auto cost = [&](int c) { return 3 * points(c) + strength(c) + (suit(c) == trump_suit ? 12 : 0); };
