@@ -87,7 +87,9 @@ std::optional<Authority> authority(std::string_view text) {
         const auto colon = text.find(':');
         std::string_view name = text.substr(0, colon);
         if (!name.empty() && name.back() == '.') name.remove_suffix(1);
-        if (name.empty() || !std::all_of(name.begin(), name.end(), [](unsigned char c) { return name_char(c); }))
+        // Labels of name characters, none empty (one final dot was dropped above).
+        if (name.empty() || name.front() == '.' || name.back() == '.' || name.find("..") != std::string_view::npos ||
+            !std::all_of(name.begin(), name.end(), [](unsigned char c) { return name_char(c); }))
             return std::nullopt;
         a.host = lower(name);
         rest = colon == std::string_view::npos ? std::string_view() : text.substr(colon);
