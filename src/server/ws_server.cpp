@@ -332,8 +332,12 @@ void WsServer::drain() {
 void WsServer::refused(const std::string& why) {
     // The first few of each kind: enough for an operator to see what is
     // refused, never a line a request under attack.
-    if (!log_ || refusals_said_.size() >= 32 || !refusals_said_.insert(why).second) return;
-    log_(why);
+    // What a request said is shown in plain ASCII: no byte of it can move the log's cursor or colour.
+    std::string plain = why;
+    for (char& c : plain)
+        if (c < 0x20 || c > 0x7e) c = '?';
+    if (!log_ || refusals_said_.size() >= 32 || !refusals_said_.insert(plain).second) return;
+    log_(plain);
 }
 
 void WsServer::stop() {

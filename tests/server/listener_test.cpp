@@ -244,6 +244,7 @@ TEST(Listener, ABrowsersSeatIsTakenOnlyFromTheServersOwnOrigin) {
         {here, "null", 403},
         {here, "https://attacker.example", 403},
         {here, "http://127.0.0.1:1", 403},
+        {here, "https://attacker\xc3\xa9.example", 403},
         // A page whose name was pointed at this server: origin and Host agree.
         {"attacker.example:" + std::to_string(server.port()),
          "http://attacker.example:" + std::to_string(server.port()), 403},
@@ -259,6 +260,9 @@ TEST(Listener, ABrowsersSeatIsTakenOnlyFromTheServersOwnOrigin) {
     EXPECT_NE(desktop.read().text.find("welcome"), std::string::npos);
     EXPECT_NE(server.log().find("refused a browser's seat from the origin https://attacker.example"), std::string::npos)
         << server.log();
+    // What the request said is logged in plain ASCII.
+    EXPECT_NE(server.log().find("https://attacker??.example"), std::string::npos) << server.log();
+    EXPECT_EQ(server.log().find('\xc3'), std::string::npos);
 }
 
 TEST(Listener, TheOperatorListsOtherOriginsAndNames) {
