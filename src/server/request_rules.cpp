@@ -21,7 +21,8 @@ std::string_view trim(std::string_view s) {
 
 std::string lower(std::string_view s) {
     std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
@@ -57,7 +58,8 @@ std::optional<Bytes> plain_address(std::string_view text) {
 }
 
 bool mapped_v4(const Bytes& b) {
-    return std::all_of(b.begin(), b.begin() + 10, [](std::uint8_t x) { return x == 0; }) && b[10] == 0xff && b[11] == 0xff;
+    return std::all_of(b.begin(), b.begin() + 10, [](std::uint8_t x) { return x == 0; }) && b[10] == 0xff &&
+           b[11] == 0xff;
 }
 
 std::string address_text(const Bytes& b) {
@@ -131,7 +133,8 @@ std::optional<Origin> parse_origin(std::string_view text) {
 }
 
 bool ip_literal(const std::string& host) {
-    if (host.size() > 2 && host.front() == '[') return plain_address(std::string_view(host).substr(1, host.size() - 2)).has_value();
+    if (host.size() > 2 && host.front() == '[')
+        return plain_address(std::string_view(host).substr(1, host.size() - 2)).has_value();
     return host.find(':') == std::string::npos && plain_address(host).has_value();
 }
 
@@ -194,7 +197,8 @@ bool host_allowed(std::string_view host_header, const RequestRules& rules) {
     const auto host = host_name(host_header);
     if (!host) return false;
     if (ip_literal(*host) || *host == "localhost" || host->ends_with(".localhost")) return true;
-    if (std::find(rules.allowed_hosts.begin(), rules.allowed_hosts.end(), *host) != rules.allowed_hosts.end()) return true;
+    if (std::find(rules.allowed_hosts.begin(), rules.allowed_hosts.end(), *host) != rules.allowed_hosts.end())
+        return true;
     return std::any_of(rules.allowed_origins.begin(), rules.allowed_origins.end(), [&](const std::string& listed) {
         const auto o = parse_origin(listed);
         return o && o->where.host == *host;

@@ -88,7 +88,8 @@ private:
         const std::size_t hosts = req.count(http::field::host);
         const bool old_health_check = hosts == 0 && req.version() < 11 && req.target() == "/healthz";
         if (!old_health_check && (hosts != 1 || req[http::field::host].empty()))
-            return reply(plain(http::status::bad_request, "A request names the server it is for in one Host header.\n"));
+            return reply(
+                plain(http::status::bad_request, "A request names the server it is for in one Host header.\n"));
         std::string forwarded;
         for (auto [it, end] = req.equal_range("X-Forwarded-For"); it != end; ++it) {
             if (!forwarded.empty()) forwarded += ',';
@@ -265,10 +266,11 @@ private:
             ws_.next_layer().socket().close(e);
             return;
         }
-        ws_.async_close(websocket::close_reason(close_code_, close_reason_), [self = shared_from_this()](beast::error_code) {
-            beast::error_code e;
-            self->ws_.next_layer().socket().close(e);
-        });
+        ws_.async_close(websocket::close_reason(close_code_, close_reason_),
+                        [self = shared_from_this()](beast::error_code) {
+                            beast::error_code e;
+                            self->ws_.next_layer().socket().close(e);
+                        });
     }
 
     void done() { server_.forget(this); }

@@ -38,10 +38,13 @@ public:
         QObject::connect(&server_, &QSslServer::pendingConnectionAvailable, &server_, [this, target] {
             while (QTcpSocket* outside = server_.nextPendingConnection()) {
                 auto* inside = new QTcpSocket(outside);
-                QObject::connect(outside, &QTcpSocket::readyRead, inside, [outside, inside] { inside->write(outside->readAll()); });
-                QObject::connect(inside, &QTcpSocket::readyRead, outside, [outside, inside] { outside->write(inside->readAll()); });
-                QObject::connect(inside, &QTcpSocket::connected, outside, [outside, inside] { inside->write(outside->readAll()); });
-                QObject::connect(inside, &QTcpSocket::disconnected, outside, [outside] { outside->disconnectFromHost(); });
+                const auto pass_out = [outside, inside] { inside->write(outside->readAll()); };
+                QObject::connect(outside, &QTcpSocket::readyRead, inside, pass_out);
+                QObject::connect(inside, &QTcpSocket::connected, outside, pass_out);
+                QObject::connect(inside, &QTcpSocket::readyRead, outside,
+                                 [outside, inside] { outside->write(inside->readAll()); });
+                QObject::connect(inside, &QTcpSocket::disconnected, outside,
+                                 [outside] { outside->disconnectFromHost(); });
                 QObject::connect(outside, &QTcpSocket::disconnected, outside, [outside, inside] {
                     inside->disconnectFromHost();
                     outside->deleteLater();
@@ -88,7 +91,8 @@ TEST(RemoteTls, AnUntrustedCertificateIsRefusedAndATrustedOnePlays) {
     const QString code = testing::started_match(ann, bob);
     ASSERT_FALSE(code.isEmpty()) << (failed.isEmpty() ? std::string() : failed.at(0).at(0).toString().toStdString());
     QDeadlineTimer bound(kWaitMs);
-    while (ann.inbox().empty() && !bound.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    while (ann.inbox().empty() && !bound.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     ASSERT_FALSE(ann.inbox().empty());
     EXPECT_TRUE(std::holds_alternative<to_seat::Deal>(ann.inbox().front()));
 }

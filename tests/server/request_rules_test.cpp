@@ -169,7 +169,8 @@ TEST(RequestRules, AddressRangesAndLoopback) {
     EXPECT_TRUE(parse_address_range("::/0")->contains(*parse_address("2001:db8::1")));
     for (const char* bad : {"", "10.0.0.0/33", "::1/129", "10.0.0.0/", "10.0.0.1:80", "host.example", "10.0.0/8"})
         EXPECT_FALSE(parse_address_range(bad)) << bad;
-    for (const char* here : {"127.0.0.1", "127.8.9.10", "::1", "::ffff:127.0.0.1"}) EXPECT_TRUE(loopback_address(here)) << here;
+    for (const char* here : {"127.0.0.1", "127.8.9.10", "::1", "::ffff:127.0.0.1"})
+        EXPECT_TRUE(loopback_address(here)) << here;
     for (const char* there : {"128.0.0.1", "::2", "10.0.0.1", "?", ""}) EXPECT_FALSE(loopback_address(there)) << there;
 }
 
