@@ -4,6 +4,8 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/engine_opponent.h"
@@ -84,6 +86,18 @@ int main(int argc, char** argv) {
         }
         const asio::ip::tcp::endpoint at(asio::ip::make_address(options->host), options->port);
         WsServer server(io, hub, at);
+        server.set_rules(options->rules);
+        server.set_log(log_line);
+        // /metrics on an address of its own, and then nowhere else.
+        std::unique_ptr<WsServer> metrics;
+        if (!options->metrics_host.empty()) {
+            metrics = std::make_unique<WsServer>(
+                io, hub, asio::ip::tcp::endpoint(asio::ip::make_address(options->metrics_host), options->metrics_port),
+                WsServer::Role::metrics);
+            metrics->set_rules(options->rules);
+            metrics->set_log(log_line);
+            server.serve_metrics_to_loopback(false);
+        }
         // The web table, found beside the program (build tree) or in its prefix's share/.
         const auto web_root = web_root_here();
         const StaticFiles web = StaticFiles::load(web_root);
@@ -94,24 +108,50 @@ int main(int argc, char** argv) {
             log_line("no web table found beside the program: / answers 404");
         }
         log_line("listening on ws://" + options->host + ":" + std::to_string(server.port()) + "/ws");
+        if (metrics)
+            log_line("serving /metrics on http://" + options->metrics_host + ":" + std::to_string(metrics->port()) +
+                     "/metrics");
         std::fflush(stderr);
 
         HubTicker ticker(io, hub);
         ticker.start();
-        // SIGTERM drains: no new match, every connection closed; the matches
-        // stay in the store for the seats to resume after a restart.
+        // SIGTERM drains: no new match, every seat's connection closed; the
+        // matches stay in the store for the seats to resume after a
+        // restart, or on another process. The listener answers /healthz
+        // with 503 for the drain time, so a load balancer sees it go, then
+        // closes; a second signal closes it at once.
         asio::signal_set signals(io, SIGTERM, SIGINT);
-        signals.async_wait([&](boost::system::error_code ec, int) {
+        asio::steady_timer drained(io);
+        bool draining = false;
+        const auto close_all = [&] {
+            drained.cancel();
+            signals.cancel();
+            server.stop();
+            if (metrics) metrics->stop();
+            ticker.stop();
+            if (bus) bus->stop();
+        };
+        std::function<void(boost::system::error_code, int)> on_signal = [&](boost::system::error_code ec, int) {
             if (ec) return;
-            log_line("draining: " + std::to_string(hub.match_count()) + " matches kept in the store");
+            if (draining) {
+                log_line("a second signal: closing now");
+                return close_all();
+            }
+            draining = true;
+            log_line("draining: " + std::to_string(hub.match_count()) + " matches kept in the store; /healthz answers "
+                     "503 for " + std::to_string(options->drain_seconds) + " s");
             hub.drain();
             // A worker waiting for an engine's move stops waiting; the
             // programs are killed as their matches leave memory below.
             velvaro::interrupt_engine_opponents();
-            server.stop();
-            ticker.stop();
-            if (bus) bus->stop();
-        });
+            server.drain();
+            signals.async_wait(on_signal);
+            drained.expires_after(std::chrono::seconds(options->drain_seconds));
+            drained.async_wait([&](boost::system::error_code e) {
+                if (!e) close_all();
+            });
+        };
+        signals.async_wait(on_signal);
         io.run();
         if (bus) bus->stop();
         velvaro::interrupt_engine_opponents();

@@ -1,14 +1,33 @@
 #include "net/remote_seat.h"
 
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <variant>
 
 #include "play/codec.h"
 
 namespace velvaro {
 
+namespace {
+
+// The TLS of wss://: the certificate authorities the system trusts, and
+// those of the PEM file that SSL_CERT_FILE names (as OpenSSL's own
+// programs read it), for a server whose certificate a private authority signed.
+QSslConfiguration seat_tls() {
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    const QString file = qEnvironmentVariable("SSL_CERT_FILE");
+    if (file.isEmpty()) return tls;
+    const QList<QSslCertificate> more = QSslCertificate::fromPath(file, QSsl::Pem);
+    if (!more.isEmpty()) tls.setCaCertificates(QSslConfiguration::systemCaCertificates() + more);
+    return tls;
+}
+
+}  // namespace
+
 RemoteSeat::RemoteSeat(QUrl server, QString name, QObject* parent)
     : QObject(parent), server_(std::move(server)), name_(std::move(name)) {
     retry_timer_.setSingleShot(true);
+    socket_.setSslConfiguration(seat_tls());
     connect(&retry_timer_, &QTimer::timeout, this, &RemoteSeat::open_socket);
     connect(&socket_, &QWebSocket::connected, this, &RemoteSeat::connected);
     connect(&socket_, &QWebSocket::textMessageReceived, this, &RemoteSeat::text_received);
@@ -22,7 +41,10 @@ RemoteSeat::~RemoteSeat() {
 }
 
 bool RemoteSeat::usable_address(const QUrl& url) {
-    return url.isValid() && url.scheme() == QLatin1String("ws") && !url.host().isEmpty() && url.port() > 0;
+    // wss:// is TLS, its certificate checked by Qt; its port may go unsaid (443).
+    const bool tls = url.scheme() == QLatin1String("wss");
+    return url.isValid() && (url.scheme() == QLatin1String("ws") || tls) && !url.host().isEmpty() &&
+           (url.port() > 0 || (tls && url.port() == -1));
 }
 
 QString RemoteSeat::address_text() const {

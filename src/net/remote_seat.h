@@ -64,7 +64,8 @@ public:
     std::string name_other() const override;
     const std::vector<to_seat::RoundSummary>& finished_rounds() const override { return received_.finished_rounds(); }
 
-    // Whether a text is a server address the seat can use: ws://HOST:PORT/ws.
+    // Whether a text is a server address the seat can use: ws://HOST:PORT/ws,
+    // or wss://HOST[:PORT]/ws through TLS.
     static bool usable_address(const QUrl& url);
 
 signals:

@@ -58,6 +58,8 @@ public:
     virtual void send(const std::string& text) = 0;
     // Ends the connection; the hub has already forgotten it.
     virtual void close() = 0;
+    // The sentence the next close() gives its reason, for a person to read.
+    virtual void say_on_close(const std::string& sentence) { (void)sentence; }
 };
 
 // Works out a computer player's move away from the sockets' thread, and

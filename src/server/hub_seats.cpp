@@ -76,7 +76,10 @@ void Hub::hello(Client& c, const from_seat::Hello& m) {
     c.name = h->match->record().names[seat(side)];
     // A seat taken again from a new connection leaves the old one.
     if (const std::uint64_t old = h->client[seat(side)]; old != 0 && old != c.id) {
-        if (Client* o = client(old)) o->match.clear();
+        if (Client* o = client(old)) {
+            o->match.clear();
+            o->peer->say_on_close("This seat was taken in another window");
+        }
         drop(old, true);
     }
     // What the seat is told must be stored already. With a shared store

@@ -26,12 +26,31 @@ constexpr const char* kHelp =
     "                         but never run by a shell\n"
     "  --max-engines N        engine programs running at once (default 8)\n"
     "  --engine-time MS       an engine's clock a move, in milliseconds (default 1000)\n"
+    "  --trusted-proxy ADDR   a reverse proxy (ADDR or ADDR/BITS, repeatable) whose\n"
+    "                         X-Forwarded-For names the client, for the per-address limits\n"
+    "  --allow-origin ORIGIN  a site whose pages may open seats besides the server's own\n"
+    "                         (https://HOST[:PORT], repeatable); other browsers' pages are refused\n"
+    "  --allow-host NAME      a name browsers may reach the server by, besides IP addresses\n"
+    "                         and localhost (repeatable; against DNS rebinding)\n"
+    "  --metrics-listen ADDR:PORT  serves /metrics there, and no longer on --listen (where,\n"
+    "                         without it, only loopback clients not behind a proxy get it)\n"
+    "  --drain-seconds N      after SIGTERM, how long /healthz answers 503 before the\n"
+    "                         listener closes (default 5; a second signal ends at once)\n"
     "  -h, --help             this text\n";
 
 template <class T>
 bool number(std::string_view text, T& out) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
+}
+
+// ADDR:PORT, the address's brackets taken off an IPv6 one.
+bool address_and_port(std::string_view value, std::string& host, unsigned short& port) {
+    const auto colon = value.rfind(':');
+    if (colon == std::string_view::npos || !number(value.substr(colon + 1), port)) return false;
+    host = std::string(value.substr(0, colon));
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    return true;
 }
 
 }  // namespace
@@ -53,10 +72,7 @@ std::optional<ServerOptions> parse_server_options(int argc, char** argv, std::st
         const std::string_view value = argv[++i];
         bool good = true;
         if (arg == "--listen") {
-            const auto colon = value.rfind(':');
-            good = colon != std::string_view::npos && number(value.substr(colon + 1), o.port);
-            if (good) o.host = std::string(value.substr(0, colon));
-            if (o.host.size() > 2 && o.host.front() == '[' && o.host.back() == ']') o.host = o.host.substr(1, o.host.size() - 2);
+            good = address_and_port(value, o.host, o.port);
         } else if (arg == "--store") {
             o.store = value;
         } else if (arg == "--move-time" || arg == "--resume-time") {
@@ -85,6 +101,22 @@ std::optional<ServerOptions> parse_server_options(int argc, char** argv, std::st
             good = number(value, o.hub.engine_ms) && o.hub.engine_ms >= 1 && o.hub.engine_ms <= 600000;
         } else if (arg == "--max-engines") {
             good = number(value, o.hub.max_engines) && o.hub.max_engines > 0 && o.hub.max_engines <= 4096;
+        } else if (arg == "--trusted-proxy") {
+            const auto range = parse_address_range(value);
+            good = range.has_value();
+            if (good) o.rules.trusted_proxies.push_back(*range);
+        } else if (arg == "--allow-origin") {
+            const auto origin = normal_origin(value);
+            good = origin.has_value() && value.find("://") != std::string_view::npos;
+            if (good) o.rules.allowed_origins.push_back(*origin);
+        } else if (arg == "--allow-host") {
+            const auto host = host_name(value);
+            good = host.has_value() && value.find(':') == std::string_view::npos;
+            if (good) o.rules.allowed_hosts.push_back(*host);
+        } else if (arg == "--metrics-listen") {
+            good = address_and_port(value, o.metrics_host, o.metrics_port);
+        } else if (arg == "--drain-seconds") {
+            good = number(value, o.drain_seconds) && o.drain_seconds >= 0 && o.drain_seconds <= 3600;
         } else {
             *message = "velvaro-server: unknown option " + std::string(arg) + " (see --help)\n";
             return std::nullopt;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "server/hub.h"
+#include "server/request_rules.h"
 #include "server/server_engines.h"
 
 namespace velvaro::server {
@@ -17,6 +18,13 @@ struct ServerOptions {
     HubOptions hub;
     // Programs seated as computer players; their names are in hub.computers too.
     std::vector<ServerEngine> engines;
+    // The browsers' origins and hosts taken, and the proxies trusted for a client's address.
+    RequestRules rules;
+    // Where /metrics is served instead of the seats' listener (empty: there, to loopback clients only).
+    std::string metrics_host;
+    unsigned short metrics_port = 0;
+    // How long SIGTERM keeps the listener answering /healthz 503 before it closes.
+    int drain_seconds = 5;
 };
 
 // The options, or none with *message set to what to print (the help, or

@@ -29,11 +29,13 @@ public:
     void start() {
         beast::error_code ec;
         const auto remote = ws_.next_layer().socket().remote_endpoint(ec);
-        address_ = ec ? std::string("?") : remote.address().to_string();
-        // A request must come whole within ten seconds.
+        peer_ = ec ? std::string("?") : remote.address().to_string();
+        address_ = peer_;
+        // A request's head must come whole within ten seconds; a body is
+        // never read (no page takes one).
         ws_.next_layer().expires_after(std::chrono::seconds(10));
-        http::async_read(ws_.next_layer(), buffer_, request_,
-                         [self = shared_from_this()](beast::error_code e, std::size_t) { self->on_request(e); });
+        http::async_read_header(ws_.next_layer(), buffer_, request_,
+                                [self = shared_from_this()](beast::error_code e, std::size_t) { self->on_request(e); });
     }
 
     void send(const std::string& text) override {
@@ -47,62 +49,163 @@ public:
         if (!writing_) shut();
     }
 
+    void say_on_close(const std::string& sentence) override { close_reason_ = sentence; }
+
     void stop() {
         if (id_) server_.hub().closed(std::exchange(id_, 0));
         closing_ = true;
         if (!writing_) shut();
     }
 
+    bool seated() const { return upgraded_; }
+
 private:
+    using Response = http::response<http::string_body>;
+
+    static std::shared_ptr<Response> plain(http::status status, std::string text) {
+        auto res = std::make_shared<Response>();
+        res->version(11);
+        res->result(status);
+        res->set(http::field::content_type, "text/plain; charset=utf-8");
+        res->body() = std::move(text);
+        return res;
+    }
+
     void on_request(beast::error_code ec) {
-        if (ec) return done();
-        const auto& req = request_.get();
-        if (websocket::is_upgrade(req)) {
-            if (req.target() != "/ws") return done();
-            ws_.next_layer().expires_never();
-            // Half-open connections: a ping after 30 s of silence, closed when none comes back.
-            websocket::stream_base::timeout t{std::chrono::seconds(10), std::chrono::seconds(30), true};
-            ws_.set_option(t);
-            // Frames up to 64 KB are read whole and refused with too_long by
-            // the hub; a larger one ends the connection at once.
-            ws_.read_message_max(64 * 1024);
-            ws_.text(true);
-            ws_.async_accept(req, [self = shared_from_this()](beast::error_code e) { self->on_accept(e); });
-            return;
+        if (ec) {
+            // A head too long, or not HTTP, is told so; a connection that
+            // went away or stayed silent is simply closed.
+            if (ec == http::error::header_limit)
+                return reply(plain(http::status::request_header_fields_too_large,
+                                   "The request's headers are longer than this server reads (8 KB).\n"));
+            if (ec.category() == http::make_error_code(http::error::end_of_stream).category() &&
+                ec != http::error::end_of_stream && ec != http::error::partial_message)
+                return reply(plain(http::status::bad_request, "That is not an HTTP request this server reads.\n"));
+            return done();
         }
+        const auto& req = request_.get();
+        // HTTP/1.1 names its host once; an HTTP/1.0 health check may name none.
+        const std::size_t hosts = req.count(http::field::host);
+        const bool old_health_check = hosts == 0 && req.version() < 11 && req.target() == "/healthz";
+        if (!old_health_check && (hosts != 1 || req[http::field::host].empty()))
+            return reply(
+                plain(http::status::bad_request, "A request names the server it is for in one Host header.\n"));
+        std::string forwarded;
+        for (auto [it, end] = req.equal_range("X-Forwarded-For"); it != end; ++it) {
+            if (!forwarded.empty()) forwarded += ',';
+            forwarded.append(it->value().data(), it->value().size());
+        }
+        proxied_ = !forwarded.empty() || req.count(http::field::forwarded) > 0;
+        address_ = client_address(peer_, forwarded, server_.rules());
+        if (req.method() != http::verb::get && req.method() != http::verb::head) {
+            auto res = plain(http::status::method_not_allowed, "Only GET and HEAD here.\n");
+            res->set(http::field::allow, "GET, HEAD");
+            return reply(res);
+        }
+        if (websocket::is_upgrade(req)) return upgrade(req);
         answer_http(req);
+    }
+
+    void upgrade(const http::request<http::empty_body>& req) {
+        if (server_.role() != WsServer::Role::seats || req.target() != "/ws")
+            return reply(plain(http::status::not_found, "The seats connect at /ws.\n"));
+        if (server_.stopping()) {
+            auto res = plain(http::status::service_unavailable, "The server is going down: come back in a moment.\n");
+            res->set(http::field::retry_after, "5");
+            return reply(res);
+        }
+        const auto origin = req.find(http::field::origin);
+        const std::string_view host(req[http::field::host].data(), req[http::field::host].size());
+        if (origin != req.end()) {
+            const std::string_view said(origin->value().data(), origin->value().size());
+            if (check_origin(said, host, server_.rules()) == OriginVerdict::refused) {
+                server_.refused("refused a browser's seat from the origin " + std::string(said.substr(0, 100)) +
+                                " for the host " + std::string(host.substr(0, 100)) +
+                                " (the server's own origin and --allow-origin are taken)");
+                return reply(plain(http::status::forbidden,
+                                   "This server takes seats from its own pages only, and from the sites its "
+                                   "operator lists.\n"));
+            }
+        }
+        upgraded_ = true;
+        ws_.next_layer().expires_never();
+        // Half-open connections: a ping after 30 s of silence, closed when none comes back.
+        websocket::stream_base::timeout t{std::chrono::seconds(10), std::chrono::seconds(30), true};
+        ws_.set_option(t);
+        // Frames up to 64 KB are read whole and refused with too_long by
+        // the hub; a larger one ends the connection at once.
+        ws_.read_message_max(64 * 1024);
+        ws_.text(true);
+        ws_.async_accept(req, [self = shared_from_this()](beast::error_code e) { self->on_accept(e); });
     }
 
     void answer_http(const http::request<http::empty_body>& req) {
         const beast::string_view target = req.target();
-        auto res = std::make_shared<http::response<http::string_body>>();
+        const bool metrics_here = server_.role() == WsServer::Role::metrics ||
+                                  (server_.metrics_to_loopback() && !proxied_ && loopback_address(peer_));
+        const std::string_view host(req[http::field::host].data(), req[http::field::host].size());
+        std::shared_ptr<Response> res;
+        if (target == "/healthz") {
+            res = server_.stopping() ? plain(http::status::service_unavailable, "draining\n")
+                                     : plain(http::status::ok, "ok\n");
+            res->set(http::field::content_type, "text/plain");
+        } else if (!host_allowed(host, server_.rules())) {
+            // A page under a name that was pointed at this server (DNS rebinding) reads nothing here.
+            server_.refused("refused a request for the host " + std::string(host.substr(0, 100)) +
+                            ": a browser may name this server by its address, localhost, or a name in "
+                            "--allow-host or --allow-origin");
+            res = plain(http::status::forbidden,
+                        "This server does not answer for that name; its operator lists the names it answers "
+                        "for with --allow-host.\n");
+        } else if (target == "/metrics" && metrics_here) {
+            res = plain(http::status::ok, server_.hub().metrics().text() +
+                                              "# HELP velvaro_resident_bytes Resident memory of the process.\n"
+                                              "# TYPE velvaro_resident_bytes gauge\nvelvaro_resident_bytes " +
+                                              std::to_string(resident_kb() * 1024) + "\n");
+            res->set(http::field::content_type, "text/plain; version=0.0.4");
+        } else if (const StaticFiles* web = server_.role() == WsServer::Role::seats ? server_.web() : nullptr) {
+            res = std::make_shared<Response>();
+            res->version(11);
+            answer_web(*res, *web, req);
+            if (res->body().size() || !res->has_content_length()) res->prepare_payload();
+            return reply(res, false);
+        } else {
+            res = plain(http::status::not_found, "The seats connect at /ws.\n");
+            res->set(http::field::content_type, "text/plain");
+        }
+        if (req.method() == http::verb::head) {
+            res->content_length(res->body().size());
+            res->body().clear();
+            return reply(res, false);
+        }
+        reply(res);
+    }
+
+    // Writes the answer and closes: the rest of the request (a body, more
+    // headers) is read and dropped for a moment first, so that closing on
+    // unread bytes does not reset the connection before the answer arrives.
+    void reply(std::shared_ptr<Response> res, bool sized = true) {
         res->version(11);
         res->set(http::field::server, "velvaro-server");
         res->keep_alive(false);
-        if (target == "/healthz") {
-            res->result(http::status::ok);
-            res->set(http::field::content_type, "text/plain");
-            res->body() = server_.stopping() ? "draining\n" : "ok\n";
-            if (server_.stopping()) res->result(http::status::service_unavailable);
-        } else if (target == "/metrics") {
-            res->result(http::status::ok);
-            res->set(http::field::content_type, "text/plain; version=0.0.4");
-            res->body() = server_.hub().metrics().text() +
-                          "# HELP velvaro_resident_bytes Resident memory of the process.\n"
-                          "# TYPE velvaro_resident_bytes gauge\nvelvaro_resident_bytes " +
-                          std::to_string(resident_kb() * 1024) + "\n";
-        } else if (const StaticFiles* web = server_.web()) {
-            answer_web(*res, *web, req);
-        } else {
-            res->result(http::status::not_found);
-            res->set(http::field::content_type, "text/plain");
-            res->body() = "The seats connect at /ws.\n";
-        }
-        if (res->body().size() || !res->has_content_length()) res->prepare_payload();
-        http::async_write(ws_.next_layer(), *res, [self = shared_from_this(), res](beast::error_code, std::size_t) {
+        if (sized) res->prepare_payload();
+        ws_.next_layer().expires_after(std::chrono::seconds(10));
+        http::async_write(ws_.next_layer(), *res, [self = shared_from_this(), res](beast::error_code ec, std::size_t) {
+            if (ec) return self->done();
             beast::error_code e;
             self->ws_.next_layer().socket().shutdown(tcp::socket::shutdown_send, e);
-            self->done();
+            self->buffer_.clear();
+            self->ws_.next_layer().expires_after(std::chrono::seconds(2));
+            self->linger();
+        });
+    }
+
+    void linger() {
+        ws_.next_layer().async_read_some(buffer_.prepare(4096), [self = shared_from_this()](beast::error_code ec,
+                                                                                          std::size_t n) {
+            self->lingered_ += n;
+            if (ec || self->lingered_ > 64 * 1024) return self->done();
+            self->linger();
         });
     }
 
@@ -123,6 +226,12 @@ private:
             if (ec) {
                 if (self->id_) server_hub(*self).closed(std::exchange(self->id_, 0));
                 return self->done();
+            }
+            if (!self->ws_.got_text()) {
+                // The seats speak JSON in text frames; bytes are not read as text.
+                self->close_code_ = websocket::close_code::unknown_data;
+                self->close_reason_ = "Only text frames are read here: one JSON object a frame";
+                return self->stop();
             }
             const auto data = self->buffer_.cdata();
             const std::string_view text(static_cast<const char*>(data.data()), data.size());
@@ -151,10 +260,17 @@ private:
     void shut() {
         if (shut_) return;
         shut_ = true;
-        ws_.async_close(websocket::close_code::going_away, [self = shared_from_this()](beast::error_code) {
+        if (!upgraded_) {
+            // Still reading the request: nothing to close but the socket.
             beast::error_code e;
-            self->ws_.next_layer().socket().close(e);
-        });
+            ws_.next_layer().socket().close(e);
+            return;
+        }
+        ws_.async_close(websocket::close_reason(close_code_, close_reason_),
+                        [self = shared_from_this()](beast::error_code) {
+                            beast::error_code e;
+                            self->ws_.next_layer().socket().close(e);
+                        });
     }
 
     void done() { server_.forget(this); }
@@ -167,15 +283,22 @@ private:
     websocket::stream<beast::tcp_stream> ws_;
     beast::flat_buffer buffer_;
     http::request_parser<http::empty_body> request_;
-    std::string address_;
+    std::string peer_;     // the connection's own address
+    std::string address_;  // the client's, through a trusted proxy
+    bool proxied_ = false;
+    bool upgraded_ = false;
+    std::size_t lingered_ = 0;
     std::uint64_t id_ = 0;
     std::deque<std::string> outbox_;
+    websocket::close_code close_code_ = websocket::close_code::going_away;
+    std::string close_reason_;
     bool writing_ = false;
     bool closing_ = false;
     bool shut_ = false;
 };
 
-WsServer::WsServer(asio::io_context& io, Hub& hub, const tcp::endpoint& at) : io_(io), hub_(hub), acceptor_(io) {
+WsServer::WsServer(asio::io_context& io, Hub& hub, const tcp::endpoint& at, Role role)
+    : io_(io), hub_(hub), acceptor_(io), role_(role) {
     acceptor_.open(at.protocol());
     acceptor_.set_option(asio::socket_base::reuse_address(true));
     acceptor_.bind(at);
@@ -188,7 +311,7 @@ WsServer::~WsServer() = default;
 
 void WsServer::accept() {
     acceptor_.async_accept([this](beast::error_code ec, tcp::socket socket) {
-        if (stopping_) return;
+        if (closed_) return;
         if (!ec) {
             auto s = std::make_shared<WsSession>(*this, std::move(socket));
             sessions_.insert(s.get());
@@ -198,8 +321,29 @@ void WsServer::accept() {
     });
 }
 
-void WsServer::stop() {
+void WsServer::drain() {
     stopping_ = true;
+    const auto all = sessions_;
+    for (WsSession* s : all)
+        if (auto p = s->weak_from_this().lock(); p && p->seated()) {
+            p->say_on_close("The server is restarting: the game comes back in a moment");
+            p->stop();
+        }
+}
+
+void WsServer::refused(const std::string& why) {
+    // The first few of each kind: enough for an operator to see what is
+    // refused, never a line a request under attack.
+    // What a request said is shown in plain ASCII: no byte of it can move the log's cursor or colour.
+    std::string plain = why;
+    for (char& c : plain)
+        if (c < 0x20 || c > 0x7e) c = '?';
+    if (!log_ || refusals_said_.size() >= 32 || !refusals_said_.insert(plain).second) return;
+    log_(plain);
+}
+
+void WsServer::stop() {
+    stopping_ = closed_ = true;
     beast::error_code ec;
     acceptor_.close(ec);
     const auto all = sessions_;

@@ -26,7 +26,7 @@ export interface Server {
 
 export async function startServer(): Promise<Server> {
   const dir = mkdtempSync(join(tmpdir(), 'velvaro-web-test-'));
-  const child: ChildProcess = spawn(serverPath, ['--listen', '127.0.0.1:0', '--store', join(dir, 'server.db')], {
+  const child: ChildProcess = spawn(serverPath, ['--listen', '127.0.0.1:0', '--store', join(dir, 'server.db'), '--drain-seconds', '0'], {
     stdio: ['ignore', 'ignore', 'pipe'],
   });
   const log: string[] = [];
