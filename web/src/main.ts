@@ -160,7 +160,8 @@ function focusScreen(): void {
 
 function begin(action: () => void, against: Other, code = ''): void {
   const input = document.getElementById('name') as HTMLInputElement | null;
-  const name = (input?.value ?? '').trim();
+  // The name typed, or the one kept (a link pasted before the field was filled).
+  const name = (input?.value || savedName()).trim();
   if (!/^[^\p{C}]{1,24}$/u.test(name)) {
     startError = tw('Your name, from 1 to 24 characters.');
     render();

@@ -7,7 +7,7 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import type { Page } from 'playwright-core';
-import { type Browser, ScriptedSeat, liveLog, nextWait, openBrowser, useServer } from './harness';
+import { type Browser, ScriptedSeat, axeProblems, liveLog, nextWait, openBrowser, useServer } from './harness';
 
 const shots = process.env.VELVARO_WEB_SHOTS;
 async function shot(page: Page, name: string): Promise<void> {
@@ -60,6 +60,7 @@ describe('a friend match, at the usual pace', { timeout: 240000 }, () => {
       assert.equal(await page.evaluate(() => document.activeElement?.id), 'score-title');
       assert.doesNotMatch((await page.textContent('body')) ?? '', /Time left/);
       await shot(page, 'friend-left');
+      assert.deepEqual(await axeProblems(page), [], 'axe on the score screen of a match given up');
       await page.keyboard.press('Enter');
       assert.equal(await page.evaluate(() => document.body.dataset.screen), 'score');
       assert.deepEqual(await keptSeats(page), [], 'a match over is no longer kept');
@@ -158,6 +159,7 @@ describe('a friend match, at the usual pace', { timeout: 240000 }, () => {
       await first.waitForSelector('#taken');
       assert.equal(await first.textContent('#taken-title'), 'Your seat is being played in another window');
       assert.equal(await first.evaluate(() => document.activeElement?.id), 'play-here');
+      assert.deepEqual(await axeProblems(first), [], 'axe on the seat taken elsewhere');
       // The second tab plays on; the first has not dialled again.
       const turns = Number(await second.evaluate(() => document.body.dataset.turns));
       await second.keyboard.press('1');

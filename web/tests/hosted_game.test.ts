@@ -41,4 +41,25 @@ describe('a browser joining a hosted game', { timeout: 120000 }, () => {
       await browser.close();
     }
   });
+
+  test('takes a link pasted into a tab at the start, with the name kept', async () => {
+    const desk = new ScriptedSeat(host.port, 'Desk');
+    const browser = await openBrowser(1280, 800);
+    const { page } = browser;
+    try {
+      await desk.next('welcome');
+      desk.send({ type: 'create', opponent: 'friend' });
+      const code = String((await desk.next('created')).code);
+      await page.goto(host.url);
+      await page.waitForSelector('body[data-ready="true"] #start');
+      await page.evaluate(() => localStorage.setItem('velvaro.name', 'Web'));
+      // Only the fragment changes: the page is not loaded again.
+      await page.goto(`${host.url}/#${code}`);
+      await page.waitForSelector('#table:not([hidden])');
+      assert.equal((await desk.next('match_start')).other, 'Web');
+    } finally {
+      desk.close();
+      await browser.close();
+    }
+  });
 });
