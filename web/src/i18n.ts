@@ -50,7 +50,7 @@ const webItalian: Record<string, string> = {
   'Back to your match against the computer': 'Torna al tuo incontro contro il computer',
   'Back to your match against %1': 'Torna al tuo incontro contro %1',
   'Play here': 'Gioca qui',
-  'Your seat is being played in another window': 'Il tuo posto è in gioco in un’altra finestra',
+  'Your seat is being played in another window': "Il tuo posto è in gioco in un'altra finestra",
   'This tab has stopped so as not to take it back. Play here brings the match to this tab.':
     "Questa scheda si è fermata per non riprenderselo. Gioca qui porta l'incontro in questa scheda.",
   'Match over': 'Incontro finito',

@@ -205,6 +205,41 @@ describe('a friend match, at the usual pace', { timeout: 240000 }, () => {
     }
   });
 
+  test('a third player with the code is told the match is full', async () => {
+    const server = served();
+    const browser = await openBrowser(1280, 800);
+    const { page } = browser;
+    const carl = new ScriptedSeat(server.port, 'Carl');
+    const dora = new ScriptedSeat(server.port, 'Dora');
+    try {
+      await carl.next('welcome');
+      carl.send({ type: 'create', opponent: 'friend' });
+      const code = String((await carl.next('created')).code);
+      await dora.next('welcome');
+      dora.send({ type: 'join', code });
+      await carl.next('match_start');
+      // The answer to a join of a full match, whichever the server gives.
+      await page.routeWebSocket(/\/ws$/, (ws) => {
+        const far = ws.connectToServer();
+        ws.onMessage((m) => {
+          const sent = JSON.parse(String(m)) as { type: string };
+          if (sent.type === 'join') ws.send(JSON.stringify({ type: 'error', code: 'match_full', message: 'that match has both its seats' }));
+          else far.send(m);
+        });
+      });
+      await page.goto(server.url);
+      await page.evaluate(() => localStorage.setItem('velvaro.name', 'Eve'));
+      await page.goto(`${server.url}/#${code}`);
+      await page.waitForFunction(() => document.getElementById('start-error')?.textContent !== '');
+      assert.equal(await page.textContent('#start-error'), 'That match has both its players.');
+      assert.deepEqual(await keptSeats(page), []);
+    } finally {
+      carl.close();
+      dora.close();
+      await browser.close();
+    }
+  });
+
   test('a card chosen while the connection is down is played once it is back', async () => {
     const server = served();
     const browser: Browser = await openBrowser(1280, 800);
