@@ -160,6 +160,7 @@ describe('a friend match, at the usual pace', { timeout: 240000 }, () => {
       assert.equal(await first.textContent('#taken-title'), 'Your seat is being played in another window');
       assert.equal(await first.evaluate(() => document.activeElement?.id), 'play-here');
       assert.deepEqual(await axeProblems(first), [], 'axe on the seat taken elsewhere');
+      await shot(first, 'seat-taken');
       // The second tab plays on; the first has not dialled again.
       const turns = Number(await second.evaluate(() => document.body.dataset.turns));
       await second.keyboard.press('1');
