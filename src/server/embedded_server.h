@@ -3,7 +3,9 @@
 // Host a match..., the tests): the hub, its store and its sockets on a
 // thread of their own, the same as velvaro-server runs them on its main
 // thread. Nothing of it is touched from the caller's thread but through
-// start and stop.
+// start and stop. It serves the web table too, as velvaro-server does, so
+// that a friend in a browser can open the hosted match's link.
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -19,6 +21,10 @@ public:
         // An SQLite file, or ":memory:" for a store that ends with the server.
         std::string store = ":memory:";
         HubOptions hub;
+        // The web table's folder; empty: web/ beside the running program, or
+        // its prefix's share/velvaro/web (find_web_root). Without one, /
+        // answers 404 and the seats still connect at /ws.
+        std::filesystem::path web_root;
     };
 
     // Listens at once and serves on its own thread; throws (std::exception)
@@ -29,6 +35,8 @@ public:
     EmbeddedServer& operator=(const EmbeddedServer&) = delete;
 
     unsigned short port() const;
+    // How many files of the web table it serves (0: none found).
+    std::size_t web_files() const;
     // Closes every connection and stops the thread; the matches stay in
     // the store for another server on the same file. Called by the destructor.
     void stop();

@@ -1,7 +1,10 @@
-// The seat's WebSocket to the referee: hello (with the token kept in the
-// tab's session, so a reload or a dropped line takes the same seat back),
-// then JSON messages both ways. A dropped connection is tried again, sooner
-// at first and then every few seconds.
+// The seat's WebSocket to the referee: hello (with the seat's token, so a
+// reload or a dropped line takes the same seat back), then JSON messages
+// both ways. A dropped connection is tried again, sooner at first and then
+// every few seconds; not when the seat was taken in another window or tab,
+// which the server says in its close and the other tab of this browser says
+// on a channel the tabs share: two tabs on one seat would otherwise take
+// it from each other without end.
 export type Side = 'you' | 'other';
 export type Points = { you: number; other: number };
 
@@ -12,7 +15,13 @@ export interface ToSeat {
 
 export type LinkState = 'idle' | 'connecting' | 'open' | 'lost';
 
-const tokenKey = 'velvaro.token';
+// The words the server closes a connection with when its seat was taken
+// from a new one.
+export function takenElsewhere(reason: string): boolean {
+  return /\btaken\b/i.test(reason);
+}
+
+const channelName = 'velvaro.seats';
 
 export class Connection {
   private ws: WebSocket | null = null;
@@ -20,15 +29,22 @@ export class Connection {
   private timer: number | undefined;
   private wanted = false;
   private name = '';
+  // The secret that takes this seat back; null for a new seat.
+  token: string | null = null;
+  private readonly channel: BroadcastChannel | null =
+    typeof BroadcastChannel === 'function' ? new BroadcastChannel(channelName) : null;
 
   constructor(
     private readonly url: string,
     private readonly onMessage: (m: ToSeat) => void,
     private readonly onState: (s: LinkState) => void,
-  ) {}
-
-  static hasToken(): boolean {
-    return sessionStorage.getItem(tokenKey) !== null;
+    private readonly onTaken: () => void = () => {},
+  ) {
+    // Another tab of this browser took this seat: this one lets it go.
+    this.channel?.addEventListener('message', (e: MessageEvent) => {
+      const data = e.data as { seat?: unknown } | null;
+      if (this.token && data?.seat === this.token && this.wanted) this.letGo();
+    });
   }
 
   get open(): boolean {
@@ -46,14 +62,25 @@ export class Connection {
 
   // Ends the seat: the token is forgotten, and the next connect starts afresh.
   reset(): void {
+    this.token = null;
+    this.stop();
+    this.onState('idle');
+  }
+
+  // The seat went to another window or tab: no more tries from here.
+  private letGo(): void {
+    this.stop();
+    this.onState('idle');
+    this.onTaken();
+  }
+
+  private stop(): void {
     this.wanted = false;
     this.retry = 0;
-    sessionStorage.removeItem(tokenKey);
     window.clearTimeout(this.timer);
     const ws = this.ws;
     this.ws = null;
     ws?.close();
-    this.onState('idle');
   }
 
   send(message: Record<string, unknown>): void {
@@ -76,18 +103,23 @@ export class Connection {
       } catch {
         return;
       }
-      if (m.type === 'welcome' && typeof m.token === 'string') sessionStorage.setItem(tokenKey, m.token);
+      if (m.type === 'welcome' && typeof m.token === 'string') {
+        // A seat taken back here is one that any other tab must let go.
+        if (this.token === m.token) this.channel?.postMessage({ seat: m.token });
+        this.token = m.token;
+      }
       if (m.type === 'error' && m.code === 'bad_token') {
         // The seat is gone (the match ended while away): start as a new seat.
-        sessionStorage.removeItem(tokenKey);
+        this.token = null;
         this.hello();
       }
       this.onMessage(m);
     };
-    ws.onclose = () => {
+    ws.onclose = (e) => {
       if (this.ws !== ws) return;
       this.ws = null;
       if (!this.wanted) return;
+      if (takenElsewhere(e.reason)) return this.letGo();
       this.onState('lost');
       const wait = Math.min(5000, 250 * 2 ** this.retry);
       this.retry += 1;
@@ -96,7 +128,7 @@ export class Connection {
   }
 
   private hello(): void {
-    const token = sessionStorage.getItem(tokenKey);
+    const token = this.token;
     const hello: Record<string, unknown> = { type: 'hello', protocol: 1 };
     if (this.name) hello.name = this.name;
     if (token) hello.token = token;

@@ -37,6 +37,9 @@ export class Game {
   last: LastHand | null = null;
   history: RoundResult[] = [];
   winner: Side | null = null;
+  // The side that gave the match up before it was decided (it left, or
+  // stayed away past the resume time), once the match's end says so.
+  gaveUp: Side | null = null;
   roundOver = false;
 
   // Cards in the other hand: all 40 less the deck, what has been played and this hand.
@@ -56,6 +59,7 @@ export class Game {
         this.history = [];
         this.roundsWon = { you: 0, other: 0 };
         this.winner = null;
+        this.gaveUp = null;
         this.round = 0;
         break;
       case 'deal':
@@ -108,9 +112,15 @@ export class Game {
         this.turn = null;
         this.legal = [];
         break;
-      case 'match_end':
-        this.winner = m.winner as Side;
+      case 'match_end': {
+        const winner = m.winner === 'you' ? 'you' : 'other';
+        this.winner = winner;
+        // A match ends undecided only when a side gives it up: the other.
+        this.gaveUp = this.roundsWon[winner] >= 2 ? null : winner === 'you' ? 'other' : 'you';
+        this.turn = null;
+        this.legal = [];
         break;
+      }
       case 'state': {
         this.match = String(m.match ?? this.match);
         this.round = Number(m.round);
@@ -150,7 +160,9 @@ export function matchDecided(g: Game): boolean {
 // alike: a new game once the match's end has come, Continue while the
 // match is undecided, and nothing in the moment between (a next then
 // would start a new match).
+// A match given up offers no new game: the side that left is not there to
+// play it.
 export function scoreChoice(g: Game): 'new-game' | 'continue' | null {
-  if (g.winner) return 'new-game';
+  if (g.winner) return g.gaveUp ? null : 'new-game';
   return matchDecided(g) ? null : 'continue';
 }

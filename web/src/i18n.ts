@@ -31,12 +31,40 @@ const webItalian: Record<string, string> = {
   '%1 takes the hand, %2 points.': '%1 prende la mano, %2 punti.',
   '%1 draws a card.': '%1 pesca una carta.',
   'Round over: you %1 points, %2 %3 points.': 'Partita finita: tu %1 punti, %2 %3 punti.',
-  '%1 has left the table: the match waits for their return.': "%1 ha lasciato il tavolo: l'incontro aspetta il suo ritorno.",
-  '%1 is back.': '%1 è tornato.',
+  '%1 has lost the connection: when their time runs out, the server plays for them.':
+    'La connessione di %1 si è interrotta: quando il suo tempo scade, il server gioca al suo posto.',
+  '%1 is back at the table.': '%1 è di nuovo al tavolo.',
+  'Your time ran out: %1 was played for you.': 'Il tuo tempo è scaduto: il server ha giocato per te %1.',
+  'The computer ran out of time: %1 was played for it.': 'Il tempo del computer è scaduto: il server ha giocato per lui %1.',
+  '%1 ran out of time: %2 was played for them.': 'Il tempo di %1 è scaduto: il server ha giocato al suo posto %2.',
+  '%1 seconds left to play your card.': 'Restano %1 secondi per giocare la tua carta.',
+  'No connection: %1 is played as soon as it is back.': 'Nessuna connessione: %1 sarà giocato appena torna.',
+  '%1 cannot be played now.': 'Ora non si può giocare %1.',
+  '%1 was not sent in time.': '%1 non è stato inviato in tempo.',
+  'That match is over: its seat is no longer kept.': 'Quella partita è finita: il suo posto non è più tenuto.',
+  '%1 has left the match: you win it.': "%1 ha lasciato l'incontro: lo vinci tu.",
+  'You left the match: %1 wins it.': "Hai lasciato l'incontro: lo vince %1.",
+  'You win the match, %1 rounds to %2.': "Vinci l'incontro, %1 partite a %2.",
+  'The computer wins the match, %1 rounds to %2.': "Il computer vince l'incontro, %1 partite a %2.",
+  '%1 wins the match, %2 rounds to %3.': "%1 vince l'incontro, %2 partite a %3.",
+  'Back to your match against the computer': 'Torna al tuo incontro contro il computer',
+  'Back to your match against %1': 'Torna al tuo incontro contro %1',
+  'Play here': 'Gioca qui',
+  'Your seat is being played in another window': "Il tuo posto è in gioco in un'altra finestra",
+  'This tab has stopped so as not to take it back. Play here brings the match to this tab.':
+    "Questa scheda si è fermata per non riprenderselo. Gioca qui porta l'incontro in questa scheda.",
+  'Match over': 'Incontro finito',
+  'Round %1 over': 'Partita %1 finita',
+  'Score': 'Punteggio',
+  'Round %1': 'Partita %1',
+  'drawn': 'pari',
+  'not finished': 'non finita',
+  'Deck: only the trump is left': 'Mazzo: resta solo la briscola',
+  'Deck, 1 card face down': 'Mazzo, 1 carta coperta',
+  'Deck, %1 cards face down': 'Mazzo, %1 carte coperte',
   "%1's hand": 'Mano di %1',
   "%1's card: %2": 'Carta di %1: %2',
   "%1's points: %2": 'Punti di %1: %2',
-  'The Winner is %1': 'Il vincitore è %1',
   'Back to the start': "Torna all'inizio",
   'Rounds won: you %1, %2 %3': 'Partite vinte: tu %1, %2 %3',
   'Your name, from 1 to 24 characters.': 'Il tuo nome, da 1 a 24 caratteri.',
@@ -101,11 +129,4 @@ export function cardName(card: number): string {
   if (card < 1 || card > 40) return '';
   const source = `${ranks[(card - 1) % 10]} of ${suits[Math.floor((card - 1) / 10)]}`;
   return tr('CardNames', source);
-}
-
-export function roundName(round: number): string {
-  if (round === 1) return tr('MatchTexts', 'Game');
-  if (round === 2) return tr('MatchTexts', 'Return Game');
-  if (round === 3) return tr('MatchTexts', 'Final Game');
-  return tr('MatchTexts', 'Extra Game %1', round - 3);
 }

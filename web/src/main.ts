@@ -7,18 +7,22 @@ import './style.css';
 import { Connection, type LinkState, type ToSeat } from './connection';
 import { byId, h } from './dom';
 import { Game, scoreChoice } from './game';
-import { type Lang, language, pickLanguage, setLanguage, tw } from './i18n';
-import { type Other, say } from './narration';
-import { scoreScreen, startScreen, waitingScreen } from './screens';
+import { type Lang, cardName, language, pickLanguage, setLanguage, tw } from './i18n';
+import { type Other, matchResult, say } from './narration';
+import { scoreScreen, startScreen, takenScreen, waitingScreen } from './screens';
+import { type KeptSeat, SeatStore } from './seat_store';
 import { TableView } from './table_view';
 
-type Screen = 'start' | 'waiting' | 'table' | 'score';
+type Screen = 'start' | 'waiting' | 'table' | 'score' | 'taken';
 
 const store = {
   name: 'velvaro.name',
   lang: 'velvaro.lang',
-  seat: 'velvaro.seat', // the names and the kind of opponent, for a seat taken back
+  tabSeat: 'velvaro.tab-seat', // in the tab's session: the match of this tab's seat, for a reload
 };
+const seats = new SeatStore(localStorage);
+// The clock is shown once this little time is left for a move.
+const lowSeconds = 15;
 
 const reduced = window.matchMedia('(prefers-reduced-motion: reduce)');
 // The desktop's pause unit is 300 ms at its middle rate.
@@ -36,6 +40,13 @@ let welcomed = false;
 const queue: ToSeat[] = [];
 let busy = false;
 let sentences: string[] = [];
+// A card chosen and not yet played as far as the referee has said: sent
+// again (or refused in words) when a dropped connection comes back.
+let heldCard = 0;
+// What the table keeps saying until it changes: the other side is away,
+// the clock played for a side.
+let otherAway = false;
+let autoPlayed = '';
 
 const link = h('p', { id: 'link', class: 'link', role: 'status' });
 const langSelect = h('select', { id: 'lang' }, h('option', { value: 'en', lang: 'en' }, 'English'), h('option', { value: 'it', lang: 'it' }, 'Italiano'));
@@ -51,6 +62,13 @@ const connection = new Connection(
     linkState = s;
     if (s !== 'open') welcomed = false;
     showLink();
+  },
+  () => {
+    // Another window or tab plays this seat now: this one says so and stops.
+    queue.length = 0;
+    heldCard = 0;
+    game.turn = null;
+    show('taken');
   },
 );
 
@@ -69,6 +87,14 @@ function savedName(): string {
   return localStorage.getItem(store.name) ?? '';
 }
 
+// The friend's code a link carries: http://HOST:PORT/#CODE, or the older
+// /?join=CODE.
+function linkCode(): string {
+  const fragment = decodeURIComponent(location.hash.replace(/^#/, '')).trim();
+  if (/^[A-Za-z0-9 -]{4,24}$/.test(fragment)) return fragment;
+  return (new URLSearchParams(location.search).get('join') ?? '').trim();
+}
+
 // ---- screens ----
 
 function show(next: Screen): void {
@@ -84,20 +110,21 @@ function render(): void {
   let section: HTMLElement;
   if (screen === 'start') {
     const prior = document.getElementById('code') as HTMLInputElement | null;
-    const code = prior?.value ?? new URLSearchParams(location.search).get('join') ?? '';
+    const code = prior?.value ?? linkCode();
     const name = (document.getElementById('name') as HTMLInputElement | null)?.value ?? savedName();
+    const kept = seats.latest();
     section = startScreen(name, code, startError, {
       computer: (level) => begin(() => connection.send({ type: 'create', opponent: level }), { computer: true, name: '' }),
       friend: () => begin(() => connection.send({ type: 'create', opponent: 'friend' }), { computer: false, name: '' }),
-      join: (c) => begin(() => connection.send({ type: 'join', code: c.trim() }), { computer: false, name: '' }),
+      join: (c) => begin(() => connection.send({ type: 'join', code: c.trim() }), { computer: false, name: '' }, c.trim()),
+      resume: kept ? { other: kept.other, act: () => resume(kept) } : undefined,
     });
   } else if (screen === 'waiting') {
-    section = waitingScreen(game.code, () => {
-      connection.send({ type: 'leave' });
-      restart();
-    });
+    section = waitingScreen(game.code, restart);
   } else if (screen === 'score') {
     section = scoreScreen(game, other, scoreWaiting, { next: nextRound, restart });
+  } else if (screen === 'taken') {
+    section = takenScreen({ here: playHere, restart: () => restart(false) });
   } else {
     table.render(game, other, game.turn === 'you');
     section = table.root;
@@ -116,7 +143,12 @@ function render(): void {
 
 function focusScreen(): void {
   if (screen === 'table') table.slots.find((b) => !b.hidden)?.focus();
-  else if (screen === 'score') (document.querySelector('#score .choices button') as HTMLElement | null)?.focus();
+  else if (screen === 'score' && game.winner) {
+    // After the match the focus rests on its result, where Return does
+    // nothing: New game and Back to the start are a key or a tab away.
+    byId('score-title').focus();
+  } else if (screen === 'score') (document.querySelector('#score .choices button') as HTMLElement | null)?.focus();
+  else if (screen === 'taken') byId('play-here').focus();
   else if (screen === 'waiting') {
     const code = byId('friend-code');
     code.setAttribute('tabindex', '-1');
@@ -126,9 +158,10 @@ function focusScreen(): void {
 
 // ---- starting a match ----
 
-function begin(action: () => void, against: Other): void {
+function begin(action: () => void, against: Other, code = ''): void {
   const input = document.getElementById('name') as HTMLInputElement | null;
-  const name = (input?.value ?? '').trim();
+  // The name typed, or the one kept (a link pasted before the field was filled).
+  const name = (input?.value || savedName()).trim();
   if (!/^[^\p{C}]{1,24}$/u.test(name)) {
     startError = tw('Your name, from 1 to 24 characters.');
     render();
@@ -138,6 +171,10 @@ function begin(action: () => void, against: Other): void {
   localStorage.setItem(store.name, name);
   startError = '';
   other = against;
+  // The code a seat joined with, kept with its seat: the same link opened
+  // again takes the seat back.
+  game.code = code;
+  game.match = '';
   pendingAction = action;
   if (welcomed) runPending();
   else connection.connect(name);
@@ -149,14 +186,46 @@ function runPending(): void {
   a?.();
 }
 
-function restart(): void {
+// Back to the start: a match still being played is given up (the other
+// seat is told at once rather than waiting out the resume time), except
+// from a tab whose seat another tab now plays.
+function restart(leave = true): void {
+  if (leave && game.match && !game.winner && connection.open) connection.send({ type: 'leave' });
+  if (leave) forgetSeat();
   connection.reset();
-  sessionStorage.removeItem(store.seat);
+  sessionStorage.removeItem(store.tabSeat);
   queue.length = 0;
   sentences = [];
   scoreWaiting = false;
+  heldCard = 0;
+  otherAway = false;
+  autoPlayed = '';
+  game.match = '';
+  game.winner = null;
   history.replaceState(null, '', '/');
   show('start');
+}
+
+// A seat kept in this browser: its token, and what the referee does not
+// repeat to a seat that comes back (who the other side is, and the rounds
+// already played, for a referee whose state does not list them).
+function resume(kept: KeptSeat): void {
+  other = kept.other;
+  game.match = kept.match;
+  game.code = kept.code;
+  game.names = kept.names;
+  game.history = kept.history ?? [];
+  connection.token = kept.token;
+  sessionStorage.setItem(store.tabSeat, kept.match);
+  connection.connect(savedName());
+}
+
+// The seat another tab took, taken back into this one.
+function playHere(): void {
+  const kept = seats.byMatch(game.match);
+  if (!kept) return restart(false);
+  show('table');
+  resume(kept);
 }
 
 function nextRound(): void {
@@ -171,10 +240,25 @@ function nextRound(): void {
 function playSlot(slot: number): void {
   const card = game.hand[slot];
   if (screen !== 'table' || busy || game.turn !== 'you' || !card || !game.legal.includes(card)) return;
+  heldCard = card;
+  autoPlayed = '';
+  if (!connection.open || !welcomed) {
+    // Kept, and sent when the connection is back and the move still open.
+    const text = tw('No connection: %1 is played as soon as it is back.', cardName(card));
+    table.status.textContent = text;
+    live.textContent = text;
+    table.markHeld(slot);
+    return;
+  }
   game.turn = null;
   table.showClock(null);
   connection.send({ type: 'play', card });
   table.render(game, other, false);
+}
+
+function showNotice(): void {
+  const away = otherAway ? say.otherLeft({ ...other, name: other.name || game.names.other }) : '';
+  table.showNotice([away, autoPlayed].filter(Boolean).join(' '));
 }
 
 function speak(text: string): void {
@@ -199,19 +283,26 @@ function slide(el: HTMLElement | null, from: DOMRect | null, reverse = false): P
   return el.animate(frames, { duration: slideMs(), easing: 'ease-out', fill: 'forwards' }).finished.then(() => undefined);
 }
 
-// The referee plays for a side whose time runs out: the player sees the
-// time left, counted from when the turn arrived.
+// The referee plays for a side whose time runs out: once little is left
+// the player sees the time, counted from when the turn arrived, and hears
+// it once.
 let clockTimer: number | undefined;
 function startClock(ms: number, from: number): void {
   window.clearInterval(clockTimer);
   const deadline = from + ms;
+  let warned = ms <= 10000;
   const tick = () => {
     if (game.turn !== 'you') {
       window.clearInterval(clockTimer);
       table.showClock(null);
       return;
     }
-    table.showClock(Math.max(0, Math.ceil((deadline - performance.now()) / 1000)));
+    const left = Math.max(0, Math.ceil((deadline - performance.now()) / 1000));
+    table.showClock(left <= lowSeconds ? left : null);
+    if (!warned && left <= 10) {
+      warned = true;
+      live.textContent = tw('%1 seconds left to play your card.', left);
+    }
   };
   clockTimer = window.setInterval(tick, 1000);
   tick();
@@ -248,34 +339,31 @@ async function pump(): Promise<void> {
   document.body.dataset.await = screen === 'table' && game.turn === 'you' ? 'play' : screen;
 }
 
-// What the referee does not repeat to a seat that comes back: who the other
-// side is; and the rounds already played, for a referee whose state does
-// not list them.
-interface SavedSeat {
-  other: Other;
-  names: Game['names'];
-  history: Game['history'];
-}
-
+// The seat in this browser's storage, under its match.
 function saveSeat(): void {
-  const seat: SavedSeat = { other, names: game.names, history: game.history };
-  sessionStorage.setItem(store.seat, JSON.stringify(seat));
+  if (!connection.token || !game.match) return;
+  seats.save({ match: game.match, code: game.code, token: connection.token, other, names: game.names, history: game.history });
+  sessionStorage.setItem(store.tabSeat, game.match);
 }
 
-function savedSeat(): SavedSeat | null {
-  try {
-    return JSON.parse(sessionStorage.getItem(store.seat) ?? 'null') as SavedSeat | null;
-  } catch {
-    return null;
-  }
+function forgetSeat(): void {
+  seats.forget(game.match, connection.token ?? '');
+  sessionStorage.removeItem(store.tabSeat);
 }
 
 async function handle(m: ToSeat): Promise<void> {
   switch (m.type) {
     case 'error': {
       if (m.code === 'bad_token') {
-        sessionStorage.removeItem(store.seat);
-        if (screen !== 'start') show('start');
+        // The kept seat's match is over, or its seat gone: the connection
+        // goes on as a new seat, at the start.
+        seats.forget(game.match);
+        sessionStorage.removeItem(store.tabSeat);
+        game.match = '';
+        heldCard = 0;
+        startError = tw('That match is over: its seat is no longer kept.');
+        history.replaceState(null, '', '/');
+        show('start');
         return;
       }
       const known: Record<string, string> = {
@@ -299,6 +387,8 @@ async function handle(m: ToSeat): Promise<void> {
     case 'match_start':
       game.apply(m);
       if (!other.computer) other = { computer: false, name: game.names.other };
+      otherAway = false;
+      autoPlayed = '';
       saveSeat();
       return;
     case 'deal': {
@@ -313,6 +403,18 @@ async function handle(m: ToSeat): Promise<void> {
     case 'turn':
       game.apply(m);
       document.body.dataset.turns = String(Number(document.body.dataset.turns ?? 0) + 1);
+      if (heldCard) {
+        // The card chosen while the connection was down goes now, or is refused in words.
+        const card = heldCard;
+        heldCard = 0;
+        if (game.legal.includes(card)) {
+          game.turn = null;
+          connection.send({ type: 'play', card });
+          table.render(game, other, false);
+          return;
+        }
+        speak(tw('%1 cannot be played now.', cardName(card)));
+      }
       if (typeof m.clock_ms === 'number') startClock(m.clock_ms, Number(m.received));
       table.render(game, other, true);
       speak(say.yourTurn());
@@ -323,8 +425,19 @@ async function handle(m: ToSeat): Promise<void> {
       if (by === 'other') await pause(2);
       const from = table.from(by, card);
       game.apply(m);
+      if (by === 'you') {
+        if (heldCard && heldCard !== card) speak(tw('%1 was not sent in time.', cardName(heldCard)));
+        heldCard = 0;
+      }
+      if (m.auto === true) {
+        autoPlayed = by === 'you' ? say.autoForYou(card) : say.autoForOther(other, card);
+        showNotice();
+      } else if (by === 'you') {
+        autoPlayed = '';
+        showNotice();
+      }
       if (screen === 'table') table.render(game, other, false);
-      speak(by === 'you' ? say.youPlay(card) : say.otherPlays(other, card));
+      speak(m.auto === true ? autoPlayed : by === 'you' ? say.youPlay(card) : say.otherPlays(other, card));
       await slide(table.downCard(card), from);
       await pause(1);
       return;
@@ -356,28 +469,41 @@ async function handle(m: ToSeat): Promise<void> {
       scoreWaiting = false;
       show('score');
       return;
-    case 'match_end':
+    case 'match_end': {
       game.apply(m);
-      if (screen === 'score') render();
+      // The match is over: the seat is no longer kept, the clock stops.
+      seats.forget(game.match, connection.token ?? '');
+      sessionStorage.removeItem(store.tabSeat);
+      heldCard = 0;
+      otherAway = false;
+      table.showClock(null);
+      table.showNotice('');
+      speak(matchResult(game, { ...other, name: other.name || game.names.other }));
+      scoreWaiting = false;
+      show('score');
+      focusScreen();
       return;
+    }
     case 'state': {
-      const seat = savedSeat();
-      if (seat) {
-        other = seat.other;
-        game.names = seat.names;
-        game.history = seat.history ?? [];
-      }
       game.apply(m);
-      // What the referee listed is kept, should the tab be reloaded again.
+      // What the referee listed is kept, should the tab be closed again.
       saveSeat();
       show(game.roundOver ? 'score' : 'table');
-      if (game.turn === 'you') speak(say.yourTurn());
+      if (heldCard && game.turn !== 'you') {
+        speak(tw('%1 was not sent in time.', cardName(heldCard)));
+        heldCard = 0;
+      }
+      if (game.turn === 'you' && !heldCard) speak(say.yourTurn());
       return;
     }
     case 'other_left':
+      otherAway = true;
+      showNotice();
       speak(say.otherLeft({ ...other, name: other.name || game.names.other }));
       return;
     case 'other_back':
+      otherAway = false;
+      showNotice();
       speak(say.otherBack({ ...other, name: other.name || game.names.other }));
       return;
   }
@@ -445,6 +571,14 @@ document.addEventListener('keydown', (e) => {
     }
   }
 });
+// A friend's link pasted into this tab while it is at the start.
+window.addEventListener('hashchange', () => {
+  const code = linkCode();
+  if (screen !== 'start' || !code || !savedName()) return;
+  const kept = seats.byCode(code);
+  if (kept) resume(kept);
+  else begin(() => connection.send({ type: 'join', code }), { computer: false, name: '' }, code);
+});
 document.addEventListener('keyup', (e) => {
   if (e.key === ' ' && (e.target as HTMLElement).classList?.contains('card-button')) e.preventDefault();
 });
@@ -471,14 +605,15 @@ setLanguage(pickLanguage(localStorage.getItem(store.lang), navigator.languages ?
 langSelect.value = language();
 show('start');
 
-// A seat of this tab, after a reload or a drop: take it back at once.
-const joinCode = new URLSearchParams(location.search).get('join');
-if (Connection.hasToken()) {
-  const seat = savedSeat();
-  if (seat) other = seat.other;
-  connection.connect(savedName());
+// This tab's seat after a reload, or the seat of the friend's link opened
+// again after the tab was closed: taken back at once. A link with no seat
+// kept for it joins the friend's match.
+const joinCode = linkCode();
+const kept = seats.byMatch(sessionStorage.getItem(store.tabSeat) ?? '') ?? (joinCode ? seats.byCode(joinCode) : undefined);
+if (kept) {
+  resume(kept);
 } else if (joinCode && savedName()) {
-  begin(() => connection.send({ type: 'join', code: joinCode.trim() }), { computer: false, name: '' });
+  begin(() => connection.send({ type: 'join', code: joinCode }), { computer: false, name: '' }, joinCode);
 }
 document.body.dataset.ready = 'true';
 performance.mark('velvaro-ready');

@@ -1,6 +1,7 @@
 // The sentences the table says, the desktop narrator's own where it has one.
 // Against a computer player the other side is "the computer", as on the
 // desktop; against a friend it is the friend's name.
+import type { Game } from './game';
 import { cardName, tr, tw } from './i18n';
 
 export interface Other {
@@ -38,9 +39,25 @@ export const say = {
     const played = tw('%1 plays %2.', o.name, cardName(other));
     return `${tr(n, 'You play %1.', cardName(you))} ${played} ${youTook ? tr(n, 'You take the hand, %1 points.', points) : tw('%1 takes the hand, %2 points.', o.name, points)}`;
   },
-  otherLeft: (o: Other) => tw('%1 has left the table: the match waits for their return.', o.name),
-  otherBack: (o: Other) => tw('%1 is back.', o.name),
+  // The match does not wait: the away side's clock runs, and so does this side's.
+  otherLeft: (o: Other) => tw('%1 has lost the connection: when their time runs out, the server plays for them.', o.name),
+  otherBack: (o: Other) => tw('%1 is back at the table.', o.name),
+  autoForYou: (card: number) => tw('Your time ran out: %1 was played for you.', cardName(card)),
+  autoForOther: (o: Other, card: number) =>
+    o.computer ? tw('The computer ran out of time: %1 was played for it.', cardName(card)) : tw('%1 ran out of time: %2 was played for them.', o.name, cardName(card)),
 };
+
+// Who won the match, and how: by rounds, or because the other side gave it up.
+export function matchResult(g: Game, o: Other): string {
+  const name = otherLabel(o);
+  if (g.gaveUp === 'other') return tw('%1 has left the match: you win it.', name);
+  if (g.gaveUp === 'you') return tw('You left the match: %1 wins it.', name);
+  const { you, other } = g.roundsWon;
+  if (g.winner === 'you') return tw('You win the match, %1 rounds to %2.', you, other);
+  return o.computer
+    ? tw('The computer wins the match, %1 rounds to %2.', other, you)
+    : tw('%1 wins the match, %2 rounds to %3.', name, other, you);
+}
 
 // The other side as the table's labels name it.
 export function otherLabel(o: Other): string {

@@ -2,13 +2,15 @@
 import { logoUrl } from './art';
 import { h } from './dom';
 import { type Game, scoreChoice } from './game';
-import { roundName, tr, tw } from './i18n';
-import { type Other, otherLabel } from './narration';
+import { tr, tw } from './i18n';
+import { type Other, matchResult, otherLabel } from './narration';
 
 export interface StartActions {
   computer(level: 'standard' | 'expert'): void;
   friend(): void;
   join(code: string): void;
+  // A seat this browser kept, of a match that may still be on.
+  resume?: { other: Other; act(): void };
 }
 
 export function startScreen(name: string, code: string, error: string, act: StartActions): HTMLElement {
@@ -44,11 +46,18 @@ export function startScreen(name: string, code: string, error: string, act: Star
     e.preventDefault();
     act.join(codeInput.value);
   });
+  let resume: HTMLElement | null = null;
+  if (act.resume) {
+    const o = act.resume.other;
+    const text = o.computer || !o.name ? tw('Back to your match against the computer') : tw('Back to your match against %1', o.name);
+    resume = h('div', { class: 'choices' }, button(text, 'resume', act.resume.act));
+  }
   return h(
     'section',
     { id: 'start', class: 'screen start', 'aria-labelledby': 'title' },
     h('h1', { id: 'title' }, h('img', { src: logoUrl(), alt: 'Velvaro', class: 'logo' })),
     h('p', { class: 'lead' }, tw('Play in the browser')),
+    resume,
     h('div', { class: 'field' },
       h('label', { for: 'name' }, tw('Your name')),
       nameInput,
@@ -68,8 +77,14 @@ export function startScreen(name: string, code: string, error: string, act: Star
   );
 }
 
+// The link to send: the table's own address with the code after #, which
+// the browser opens into the match and the desktop game's Join takes.
+export function friendLink(code: string): string {
+  return `${location.origin}/#${encodeURIComponent(code)}`;
+}
+
 export function waitingScreen(code: string, onGiveUp: () => void): HTMLElement {
-  const link = `${location.origin}/?join=${encodeURIComponent(code)}`;
+  const link = friendLink(code);
   const giveUp = h('button', { type: 'button', id: 'give-up' }, tw('Give up'));
   giveUp.addEventListener('click', onGiveUp);
   return h(
@@ -83,6 +98,21 @@ export function waitingScreen(code: string, onGiveUp: () => void): HTMLElement {
   );
 }
 
+// This tab's seat is played in another window or tab now.
+export function takenScreen(act: { here(): void; restart(): void }): HTMLElement {
+  const here = h('button', { type: 'button', id: 'play-here' }, tw('Play here'));
+  here.addEventListener('click', act.here);
+  const back = h('button', { type: 'button', id: 'taken-restart' }, tw('Back to the start'));
+  back.addEventListener('click', act.restart);
+  return h(
+    'section',
+    { id: 'taken', class: 'screen waiting', 'aria-labelledby': 'taken-title' },
+    h('h1', { id: 'taken-title' }, tw('Your seat is being played in another window')),
+    h('p', {}, tw('This tab has stopped so as not to take it back. Play here brings the match to this tab.')),
+    h('div', { class: 'choices' }, here, back),
+  );
+}
+
 export interface ScoreActions {
   next(): void;
   restart(): void;
@@ -92,7 +122,11 @@ export function scoreScreen(g: Game, o: Other, waiting: boolean, act: ScoreActio
   const s = 'ScoreScreen';
   const label = otherLabel(o);
   const last = g.history[g.history.length - 1];
-  const title = h('h1', { id: 'score-title' }, last ? tr(s, 'SCORES  %1', roundName(last.round)) : tr(s, 'SCORES'));
+  const heading = g.winner ? tw('Match over') : last ? tw('Round %1 over', last.round) : tw('Score');
+  // Focusable, for the focus to rest on after the match.
+  const title = h('h1', { id: 'score-title', tabindex: '-1' }, heading);
+  // A round left unfinished when a side gave the match up.
+  const unfinished = g.gaveUp && g.round > (last?.round ?? 0) ? g.points : null;
   const buttons = h('div', { class: 'choices' });
   const add = (text: string, id: string, key: string, onClick: () => void) => {
     const b = h('button', { type: 'button', id, 'aria-keyshortcuts': key }, text, h('kbd', { 'aria-hidden': 'true' }, key));
@@ -105,21 +139,23 @@ export function scoreScreen(g: Game, o: Other, waiting: boolean, act: ScoreActio
     else if (choice === 'continue') add(tr(s, 'Continue'), 'continue', 'C', act.next);
   }
   add(tw('Back to the start'), 'restart', 'Escape', act.restart);
-  let winner = '';
-  if (g.winner === 'you') winner = tr('MatchTexts', 'The Winner are You');
-  else if (g.winner === 'other') winner = o.computer ? tr('MatchTexts', 'The Winner is the Computer') : tw('The Winner is %1', label);
+  const winner = g.winner ? matchResult(g, o) : '';
   const you = tr('MatchTexts', 'You');
+  const shown = unfinished ?? last?.points;
   return h(
     'section',
     { id: 'score', class: 'screen score', 'aria-labelledby': 'score-title' },
     title,
-    h('p', { class: 'points' }, tr(s, '%1: %2', you, last?.points.you ?? 0)),
-    h('p', { class: 'points' }, tr(s, '%1: %2', label, last?.points.other ?? 0)),
+    h('p', { class: 'points' }, tr(s, '%1: %2', you, shown?.you ?? 0)),
+    h('p', { class: 'points' }, tr(s, '%1: %2', label, shown?.other ?? 0)),
     h('ol', { class: 'history' },
       ...g.history.map((r) =>
-        h('li', {}, `${roundName(r.round)}: ${you} ${r.points.you}, ${label} ${r.points.other}`
-          + (r.result === 'draw' ? ` (${tr('MatchTexts', 'Parity')})` : '')),
+        h('li', {}, `${tw('Round %1', r.round)}: ${you} ${r.points.you}, ${label} ${r.points.other}`
+          + (r.result === 'draw' ? ` (${tw('drawn')})` : '')),
       ),
+      unfinished
+        ? h('li', {}, `${tw('Round %1', g.round)}: ${you} ${unfinished.you}, ${label} ${unfinished.other} (${tw('not finished')})`)
+        : null,
     ),
     h('p', { class: 'rounds' }, tw('Rounds won: you %1, %2 %3', g.roundsWon.you, label, g.roundsWon.other)),
     winner ? h('p', { class: 'winner', id: 'winner' }, winner) : null,

@@ -4,7 +4,7 @@
 import { backUrl, faceUrl } from './art';
 import { h } from './dom';
 import type { Game } from './game';
-import { cardName, roundName, tr, tw } from './i18n';
+import { cardName, tr, tw } from './i18n';
 import { type Other, otherLabel } from './narration';
 
 const a = 'AccessibleTable';
@@ -20,6 +20,9 @@ export class TableView {
   private readonly youScore = h('p', { class: 'tally you' });
   private readonly otherScore = h('p', { class: 'tally other' });
   readonly status = h('p', { class: 'status', id: 'status' });
+  // What holds until it changes (the other side away, the clock's play),
+  // apart from the status line, which each event rewrites.
+  private readonly notice = h('p', { class: 'notice', id: 'notice', hidden: true });
   private readonly clock = h('p', { class: 'clock', id: 'clock' });
   private readonly keys = h('p', { class: 'keys' });
 
@@ -38,7 +41,7 @@ export class TableView {
       this.otherHand,
       h('div', { class: 'middle' }, this.deck, this.played),
       this.hand,
-      this.status,
+      h('div', { class: 'said' }, this.notice, this.status),
       this.keys,
     );
   }
@@ -46,7 +49,7 @@ export class TableView {
   render(g: Game, o: Other, myTurn: boolean): void {
     const label = otherLabel(o);
     this.root.setAttribute('aria-label', tr(a, 'Table'));
-    this.round.textContent = g.round ? roundName(g.round) : '';
+    this.round.textContent = g.round ? tw('Round %1', g.round) : '';
     this.youScore.textContent = tr(a, 'Your points: %1', g.points.you);
     this.otherScore.textContent = o.computer
       ? tr(a, "Computer's points: %1", g.points.other)
@@ -59,8 +62,13 @@ export class TableView {
     this.otherHand.setAttribute('aria-label', `${handName}: ${faceDown}`);
     sync(this.otherHand, count, () => h('img', { class: 'card back', alt: '', src: backUrl(), draggable: 'false' }));
 
-    // The deck, and the trump under it while it is still there.
-    const deckName = g.deck === 0 ? tw('Deck, empty') : g.deck === 1 ? tr(a, 'Deck, 1 card') : tr(a, 'Deck, %1 cards', g.deck);
+    // The deck, and the trump under it while it is still there. The count
+    // is the face-down cards, as the badge on them shows it.
+    const down = g.deck - 1;
+    const deckName = g.deck === 0 ? tw('Deck, empty')
+      : down === 0 ? tw('Deck: only the trump is left')
+      : down === 1 ? tw('Deck, 1 card face down')
+      : tw('Deck, %1 cards face down', down);
     const trumpName = g.trump ? tr(a, 'Trump: %1', cardName(g.trump)) : '';
     this.deck.setAttribute('aria-label', trumpName ? `${deckName}. ${trumpName}` : deckName);
     this.deck.replaceChildren(
@@ -95,6 +103,7 @@ export class TableView {
       const playable = myTurn && g.legal.includes(card);
       // A hint holds for the move it was given for.
       if (!playable || b.dataset.card !== b.dataset.hinted) delete b.dataset.hinted;
+      if (!playable || b.dataset.card !== b.dataset.held) delete b.dataset.held;
       // Kept focusable while it is not the player's turn: the focus stays put.
       b.setAttribute('aria-disabled', playable ? 'false' : 'true');
       const img = b.querySelector('img');
@@ -109,6 +118,19 @@ export class TableView {
       if (i === slot) b.dataset.hinted = b.dataset.card;
       else delete b.dataset.hinted;
     });
+  }
+
+  // The card kept while the connection is down.
+  markHeld(slot: number): void {
+    this.slots.forEach((b, i) => {
+      if (i === slot) b.dataset.held = b.dataset.card;
+      else delete b.dataset.held;
+    });
+  }
+
+  showNotice(text: string): void {
+    this.notice.textContent = text;
+    this.notice.hidden = text === '';
   }
 
   // The time left for the player's move, or nothing when it is not theirs.

@@ -48,7 +48,7 @@ describe('a match against the standard computer, by keyboard', { timeout: 240000
           if (w.await === 'score') {
             rounds += 1;
             const live = await liveLog(page);
-            assert.match(live[live.length - 1], /Round over: you \d+ points, computer \d+ points\.$/);
+            assert.match(live[live.length - 1], /Round over: you \d+ points, computer \d+ points\.( (You win|The computer wins) the match, .*)?$/);
             if (rounds === 1) {
               assert.deepEqual(await axeProblems(page), [], 'axe on the score screen');
             }
@@ -75,7 +75,12 @@ describe('a match against the standard computer, by keyboard', { timeout: 240000
             for (const n of names) assert.match(n ?? '', cardName);
             // The other hand, the deck and the trump are named as on the desktop.
             assert.match((await page.getAttribute('.other-hand', 'aria-label')) ?? '', /^Computer's hand: [23] cards, face down$/);
-            assert.match((await page.getAttribute('.deck', 'aria-label')) ?? '', /^Deck, 3[34] cards\. Trump: [A-Za-z ]+$/);
+            // The deck's name counts the cards its badge shows: those face down.
+            const deck = (await page.getAttribute('.deck', 'aria-label')) ?? '';
+            assert.match(deck, /^Deck, 3[23] cards face down\. Trump: [A-Za-z ]+$/);
+            assert.equal(deck.replace(/^Deck, (\d+) .*$/, '$1'), await page.textContent('.deck .count'));
+            // The round is named as a player reads it.
+            assert.equal(await page.textContent('.round'), 'Round 1');
             // The arrows move the focus over the cards; the focus is visible.
             await page.keyboard.press('ArrowRight');
             await page.keyboard.press('ArrowRight');
@@ -126,7 +131,14 @@ describe('a match against the standard computer, by keyboard', { timeout: 240000
         assert.match(live, /Computer draws a card\./);
         assert.ok(checkedHint, 'the hint was asked for and played');
         assert.ok(rounds >= 2 && rounds <= 3, `a match is two or three rounds, not ${rounds}`);
-        assert.match((await page.textContent('#winner')) ?? '', /^The Winner (are You|is the Computer)$/);
+        const result = (await page.textContent('#winner')) ?? '';
+        assert.match(result, /^(You win|The computer wins) the match, 2 rounds to [01]\.$/);
+        assert.equal(await page.textContent('#score-title'), 'Match over');
+        assert.ok((await liveLog(page)).some((t) => t.includes(result)), 'the result is spoken');
+        // After the match the focus is where Return does not leave.
+        assert.equal(await page.evaluate(() => document.activeElement?.id), 'score-title');
+        await page.keyboard.press('Enter');
+        assert.equal(await page.evaluate(() => document.body.dataset.screen), 'score');
         assert.equal(await page.evaluate(() => localStorage.getItem('velvaro.name')), 'Ann');
       } finally {
         await browser.close();

@@ -34,7 +34,7 @@ describe('a browser against a scripted seat', { timeout: 240000 }, () => {
       await page.click('#open-friend');
       const code = ((await page.textContent('#friend-code')) ?? '').trim();
       assert.match(code, /^[A-Z2-9]{6,}$/);
-      assert.equal(await page.getAttribute('#friend-link', 'href'), `${server.url}/?join=${code}`);
+      assert.equal(await page.getAttribute('#friend-link', 'href'), `${server.url}/#${code}`);
       assert.deepEqual(await axeProblems(page), [], 'axe on the waiting screen');
 
       await bob.next('welcome');

@@ -24,10 +24,25 @@ export interface Server {
   stop(): Promise<void>;
 }
 
-export async function startServer(): Promise<Server> {
+// A game hosting a match (the server it runs inside itself), and the web
+// table's folder it serves.
+export const hostPath = process.env.VELVARO_EMBEDDED_HOST ?? resolve(dirname(fileURLToPath(import.meta.url)), '..', '..', 'build', 'embedded-host');
+export const webDir = process.env.VELVARO_WEB_DIR ?? resolve(dirname(fileURLToPath(import.meta.url)), '..', '..', 'build', 'web');
+
+// velvaro-server with a store of its own; extra: more of its options.
+export async function startServer(extra: string[] = []): Promise<Server> {
   const dir = mkdtempSync(join(tmpdir(), 'velvaro-web-test-'));
-  const child: ChildProcess = spawn(serverPath, ['--listen', '127.0.0.1:0', '--store', join(dir, 'server.db'), '--drain-seconds', '0'], {
-    stdio: ['ignore', 'ignore', 'pipe'],
+  return serve(dir, serverPath, ['--listen', '127.0.0.1:0', '--store', join(dir, 'server.db'), '--drain-seconds', '0', ...extra]);
+}
+
+// The server a desktop game runs when it hosts a match.
+export async function startHostedGame(): Promise<Server> {
+  return serve(mkdtempSync(join(tmpdir(), 'velvaro-web-host-')), hostPath, [webDir]);
+}
+
+async function serve(dir: string, program: string, args: string[]): Promise<Server> {
+  const child: ChildProcess = spawn(program, args, {
+    stdio: ['pipe', 'ignore', 'pipe'],
   });
   const log: string[] = [];
   const port = await new Promise<number>((ok, fail) => {
@@ -63,10 +78,10 @@ export async function startServer(): Promise<Server> {
 
 // A server for the tests of the enclosing describe, started before them and
 // stopped after them.
-export function useServer(): () => Server {
+export function useServer(extra: string[] = []): () => Server {
   let server: Server | undefined;
   before(async () => {
-    server = await startServer();
+    server = await startServer(extra);
   });
   after(async () => {
     await server?.stop();
