@@ -332,6 +332,11 @@
         <translation>Lascia meno punti possibile</translation>
     </message>
     <message>
+        <source>Gives away %1 points</source>
+        <extracomment>%1 is the points of the card played, 2 or more.</extracomment>
+        <translation>Regala %1 punti</translation>
+    </message>
+    <message>
         <source>Leads a trump</source>
         <translation>Esce di briscola</translation>
     </message>

@@ -16,14 +16,20 @@
 
 namespace velvaro {
 
-// Why a card is the one to play, as the table can see it.
+// Why a card is the one to play, as the table can see it. Each reason is
+// true of the card it names; the first that is true is given, in this
+// order. A card "does better" in the hand it answers when it takes the hand,
+// or loses it giving fewer points.
 enum class HintReason : std::uint8_t {
     last_card,         // the only card left
-    takes_with_trump,  // answers with a trump and takes the hand
-    takes_hand,        // answers in suit and takes the hand
-    keeps_trumps,      // a card worth nothing while trumps stay in hand
-    gives_nothing,     // a card worth nothing, no trump to keep
-    gives_least,       // the hand is lost: this loses the fewest points
+    takes_with_trump,  // answers a plain card with a trump and takes the hand
+    takes_hand,        // answers and takes the hand
+    gives_least,       // answers, loses the hand, and no card held does better
+    keeps_trumps,      // not a trump, a trump stays in hand, and every card
+                       // that does better is a trump (leading: worth nothing)
+    gives_nothing,     // a card worth nothing
+    gives_points,      // answers and loses the hand with a card worth points
+                       // though another card does better
     leads_trump,       // leads a trump
     leads_points,      // leads a card that carries points
 };
@@ -39,6 +45,7 @@ struct HintAdvice {
     double chance = -1;
     HintReason reason = HintReason::last_card;
     int plays_made = 0;  // the position it answers: plays made in the round
+    int points = 0;      // the card's points, which gives_points tells
 };
 
 // Searches the view with the Expert's settings; the chance is its value of
