@@ -796,6 +796,11 @@ Smazzate e statistiche conservate in
         <translation>Analisi annullata.</translation>
     </message>
     <message>
+        <source>%1 ± %2</source>
+        <extracomment>%1 is a luck such as &quot;+3 %&quot;, %2 its noise such as &quot;2 %&quot;.</extracomment>
+        <translation>%1 ± %2</translation>
+    </message>
+    <message>
         <source>Luck: the deal %1, the draws %2, in all %3. Your loss a card: %4 on average; doubtful %5, mistakes %6, blunders %7.</source>
         <translation>Fortuna: la distribuzione %1, le pescate %2, in tutto %3. La tua perdita per carta: %4 in media; dubbie %5, errori %6, errori gravi %7.</translation>
     </message>

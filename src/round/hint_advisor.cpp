@@ -58,24 +58,28 @@ HintReason hint_reason(const PlayerView& view, int place) {
     return worth(card) == 0 ? HintReason::gives_nothing : HintReason::gives_points;
 }
 
-HintAdvice advise(const PlayerView& view, ExpertSettings settings) {
-    // Weighing the win alone makes each place's value its chance to take
-    // the round.
-    settings.margin_weight = 0;
-    ExpertOpponent expert(settings);
+HintAdvice advise(const PlayerView& view, const ChanceBudget& budget) {
     HintAdvice a;
-    a.place = expert.choose(view);
-    const double value = expert.last_values()[static_cast<std::size_t>(a.place)];
-    a.chance = expert.last_worlds() > 0 ? std::clamp(value, 0.0, 1.0) : -1;
-    a.reason = hint_reason(view, a.place);
     a.plays_made = view.plays_made;
-    a.points = punti(static_cast<std::uint8_t>(view.hand[a.place]));
+    int held = 0;
+    for (int p = 0; p < 3; ++p)
+        if (view.hand[static_cast<std::size_t>(p)] != 0) {
+            ++held;
+            a.place = p;
+        }
+    if (held > 1) {
+        const PlaceChances c = *place_chances(view, budget);
+        a.place = c.best_place();
+        a.chance = c.best();
+        a.noise = c.error[static_cast<std::size_t>(a.place)];
+    }
+    if (a.place < 0) return a;
+    a.reason = hint_reason(view, a.place);
+    a.points = punti(static_cast<std::uint8_t>(view.hand[static_cast<std::size_t>(a.place)]));
     return a;
 }
 
-HintAdvisor::HintAdvisor(std::int64_t nodes, double time_budget_ms, QObject* parent) : QObject(parent) {
-    settings_.node_budget = nodes;
-    settings_.time_budget_ms = time_budget_ms;
+HintAdvisor::HintAdvisor(const ChanceBudget& budget, QObject* parent) : QObject(parent), budget_(budget) {
     connect(&watcher_, &QFutureWatcher<HintAdvice>::finished, this, [this] {
         if (watcher_.isCanceled()) return;
         advice_ = watcher_.result();
@@ -99,8 +103,8 @@ bool HintAdvisor::ask(const PlayerView& view) {
     }
     asked_ = here;
     answered_ = false;
-    const ExpertSettings settings = settings_;
-    watcher_.setFuture(QtConcurrent::run([view, settings] { return advise(view, settings); }));
+    const ChanceBudget budget = budget_;
+    watcher_.setFuture(QtConcurrent::run([view, budget] { return advise(view, budget); }));
     return true;
 }
 

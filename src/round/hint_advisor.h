@@ -1,16 +1,17 @@
 #pragma once
-// The hint: the card of the player's hand that the Expert would play, and in
-// a few words why, with its chance to take the round. The player is waiting
-// anyway, so the Expert searches with its full budget, on a worker thread
-// while the window stays alive. Asking again in the same position shows the
-// same answer and counts as one hint.
+// The hint: the card of the player's hand with the best chance to take the
+// round, and in a few words why, with that chance. The chance is worked out
+// as the review of the round works it out (place_chances), with the same
+// budget, so the review gives the hinted card the chance the hint gave it;
+// the search runs on a worker thread while the window stays alive. Asking
+// again in the same position shows the same answer and counts as one hint.
 #include <QFutureWatcher>
 #include <QObject>
 #include <QString>
 #include <cstdint>
 #include <functional>
 
-#include "opponent/expert_opponent.h"
+#include "opponent/round_chance.h"
 #include "play/round_observer.h"
 #include "rules/player_view.h"
 
@@ -46,18 +47,18 @@ struct HintAdvice {
     HintReason reason = HintReason::last_card;
     int plays_made = 0;  // the position it answers: plays made in the round
     int points = 0;      // the card's points, which gives_points tells
+    double noise = 0;    // the chance's standard error, from the guesses
 };
 
-// Searches the view with the Expert's settings; the chance is its value of
-// the place when it weighs winning alone.
-HintAdvice advise(const PlayerView& view, ExpertSettings settings);
+// The best card of the view by place_chances with that budget.
+HintAdvice advise(const PlayerView& view, const ChanceBudget& budget = {});
 
 class HintAdvisor : public QObject, public RoundObserver {
     Q_OBJECT
 public:
-    // nodes: the search's budget in cards played, for the same hint on any
-    // machine (the tests); 0 searches for time_budget_ms.
-    explicit HintAdvisor(std::int64_t nodes = 0, double time_budget_ms = 200, QObject* parent = nullptr);
+    // The search's budget: by default the review's, in cards played, for
+    // the same hint on any machine.
+    explicit HintAdvisor(const ChanceBudget& budget = {}, QObject* parent = nullptr);
     ~HintAdvisor() override;
 
     // Asks for the hint in the position seen by view. Returns true when this
@@ -87,7 +88,7 @@ private:
         bool operator==(const Position&) const = default;
     };
 
-    ExpertSettings settings_;
+    ChanceBudget budget_;
     QFutureWatcher<HintAdvice> watcher_;
     Position asked_;
     std::uint64_t deals_ = 0;

@@ -174,7 +174,7 @@ TEST(HintAdvice, APlayableCardAndItsChanceTheSameEachTime) {
     SeededRandom rng(17);
     shuffle_deck(deck, rng);
     const RoundState round = RoundState::deal(deck, Side::human);
-    ExpertSettings settings;
+    ChanceBudget settings;
     settings.node_budget = 3000;
     const PlayerView view = round.view(Side::human);
     const HintAdvice a = advise(view, settings);
