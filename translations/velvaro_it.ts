@@ -332,6 +332,11 @@
         <translation>Lascia meno punti possibile</translation>
     </message>
     <message>
+        <source>Gives away %1 points</source>
+        <extracomment>%1 is the points of the card played, 2 or more.</extracomment>
+        <translation>Regala %1 punti</translation>
+    </message>
+    <message>
         <source>Leads a trump</source>
         <translation>Esce di briscola</translation>
     </message>
@@ -789,6 +794,11 @@ Smazzate e statistiche conservate in
     <message>
         <source>Review cancelled.</source>
         <translation>Analisi annullata.</translation>
+    </message>
+    <message>
+        <source>%1 ± %2</source>
+        <extracomment>%1 is a luck such as &quot;+3 %&quot;, %2 its noise such as &quot;2 %&quot;.</extracomment>
+        <translation>%1 ± %2</translation>
     </message>
     <message>
         <source>Luck: the deal %1, the draws %2, in all %3. Your loss a card: %4 on average; doubtful %5, mistakes %6, blunders %7.</source>

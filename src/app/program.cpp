@@ -29,8 +29,6 @@ namespace velvaro {
 
 namespace {
 
-// The player waits for the hint anyway: the Expert may search this long.
-constexpr double kHintSearchMs = 200;
 // An engine's time for a move at the table.
 constexpr std::chrono::milliseconds kEngineMoveTime{2000};
 
@@ -69,7 +67,9 @@ Program::Program(ProgramConfig config)
     open_trace();
     if (config_.observer) observers_.add(*config_.observer);
     observers_.add(narrator_);
-    hint_ = std::make_unique<HintAdvisor>(config_.hint_nodes, kHintSearchMs);
+    ChanceBudget hint_budget;
+    if (config_.hint_nodes > 0) hint_budget.node_budget = config_.hint_nodes;
+    hint_ = std::make_unique<HintAdvisor>(hint_budget);
     observers_.add(*hint_);
     game_ = std::make_unique<Game>(Game::Services{surface_, match_, rng, pacer, ticker,
                                                   paths_.data_dir.toStdString(),
@@ -256,9 +256,9 @@ void Program::show_review() {
         record.deck = played->deck;
         record.opener = played->opener;
         record.plays = played->plays;
-        ReviewSettings settings;
-        settings.node_budget = 0;
-        settings.time_budget_ms = kWindowReviewMsPerPosition;
+        // The hint's budget, so that the review gives each card the very
+        // chance the hint gave it.
+        const ReviewSettings settings;
         review_window_ = std::make_unique<ReviewWindow>(std::move(record), settings);
         ReviewWindow& w = *review_window_;
         w.setWindowIcon(program_icon());

@@ -71,8 +71,8 @@ struct ProgramConfig {
     // The clock of the table's moments (the last hand shown); left empty, a
     // timer.
     Pacer* moments = nullptr;
-    // The hint's search budget in cards played, for the same hint on any
-    // machine; 0 searches for its time.
+    // The hint's search budget in cards played; 0: the review's own, so
+    // that the review gives the hinted card the hint's chance.
     std::int64_t hint_nodes = 0;
     // Set: the match is played against a person through this server.
     std::optional<OnlineConfig> online;

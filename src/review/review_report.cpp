@@ -27,6 +27,13 @@ std::string signed_percent(double v) {
     return buf;
 }
 
+// A standard error as whole points in a hundred: "3 %".
+std::string noise_percent(double v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%.0f %%", v * 100);
+    return buf;
+}
+
 }  // namespace
 
 std::string card_text(int card) {
@@ -94,12 +101,13 @@ std::string review_text(const RoundReview& r, const RoundRecord& record) {
         }
     }
     const auto counts = r.mark_counts();
-    char tail[240];
+    char tail[320];
     std::snprintf(tail, sizeof tail,
-                  "luck: the deal %s, the draws %s, in all %s\n"
+                  "luck: the deal %s (noise %s), the draws %s (noise %s), in all %s (noise %s)\n"
                   "decisions %zu, average loss %.3f; doubtful %d, mistakes %d, blunders %d\n",
-                  signed_percent(r.luck.front().luck()).c_str(), signed_percent(r.total_luck() - r.luck.front().luck()).c_str(),
-                  signed_percent(r.total_luck()).c_str(), r.decisions.size(), r.average_loss(),
+                  signed_percent(r.luck.front().luck()).c_str(), noise_percent(r.deal_noise()).c_str(),
+                  signed_percent(r.total_luck() - r.luck.front().luck()).c_str(), noise_percent(r.draws_noise()).c_str(),
+                  signed_percent(r.total_luck()).c_str(), noise_percent(r.total_noise()).c_str(), r.decisions.size(), r.average_loss(),
                   counts[static_cast<int>(Mark::doubtful)], counts[static_cast<int>(Mark::mistake)],
                   counts[static_cast<int>(Mark::blunder)]);
     return out + tail;

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <bit>
-#include <chrono>
+#include <cmath>
+#include <map>
 #include <stdexcept>
 
 #include "opponent/hand_belief.h"
+#include "opponent/round_chance.h"
 #include "opponent/search_play.h"
-#include "opponent/world_search.h"
 #include "rules/hand.h"
 
 namespace velvaro {
@@ -16,6 +17,9 @@ namespace {
 
 // Hands 1..17 are followed by a pair of draws.
 constexpr int kHandsWithDraws = 17;
+// With this many cards or fewer in the deck, a position not the side's to
+// play is worked out from four times the samples.
+constexpr int kFewCardsLeft = 8;
 
 std::uint64_t mix(std::uint64_t z) {
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
@@ -33,110 +37,136 @@ std::uint64_t position_seed(std::uint64_t seed, const RoundRecord& r, Moment at,
                static_cast<std::uint64_t>(me == Side::human) << 20);
 }
 
+double outcome_for(const RoundState& end, Side me) {
+    const int mine = end.points(me), theirs = end.points(other(me));
+    return mine > theirs ? 1.0 : mine == theirs ? 0.5 : 0.0;
+}
+
+// A chance and its noise: the standard error of a mean over samples.
+struct Chance {
+    double value = 0;
+    double error = 0;
+};
+
+Chance mean_of(const std::vector<double>& values) {
+    double sum = 0, squares = 0;
+    for (const double v : values) {
+        sum += v;
+        squares += v * v;
+    }
+    const double n = static_cast<double>(values.size());
+    const double mean = sum / n;
+    const double variance = std::max(0.0, squares / n - mean * mean);
+    return {mean, n > 1 ? std::sqrt(variance / (n - 1)) : 0};
+}
+
 // Works out the chances of positions of one round from one side's view.
+// Where the side is to play, its chance is that of its best card
+// (place_chances, the hint's own). Anywhere else (a hand complete, its draws
+// to come; the other side to lead; before the deal) the chance is the mean,
+// over samples of what happens until the side's next card (the hidden cards
+// guessed, the hand decided, the draws made, the other side's card played as
+// the standard computer's, or at its best once the deck is empty), of its
+// best card's chance there: so every chance of the curve and the luck is one
+// kind of number, and the luck of a chance event averages out to nothing.
 class PositionSearch {
 public:
     PositionSearch(const RoundRecord& record, Side me, const ReviewSettings& settings, const ReviewControl& control)
         : record_(record), me_(me), settings_(settings), control_(control) {
         for (int p = 1; p <= kCards; ++p) position_of_[static_cast<std::size_t>(record.deck[static_cast<std::size_t>(p)])] = p;
-        search_.horizon = 1;
-        search_.other_standard = true;
-        // From four cards in the deck each guess is searched to the end with
-        // both sides at their best, so that with the deck empty the chance
-        // is the exact one.
-        search_.best_in_search_to_end = true;
-        search_.exact_from_deck = 4;
-        search_.rollout = Policy::standard;
-        search_.other_rollout = Policy::standard;
-        search_.margin_weight = 0;
+        budget_.seed = settings.seed;
+        budget_.node_budget = settings.node_budget;
+        budget_.time_budget_ms = settings.time_budget_ms;
+        budget_.min_worlds = settings.min_worlds;
+        budget_.max_worlds = settings.max_worlds;
     }
 
-    // The chance of each place of the side (-1 where it holds no card) when
-    // decide, else the chance of the position as it stands; nothing when
-    // cancelled.
-    std::optional<std::array<double, 3>> chances(Moment at, bool decide) {
-        const RoundState truth = replay(record_, at);
-        // A hand complete but not yet decided is read afresh: the reading
-        // that carries on assumes the hands decided so far are all read.
-        HandBelief fresh;
-        HandBelief& belief = at.settled ? belief_ : fresh;
-        belief.read(truth.view(me_), true);
-        unsigned places = 0;
-        if (decide)
-            for (int place = 0; place < 3; ++place)
-                if (truth.card_at(me_, place) != 0) places |= 1U << place;
-        const int max_worlds = truth.deck_left() == 0 ? 1 : settings_.max_worlds;
-        SmallRandom rng(position_seed(settings_.seed, record_, at, me_));
-        std::array<double, 3> sums{};
-        double sum = 0;
-        int worlds = 0;
-        std::int64_t nodes = 0;
-        const auto start = std::chrono::steady_clock::now();
-        const auto out_of_budget = [&] {
-            if (worlds >= max_worlds) return true;
-            if (worlds < settings_.min_worlds) return false;
-            if (settings_.node_budget > 0) return nodes >= settings_.node_budget;
-            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-            return took.count() >= settings_.time_budget_ms;
-        };
-        // A hand complete but not decided searches as far past it as a
-        // position after its draws does: the chance before a chance event
-        // and after it must look equally far ahead, or the luck of the draws
-        // would be the difference of two horizons.
-        const int from_hand = truth.hands_played() + (truth.hand_complete() ? 1 : 0);
-        while (!out_of_budget()) {
-            if (control_.cancelled()) return std::nullopt;
-            const RoundState world = world_at(truth, at, belief.sample_world(truth.view(me_), rng));
-            WorldSearch searcher(me_, search_, rng.next_bits());
-            if (decide) {
-                for (int place = 0; place < 3; ++place) {
-                    if (!(places & (1U << place))) continue;
-                    RoundState child = world;
-                    child.play(me_, place);
-                    sums[static_cast<std::size_t>(place)] += searcher.value(child, from_hand);
-                }
-            } else {
-                sum += searcher.value(world, from_hand);
+    // The chances of the side's cards where it is to play in s; nothing
+    // when cancelled.
+    std::optional<PlaceChances> places(const RoundState& s) {
+        if (control_.cancelled()) return std::nullopt;
+        return place_chances(s.view(me_), budget_, control_.cancel);
+    }
+
+    // The chances of the side's cards where it is to play after that many
+    // plays of the round (each worked out once: the start of a hand the
+    // side leads is also its decision).
+    std::optional<PlaceChances> places_at(int plays) {
+        if (const auto it = at_plays_.find(plays); it != at_plays_.end()) return it->second;
+        const auto c = places(replay(record_, Moment{plays, true}));
+        if (c) at_plays_.emplace(plays, *c);
+        return c;
+    }
+
+    // The side's chance in the round s (any moment); nothing when cancelled.
+    // rng draws the other side's standard answers.
+    std::optional<double> chance_in(RoundState s, SmallRandom& rng) {
+        advance(s);
+        if (s.over()) return outcome_for(s, me_);
+        if (s.turn() != me_) {
+            const unsigned legal = s.legal_places();
+            if (s.deck_left() > 0) {
+                s.play(s.turn(), standard_place(s, rng));
+                return chance_in(s, rng);
             }
-            nodes += searcher.nodes();
-            ++worlds;
+            // Every card known to both: the other side's best answer.
+            double worst = 2;
+            for (int place = 0; place < 3; ++place) {
+                if (!(legal & (1U << place))) continue;
+                RoundState child = s;
+                child.play(child.turn(), place);
+                const auto v = chance_in(child, rng);
+                if (!v) return std::nullopt;
+                worst = std::min(worst, *v);
+            }
+            return worst;
         }
-        std::array<double, 3> out{-1, -1, -1};
-        if (!decide) {
-            out[0] = sum / worlds;
-            return out;
+        const auto c = places(s);
+        if (!c) return std::nullopt;
+        return c->best();
+    }
+
+    // The side's chance at that moment of the round, and its noise; nothing
+    // when cancelled.
+    std::optional<Chance> chance_at(Moment at) {
+        const RoundState truth = replay(record_, at);
+        SmallRandom rng(position_seed(settings_.seed, record_, at, me_));
+        if (truth.over()) return Chance{outcome_for(truth, me_), 0};
+        if (at.settled && truth.turn() == me_) {
+            const auto c = places_at(at.plays);
+            if (!c) return std::nullopt;
+            return Chance{c->best(), c->error[static_cast<std::size_t>(c->best_place())]};
         }
-        for (int place = 0; place < 3; ++place)
-            if (places & (1U << place)) out[static_cast<std::size_t>(place)] = sums[static_cast<std::size_t>(place)] / worlds;
-        return out;
+        // With the deck empty no card is hidden: one sample says it all.
+        const bool hidden = truth.deck_left() > 0;
+        HandBelief belief;
+        belief.read(truth.view(me_), true);
+        std::vector<double> values;
+        // Near the end a draw can swing the round either way, and the
+        // positions there are quick to work out: more samples.
+        const int samples = !hidden ? 1 : truth.deck_left() <= kFewCardsLeft ? 4 * settings_.samples : settings_.samples;
+        for (int k = 0; k < samples; ++k) {
+            const RoundState world = hidden ? world_at(truth, at, belief.sample_world(truth.view(me_), rng)) : truth;
+            const auto v = chance_in(world, rng);
+            if (!v) return std::nullopt;
+            values.push_back(*v);
+        }
+        return mean_of(values);
     }
 
     // The chance before the cards are seen: the mean over deals of the
-    // chance right after the deal, by the same search, so that the luck of
-    // the deal is measured against what this search expects of any deal
-    // (against a weak player more than half).
-    std::optional<double> chance_before_deal() {
+    // chance right after the deal, worked out as every other chance is.
+    std::optional<Chance> chance_before_deal() {
         SmallRandom rng(position_seed(settings_.seed ^ 0xdea1ULL, record_, Moment{0, false}, me_));
-        double sum = 0;
-        int deals = 0;
-        std::int64_t nodes = 0;
-        const auto start = std::chrono::steady_clock::now();
-        for (;;) {
-            if (deals >= settings_.max_worlds) break;
-            if (deals >= settings_.min_worlds) {
-                if (settings_.node_budget > 0 ? nodes >= settings_.node_budget
-                                              : std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >= settings_.time_budget_ms)
-                    break;
-            }
-            if (control_.cancelled()) return std::nullopt;
+        std::vector<double> values;
+        for (int k = 0; k < settings_.samples; ++k) {
             Deck deck{};
             shuffle_deck(deck, rng);
-            WorldSearch searcher(me_, search_, rng.next_bits());
-            sum += searcher.value(RoundState::deal(deck, record_.opener), 0);
-            nodes += searcher.nodes();
-            ++deals;
+            const auto v = chance_in(RoundState::deal(deck, record_.opener), rng);
+            if (!v) return std::nullopt;
+            values.push_back(*v);
         }
-        return sum / deals;
+        return mean_of(values);
     }
 
 private:
@@ -170,14 +200,9 @@ private:
     ReviewSettings settings_;
     const ReviewControl& control_;
     std::array<int, kCards + 1> position_of_{};
-    WorldSearchSettings search_;
-    HandBelief belief_;
+    ChanceBudget budget_;
+    std::map<int, PlaceChances> at_plays_;
 };
-
-double outcome_for(const RoundState& end, Side me) {
-    const int mine = end.points(me), theirs = end.points(other(me));
-    return mine > theirs ? 1.0 : mine == theirs ? 0.5 : 0.0;
-}
 
 }  // namespace
 
@@ -192,6 +217,16 @@ double RoundReview::total_luck() const {
     for (const LuckEvent& e : luck) sum += e.luck();
     return sum;
 }
+
+double RoundReview::deal_noise() const { return luck.empty() ? 0 : luck.front().error; }
+
+double RoundReview::draws_noise() const {
+    double squares = 0;
+    for (std::size_t k = 1; k < luck.size(); ++k) squares += luck[k].error * luck[k].error;
+    return std::sqrt(squares);
+}
+
+double RoundReview::total_noise() const { return std::hypot(deal_noise(), draws_noise()); }
 
 double RoundReview::average_loss() const {
     if (decisions.empty()) return 0;
@@ -238,9 +273,7 @@ std::optional<RoundReview> review_round(const RoundRecord& record, Side me, cons
 
     // The positions to work out: the chance before the deal, each choice,
     // the start of each hand and each hand with draws after it, complete but
-    // not yet decided. The curve and the luck compare positions worked out
-    // alike: a choice's best card is a mean over guesses of one card, while
-    // a position lets each guess pick its own, which is worth a little more.
+    // not yet decided.
     const auto is_choice = [&](int play) { return std::find(my_choices.begin(), my_choices.end(), play) != my_choices.end(); };
     const int total = static_cast<int>(my_choices.size()) + 1 + RoundState::kHands + kHandsWithDraws;
     int done = 0;
@@ -253,21 +286,22 @@ std::optional<RoundReview> review_round(const RoundRecord& record, Side me, cons
     const auto before_deal = search.chance_before_deal();
     if (!before_deal) return std::nullopt;
     tick();
-    std::vector<double> before_draws(RoundState::kHands + 1, -1);
+    std::vector<Chance> before_draws(RoundState::kHands + 1);
     review.curve.assign(RoundState::kHands + 1, 0);
-    // In the order of the round, so that the side's reading carries on.
+    review.curve_noise.assign(RoundState::kHands + 1, 0);
     for (int hand = 1; hand <= RoundState::kHands; ++hand) {
         const int first = 2 * (hand - 1);
         {
-            const auto c = search.chances(Moment{first, true}, false);
+            const auto c = search.chance_at(Moment{first, true});
             if (!c) return std::nullopt;
-            review.curve[static_cast<std::size_t>(hand - 1)] = (*c)[0];
+            review.curve[static_cast<std::size_t>(hand - 1)] = c->value;
+            review.curve_noise[static_cast<std::size_t>(hand - 1)] = c->error;
             tick();
         }
         for (int i = first; i < first + 2; ++i) {
             if (!is_choice(i)) continue;
             const RoundState before = replay(record, Moment{i, true});
-            const auto c = search.chances(Moment{i, true}, true);
+            const auto c = search.places_at(i);
             if (!c) return std::nullopt;
             tick();
             ReviewedDecision d;
@@ -275,30 +309,34 @@ std::optional<RoundReview> review_round(const RoundRecord& record, Side me, cons
             d.deck = before.deck_left();
             d.play = i;
             d.led = before.on_table(other(me));
-            d.exact = before.deck_left() == 0;
+            d.exact = c->exact;
             d.played = record.plays[static_cast<std::size_t>(i)].card;
             double played_win = 0;
             for (int place = 0; place < 3; ++place) {
                 const int card = before.card_at(me, place);
                 if (card == 0) continue;
-                d.options.push_back({card, (*c)[static_cast<std::size_t>(place)]});
-                if (card == d.played) played_win = (*c)[static_cast<std::size_t>(place)];
+                const auto p = static_cast<std::size_t>(place);
+                d.options.push_back({card, c->win[p], c->error[p]});
+                if (card == d.played) played_win = c->win[p];
             }
             d.loss = std::max(0.0, d.best() - played_win);
             d.mark = mark_for_loss(d.loss);
             review.decisions.push_back(std::move(d));
         }
         if (hand <= kHandsWithDraws) {
-            const auto c = search.chances(Moment{2 * hand, false}, false);
+            const auto c = search.chance_at(Moment{2 * hand, false});
             if (!c) return std::nullopt;
-            before_draws[static_cast<std::size_t>(hand)] = (*c)[0];
+            before_draws[static_cast<std::size_t>(hand)] = *c;
             tick();
         }
     }
     review.curve[RoundState::kHands] = review.outcome;
-    review.luck.push_back({0, *before_deal, review.curve[0]});
-    for (int hand = 1; hand <= kHandsWithDraws; ++hand)
-        review.luck.push_back({hand, before_draws[static_cast<std::size_t>(hand)], review.curve[static_cast<std::size_t>(hand)]});
+    review.luck.push_back({0, before_deal->value, review.curve[0], before_deal->error});
+    for (int hand = 1; hand <= kHandsWithDraws; ++hand) {
+        const Chance& b = before_draws[static_cast<std::size_t>(hand)];
+        review.luck.push_back({hand, b.value, review.curve[static_cast<std::size_t>(hand)],
+                               std::hypot(b.error, review.curve_noise[static_cast<std::size_t>(hand)])});
+    }
     return review;
 }
 

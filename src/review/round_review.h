@@ -5,14 +5,18 @@
 // and its mark; how much each chance event (the deal, each pair of draws)
 // moved its chance; and its chance at the start of each hand, the round's
 // curve. Each chance is worked out from what the side knew at that moment
-// and from nothing else, by the Expert's own search: guesses of the hidden
-// cards drawn from its reading of the other hand, each searched and played
-// out. With the deck empty every card is known and the chance is exact: 1,
-// 1/2 or 0 under both sides' best play.
+// and from nothing else. Where the side is to play, its chance is its best
+// card's, worked out as the hint works it out (place_chances in
+// opponent/round_chance.h), so the hint and the review give one number for
+// one card. Anywhere else the chance is the mean of that same number over
+// samples of what happens before the side's next card: the curve where the
+// side leads is its best card's chance, and the luck of the deal and of the
+// draws is the difference of two such chances, which averages out to
+// nothing. With the deck empty every card is known and the chance is exact:
+// 1, 1/2 or 0 under both sides' best play.
 //
-// With a node budget the review of a round is the same on any machine; the
-// window gives it a time budget instead. It can run on any thread, tells its
-// progress and stops when asked.
+// With a node budget the review of a round is the same on any machine. It
+// can run on any thread, tells its progress and stops when asked.
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -26,18 +30,18 @@
 
 namespace velvaro {
 
-// The window's budget: a time for each position, so that a whole round is
-// reviewed in about two seconds whatever the machine.
-inline constexpr double kWindowReviewMsPerPosition = 40;
-
 struct ReviewSettings {
     std::uint64_t seed = 0;
     // Cards played in the searches for one position; 0: search by time.
     std::int64_t node_budget = 300'000;
     double time_budget_ms = 50;
-    // Guesses of the hidden cards at least, and at most, for one position.
+    // Guesses of the hidden cards at least, and at most, for one position
+    // where the side is to play (ChanceBudget).
     int min_worlds = 8;
     int max_worlds = 2000;
+    // Samples of what happens until the side's next card, for a position
+    // where it is not to play (and deals, for the chance before the deal).
+    int samples = 16;
 };
 
 // How the work is watched: progress(done, total) after each position worked
@@ -50,7 +54,8 @@ struct ReviewControl {
 
 struct CardChance {
     int card = 0;
-    double win = 0;  // chance of taking the round with this card
+    double win = 0;    // chance of taking the round with this card
+    double error = 0;  // its noise: the standard error of the mean over guesses
 };
 
 struct ReviewedDecision {
@@ -72,6 +77,7 @@ struct LuckEvent {
     // The chance just before the event (before the deal: the mean chance
     // after any deal) and just after it.
     double before = 0, after = 0;
+    double error = 0;  // the noise of the difference
     double luck() const { return after - before; }
 };
 
@@ -94,9 +100,14 @@ struct RoundReview {
     // The side's chance at the start of each hand (21 points: hands 1..20,
     // then the outcome).
     std::vector<double> curve;
+    std::vector<double> curve_noise;  // each point's standard error (0 where exact or a best card's)
     double outcome = 0;  // 1 won, 1/2 drawn, 0 lost
 
     double total_luck() const;
+    // The noise of the luck: of the deal, of the draws in all, of both.
+    double deal_noise() const;
+    double draws_noise() const;
+    double total_noise() const;
     double average_loss() const;  // a decision; 0 without decisions
     std::array<int, kMarks> mark_counts() const;
 };

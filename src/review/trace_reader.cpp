@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "opponent/search_play.h"
+#include "play/round_observer.h"
 
 namespace velvaro {
 
@@ -103,6 +104,7 @@ private:
         if (side != state_.turn()) refuse(std::string("the ") + side_word(side) + " plays out of turn");
         const int place = state_.place_of(side, card);
         if (place < 0) refuse(std::string("the ") + side_word(side) + " does not hold card " + std::to_string(card));
+        check_slot(j, side, place);
         state_.play(side, place);
         record().plays.push_back({static_cast<std::int8_t>(card), side});
     }
@@ -111,11 +113,24 @@ private:
         need_round("a draw");
         const Side side = side_of(j, "side");
         const int card = whole(field(j, "card"), "card", 1, kCards);
-        // The draws are the rules' own; the line must agree with them.
+        // The draws are the rules' own; the line must agree with them. Each
+        // side's card follows from the deck whichever side draws first, and
+        // the table shows the last pair the computer's card first (the
+        // face-up trump or the last face-down card), whoever took the hand.
         if (state_.hand_complete()) state_.resolve();
-        if (!state_.draw_due() || state_.next_to_draw() != side)
-            refuse(std::string("the ") + side_word(side) + " draws out of turn");
+        if (!state_.draw_due(side)) refuse(std::string("the ") + side_word(side) + " draws out of turn");
+        check_slot(j, side, state_.last_place(side));
         if (state_.draw(side) != card) refuse("the draw is not the deck's next card");
+    }
+
+    // The slot, when the line gives one, is the table's number of the place
+    // the card leaves or fills: the human's 1..3, the computer's 0..2.
+    static void check_slot(const Json& j, Side side, int place) {
+        const auto it = j.find("slot");
+        if (it == j.end()) return;
+        const int first = table_slot(side, 0);
+        if (whole(*it, "slot", first, first + 2) != table_slot(side, place))
+            refuse(std::string("the ") + side_word(side) + "'s slot is not that of the card");
     }
 
     void hand_won(const Json& j) {

@@ -9,52 +9,77 @@
 
 namespace velvaro {
 
+namespace {
+
+// Whether the side takes the hand it answers with this card.
+bool takes(const PlayerView& view, int card) {
+    Side taker = other(view.me);
+    PerSide<int> points{};
+    if (view.me == Side::human) verifica(card, view.led, view.trump_suit(), taker, points);
+    else verifica(view.led, card, view.trump_suit(), taker, points);
+    return taker == view.me;
+}
+
+}  // namespace
+
 HintReason hint_reason(const PlayerView& view, int place) {
     const int card = view.hand[place];
+    const int trump_suit = view.trump_suit();
+    const auto worth = [](int c) { return punti(static_cast<std::uint8_t>(c)); };
     int held = 0;
     bool other_trump = false;
     for (int p = 0; p < 3; ++p) {
         if (view.hand[p] == 0) continue;
         ++held;
-        if (p != place && suit(view.hand[p]) == view.trump_suit()) other_trump = true;
+        if (p != place && suit(view.hand[p]) == trump_suit) other_trump = true;
     }
     if (held == 1) return HintReason::last_card;
-    const bool trump = suit(card) == view.trump_suit();
-    const int worth = punti(static_cast<std::uint8_t>(card));
-    if (view.led != 0) {
-        // The hand's rules decide who takes it; the other side led.
-        Side taker = other(view.me);
-        PerSide<int> points{};
-        if (view.me == Side::human) verifica(card, view.led, view.trump_suit(), taker, points);
-        else verifica(view.led, card, view.trump_suit(), taker, points);
-        if (taker == view.me)
-            return trump && suit(view.led) != view.trump_suit() ? HintReason::takes_with_trump
-                                                                : HintReason::takes_hand;
-        if (worth > 0) return HintReason::gives_least;
+    const bool trump = suit(card) == trump_suit;
+    if (view.led == 0) {
+        if (trump) return HintReason::leads_trump;
+        if (worth(card) > 0) return HintReason::leads_points;
         return other_trump ? HintReason::keeps_trumps : HintReason::gives_nothing;
     }
-    if (trump) return HintReason::leads_trump;
-    if (worth > 0) return HintReason::leads_points;
-    return other_trump ? HintReason::keeps_trumps : HintReason::gives_nothing;
+    if (takes(view, card))
+        return trump && suit(view.led) != trump_suit ? HintReason::takes_with_trump : HintReason::takes_hand;
+    // The card loses the hand: which of the others would do better, and
+    // whether each of those is a trump.
+    bool better = false, better_plain = false;
+    for (int p = 0; p < 3; ++p) {
+        const int c = view.hand[p];
+        if (p == place || c == 0) continue;
+        if (takes(view, c) || worth(c) < worth(card)) {
+            better = true;
+            if (suit(c) != trump_suit) better_plain = true;
+        }
+    }
+    if (!better && worth(card) > 0) return HintReason::gives_least;
+    if (!trump && other_trump && !better_plain) return HintReason::keeps_trumps;
+    return worth(card) == 0 ? HintReason::gives_nothing : HintReason::gives_points;
 }
 
-HintAdvice advise(const PlayerView& view, ExpertSettings settings) {
-    // Weighing the win alone makes each place's value its chance to take
-    // the round.
-    settings.margin_weight = 0;
-    ExpertOpponent expert(settings);
+HintAdvice advise(const PlayerView& view, const ChanceBudget& budget) {
     HintAdvice a;
-    a.place = expert.choose(view);
-    const double value = expert.last_values()[static_cast<std::size_t>(a.place)];
-    a.chance = expert.last_worlds() > 0 ? std::clamp(value, 0.0, 1.0) : -1;
-    a.reason = hint_reason(view, a.place);
     a.plays_made = view.plays_made;
+    int held = 0;
+    for (int p = 0; p < 3; ++p)
+        if (view.hand[static_cast<std::size_t>(p)] != 0) {
+            ++held;
+            a.place = p;
+        }
+    if (held > 1) {
+        const PlaceChances c = *place_chances(view, budget);
+        a.place = c.best_place();
+        a.chance = c.best();
+        a.noise = c.error[static_cast<std::size_t>(a.place)];
+    }
+    if (a.place < 0) return a;
+    a.reason = hint_reason(view, a.place);
+    a.points = punti(static_cast<std::uint8_t>(view.hand[static_cast<std::size_t>(a.place)]));
     return a;
 }
 
-HintAdvisor::HintAdvisor(std::int64_t nodes, double time_budget_ms, QObject* parent) : QObject(parent) {
-    settings_.node_budget = nodes;
-    settings_.time_budget_ms = time_budget_ms;
+HintAdvisor::HintAdvisor(const ChanceBudget& budget, QObject* parent) : QObject(parent), budget_(budget) {
     connect(&watcher_, &QFutureWatcher<HintAdvice>::finished, this, [this] {
         if (watcher_.isCanceled()) return;
         advice_ = watcher_.result();
@@ -78,8 +103,8 @@ bool HintAdvisor::ask(const PlayerView& view) {
     }
     asked_ = here;
     answered_ = false;
-    const ExpertSettings settings = settings_;
-    watcher_.setFuture(QtConcurrent::run([view, settings] { return advise(view, settings); }));
+    const ChanceBudget budget = budget_;
+    watcher_.setFuture(QtConcurrent::run([view, budget] { return advise(view, budget); }));
     return true;
 }
 
@@ -92,6 +117,8 @@ QString HintAdvisor::words(const HintAdvice& a) {
     case HintReason::keeps_trumps: why = tr("Keeps your trumps"); break;
     case HintReason::gives_nothing: why = tr("Gives away nothing"); break;
     case HintReason::gives_least: why = tr("Loses the fewest points"); break;
+    //: %1 is the points of the card played, 2 or more.
+    case HintReason::gives_points: why = tr("Gives away %1 points").arg(a.points); break;
     case HintReason::leads_trump: why = tr("Leads a trump"); break;
     case HintReason::leads_points: why = tr("Leads a card with points"); break;
     }

@@ -1,29 +1,36 @@
 #pragma once
-// The hint: the card of the player's hand that the Expert would play, and in
-// a few words why, with its chance to take the round. The player is waiting
-// anyway, so the Expert searches with its full budget, on a worker thread
-// while the window stays alive. Asking again in the same position shows the
-// same answer and counts as one hint.
+// The hint: the card of the player's hand with the best chance to take the
+// round, and in a few words why, with that chance. The chance is worked out
+// as the review of the round works it out (place_chances), with the same
+// budget, so the review gives the hinted card the chance the hint gave it;
+// the search runs on a worker thread while the window stays alive. Asking
+// again in the same position shows the same answer and counts as one hint.
 #include <QFutureWatcher>
 #include <QObject>
 #include <QString>
 #include <cstdint>
 #include <functional>
 
-#include "opponent/expert_opponent.h"
+#include "opponent/round_chance.h"
 #include "play/round_observer.h"
 #include "rules/player_view.h"
 
 namespace velvaro {
 
-// Why a card is the one to play, as the table can see it.
+// Why a card is the one to play, as the table can see it. Each reason is
+// true of the card it names; the first that is true is given, in this
+// order. A card "does better" in the hand it answers when it takes the hand,
+// or loses it giving fewer points.
 enum class HintReason : std::uint8_t {
     last_card,         // the only card left
-    takes_with_trump,  // answers with a trump and takes the hand
-    takes_hand,        // answers in suit and takes the hand
-    keeps_trumps,      // a card worth nothing while trumps stay in hand
-    gives_nothing,     // a card worth nothing, no trump to keep
-    gives_least,       // the hand is lost: this loses the fewest points
+    takes_with_trump,  // answers a plain card with a trump and takes the hand
+    takes_hand,        // answers and takes the hand
+    gives_least,       // answers, loses the hand, and no card held does better
+    keeps_trumps,      // not a trump, a trump stays in hand, and every card
+                       // that does better is a trump (leading: worth nothing)
+    gives_nothing,     // a card worth nothing
+    gives_points,      // answers and loses the hand with a card worth points
+                       // though another card does better
     leads_trump,       // leads a trump
     leads_points,      // leads a card that carries points
 };
@@ -39,18 +46,19 @@ struct HintAdvice {
     double chance = -1;
     HintReason reason = HintReason::last_card;
     int plays_made = 0;  // the position it answers: plays made in the round
+    int points = 0;      // the card's points, which gives_points tells
+    double noise = 0;    // the chance's standard error, from the guesses
 };
 
-// Searches the view with the Expert's settings; the chance is its value of
-// the place when it weighs winning alone.
-HintAdvice advise(const PlayerView& view, ExpertSettings settings);
+// The best card of the view by place_chances with that budget.
+HintAdvice advise(const PlayerView& view, const ChanceBudget& budget = {});
 
 class HintAdvisor : public QObject, public RoundObserver {
     Q_OBJECT
 public:
-    // nodes: the search's budget in cards played, for the same hint on any
-    // machine (the tests); 0 searches for time_budget_ms.
-    explicit HintAdvisor(std::int64_t nodes = 0, double time_budget_ms = 200, QObject* parent = nullptr);
+    // The search's budget: by default the review's, in cards played, for
+    // the same hint on any machine.
+    explicit HintAdvisor(const ChanceBudget& budget = {}, QObject* parent = nullptr);
     ~HintAdvisor() override;
 
     // Asks for the hint in the position seen by view. Returns true when this
@@ -80,7 +88,7 @@ private:
         bool operator==(const Position&) const = default;
     };
 
-    ExpertSettings settings_;
+    ChanceBudget budget_;
     QFutureWatcher<HintAdvice> watcher_;
     Position asked_;
     std::uint64_t deals_ = 0;

@@ -30,6 +30,13 @@ QString signed_percent(double v) {
            QStringLiteral("%1 %").arg(QLocale().toString(std::labs(n)));
 }
 
+// A luck with its noise, the standard error of the difference of two
+// chances that are means over samples.
+QString luck_text(double luck, double noise) {
+    //: %1 is a luck such as "+3 %", %2 its noise such as "2 %".
+    return ReviewWindow::tr("%1 \u00b1 %2").arg(signed_percent(luck), percent(noise));
+}
+
 QString mark_text(Mark m) {
     switch (m) {
     case Mark::doubtful: return ReviewWindow::tr("doubtful");
@@ -227,8 +234,8 @@ void ReviewWindow::fill() {
     const double deal = r.luck.front().luck();
     summary_->setText(tr("Luck: the deal %1, the draws %2, in all %3. Your loss a card: %4 on average; "
                          "doubtful %5, mistakes %6, blunders %7.")
-                          .arg(signed_percent(deal), signed_percent(r.total_luck() - deal), signed_percent(r.total_luck()),
-                               percent(r.average_loss()))
+                          .arg(luck_text(deal, r.deal_noise()), luck_text(r.total_luck() - deal, r.draws_noise()),
+                               luck_text(r.total_luck(), r.total_noise()), percent(r.average_loss()))
                           .arg(counts[static_cast<int>(Mark::doubtful)])
                           .arg(counts[static_cast<int>(Mark::mistake)])
                           .arg(counts[static_cast<int>(Mark::blunder)]));
@@ -256,7 +263,8 @@ void ReviewWindow::fill() {
         hands_->item(row, kMark)->setText(mark);
         hands_->item(row, kMark)->setBackground(colour.isValid() ? QBrush(colour) : QBrush());
         const bool draws = row + 1 <= 17 && static_cast<std::size_t>(row + 1) < r.luck.size();
-        hands_->item(row, kDraws)->setText(draws ? signed_percent(r.luck[static_cast<std::size_t>(row + 1)].luck()) : QString());
+        const LuckEvent* luck = draws ? &r.luck[static_cast<std::size_t>(row + 1)] : nullptr;
+        hands_->item(row, kDraws)->setText(luck ? luck_text(luck->luck(), luck->error) : QString());
     }
 }
 

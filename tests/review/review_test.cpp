@@ -163,6 +163,48 @@ TEST(RoundReview, TheLuckOfTheDrawsAveragesOut) {
     EXPECT_LT(std::abs(sum / draws), 0.03) << "mean luck of " << draws << " pairs of draws";
 }
 
+// The curve, the chances and the luck add up: where the side leads a hand
+// with a choice, the curve is its best card's chance, not above it; each
+// luck ends on the curve; over many rounds the luck of the deal and of the
+// draws averages out, and the curve opens no higher than the side wins.
+TEST(RoundReview, TheCurveTheChancesAndTheLuckAddUp) {
+    ReviewSettings settings = small_budget();
+    settings.node_budget = 6000;
+    double opening = 0, won = 0, deal_luck = 0, draws_luck = 0, lost_opening = 0;
+    int rounds = 0, draws = 0, leads = 0, lost = 0;
+    for (std::uint64_t seed = 60; seed < 84; ++seed) {
+        const RoundRecord record = recorded_round(seed, "standard", seed % 2 ? "standard" : "random");
+        for (const Side side : {Side::human, Side::computer}) {
+            SCOPED_TRACE("seed " + std::to_string(seed));
+            const auto r = review_round(record, side, settings);
+            ASSERT_TRUE(r);
+            for (const ReviewedDecision& d : r->decisions) {
+                if (d.led != 0 || replay(record, Moment{d.play, true}).on_table(other(side)) != 0) continue;
+                if (d.play != 2 * (d.hand - 1)) continue;
+                EXPECT_NEAR(r->curve[static_cast<std::size_t>(d.hand - 1)], d.best(), 1e-12) << "hand " << d.hand;
+                ++leads;
+            }
+            ASSERT_EQ(r->luck.size(), 18U);
+            for (std::size_t k = 0; k < r->luck.size(); ++k) EXPECT_EQ(r->luck[k].after, r->curve[k]);
+            opening += r->curve[0];
+            won += r->outcome;
+            if (r->outcome == 0) {
+                lost_opening += r->curve[0];
+                ++lost;
+            }
+            deal_luck += r->luck[0].luck();
+            for (std::size_t k = 1; k < r->luck.size(); ++k, ++draws) draws_luck += r->luck[k].luck();
+            ++rounds;
+        }
+    }
+    EXPECT_GT(leads, 300);
+    EXPECT_LT(std::abs(draws_luck / draws), 0.02) << "mean luck of " << draws << " pairs of draws";
+    EXPECT_LT(std::abs(deal_luck / rounds), 0.06) << "mean luck of the deal over " << rounds << " rounds";
+    EXPECT_LT(opening / rounds, won / rounds + 0.1) << "mean opening " << opening / rounds << ", won " << won / rounds;
+    ASSERT_GT(lost, 5);
+    EXPECT_LT(lost_opening / lost, 0.6) << "mean opening of the " << lost << " rounds lost";
+}
+
 TEST(RoundReview, RefusesAnUnfinishedRound) {
     RoundRecord record = recorded_round(3);
     record.plays.pop_back();

@@ -122,6 +122,56 @@ TEST(TraceReader, RefusesLinesThatDoNotFitTheRules) {
     }
 }
 
+// Each side's drawn card follows from the deck, so a pair of draws reads in
+// either order: the table writes the last pair the computer's card first.
+TEST(TraceReader, ReadsEachPairOfDrawsInEitherOrder) {
+    for (const std::uint64_t seed : {13U, 14U, 15U, 16U}) {
+        SCOPED_TRACE(seed);
+        std::vector<std::string> lines = lines_of(test::traced_round(seed));
+        int pairs = 0;
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+            if (lines[i].find(R"("event":"draw")") == std::string::npos ||
+                lines[i + 1].find(R"("event":"draw")") == std::string::npos)
+                continue;
+            std::swap(lines[i], lines[i + 1]);
+            ++pairs;
+            ++i;
+        }
+        EXPECT_EQ(pairs, 17);
+        const TraceRead read = read_trace(joined(lines));
+        ASSERT_TRUE(read.ok()) << read.error;
+        ASSERT_EQ(read.rounds.size(), 1U);
+        EXPECT_TRUE(read.rounds[0].finished());
+    }
+}
+
+// A slot is the table's number of the place: the human's 1..3, the
+// computer's 0..2; a line whose slot is another place's is refused.
+TEST(TraceReader, ChecksTheSlotOfEachPlayAndDraw) {
+    const std::vector<std::string> good = lines_of(test::traced_round(17));
+    for (const char* event : {R"("event":"play","side":"human")", R"("event":"play","side":"computer")",
+                              R"("event":"draw","side":"human")", R"("event":"draw","side":"computer")"}) {
+        SCOPED_TRACE(event);
+        const int line = first_line(good, event);
+        ASSERT_GE(line, 0);
+        const std::string& text = good[static_cast<std::size_t>(line)];
+        const auto at = text.find(R"("slot":)") + 7;
+        const int slot = std::stoi(text.substr(at));
+        const bool human = std::string(event).find("human") != std::string::npos;
+        const int first = human ? 1 : 0;
+        EXPECT_GE(slot, first);
+        EXPECT_LE(slot, first + 2);
+        for (const int wrong : {first + (slot - first + 1) % 3, first + (slot - first + 2) % 3, first + 3}) {
+            std::vector<std::string> lines = good;
+            lines[static_cast<std::size_t>(line)].replace(at, 1, std::to_string(wrong));
+            const TraceRead read = read_trace(joined(lines));
+            ASSERT_FALSE(read.ok()) << wrong;
+            EXPECT_EQ(read.error.rfind("line " + std::to_string(line + 1) + ": ", 0), 0U) << read.error;
+            EXPECT_NE(read.error.find("slot"), std::string::npos) << read.error;
+        }
+    }
+}
+
 TEST(TraceReader, RefusesANewDealInsideARound) {
     std::vector<std::string> lines = lines_of(test::traced_round(12));
     const int play = first_line(lines, R"("event":"play")");
