@@ -84,6 +84,11 @@ private:
             res->set(http::field::content_type, "text/plain");
             res->body() = server_.stopping() ? "draining\n" : "ok\n";
             if (server_.stopping()) res->result(http::status::service_unavailable);
+            // A store that fails: no new match here until it works again.
+            if (!server_.stopping() && server_.hub().store_trouble()) {
+                res->result(http::status::service_unavailable);
+                res->body() = "store unavailable\n";
+            }
         } else if (target == "/metrics") {
             res->result(http::status::ok);
             res->set(http::field::content_type, "text/plain; version=0.0.4");
