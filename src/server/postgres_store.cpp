@@ -13,6 +13,15 @@ namespace {
 
 using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
+// libpq's last message, without the line ends it keeps: one line of the log.
+std::string reason(PGconn* db) {
+    std::string why = PQerrorMessage(db);
+    while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
+    for (char& c : why)
+        if (c == '\n') c = ' ';
+    return why;
+}
+
 // A statement with text parameters; throws unless it ends as expected.
 Result run(PGconn* db, const std::string& sql, const std::vector<std::string>& params = {},
            ExecStatusType expect = PGRES_COMMAND_OK) {
@@ -22,7 +31,7 @@ Result run(PGconn* db, const std::string& sql, const std::vector<std::string>& p
     Result r(PQexecParams(db, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0),
              &PQclear);
     if (!r || PQresultStatus(r.get()) != expect)
-        throw StoreError(std::string("the PostgreSQL store: ") + PQerrorMessage(db));
+        throw StoreError("the PostgreSQL store: " + reason(db));
     return r;
 }
 
@@ -103,7 +112,7 @@ MatchRecord record_of(const PGresult* r, int row) {
 PgConnection::PgConnection(const std::string& conninfo) {
     db = PQconnectdb(conninfo.c_str());
     if (PQstatus(db) != CONNECTION_OK) {
-        const std::string why = PQerrorMessage(db);
+        const std::string why = reason(db);
         PQfinish(db);
         db = nullptr;
         throw StoreError("cannot reach PostgreSQL: " + why);
