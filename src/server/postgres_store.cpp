@@ -18,7 +18,7 @@ std::string reason(PGconn* db) {
     std::string why = PQerrorMessage(db);
     while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
     for (char& c : why)
-        if (c == '\n') c = ' ';
+        if (c == '\n' || c == '\t') c = ' ';
     return why;
 }
 
