@@ -219,6 +219,8 @@ private:
     std::function<void(std::function<void()>)> defer_;
     const bool shared_;
     std::optional<std::string> store_trouble_;
+    std::string store_reason_;          // the last failure's, said again only when it changes
+    bool retrying_ = false;             // a failure now is the outage going on
     std::int64_t store_failed_at_ = 0;  // when the outage began
     std::int64_t store_retry_at_ = 0;
     int store_tries_ = 0;

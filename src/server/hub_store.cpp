@@ -79,7 +79,7 @@ bool Hub::refused_for_store(Client& c) {
 
 void Hub::store_failed(const std::string& why) {
     const std::int64_t now = now_();
-    if (!store_trouble_) {
+    if (!store_trouble_ && !retrying_) {
         store_failed_at_ = now;
         log_("the store failed: " + why + "; new matches and moves are refused until it works again, " +
              std::to_string(unstored_.size()) + " matches' moves wait in memory, told to nobody");
@@ -93,9 +93,10 @@ void Hub::store_failed(const std::string& why) {
                       "the server cannot store moves just now: the last move is kept, and what it caused comes once "
                       "stored");
         }
-    } else if (why != *store_trouble_) {
+    } else if (why != store_reason_) {
         log_("the store still fails: " + why);
     }
+    store_reason_ = why;
     store_trouble_ = why;
     ++store_tries_;
     store_retry_at_ = now + std::min<std::int64_t>(5000, std::int64_t{250} << std::min(store_tries_ - 1, 5));
@@ -109,7 +110,10 @@ void Hub::retry_store() {
     }
     const std::string why = *std::exchange(store_trouble_, std::nullopt);
     const std::size_t waiting = unstored_.size();
+    // A failure of this flush is the same outage going on.
+    retrying_ = true;
     flush();
+    retrying_ = false;
     if (store_trouble_) return;
     log_("the store works again after " + std::to_string((now_() - store_failed_at_ + 500) / 1000) + " s (" + why +
          "): the moves of " + std::to_string(waiting) + " matches that waited are stored and sent");

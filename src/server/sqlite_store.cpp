@@ -47,7 +47,8 @@ SqliteStore::SqliteStore(const std::string& path, std::chrono::milliseconds copy
         const auto folder = std::filesystem::path(path).parent_path();
         if (!folder.empty()) std::filesystem::create_directories(folder);
     }
-    if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) fail("cannot open the store");
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kSqliteVfs) != SQLITE_OK)
+        fail("cannot open the store");
     // A commit held back while the log is emptied (see WalCheckpointer)
     // tries again every millisecond, not after SQLite's longer waits.
     sqlite3_busy_handler(

@@ -23,6 +23,8 @@ public:
     bool down = false;
     // The next append is stored, then throws as if the answer was lost.
     bool lose_next_answer = false;
+    // check() passes while down: a disk that takes its small write but not a move's.
+    bool check_passes = false;
     int checks = 0;
 
     bool create(const MatchRecord& r) override { return gate(), inner_.create(r); }
@@ -46,7 +48,7 @@ public:
     std::vector<StoredMatch> open_matches() override { return gate(), inner_.open_matches(); }
     void check() override {
         ++checks;
-        gate();
+        if (!check_passes) gate();
     }
     bool shared() const override { return inner_.shared(); }
     std::vector<std::string> append_checked(const std::vector<Append>& b) override {
@@ -247,6 +249,14 @@ TEST(StoreFailure, AMoveTheStoreCannotTakeWaitsUntoldThenIsStoredToldAndPlayedOn
         h.hub->tick();
     }
     EXPECT_GE(store.checks, asked + 20);
+    store.check_passes = true;
+    h.now += 6'000;
+    h.hub->tick();
+    EXPECT_TRUE(h.hub->store_trouble()) << "the move still cannot be stored";
+    EXPECT_EQ(std::count_if(h.log.begin(), h.log.end(),
+                            [](const std::string& l) { return l.find("the store failed") != std::string::npos; }),
+              1)
+        << "one outage, said once";
     EXPECT_TRUE(h.take(first).empty());
     EXPECT_TRUE(h.take(second).empty()) << "the clock played while nothing could be stored";
     EXPECT_EQ(log.size(), stored);
