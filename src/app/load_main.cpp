@@ -204,7 +204,7 @@ void LoadSeat::connect() {
                 self->ws_->text(true);
                 std::string hello = R"({"type":"hello","protocol":1,"name":"load")";
                 if (!self->token_.empty()) hello += R"(,"token":")" + self->token_ + "\"";
-                self->send(hello + "}");
+                self->send_move(hello + "}");
                 self->read();
             });
         });
@@ -229,6 +229,7 @@ void LoadSeat::dropped() {
 
 void LoadSeat::on_frame(const ToSeat& m) {
     if (const auto* w = std::get_if<to_seat::Welcome>(&m)) {
+        settled_ = true;
         if (token_.empty()) {
             token_ = w->token;
             if (index_ == 0) send_move(R"({"type":"create","opponent":"friend"})");

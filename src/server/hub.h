@@ -93,6 +93,9 @@ public:
     void drain() {
         draining_ = true;
         flush();
+        if (store_trouble_ && !unstored_.empty())
+            log_("the moves of " + std::to_string(unstored_.size()) +
+                 " matches could not be stored: they were told to nobody, and their seats resume before them");
     }
     // With a deferral, the moves taken in one turn of the server's loop are
     // stored in one commit and their messages sent after it: defer runs

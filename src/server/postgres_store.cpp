@@ -1,6 +1,7 @@
 #include "server/postgres_store.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string_view>
@@ -110,7 +111,13 @@ MatchRecord record_of(const PGresult* r, int row) {
 }  // namespace
 
 PgConnection::PgConnection(const std::string& conninfo) {
-    db = PQconnectdb(conninfo.c_str());
+    // A database that does not answer is given up after 5 s, not waited
+    // for without end on the server's loop; a timeout in the address or
+    // in PGCONNECT_TIMEOUT comes later and wins.
+    const char* timeout = std::getenv("PGCONNECT_TIMEOUT");
+    const char* keys[] = {"connect_timeout", "dbname", nullptr};
+    const char* values[] = {timeout && *timeout ? timeout : "5", conninfo.c_str(), nullptr};
+    db = PQconnectdbParams(keys, values, 1);
     if (PQstatus(db) != CONNECTION_OK) {
         const std::string why = reason(db);
         PQfinish(db);
@@ -224,9 +231,11 @@ void PostgresStore::seat(const std::string& match, const std::string& name, cons
 }
 
 bool PostgresStore::claim_seat(const std::string& match, const std::string& name, const std::string& token_digest) {
+    // The same seat's claim again is taken too: the answer to the first
+    // may have been lost with the connection.
     const Result r = run(connection(),
                          "UPDATE matches SET name1 = $2, token1 = $3, owner1 = pg_backend_pid()"
-                         " WHERE id = $1 AND token1 = '' AND version = 0 AND NOT finished",
+                         " WHERE id = $1 AND (token1 = '' OR token1 = $3) AND version = 0 AND NOT finished",
                          {match, name, token_digest});
     return std::string(PQcmdTuples(r.get())) == "1";
 }

@@ -162,6 +162,21 @@ TEST(SqliteStoreFile, ALogThatKeepsGrowingIsEmptiedPastItsLimit) {
     std::filesystem::remove_all(folder);
 }
 
+// The friend's seat goes to the first who claims it; the same seat's claim
+// made again (its first answer lost with the connection) is taken too.
+TEST(PostgresStoreSeat, TheEmptySeatGoesToTheFirstClaimAndTheSameClaimAgain) {
+    REQUIRE_CLUSTER();
+    PostgresStore store(testing::cluster_schema("store_seat"));
+    const MatchRecord m = friend_match(new_match_code());
+    ASSERT_TRUE(store.create(m));
+    const std::string bob = token_digest(new_token());
+    EXPECT_TRUE(store.claim_seat(m.id, "Bob", bob));
+    EXPECT_TRUE(store.claim_seat(m.id, "Bob", bob));
+    EXPECT_FALSE(store.claim_seat(m.id, "Cy", token_digest(new_token())));
+    ASSERT_TRUE(store.load(m.id));
+    EXPECT_EQ(store.load(m.id)->record.names[1], "Bob");
+}
+
 // Nothing of the store is mapped into memory: a page of a mapped file that
 // can no longer be backed (the disk full or made read-only, the file cut
 // short) would kill the server with SIGBUS at its next move. Here the
