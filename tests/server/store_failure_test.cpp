@@ -298,7 +298,8 @@ TEST(StoreFailure, AServerStartedOnAFailingStoreServesAndTakesItsMatchesBackOnce
         HubHarness before({}, 1, &store);
         const int a = before.connect("Ann");
         before.say(a, R"({"type":"create","opponent":"friend"})");
-        const auto* created = find<to_seat::Created>(before.take(a));
+        const auto got = before.take(a);
+        const auto* created = find<to_seat::Created>(got);
         ASSERT_NE(created, nullptr);
         code = created->code;
     }
