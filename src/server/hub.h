@@ -110,8 +110,9 @@ public:
     // fails, nothing: the clock tries again.
     void flush();
     // The store failed and has not worked since (the reason, for /healthz
-    // and the log): new matches, moves and resumes are refused with
-    // unavailable, what waits is kept in memory and told to nobody, and
+    // and the log): new matches, joins, hints and resumes are refused with
+    // unavailable, a move is answered unavailable but kept, what waits is
+    // kept in memory and told to nobody, and
     // tick() tries the store again after a growing pause (a quarter of a
     // second, doubled up to 5 s). The clocks stand still meanwhile.
     const std::optional<std::string>& store_trouble() const { return store_trouble_; }

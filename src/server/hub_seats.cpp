@@ -234,7 +234,6 @@ void Hub::hint(Client& c) {
 void Hub::match_move(Client& c, const FromSeat& m) {
     Held* h = c.match.empty() ? nullptr : held(c.match);
     if (!h) return error(c, ErrorCode::no_match, "you are in no match: create one or join one");
-    if (refused_for_store(c)) return;
     if (!h->match->started()) {
         if (!std::holds_alternative<from_seat::Leave>(m))
             return error(c, ErrorCode::no_match, "the match waits for a friend to join");
@@ -247,6 +246,11 @@ void Hub::match_move(Client& c, const FromSeat& m) {
     }
     if (play) ++metrics_.moves_total;
     settle(*h);
+    // While the store fails a move is kept in memory, told to nobody; the
+    // seat hears why nothing follows, and need not send it again.
+    if (store_trouble_)
+        error(c, ErrorCode::unavailable,
+              "the server cannot store moves just now: your move is kept, and what it caused comes once stored");
 }
 
 void Hub::settle(Held& h) {

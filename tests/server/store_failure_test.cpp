@@ -223,10 +223,15 @@ TEST(StoreFailure, AMoveTheStoreCannotTakeWaitsUntoldThenIsStoredToldAndPlayedOn
     EXPECT_NE(h.hub->store_trouble()->find("the disk is full"), std::string::npos);
     EXPECT_TRUE(logged(h, "the store failed: the disk is full"));
 
-    // While it fails: moves, hints, new matches and resumes are refused;
-    // a hello without a token is welcome.
-    h.say(second, play(1));
+    // While it fails the other seat's move (it has not been told its turn
+    // yet) is kept too, told to nobody; hints, new matches and resumes are
+    // refused; a hello without a token is welcome.
+    const auto* second_deal = find<to_seat::Deal>(seen[second == a ? 0 : 1]);
+    ASSERT_NE(second_deal, nullptr);
+    const int answer = second_deal->hand[0];
+    h.say(second, play(answer));
     EXPECT_TRUE(says_unavailable(h.take(second)));
+    EXPECT_TRUE(h.take(first).empty());
     h.say(second, R"({"type":"hint"})");
     EXPECT_TRUE(says_unavailable(h.take(second)));
     const int cy = h.connect("Cy");
@@ -266,22 +271,29 @@ TEST(StoreFailure, AMoveTheStoreCannotTakeWaitsUntoldThenIsStoredToldAndPlayedOn
     h.hub->tick();
     EXPECT_FALSE(h.hub->store_trouble());
     EXPECT_TRUE(logged(h, "the store works again"));
-    EXPECT_EQ(log.size(), stored + 1);
+    EXPECT_EQ(plays_stored({log.begin() + static_cast<std::ptrdiff_t>(stored), log.end()}),
+              (std::vector<int>{card, answer}));
+    // Both seats are told both plays now, in order, and nothing else went wrong.
     const auto told = h.take(second);
-    ASSERT_NE(find<to_seat::Played>(told), nullptr);
-    EXPECT_EQ(find<to_seat::Played>(told)->card, card);
-    EXPECT_NE(find<to_seat::Turn>(told), nullptr);
-    EXPECT_EQ(count_errors(told), 0);
     const auto told_first = h.take(first);
-    EXPECT_NE(find<to_seat::Played>(told_first), nullptr);
-    EXPECT_EQ(count_errors(told_first), 0);
+    for (const auto* got : {&told, &told_first}) {
+        std::vector<int> cards;
+        for (const ToSeat& m : *got)
+            if (const auto* p = std::get_if<to_seat::Played>(&m)) cards.push_back(p->card);
+        EXPECT_EQ(cards, (std::vector<int>{card, answer}));
+        EXPECT_EQ(count_errors(*got), 0);
+    }
 
     // The seat on turn has its whole time: the outage is not counted.
     h.now += HubOptions{}.move_ms - 1'000;
     h.hub->tick();
-    EXPECT_EQ(find<to_seat::Played>(h.take(first)), nullptr) << "the clock played at once after the outage";
+    const auto after_a = h.take(a), after_b = h.take(b);
+    EXPECT_EQ(find<to_seat::Played>(after_a), nullptr) << "the clock played at once after the outage";
 
-    for (const ToSeat& m : told) h.peers[second]->inbox.push_back(encode(m));
+    for (const auto* got : {&told, second == a ? &after_a : &after_b})
+        for (const ToSeat& m : *got) h.peers[second]->inbox.push_back(encode(m));
+    for (const auto* got : {&told_first, first == a ? &after_a : &after_b})
+        for (const ToSeat& m : *got) h.peers[first]->inbox.push_back(encode(m));
     SeededRandom rng(5);
     RandomSeat sa{h, a, rng}, sb{h, b, rng};
     ASSERT_TRUE(play_out(h, sa, sb));
