@@ -81,8 +81,8 @@ void Hub::store_failed(const std::string& why) {
     const std::int64_t now = now_();
     if (!store_trouble_ && !retrying_) {
         store_failed_at_ = now;
-        log_("the store failed: " + why + "; new matches and moves are refused until it works again, " +
-             std::to_string(unstored_.size()) + " matches' moves wait in memory, told to nobody");
+        log_("the store failed: " + why + "; new matches are refused until it works again, and moves wait in memory," +
+             " told to nobody (" + std::to_string(unstored_.size()) + " matches' now)");
         // The seats of the matches whose moves wait hear why nothing follows.
         std::vector<std::uint64_t> told;
         for (const Unsent& u : unsent_) {
