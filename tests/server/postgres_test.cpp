@@ -271,7 +271,9 @@ TEST(PostgresRestart, AServerStartedBeforeItsDatabaseWaitsForItAndPlaysOnThrough
             ADD_FAILURE() << "Ann: " << e.what() << "\n" << server.log();
         }
         bob_plays.join();
-        // Every play Ann was told is in the store, in order.
+        // Every play Ann was told is in the store, in order, even with the
+        // server killed at once.
+        server.kill(SIGKILL);
         PostgresStore store(db.url());
         EXPECT_EQ(plays_in(store.entries_after(created.match, 0)), ann_told);
         EXPECT_GE(ann_told.size(), 40U) << "a whole round at least";
