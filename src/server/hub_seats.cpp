@@ -245,10 +245,12 @@ void Hub::match_move(Client& c, const FromSeat& m) {
         return;
     }
     if (play) ++metrics_.moves_total;
-    settle(*h);
     // While the store fails a move is kept in memory, told to nobody; the
-    // seat hears why nothing follows, and need not send it again.
-    if (store_trouble_)
+    // seat hears why nothing follows, and need not send it again. (A
+    // store that fails in this move's own flush tells its seats there.)
+    const bool failing = store_trouble_.has_value();
+    settle(*h);
+    if (failing)
         error(c, ErrorCode::unavailable,
               "the server cannot store moves just now: your move is kept, and what it caused comes once stored");
 }

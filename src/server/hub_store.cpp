@@ -147,6 +147,7 @@ void Hub::store_back() {
         restore();
     }
 }
+
 void Hub::plays_done() {
     const auto now = std::chrono::steady_clock::now();
     for (const auto read : std::exchange(plays_read_, {}))

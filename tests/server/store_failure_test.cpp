@@ -212,10 +212,11 @@ TEST(StoreFailure, AMoveTheStoreCannotTakeWaitsUntoldThenIsStoredToldAndPlayedOn
 
     store.down = true;
     h.say(first, play(card));
-    // Both seats hear why nothing follows, and nothing of the move.
+    // Both seats hear why nothing follows, once, and nothing of the move.
     for (const int seat : {first, second}) {
         const auto got = h.take(seat);
         EXPECT_TRUE(says_unavailable(got));
+        EXPECT_EQ(count_errors(got), 1);
         EXPECT_EQ(find<to_seat::Played>(got), nullptr) << "told before it is stored";
     }
     EXPECT_EQ(log.size(), stored);
