@@ -4,12 +4,16 @@
 // and the server's memory. With --resume a seat whose connection drops comes
 // back with its token and checks that the state it is given holds every
 // play it had seen: a move acknowledged and then lost would show there.
-//   velvaro-load --server ws://127.0.0.1:PORT --matches N --seconds S [--pace MS] [--resume]
+// With --verify every seat does so at the end: with --split its match is
+// then read back from the shared store. A move refused with unavailable
+// (the server's store fails) is sent again shortly.
+//   velvaro-load --server ws://127.0.0.1:PORT --matches N --seconds S [--pace MS] [--resume] [--verify]
 //                [--split ws://127.0.0.1:PORT2]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -40,6 +44,7 @@ struct Options {
     int seconds = 30;
     int pace_ms = 1000;
     bool resume = false;
+    bool verify = false;
 };
 
 struct Totals {
@@ -50,6 +55,16 @@ struct Totals {
     std::optional<Clock::time_point> all_started;
     long errors = 0, connect_failures = 0, moves = 0, matches_started = 0, resumes = 0;
     long lost_moves = 0, lost_matches = 0;
+    // Refused while the server's store failed, and what a move sent again then was refused for.
+    long unavailable = 0, repeats = 0;
+    // Seats that came back at the end, and cards they had seen played that their hand held again.
+    long verified = 0, hidden_again = 0;
+    // The seats still to come back at the end, and what to do once none is.
+    long checking = 0;
+    std::function<void()> all_checked;
+    void checked() {
+        if (--checking == 0 && all_checked) all_checked();
+    }
 };
 
 struct Match;
@@ -57,21 +72,58 @@ struct Match;
 class LoadSeat : public std::enable_shared_from_this<LoadSeat> {
 public:
     LoadSeat(asio::io_context& io, const Options& o, Totals& t, Match& m, int index)
-        : io_(io), o_(o), t_(t), m_(m), index_(index), timer_(io), next_timer_(io), rng_(std::random_device{}()) {}
+        : io_(io), o_(o), t_(t), m_(m), index_(index), timer_(io), next_timer_(io), again_timer_(io),
+          rng_(std::random_device{}()) {}
     void connect();
+    // Drops the connection and comes back by token to check what it is told (--verify).
+    void come_back_to_check() {
+        if (token_.empty() || stopping_) return stop();
+        ++gen_;
+        checking_ = true;
+        ++t_.checking;
+        timer_.cancel();
+        next_timer_.cancel();
+        again_timer_.cancel();
+        beast::error_code ec;
+        beast::get_lowest_layer(*ws_).socket().close(ec);
+        timer_.expires_after(std::chrono::milliseconds(1000));
+        timer_.async_wait([self = shared_from_this()](beast::error_code e) {
+            if (e || self->stopping_) return;
+            self->out_.clear();
+            self->connect();
+        });
+    }
     void stop() {
         stopping_ = true;
         timer_.cancel();
         next_timer_.cancel();
+        again_timer_.cancel();
         if (ws_) {
             beast::error_code ec;
             beast::get_lowest_layer(*ws_).socket().close(ec);
         }
     }
-    void join(const std::string& code) { send(R"({"type":"join","code":")" + code + "\"}"); }
+    void join(const std::string& code) { send_move(R"({"type":"join","code":")" + code + "\"}"); }
 
 private:
     void on_frame(const ToSeat& m);
+    // A message that needs the server's store: kept until what it causes
+    // is seen, to be sent again if refused with unavailable.
+    void send_move(std::string text) {
+        move_ = text;
+        settled_ = false;
+        send(std::move(text));
+    }
+    void refused_for_store() {
+        ++t_.unavailable;
+        if (settled_) return;
+        again_timer_.expires_after(std::chrono::milliseconds(500));
+        again_timer_.async_wait([self = shared_from_this(), gen = gen_](beast::error_code ec) {
+            if (ec || self->stopping_ || self->checking_ || gen != self->gen_ || self->settled_) return;
+            self->repeated_ = true;
+            self->send(self->move_);
+        });
+    }
     void send(std::string text) {
         out_.push_back(std::move(text));
         if (!writing_) write();
@@ -118,10 +170,15 @@ private:
     bool stopping_ = false;
     int gen_ = 0;
     std::string token_;
-    asio::steady_timer timer_, next_timer_;
+    asio::steady_timer timer_, next_timer_, again_timer_;
     std::mt19937 rng_;
     std::vector<int> round_plays_;
     int round_ = 0;
+    bool match_ended_ = false;
+    std::string move_;
+    bool settled_ = true;
+    bool repeated_ = false;  // a move was sent again: a refusal of it as out of turn is expected
+    bool checking_ = false;
 };
 
 struct Match {
@@ -147,7 +204,7 @@ void LoadSeat::connect() {
                 self->ws_->text(true);
                 std::string hello = R"({"type":"hello","protocol":1,"name":"load")";
                 if (!self->token_.empty()) hello += R"(,"token":")" + self->token_ + "\"";
-                self->send(hello + "}");
+                self->send_move(hello + "}");
                 self->read();
             });
         });
@@ -172,22 +229,27 @@ void LoadSeat::dropped() {
 
 void LoadSeat::on_frame(const ToSeat& m) {
     if (const auto* w = std::get_if<to_seat::Welcome>(&m)) {
+        settled_ = true;
         if (token_.empty()) {
             token_ = w->token;
-            if (index_ == 0) send(R"({"type":"create","opponent":"friend"})");
+            if (index_ == 0) send_move(R"({"type":"create","opponent":"friend"})");
             else join(m_.code);
         }
     } else if (const auto* c = std::get_if<to_seat::Created>(&m)) {
+        settled_ = true;
         if (m_.code.empty()) {
             m_.code = c->code;
             m_.seats[1]->connect();
         }
     } else if (std::holds_alternative<to_seat::MatchStart>(m)) {
+        settled_ = true;
+        match_ended_ = false;
         if (index_ == 0 && ++t_.matches_started == o_.matches && !t_.all_started) t_.all_started = Clock::now();
     } else if (const auto* d = std::get_if<to_seat::Deal>(&m)) {
         round_ = d->round;
         round_plays_.clear();
         next_timer_.cancel();
+        settled_ = true;
     } else if (const auto* turn = std::get_if<to_seat::Turn>(&m)) {
         const int card = turn->legal.cards[std::uniform_int_distribution<int>(0, turn->legal.count - 1)(rng_)];
         timer_.expires_after(std::chrono::milliseconds(o_.pace_ms));
@@ -195,10 +257,11 @@ void LoadSeat::on_frame(const ToSeat& m) {
             if (ec || self->stopping_ || gen != self->gen_) return;
             self->m_.sent[self->index_] = Clock::now();
             self->m_.card[self->index_] = card;
-            self->send(R"({"type":"play","card":)" + std::to_string(card) + "}");
+            self->send_move(R"({"type":"play","card":)" + std::to_string(card) + "}");
         });
     } else if (const auto* p = std::get_if<to_seat::Played>(&m)) {
         round_plays_.push_back(p->card);
+        if (p->by == Who::you) settled_ = true;
         const int by = p->by == Who::you ? index_ : 1 - index_;
         if (by != index_ && m_.card[by] == p->card) {
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - m_.sent[by]).count();
@@ -212,17 +275,29 @@ void LoadSeat::on_frame(const ToSeat& m) {
         // then would ask for a new match, which the next below does anyway.
         next_timer_.expires_after(std::chrono::milliseconds(300));
         next_timer_.async_wait([self = shared_from_this()](beast::error_code ec) {
-            if (!ec && !self->stopping_) self->send(R"({"type":"next"})");
+            if (!ec && !self->stopping_) self->send_move(R"({"type":"next"})");
         });
     } else if (std::holds_alternative<to_seat::MatchEnd>(m)) {
         next_timer_.cancel();
-        send(R"({"type":"next"})");
+        match_ended_ = true;
+        send_move(R"({"type":"next"})");
     } else if (const auto* st = std::get_if<to_seat::State>(&m)) {
         // Every play this seat saw must be in the state it comes back to.
         if (st->round == round_) {
             bool kept = st->plays.size() >= round_plays_.size();
             for (std::size_t i = 0; kept && i < round_plays_.size(); ++i) kept = st->plays[i].card == round_plays_[i];
             if (!kept) ++t_.lost_moves;
+        } else if (st->round < round_ && !match_ended_) {
+            ++t_.lost_moves;  // a round this seat saw begin is gone
+        }
+        // A card seen played is never in a hand again.
+        for (const int card : round_plays_)
+            if (st->round == round_ && std::find(st->hand.begin(), st->hand.end(), card) != st->hand.end())
+                ++t_.hidden_again;
+        if (checking_) {
+            ++t_.verified;
+            t_.checked();
+            return stop();
         }
         round_ = st->round;
         round_plays_.clear();
@@ -233,6 +308,16 @@ void LoadSeat::on_frame(const ToSeat& m) {
         }
     } else if (const auto* e = std::get_if<to_seat::Error>(&m)) {
         if (e->code == ErrorCode::bad_token) ++t_.lost_matches;
+        if (e->code == ErrorCode::bad_token && checking_) {
+            t_.checked();
+            return stop();
+        }
+        if (e->code == ErrorCode::unavailable) return refused_for_store();
+        // A move sent again may have been taken the first time.
+        if (repeated_ && (e->code == ErrorCode::not_your_turn || e->code == ErrorCode::illegal_card)) {
+            ++t_.repeats;
+            return;
+        }
         // A next repeated after a resume is refused harmlessly.
         if (e->code != ErrorCode::not_your_turn || !o_.resume) {
             if (t_.errors < 5) std::fprintf(stderr, "error: %s %s\n", error_code_name(e->code), e->message.c_str());
@@ -268,6 +353,10 @@ bool parse(int argc, char** argv, Options& o) {
         const std::string a = argv[i];
         if (a == "--resume") {
             o.resume = true;
+            continue;
+        }
+        if (a == "--verify") {
+            o.verify = o.resume = true;
             continue;
         }
         if (i + 1 >= argc) return false;
@@ -319,11 +408,12 @@ Spread spread(std::vector<double>& ms) {
 int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
-        std::fputs("Usage: velvaro-load --server ws://127.0.0.1:PORT --matches N --seconds S [--pace MS] [--resume]\n"
+        std::fputs("Usage: velvaro-load --server ws://127.0.0.1:PORT --matches N --seconds S [--pace MS] [--resume] [--verify]\n"
                    "                    [--split ws://127.0.0.1:PORT2]\n"
                    "Plays N friend matches at once on a server on this machine, a move every MS milliseconds\n"
                    "(default 1000) in each, for S seconds; --resume comes back by token when a connection drops.\n"
-                   "--split seats the joining side of every match on a second server that shares the store.\n",
+                   "--split seats the joining side of every match on a second server that shares the store.\n"
+                   "--verify: at the end every seat drops and comes back by token, checking what it is told.\n",
                    stderr);
         return 2;
     }
@@ -361,18 +451,33 @@ int main(int argc, char** argv) {
         reader = std::thread([&] { memory_loaded = server_memory_kb(o); });
     });
     stop.expires_after(std::chrono::seconds(o.seconds));
-    stop.async_wait([&](beast::error_code) {
+    asio::steady_timer checked(io);
+    const auto stop_all = [&] {
         for (auto& m : matches)
             for (auto& s : m->seats) s->stop();
+    };
+    stop.async_wait([&](beast::error_code) {
         opener.cancel();
+        if (!o.verify) return stop_all();
+        for (auto& m : matches)
+            for (auto& s : m->seats) s->come_back_to_check();
+        // Those that hear nothing in time are left.
+        t.all_checked = [&] { checked.cancel(); };
+        checked.expires_after(std::chrono::seconds(15));
+        checked.async_wait([&](beast::error_code) { stop_all(); });
+        if (t.checking == 0) checked.cancel();
     });
     io.run();
     if (reader.joinable()) reader.join();
     const Spread all = spread(t.latencies), steady = spread(t.steady);
     std::printf("matches %d (started %ld) connections %d moves %ld | latency ms mean %.2f p99 %.2f max %.2f | "
-                "errors %ld, failed connections %ld | resumes %ld, lost matches %ld, lost moves %ld | ",
+                "errors %ld, failed connections %ld | resumes %ld, lost matches %ld, lost moves %ld | "
+                "refused while the store failed %ld (sent again, found taken %ld) | ",
                 o.matches, t.matches_started, 2 * o.matches, t.moves, all.mean, all.p99, all.max, t.errors,
-                t.connect_failures, t.resumes, t.lost_matches, t.lost_moves);
+                t.connect_failures, t.resumes, t.lost_matches, t.lost_moves, t.unavailable, t.repeats);
+    if (o.verify)
+        std::printf("came back at the end %ld of %d seats, cards seen played then in a hand again %ld | ", t.verified,
+                    2 * o.matches, t.hidden_again);
     if (t.all_started)
         std::printf("once all had started (%.1f s in): moves %zu, latency ms mean %.2f p99 %.2f max %.2f | ",
                     std::chrono::duration<double>(*t.all_started - started).count(), t.steady.size(), steady.mean,
@@ -382,5 +487,5 @@ int main(int argc, char** argv) {
                     (memory_loaded - memory_before) / o.matches, memory_before / 1024);
     else
         std::printf("server memory not read\n");
-    return t.errors + t.connect_failures + t.lost_matches + t.lost_moves == 0 ? 0 : 1;
+    return t.errors + t.connect_failures + t.lost_matches + t.lost_moves + t.hidden_again == 0 ? 0 : 1;
 }

@@ -24,7 +24,7 @@ Overloaded(F...) -> Overloaded<F...>;
 
 constexpr const char* kErrorNames[] = {"bad_json",     "too_long",    "unknown_type", "bad_protocol",
                                        "not_your_turn", "illegal_card", "no_match",     "bad_code",
-                                       "match_full",   "rate_limited", "bad_token"};
+                                       "match_full",   "rate_limited", "bad_token",    "unavailable"};
 
 // A message refused while it is read; caught once, at the top of a decode.
 struct Refusal {

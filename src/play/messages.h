@@ -48,6 +48,7 @@ enum class ErrorCode : std::uint8_t {
     match_full,
     rate_limited,
     bad_token,
+    unavailable,
 };
 
 // The code's name on the wire, "bad_json"...

@@ -89,8 +89,16 @@ void Hub::drop(std::uint64_t id, bool close_peer) {
 
 void Hub::leave_seat(Held& h, Side side) {
     h.client[seat(side)] = 0;
-    // The other processes hear of it, and find out when it has been away too long.
-    if (shared_) store_.seat_away(h.match->id(), side, wall_());
+    // The other processes hear of it, and find out when it has been away
+    // too long (from the sweep that finds this backend gone, if the store
+    // fails now).
+    if (shared_ && !store_trouble_) {
+        try {
+            store_.seat_away(h.match->id(), side, wall_());
+        } catch (const StoreError& e) {
+            store_failed(e.what());
+        }
+    }
     // With a shared store, a match nobody plays here leaves memory: its
     // seats may come back to any process, which takes it from the store.
     if (shared_ && h.client[seat(other(side))] == 0) return forget(h);
@@ -146,7 +154,14 @@ void Hub::receive(std::uint64_t id, std::string_view text) {
         return;
     }
     if (std::holds_alternative<from_seat::Play>(*d.message)) plays_read_.push_back(started);
-    dispatch(*c, *d.message);
+    try {
+        dispatch(*c, *d.message);
+    } catch (const StoreError& e) {
+        // A store read or write that the message needed failed: the seat
+        // hears so and may ask again; nothing was changed for it.
+        store_failed(e.what());
+        if (Client* again = client(id)) refused_for_store(*again);
+    }
     // A play that stored nothing (refused, or out of any match) is done now.
     if (!flush_due_ && unstored_.empty() && unsent_.empty()) plays_done();
 }
@@ -167,8 +182,16 @@ void Hub::dispatch(Client& c, const FromSeat& message) {
 
 void Hub::end(Held& h, const char* why) {
     log_(describe(h) + " ended: " + why);
-    store_.finish(h.match->id());
+    // Stored after the match's last moves, with them or, while the store
+    // fails, once it works again.
+    unfinished_.push_back(h.match->id());
     forget(h);
+    if (!defer_) {
+        flush();
+    } else if (!flush_due_) {
+        flush_due_ = true;
+        defer_([this] { flush(); });
+    }
 }
 
 void Hub::forget(Held& h) {
@@ -186,12 +209,16 @@ void Hub::forget(Held& h) {
 // --- Time.
 
 void Hub::tick() {
-    keep_store();
     const std::int64_t now = now_();
+    if (store_trouble_ && now >= store_retry_at_) retry_store();
+    keep_store();
     std::vector<std::uint64_t> silent;
     for (const auto& [id, c] : clients_)
         if (!c->said_hello && now - c->opened >= options_.hello_ms) silent.push_back(id);
     for (const std::uint64_t id : silent) drop(id, true);
+    // While the store fails no move can be stored: the move clocks and the
+    // seats' resume time stand still (each gets the outage back after it).
+    if (store_trouble_) return;
 
     // The seat of h away for the resume time or longer (the computer's, if both are).
     const auto gone_side = [&](const Held& h) {

@@ -95,6 +95,9 @@ public:
     void drain() {
         draining_ = true;
         flush();
+        if (store_trouble_ && !unstored_.empty())
+            log_("the moves of " + std::to_string(unstored_.size()) +
+                 " matches could not be stored: they were told to nobody, and their seats resume before them");
     }
     // With a deferral, the moves taken in one turn of the server's loop are
     // stored in one commit and their messages sent after it: defer runs
@@ -105,8 +108,16 @@ public:
     // epoch): when a seat went away, for a shared store, and which finished
     // matches are old enough to prune. By default the hub's own clock.
     void set_wall_clock(Clock wall) { wall_ = std::move(wall); }
-    // Stores what is waiting and sends what it caused.
+    // Stores what is waiting and sends what it caused. While the store
+    // fails, nothing: the clock tries again.
     void flush();
+    // The store failed and has not worked since (the reason, for /healthz
+    // and the log): new matches, joins, hints and resumes are refused with
+    // unavailable, a move is answered unavailable but kept, what waits is
+    // kept in memory and told to nobody, and
+    // tick() tries the store again after a growing pause (a quarter of a
+    // second, doubled up to 5 s). The clocks stand still meanwhile.
+    const std::optional<std::string>& store_trouble() const { return store_trouble_; }
     // Every open match of the store back in memory, its seats away until
     // they come back with their tokens. Returns how many. A shared store's
     // matches are not: each is taken up by the process a seat comes back to.
@@ -162,6 +173,21 @@ private:
     // The shared store's sweep and the pruning of finished matches, each
     // at most so often.
     void keep_store();
+    void sweep_and_prune();
+    // heard(), the store read.
+    void catch_up(const std::string& match, std::size_t version);
+    // The store threw: the first time, the log and the seats whose move
+    // waits are told; each time, the next try is set.
+    void store_failed(const std::string& why);
+    // The store is asked again; once it works, what waits is stored and sent.
+    void retry_store();
+    // After an outage: the clocks get back the time it took, a shared
+    // store learns again where the seats are and what was missed is read.
+    void store_back();
+    // Answers unavailable and returns true while the store fails.
+    bool refused_for_store(Client& c);
+    // The finishes waiting, stored after the moves before them.
+    void store_finishes();
     bool guess_allowed(const std::string& address);
     void wrong_guess(const std::string& address);
     void send(Client& c, const ToSeat& m);
@@ -175,7 +201,8 @@ private:
     void forget(Held& h);
     // The match rebuilt from the store: the first base entries told to
     // nobody (its seats were told of them), the rest told to its seats.
-    bool rebuild(Held& h, std::size_t base);
+    // after, when given, gets the stored entries past base.
+    bool rebuild(Held& h, std::size_t base, std::vector<LogEntry>* after = nullptr);
     // Another process moved first: the store's moves are taken, and the
     // seats' own moves that were refused tried again after them.
     void moved_first(const Store::Append& refused);
@@ -197,6 +224,16 @@ private:
     bool draining_ = false;
     std::function<void(std::function<void()>)> defer_;
     const bool shared_;
+    std::optional<std::string> store_trouble_;
+    std::string store_reason_;          // the last failure's, said again only when it changes
+    bool retrying_ = false;             // a failure now is the outage going on
+    std::int64_t store_failed_at_ = 0;  // when the outage began
+    std::int64_t store_retry_at_ = 0;
+    int store_tries_ = 0;
+    bool restore_due_ = false;           // restore() met a failing store
+    std::vector<std::string> unfinished_;  // matches whose finish waits to be stored
+    // Moves another process's came before, to take again once the store can be read.
+    std::vector<Store::Append> late_;
     std::vector<Store::Append> unstored_;
     std::unordered_map<std::string, std::size_t> unstored_at_;  // match -> its place in unstored_
     struct Unsent {

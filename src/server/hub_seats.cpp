@@ -49,6 +49,8 @@ void Hub::hello(Client& c, const from_seat::Hello& m) {
         return send(c, to_seat::Welcome{kProtocolVersion, token});
     }
     if (!guess_allowed(c.address)) return error(c, ErrorCode::rate_limited, "too many wrong tokens: wait a minute");
+    // The seat's state may hold moves not stored yet, or be in the store only.
+    if (refused_for_store(c)) return;
     const std::string digest = token_digest(*m.token);
     auto seat_it = tokens_.find(digest);
     Held* h = seat_it == tokens_.end() ? nullptr : held(seat_it->second.first);
@@ -86,6 +88,11 @@ void Hub::hello(Client& c, const from_seat::Hello& m) {
     // the flush may find the match moved on, or ended, by another process.
     const std::string match_id = seat_it->second.first;
     flush();
+    if (store_trouble_) {
+        c.said_hello = false;
+        refused_for_store(c);
+        return;
+    }
     h = held(match_id);
     if (!h) {
         c.said_hello = false;
@@ -93,8 +100,15 @@ void Hub::hello(Client& c, const from_seat::Hello& m) {
     }
     send(c, to_seat::Welcome{kProtocolVersion, *m.token});
     seat_client(*h, side, c);
-    // Held here now: a seat away on another process is back for its seat there.
-    if (shared_) store_.seat_here(match_id, side);
+    // Held here now: a seat away on another process is back for its seat
+    // there (said again once a failing store works again).
+    if (shared_) {
+        try {
+            store_.seat_here(match_id, side);
+        } catch (const StoreError& e) {
+            store_failed(e.what());
+        }
+    }
     const ServerMatch& sm = *h->match;
     if (!sm.started()) {
         send(c, to_seat::Created{sm.id(), sm.record().code});
@@ -127,6 +141,7 @@ void Hub::seat_client(Held& h, Side side, Client& c) {
 void Hub::create(Client& c, const from_seat::Create& m) {
     if (draining_) return error(c, ErrorCode::no_match, "the server is going down: no new match now");
     if (!c.match.empty()) return error(c, ErrorCode::match_full, "you are in a match already: leave it first");
+    if (refused_for_store(c)) return;
     const bool against_friend = m.opponent == "friend";
     if (!against_friend && std::find(options_.computers.begin(), options_.computers.end(), m.opponent) ==
                                options_.computers.end()) {
@@ -177,6 +192,7 @@ void Hub::join(Client& c, const from_seat::Join& m) {
     if (draining_) return error(c, ErrorCode::no_match, "the server is going down: no new match now");
     if (!c.match.empty()) return error(c, ErrorCode::match_full, "you are in a match already: leave it first");
     if (!guess_allowed(c.address)) return error(c, ErrorCode::rate_limited, "too many wrong codes: wait a minute");
+    if (refused_for_store(c)) return;
     const std::string code = normal_code(m.code);
     const auto it = codes_.find(code);
     Held* h = it == codes_.end() ? nullptr : held(it->second);
@@ -213,6 +229,8 @@ void Hub::join(Client& c, const from_seat::Join& m) {
 void Hub::hint(Client& c) {
     const Held* h = c.match.empty() ? nullptr : held(c.match);
     if (!h) return error(c, ErrorCode::no_match, "you are in no match: create one or join one");
+    // The match may hold moves its seats were not told yet.
+    if (refused_for_store(c)) return;
     send(c, hint_for(*h->match, c.side, shuffle_));
 }
 
@@ -230,7 +248,14 @@ void Hub::match_move(Client& c, const FromSeat& m) {
         return;
     }
     if (play) ++metrics_.moves_total;
+    // While the store fails a move is kept in memory, told to nobody; the
+    // seat hears why nothing follows, and need not send it again. (A
+    // store that fails in this move's own flush tells its seats there.)
+    const bool failing = store_trouble_.has_value();
     settle(*h);
+    if (failing)
+        error(c, ErrorCode::unavailable,
+              "the server cannot store moves just now: your move is kept, and what it caused comes once stored");
 }
 
 void Hub::settle(Held& h) {

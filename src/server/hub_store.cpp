@@ -12,11 +12,21 @@ namespace velvaro::server {
 
 void Hub::flush() {
     flush_due_ = false;
-    std::vector<Store::Append> refused;
+    // While the store fails, what waits stays, told to nobody, for the
+    // clock's next try.
+    if (store_trouble_) return;
+    // Refused before and not taken again yet (the store failed first), and refused now.
+    std::vector<Store::Append> refused = std::exchange(late_, {});
     if (!unstored_.empty()) {
+        std::vector<std::string> late;
+        try {
+            late = store_.append_checked(unstored_);
+        } catch (const StoreError& e) {
+            late_ = std::move(refused);
+            return store_failed(e.what());
+        }
         std::vector<Store::Append> batch = std::exchange(unstored_, {});
         unstored_at_.clear();
-        const std::vector<std::string> late = store_.append_checked(batch);
         for (Store::Append& a : batch)
             if (std::find(late.begin(), late.end(), a.match) != late.end()) refused.push_back(std::move(a));
     }
@@ -30,7 +40,112 @@ void Hub::flush() {
             c->peer->send(u.text);
         }
     plays_done();
-    for (const Store::Append& a : refused) moved_first(a);
+    store_finishes();
+    for (std::size_t i = 0; i < refused.size(); ++i) {
+        bool done = false;
+        try {
+            if (!store_trouble_) {
+                moved_first(refused[i]);
+                done = true;
+            }
+        } catch (const StoreError& e) {
+            store_failed(e.what());
+        }
+        // Taken again once the store can be read.
+        if (!done) {
+            late_.insert(late_.end(), std::make_move_iterator(refused.begin() + static_cast<std::ptrdiff_t>(i)),
+                         std::make_move_iterator(refused.end()));
+            break;
+        }
+    }
+}
+
+void Hub::store_finishes() {
+    try {
+        while (!unfinished_.empty() && !store_trouble_) {
+            store_.finish(unfinished_.front());
+            unfinished_.erase(unfinished_.begin());
+        }
+    } catch (const StoreError& e) {
+        store_failed(e.what());
+    }
+}
+
+bool Hub::refused_for_store(Client& c) {
+    if (!store_trouble_) return false;
+    error(c, ErrorCode::unavailable, "the server cannot store moves just now: nothing is lost, try again in a moment");
+    return true;
+}
+
+void Hub::store_failed(const std::string& why) {
+    const std::int64_t now = now_();
+    if (!store_trouble_ && !retrying_) {
+        store_failed_at_ = now;
+        log_("the store failed: " + why + "; new matches are refused until it works again, and moves wait in memory," +
+             " told to nobody (" + std::to_string(unstored_.size()) + " matches' now)");
+        // The seats of the matches whose moves wait hear why nothing follows.
+        std::vector<std::uint64_t> told;
+        for (const Unsent& u : unsent_) {
+            if (std::find(told.begin(), told.end(), u.client) != told.end()) continue;
+            told.push_back(u.client);
+            if (Client* c = client(u.client))
+                error(*c, ErrorCode::unavailable,
+                      "the server cannot store moves just now: the last move is kept, and what it caused comes once "
+                      "stored");
+        }
+    } else if (why != store_reason_) {
+        log_("the store still fails: " + why);
+    }
+    store_reason_ = why;
+    store_trouble_ = why;
+    ++store_tries_;
+    store_retry_at_ = now + std::min<std::int64_t>(5000, std::int64_t{250} << std::min(store_tries_ - 1, 5));
+}
+
+void Hub::retry_store() {
+    try {
+        store_.check();
+    } catch (const StoreError& e) {
+        return store_failed(e.what());
+    }
+    const std::string why = *std::exchange(store_trouble_, std::nullopt);
+    const std::size_t waiting = unstored_.size();
+    // A failure of this flush is the same outage going on.
+    retrying_ = true;
+    flush();
+    retrying_ = false;
+    if (store_trouble_) return;
+    log_("the store works again after " + std::to_string((now_() - store_failed_at_ + 500) / 1000) + " s (" + why +
+         "): the moves of " + std::to_string(waiting) + " matches that waited are stored and sent");
+    store_back();
+}
+
+void Hub::store_back() {
+    store_tries_ = 0;
+    // The clocks stood still: each gets back the time the outage took.
+    const std::int64_t down = now_() - store_failed_at_;
+    for (auto& [id, h] : matches_) {
+        if (h->deadline >= 0) h->deadline += down;
+        for (std::int64_t& away : h->away_since)
+            if (away >= 0) away += down;
+    }
+    try {
+        if (shared_) {
+            // A connection opened again is another backend: the seats held
+            // here are claimed again, before the others' sweeps find them away.
+            for (const auto& [id, h] : matches_)
+                for (const Side s : {Side::human, Side::computer})
+                    if (h->client[seat(s)] != 0) store_.seat_here(id, s);
+        }
+    } catch (const StoreError& e) {
+        return store_failed(e.what());
+    }
+    // Notices heard meanwhile were not read: each match catches up.
+    catch_up_all();
+    if (restore_due_ && !store_trouble_) {
+        restore_due_ = false;
+        restore();
+    }
 }
 
 void Hub::plays_done() {
@@ -41,7 +156,16 @@ void Hub::plays_done() {
 
 void Hub::moved_first(const Store::Append& refused) {
     Held* h = held(refused.match);
-    if (!h || !rebuild(*h, refused.base)) return;
+    std::vector<LogEntry> stored;
+    if (!h || !rebuild(*h, refused.base, &stored)) return;
+    // A commit whose answer was lost with the connection may have gone
+    // through: the store then holds these very entries, told now by the
+    // rebuild, and nothing is tried again.
+    if (stored.size() >= refused.entries.size() &&
+        std::equal(refused.entries.begin(), refused.entries.end(), stored.begin())) {
+        settle(*h);
+        return;
+    }
     for (const LogEntry& e : refused.entries) {
         // The clock's plays are not tried again: the other process's clock
         // may have played for that side already.
@@ -55,7 +179,7 @@ void Hub::moved_first(const Store::Append& refused) {
     settle(*h);
 }
 
-bool Hub::rebuild(Held& h, std::size_t base) {
+bool Hub::rebuild(Held& h, std::size_t base, std::vector<LogEntry>* after) {
     std::optional<StoredMatch> stored = store_.load(h.match->id());
     if (!stored) {
         // Ended by another process.
@@ -67,6 +191,7 @@ bool Hub::rebuild(Held& h, std::size_t base) {
     if (ok) {
         const auto cut = stored->log.begin() + static_cast<std::ptrdiff_t>(base);
         ok = fresh->replay({stored->log.begin(), cut}) && fresh->catch_up({cut, stored->log.end()});
+        if (after) after->assign(cut, stored->log.end());
     }
     if (!ok) {
         log_(describe(h) + " does not replay from the store: left there");
@@ -82,10 +207,19 @@ bool Hub::rebuild(Held& h, std::size_t base) {
 }
 
 void Hub::heard(const std::string& id, std::size_t version) {
-    if (!held(id)) return;
+    // While the store fails, every match catches up once it works again.
+    if (!held(id) || store_trouble_) return;
+    try {
+        catch_up(id, version);
+    } catch (const StoreError& e) {
+        store_failed(e.what());
+    }
+}
+
+void Hub::catch_up(const std::string& id, std::size_t version) {
     // This process's own moves of the match go first; a clash among them is settled there.
     if (unstored_at_.count(id)) flush();
-    Held* h = held(id);
+    Held* h = store_trouble_ ? nullptr : held(id);
     if (!h || h->match->log_size() >= version) return;
     const std::size_t base = h->match->log_size();
     // A match waiting for its friend is read again whole: the friend's name is in its record.
@@ -118,10 +252,17 @@ void Hub::heard_end(const std::string& id) {
 void Hub::catch_up_all() {
     if (!shared_) return;
     flush();
+    // While the store fails, it is done once the store works again.
+    if (store_trouble_) return;
     std::vector<std::string> ids;
     ids.reserve(matches_.size());
     for (const auto& [id, h] : matches_) ids.push_back(id);
-    const auto versions = store_.versions(ids);
+    std::vector<std::pair<std::string, std::size_t>> versions;
+    try {
+        versions = store_.versions(ids);
+    } catch (const StoreError& e) {
+        return store_failed(e.what());
+    }
     std::unordered_map<std::string, std::size_t> open(versions.begin(), versions.end());
     for (const std::string& id : ids) {
         Held* h = held(id);
@@ -136,6 +277,15 @@ void Hub::catch_up_all() {
 }
 
 void Hub::keep_store() {
+    if (store_trouble_) return;
+    try {
+        sweep_and_prune();
+    } catch (const StoreError& e) {
+        store_failed(e.what());
+    }
+}
+
+void Hub::sweep_and_prune() {
     const std::int64_t wall = wall_();
     if (shared_ && wall >= next_sweep_) {
         // Each process sweeps once a second; a bounded batch each time.
@@ -162,6 +312,7 @@ void Hub::end_away(const Store::Away& a, std::int64_t before) {
     if (!away) return;
     // This process's own moves go first.
     flush();
+    if (store_trouble_) return;
     std::optional<StoredMatch> stored = store_.load(a.match);
     if (!stored) return;
     ServerMatch m(stored->record, shuffle_);
@@ -209,12 +360,29 @@ Hub::Held* Hub::adopt(StoredMatch stored) {
 }
 
 std::size_t Hub::restore() {
+    // A store that cannot be written at the start is waited for: the
+    // server serves meanwhile, refusing what needs the store.
+    try {
+        store_.check();
+    } catch (const StoreError& e) {
+        store_failed(e.what());
+        restore_due_ = true;
+        return 0;
+    }
     if (shared_) {
         log_("matches are taken from the shared store as their seats come back");
         return 0;
     }
     std::size_t n = 0;
-    for (StoredMatch& stored : store_.open_matches()) {
+    std::vector<StoredMatch> open;
+    try {
+        open = store_.open_matches();
+    } catch (const StoreError& e) {
+        store_failed(e.what());
+        restore_due_ = true;
+        return 0;
+    }
+    for (StoredMatch& stored : open) {
         Held* h = adopt(std::move(stored));
         if (!h) continue;
         ++n;

@@ -15,7 +15,13 @@ MatchBus::MatchBus(boost::asio::io_context& io, std::string conninfo, Heard hear
                    std::function<void()> back, Backoff backoff)
     : io_(io), conninfo_(std::move(conninfo)), socket_(io), pause_(io), heard_(std::move(heard)),
       lost_(std::move(lost)), back_(std::move(back)), backoff_(std::move(backoff)) {
-    listen();
+    // A database down at the start is waited for, as one lost later is.
+    try {
+        listen();
+    } catch (const std::exception& e) {
+        lost_(e.what());
+        retry();
+    }
 }
 
 MatchBus::~MatchBus() { stop(); }

@@ -25,9 +25,10 @@ public:
     using Said = std::function<void(const std::string& what)>;
     // The pause before the attempt-th try to listen again (from 1).
     using Backoff = std::function<std::chrono::milliseconds(int attempt)>;
-    // Listens at once (throws when it cannot). heard gets each notice;
-    // lost says why listening stopped; back is called once listening again,
-    // when notices may have been missed. All on io's thread.
+    // Listens at once, or, when it cannot (the database is down), says
+    // why through lost and tries again after the backoff. heard gets each
+    // notice; lost says why listening stopped; back is called once
+    // listening again, when notices may have been missed. All on io's thread.
     MatchBus(boost::asio::io_context& io, std::string conninfo, Heard heard, Said lost, std::function<void()> back,
              Backoff backoff = default_backoff);
     ~MatchBus();

@@ -1,6 +1,7 @@
 #include "server/postgres_store.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string_view>
@@ -13,6 +14,15 @@ namespace {
 
 using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
+// libpq's last message, without the line ends it keeps: one line of the log.
+std::string reason(PGconn* db) {
+    std::string why = PQerrorMessage(db);
+    while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
+    for (char& c : why)
+        if (c == '\n' || c == '\t') c = ' ';
+    return why;
+}
+
 // A statement with text parameters; throws unless it ends as expected.
 Result run(PGconn* db, const std::string& sql, const std::vector<std::string>& params = {},
            ExecStatusType expect = PGRES_COMMAND_OK) {
@@ -22,7 +32,7 @@ Result run(PGconn* db, const std::string& sql, const std::vector<std::string>& p
     Result r(PQexecParams(db, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0),
              &PQclear);
     if (!r || PQresultStatus(r.get()) != expect)
-        throw std::runtime_error(std::string("the PostgreSQL store: ") + PQerrorMessage(db));
+        throw StoreError("the PostgreSQL store: " + reason(db));
     return r;
 }
 
@@ -101,12 +111,18 @@ MatchRecord record_of(const PGresult* r, int row) {
 }  // namespace
 
 PgConnection::PgConnection(const std::string& conninfo) {
-    db = PQconnectdb(conninfo.c_str());
+    // A database that does not answer is given up after 5 s, not waited
+    // for without end on the server's loop; a timeout in the address or
+    // in PGCONNECT_TIMEOUT comes later and wins.
+    const char* timeout = std::getenv("PGCONNECT_TIMEOUT");
+    const char* keys[] = {"connect_timeout", "dbname", nullptr};
+    const char* values[] = {timeout && *timeout ? timeout : "5", conninfo.c_str(), nullptr};
+    db = PQconnectdbParams(keys, values, 1);
     if (PQstatus(db) != CONNECTION_OK) {
-        const std::string why = PQerrorMessage(db);
+        const std::string why = reason(db);
         PQfinish(db);
         db = nullptr;
-        throw std::runtime_error("cannot reach PostgreSQL: " + why);
+        throw StoreError("cannot reach PostgreSQL: " + why);
     }
 }
 
@@ -141,14 +157,36 @@ bool blank_password(char* address) {
     return from != to;
 }
 
-PostgresStore::PostgresStore(std::string conninfo) : conninfo_(std::move(conninfo)), conn_(conninfo_) {
-    PGconn* db = conn_.db;
+PostgresStore::PostgresStore(std::string conninfo) : conninfo_(std::move(conninfo)) {
+    // A database that is down now is waited for: the hub asks again.
+    try {
+        connection();
+    } catch (const StoreError&) {
+    }
+}
+
+PGconn* PostgresStore::connection() {
+    // A connection the database ended (a restart, a backend killed) is
+    // opened afresh. (A transaction that failed was rolled back.)
+    if (conn_ && PQstatus(conn_->db) == CONNECTION_OK) return conn_->db;
+    conn_.reset();
+    auto fresh = std::make_unique<PgConnection>(conninfo_);
+    PGconn* db = fresh->db;
     run(db, "SET client_min_messages = warning");
-    // As with SQLite's synchronous=NORMAL: a commit is not waited for on
-    // the disk. A server process killed at any moment loses nothing (the
-    // database holds every commit, and the other processes see it at once);
-    // a crash of the database's machine may lose its last moments.
-    run(db, "SET synchronous_commit = off");
+    // Every commit is on the database's disk before it returns, whatever
+    // the database's own default: a seat is told of a move only once the
+    // move outlives a crash or an immediate stop of the database. The
+    // moves of one turn of the loop share a commit, so this costs one
+    // wait a turn, not one a move.
+    run(db, "SET synchronous_commit = on");
+    if (!schema_made_) make_schema(db);
+    conn_ = std::move(fresh);
+    return db;
+}
+
+void PostgresStore::check() { query(connection(), "SELECT 1"); }
+
+void PostgresStore::make_schema(PGconn* db) {
     // Processes that start together make the tables once, one after the other.
     run(db, "BEGIN");
     query(db, "SELECT pg_advisory_xact_lock(8473)");
@@ -174,13 +212,14 @@ PostgresStore::PostgresStore(std::string conninfo) : conninfo_(std::move(conninf
     run(db, "CREATE TABLE IF NOT EXISTS log(match text NOT NULL, seq integer NOT NULL, kind text NOT NULL,"
             " side smallint NOT NULL, card smallint NOT NULL, deck text, PRIMARY KEY(match, seq))");
     run(db, "COMMIT");
+    schema_made_ = true;
 }
 
 PostgresStore::~PostgresStore() = default;
 
 bool PostgresStore::create(const MatchRecord& r) {
     // Its creator's seat is held by this process from the start.
-    const Result done = run(conn_.db,
+    const Result done = run(connection(),
                             "INSERT INTO matches(id, code, opponent, name0, name1, token0, token1, owner0)"
                             " VALUES($1, $2, $3, $4, $5, $6, $7, pg_backend_pid()) ON CONFLICT DO NOTHING",
                             {r.id, r.code, r.opponent, r.names[0], r.names[1], r.token_digests[0], r.token_digests[1]});
@@ -188,28 +227,30 @@ bool PostgresStore::create(const MatchRecord& r) {
 }
 
 void PostgresStore::seat(const std::string& match, const std::string& name, const std::string& token_digest) {
-    run(conn_.db, "UPDATE matches SET name1 = $2, token1 = $3 WHERE id = $1", {match, name, token_digest});
+    run(connection(), "UPDATE matches SET name1 = $2, token1 = $3 WHERE id = $1", {match, name, token_digest});
 }
 
 bool PostgresStore::claim_seat(const std::string& match, const std::string& name, const std::string& token_digest) {
-    const Result r = run(conn_.db,
+    // The same seat's claim again is taken too: the answer to the first
+    // may have been lost with the connection.
+    const Result r = run(connection(),
                          "UPDATE matches SET name1 = $2, token1 = $3, owner1 = pg_backend_pid()"
-                         " WHERE id = $1 AND token1 = '' AND version = 0 AND NOT finished",
+                         " WHERE id = $1 AND (token1 = '' OR token1 = $3) AND version = 0 AND NOT finished",
                          {match, name, token_digest});
     return std::string(PQcmdTuples(r.get())) == "1";
 }
 
 void PostgresStore::append(const std::string& match, const std::vector<LogEntry>& entries) {
     // Unchecked: the entries go after whatever the store holds.
-    const Result r = query(conn_.db, "SELECT version FROM matches WHERE id = $1", {match});
-    if (PQntuples(r.get()) != 1) throw std::runtime_error("no match " + match + " in the PostgreSQL store");
+    const Result r = query(connection(), "SELECT version FROM matches WHERE id = $1", {match});
+    if (PQntuples(r.get()) != 1) throw StoreError("no match " + match + " in the PostgreSQL store");
     append_checked({{match, static_cast<std::size_t>(std::stoul(text(r.get(), 0, 0))), entries}});
 }
 
 std::vector<std::string> PostgresStore::append_checked(const std::vector<Append>& batch) {
     std::vector<std::string> refused;
     if (batch.empty()) return refused;
-    PGconn* db = conn_.db;
+    PGconn* db = connection();
     ArrayLiteral ids;
     for (const Append& a : batch) ids.add(a.match);
     in_transaction(db, [&] {
@@ -248,7 +289,7 @@ void PostgresStore::insert_entries(const std::vector<const Append*>& appends) {
     }
     if (v_id.text.size() == 1) return;
     // One statement: the entries, the new versions, and a notification a match.
-    query(conn_.db,
+    query(connection(),
           "WITH entries AS (INSERT INTO log(match, seq, kind, side, card, deck)"
           " SELECT * FROM unnest($1::text[], $2::int[], $3::text[], $4::smallint[], $5::smallint[], $6::text[])),"
           " moved AS (UPDATE matches SET version = n.version FROM unnest($7::text[], $8::int[]) AS n(id, version)"
@@ -259,14 +300,14 @@ void PostgresStore::insert_entries(const std::vector<const Append*>& appends) {
 }
 
 void PostgresStore::finish(const std::string& match) {
-    run(conn_.db, std::string("UPDATE matches SET finished = true, finished_at = ") + kNowMs + " WHERE id = $1",
+    run(connection(), std::string("UPDATE matches SET finished = true, finished_at = ") + kNowMs + " WHERE id = $1",
         {match});
 }
 
 std::size_t PostgresStore::prune(std::int64_t finished_before) {
     // A bounded batch: a long-idle store is emptied over a few calls, and
     // no statement holds its rows for long.
-    const Result r = query(conn_.db,
+    const Result r = query(connection(),
                            "WITH gone AS (DELETE FROM matches WHERE id IN (SELECT id FROM matches"
                            " WHERE finished AND finished_at < $1::bigint LIMIT 200) RETURNING id),"
                            " entries AS (DELETE FROM log WHERE match IN (SELECT id FROM gone))"
@@ -280,7 +321,7 @@ std::vector<std::pair<std::string, std::size_t>> PostgresStore::versions(const s
     if (matches.empty()) return out;
     ArrayLiteral ids;
     for (const std::string& m : matches) ids.add(m);
-    const Result r = query(conn_.db, "SELECT id, version FROM matches WHERE id = ANY($1::text[]) AND NOT finished",
+    const Result r = query(connection(), "SELECT id, version FROM matches WHERE id = ANY($1::text[]) AND NOT finished",
                            {ids.done()});
     for (int i = 0; i < PQntuples(r.get()); ++i)
         out.emplace_back(text(r.get(), i, 0), std::stoul(text(r.get(), i, 1)));
@@ -302,7 +343,7 @@ std::string seat_sql(std::string sql, Side side) {
 void PostgresStore::seat_here(const std::string& match, Side side) {
     // The others hear it only when the seat was away: the snapshot the
     // first part reads is the row before the update.
-    query(conn_.db,
+    query(connection(),
           seat_sql("WITH was AS (SELECT away# FROM matches WHERE id = $1 AND NOT finished),"
                    " held AS (UPDATE matches SET owner# = pg_backend_pid(), away# = NULL WHERE id = $1 AND NOT finished)"
                    " SELECT pg_notify('velvaro_moves', $1 || ' back #') FROM was WHERE away# IS NOT NULL",
@@ -313,7 +354,7 @@ void PostgresStore::seat_here(const std::string& match, Side side) {
 void PostgresStore::seat_away(const std::string& match, Side side, std::int64_t since) {
     // Only while this process holds the seat: it may have come back to
     // another one already.
-    query(conn_.db,
+    query(connection(),
           seat_sql("WITH left_here AS (UPDATE matches SET owner# = NULL, away# = $2::bigint"
                    " WHERE id = $1 AND NOT finished AND owner# = pg_backend_pid() RETURNING id)"
                    " SELECT pg_notify('velvaro_moves', id || ' left #') FROM left_here",
@@ -322,7 +363,7 @@ void PostgresStore::seat_away(const std::string& match, Side side, std::int64_t 
 }
 
 std::vector<Store::Away> PostgresStore::sweep_away(std::int64_t now, std::int64_t before, std::size_t limit) {
-    PGconn* db = conn_.db;
+    PGconn* db = connection();
     in_transaction(db, [&] {
         // One process sweeps at a time (the others skip this turn), so two
         // never lock the same rows in different orders.
@@ -375,7 +416,7 @@ std::vector<Store::Away> PostgresStore::sweep_away(std::int64_t now, std::int64_
 
 bool PostgresStore::end_away(const std::string& match, std::size_t base, Side side, std::int64_t before,
                              const std::vector<LogEntry>& entries) {
-    PGconn* db = conn_.db;
+    PGconn* db = connection();
     // Committed either way: a row that no longer qualifies was only read.
     return in_transaction(db, [&] {
         const Result row = query(db,
@@ -399,7 +440,7 @@ bool PostgresStore::end_away(const std::string& match, std::size_t base, Side si
 std::vector<StoredMatch> PostgresStore::open_matches() {
     std::vector<StoredMatch> out;
     const Result m =
-        query(conn_.db, (std::string("SELECT ") + kRecordColumns + " FROM matches WHERE NOT finished").c_str());
+        query(connection(), (std::string("SELECT ") + kRecordColumns + " FROM matches WHERE NOT finished").c_str());
     for (int i = 0; i < PQntuples(m.get()); ++i) {
         StoredMatch sm;
         sm.record = record_of(m.get(), i);
@@ -411,7 +452,7 @@ std::vector<StoredMatch> PostgresStore::open_matches() {
 
 std::optional<StoredMatch> PostgresStore::first_match(const char* where, const std::string& value) {
     const Result m = query(
-        conn_.db,
+        connection(),
         (std::string("SELECT ") + kRecordColumns + ", away0, away1 FROM matches WHERE " + where + " LIMIT 1").c_str(),
         {value});
     if (PQntuples(m.get()) == 0) return std::nullopt;
@@ -438,7 +479,7 @@ std::optional<StoredMatch> PostgresStore::load(const std::string& match) {
 }
 
 std::vector<LogEntry> PostgresStore::entries_after(const std::string& match, std::size_t n) {
-    const Result r = query(conn_.db, kEntriesAfter, {match, std::to_string(n)});
+    const Result r = query(connection(), kEntriesAfter, {match, std::to_string(n)});
     return entries_of(r.get());
 }
 

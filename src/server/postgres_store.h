@@ -12,6 +12,12 @@
 // server process (backend) of the process that holds it, so a process
 // killed without a word is found out by the others: its backends are gone.
 //
+// Each commit waits for the database's disk (synchronous_commit on): a
+// move is told to a seat only once it outlives a crash of the database. A
+// connection lost (the database restarted or down) makes the call throw
+// StoreError; the next call opens a new one. The store is made even while
+// the database is down, and its tables once it is reached.
+//
 // The address is a libpq connection URI or key=value string. A password
 // belongs in a password file (PGPASSFILE, default ~/.pgpass) or the libpq
 // environment (PGPASSWORD and the rest), not in the address, which shows in
@@ -30,7 +36,7 @@ namespace velvaro::server {
 // The channel the processes hear of each other's moves on.
 inline constexpr const char* kMovesChannel = "velvaro_moves";
 
-// One libpq connection, opened at once; throws with libpq's reason.
+// One libpq connection, opened at once; throws StoreError with libpq's reason.
 struct PgConnection {
     explicit PgConnection(const std::string& conninfo);
     ~PgConnection();
@@ -70,8 +76,10 @@ public:
     std::vector<Away> sweep_away(std::int64_t now, std::int64_t before, std::size_t limit) override;
     bool end_away(const std::string& match, std::size_t base, Side side, std::int64_t before,
                   const std::vector<LogEntry>& entries) override;
-    // The server process of this store's connection, as PostgreSQL knows it.
-    int backend_pid() const { return PQbackendPID(conn_.db); }
+    void check() override;
+    // The server process of this store's connection, as PostgreSQL knows
+    // it; 0 while there is none.
+    int backend_pid() const { return conn_ ? PQbackendPID(conn_->db) : 0; }
 
     // For the listener, which opens a connection of its own.
     const std::string& conninfo() const { return conninfo_; }
@@ -81,8 +89,13 @@ private:
     // notifies; inside a transaction that holds the rows.
     void insert_entries(const std::vector<const Append*>& appends);
     std::optional<StoredMatch> first_match(const char* where, const std::string& value);
+    // The connection, opened again first whenever the last one was lost;
+    // throws StoreError while the database cannot be reached.
+    PGconn* connection();
+    void make_schema(PGconn* db);
     std::string conninfo_;
-    PgConnection conn_;
+    std::unique_ptr<PgConnection> conn_;
+    bool schema_made_ = false;
     // The backends alive at the last sweep that looked for lost seats.
     std::set<int> live_;
     bool swept_ = false;

@@ -47,7 +47,8 @@ SqliteStore::SqliteStore(const std::string& path, std::chrono::milliseconds copy
         const auto folder = std::filesystem::path(path).parent_path();
         if (!folder.empty()) std::filesystem::create_directories(folder);
     }
-    if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) fail("cannot open the store");
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kSqliteVfs) != SQLITE_OK)
+        fail("cannot open the store");
     // A commit held back while the log is emptied (see WalCheckpointer)
     // tries again every millisecond, not after SQLite's longer waits.
     sqlite3_busy_handler(
@@ -100,6 +101,14 @@ SqliteStore::SqliteStore(const std::string& path, std::chrono::milliseconds copy
     insert_entry_ = prepare("INSERT INTO log(match, seq, kind, side, card, deck) VALUES(?1,"
                             " (SELECT COALESCE(MAX(seq), 0) + 1 FROM log WHERE match = ?1), ?2, ?3, ?4, ?5)");
     finish_ = prepare("UPDATE matches SET finished = 1, finished_at = unixepoch() * 1000 WHERE id = ?");
+    // One row written by check(): a commit that reaches the file.
+    exec("CREATE TABLE IF NOT EXISTS store_check(id INTEGER PRIMARY KEY, at INTEGER NOT NULL)");
+}
+
+void SqliteStore::check() {
+    // A real commit: a disk that is full or read-only refuses it as it
+    // would refuse a move.
+    exec("INSERT OR REPLACE INTO store_check(id, at) VALUES(1, unixepoch())");
 }
 
 SqliteStore::~SqliteStore() {
@@ -108,7 +117,7 @@ SqliteStore::~SqliteStore() {
 }
 
 void SqliteStore::fail(const char* what) {
-    throw std::runtime_error(std::string(what) + ": " + (db_ ? sqlite3_errmsg(db_) : "no database"));
+    throw StoreError(std::string(what) + ": " + (db_ ? sqlite3_errmsg(db_) : "no database"));
 }
 
 void SqliteStore::exec(const char* sql) {

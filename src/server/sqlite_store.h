@@ -34,6 +34,7 @@ public:
     void finish(const std::string& match) override;
     std::vector<StoredMatch> open_matches() override;
     std::size_t prune(std::int64_t finished_before) override;
+    void check() override;
 
     // $XDG_DATA_HOME/velvaro/server.db, or ~/.local/share/velvaro/server.db.
     static std::filesystem::path default_path();

@@ -2,19 +2,26 @@
 // Where matches are kept so that nothing is lost: a match's record and its
 // log. The server writes every entry before it sends the messages the entry
 // causes, so a seat never sees a move the store does not hold. A store
-// that fails to write throws; the server then stops rather than go on with
-// a match it could not rebuild.
+// that cannot read or write now (its database down, its disk full or
+// read-only) throws StoreError: the hub keeps what waits in memory, tells
+// nobody of it, refuses new matches and moves, and tries again later.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "server/match_log.h"
 
 namespace velvaro::server {
+
+// The store cannot do what it was asked now; it may later.
+struct StoreError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 struct StoredMatch {
     MatchRecord record;
@@ -45,6 +52,10 @@ public:
     virtual void finish(const std::string& match) = 0;
     // Every match not finished, with its log, for a server that starts.
     virtual std::vector<StoredMatch> open_matches() = 0;
+    // Throws StoreError unless the store can be written now (a database
+    // reached again, a disk that takes a write): asked before the hub
+    // tries again what waits.
+    virtual void check() {}
     // Forgets the matches that finished before the time (milliseconds since
     // the epoch, the store's own clock stamps each finish), logs and all, a
     // bounded number at once; returns how many went.

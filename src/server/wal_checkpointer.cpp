@@ -7,7 +7,7 @@ namespace velvaro::server {
 
 WalCheckpointer::WalCheckpointer(const std::string& path, std::chrono::milliseconds gap, std::int64_t limit)
     : gap_(gap) {
-    if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, kSqliteVfs) != SQLITE_OK) {
         sqlite3_close(db_);
         throw std::runtime_error("cannot open the store for its log's copies: " + path);
     }

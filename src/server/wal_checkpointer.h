@@ -27,6 +27,15 @@
 
 namespace velvaro::server {
 
+// The store's file is opened through SQLite's unix-excl: this process
+// alone holds it (a second server on the same file is refused at once),
+// and the write-ahead log's index is kept in this process's memory, shared
+// by its connections, not in a -shm file mapped into memory. A mapped page
+// that the file system can no longer back (a disk full or made read-only,
+// the file cut short) kills the process with SIGBUS; a write that fails
+// is an error the store reports, and the server waits it out.
+inline constexpr const char* kSqliteVfs = "unix-excl";
+
 class WalCheckpointer {
 public:
     // gap: the least time between two copies; limit: the bytes the log may

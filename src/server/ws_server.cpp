@@ -146,8 +146,10 @@ private:
         const std::string_view host(req[http::field::host].data(), req[http::field::host].size());
         std::shared_ptr<Response> res;
         if (target == "/healthz") {
-            res = server_.stopping() ? plain(http::status::service_unavailable, "draining\n")
-                                     : plain(http::status::ok, "ok\n");
+            // A store that fails: no new match here until it works again.
+            res = server_.stopping()              ? plain(http::status::service_unavailable, "draining\n")
+                  : server_.hub().store_trouble() ? plain(http::status::service_unavailable, "store unavailable\n")
+                                                  : plain(http::status::ok, "ok\n");
             res->set(http::field::content_type, "text/plain");
         } else if (!host_allowed(host, server_.rules())) {
             // A page under a name that was pointed at this server (DNS rebinding) reads nothing here.

@@ -250,7 +250,7 @@ TEST(Codec, TheFullestStateStaysWithinTheMessageLimit) {
 
 TEST(Codec, ErrorCodesHaveTheProtocolsNames) {
     for (const char* name : {"bad_json", "too_long", "unknown_type", "bad_protocol", "not_your_turn", "illegal_card",
-                             "no_match", "bad_code", "match_full", "rate_limited", "bad_token"}) {
+                             "no_match", "bad_code", "match_full", "rate_limited", "bad_token", "unavailable"}) {
         const auto code = error_code_named(name);
         ASSERT_TRUE(code) << name;
         EXPECT_STREQ(error_code_name(*code), name);

@@ -1,7 +1,9 @@
 // Several velvaro-server processes on one PostgreSQL database, for real:
 // the two seats of each match connect to different processes and play it
 // to its end, and one process killed with SIGKILL in the middle of a match
-// leaves it to the other. The cluster is the throw-away one that
+// leaves it to the other. A server started while its database is down
+// waits for it, and plays on through the database's restarts, clean and
+// immediate, losing nothing a seat was told. The cluster is the throw-away one that
 // scripts/with-postgres starts (scripts/test runs the tests through it);
 // without one the tests are skipped.
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@
 #include <thread>
 
 #include "loopback.h"
+#include "own_cluster.h"
 #include "test_cluster.h"
 
 extern char** environ;
@@ -34,14 +37,13 @@ using testing::SeatClient;
 // read on a thread of its own until it finds the port it listens on.
 class ServerProcess {
 public:
-    ServerProcess() {
+    explicit ServerProcess(std::string store = cluster()) {
         int out[2];
         if (pipe(out) != 0) throw std::runtime_error("pipe");
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], 2);
         posix_spawn_file_actions_addclose(&actions, out[0]);
-        const std::string store = cluster();
         std::vector<std::string> args = {VELVARO_SERVER, "--listen", "127.0.0.1:0", "--store", store, "--drain-seconds", "0"};
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
@@ -70,6 +72,15 @@ public:
         std::lock_guard lock(mutex_);
         return log_;
     }
+    // Waits, a bounded time, until the log says text at least times times.
+    bool wait_for(const std::string& text, int times = 1) {
+        std::unique_lock lock(mutex_);
+        return listening_.wait_for(lock, std::chrono::seconds(kReadTimeoutSeconds), [&] {
+            int seen = 0;
+            for (auto at = log_.find(text); at != std::string::npos; at = log_.find(text, at + 1)) ++seen;
+            return seen >= times || ended_;
+        }) && !ended_;
+    }
 
 private:
     void read_log(int fd) {
@@ -79,10 +90,8 @@ private:
             std::lock_guard lock(mutex_);
             log_.append(buffer, static_cast<std::size_t>(n));
             std::smatch m;
-            if (!port_ && std::regex_search(log_, m, listening)) {
-                port_ = static_cast<unsigned short>(std::stoi(m[1]));
-                listening_.notify_all();
-            }
+            if (!port_ && std::regex_search(log_, m, listening)) port_ = static_cast<unsigned short>(std::stoi(m[1]));
+            listening_.notify_all();
         }
         close(fd);
         std::lock_guard lock(mutex_);
@@ -188,6 +197,111 @@ TEST(PostgresServers, AProcessKilledMidMatchLeavesItToTheOther) {
     }
     joiner.join();
     expect_one_winner(creator_saw, joiner_saw);
+}
+
+// /healthz of a server on loopback: its status and body.
+std::pair<unsigned, std::string> healthz(unsigned short port) {
+    namespace beast = boost::beast;
+    namespace http = beast::http;
+    boost::asio::io_context io;
+    beast::tcp_stream stream(io);
+    stream.connect(boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), port));
+    http::request<http::empty_body> req{http::verb::get, "/healthz", 11};
+    req.set(http::field::host, "127.0.0.1");
+    http::write(stream, req);
+    beast::flat_buffer buffer;
+    http::response<http::string_body> res;
+    http::read(stream, buffer, res);
+    return {res.result_int(), res.body()};
+}
+
+std::vector<int> plays_in(const std::vector<LogEntry>& log) {
+    std::vector<int> out;
+    for (const LogEntry& e : log)
+        if (e.kind == LogEntry::Kind::play || e.kind == LogEntry::Kind::autoplay) out.push_back(e.card);
+    return out;
+}
+
+TEST(PostgresRestart, AServerStartedBeforeItsDatabaseWaitsForItAndPlaysOnThroughARestart) {
+    REQUIRE_CLUSTER();
+    for (const std::string mode : {"fast", "immediate"}) {
+        SCOPED_TRACE(mode);
+        testing::OwnCluster db;
+        ServerProcess server(db.url());
+        EXPECT_EQ(healthz(server.port()), std::make_pair(503U, std::string("store unavailable\n")));
+        db.start();
+        ASSERT_TRUE(server.wait_for("the store works again")) << server.log();
+        EXPECT_EQ(healthz(server.port()), std::make_pair(200U, std::string("ok\n")));
+
+        SeatClient ann(server.port()), bob(server.port());
+        const std::string token = ann.hello("Ann");
+        bob.hello("Bob");
+        ann.send(R"({"type":"create","opponent":"friend"})");
+        const to_seat::Created created = ann.read_until<to_seat::Created>();
+        bob.send(R"({"type":"join","code":")" + created.code + "\"}");
+        std::thread bob_plays([&] {
+            try {
+                play_to_the_end(bob, 3);
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "Bob: " << e.what();
+            }
+        });
+        std::vector<int> ann_told;
+        try {
+            // Before Ann's ninth play (Bob waits for it) the database stops;
+            // the server finds it gone at its next look (once a second),
+            // waits, and takes up again once it is back.
+            play_to_the_end(
+                ann, 4, 9,
+                [&] {
+                    db.stop(mode);
+                    EXPECT_TRUE(server.wait_for("the store failed", 2)) << server.log();
+                    EXPECT_EQ(healthz(server.port()).first, 503U);
+                    db.start();
+                    EXPECT_TRUE(server.wait_for("the store works again", 2)) << server.log();
+                    EXPECT_EQ(healthz(server.port()).first, 200U);
+                    // Ann comes back to be told her turn again.
+                    ann.connect(server.port());
+                    ann.hello("Ann", token);
+                },
+                [&](const ToSeat& m) {
+                    if (const auto* p = std::get_if<to_seat::Played>(&m)) ann_told.push_back(p->card);
+                });
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "Ann: " << e.what() << "\n" << server.log();
+        }
+        bob_plays.join();
+        // Every play Ann was told is in the store, in order, even with the
+        // server killed at once.
+        server.kill(SIGKILL);
+        PostgresStore store(db.url());
+        EXPECT_EQ(plays_in(store.entries_after(created.match, 0)), ann_told);
+        EXPECT_GE(ann_told.size(), 40U) << "a whole round at least";
+    }
+}
+
+// Where the database's own default leaves commits in its memory for a
+// while (asynchronous, flushed every 10 s), every commit the store made is
+// still there after an immediate stop, as after a crash.
+TEST(PostgresRestart, EveryCommitOutlivesAnImmediateStopWhateverTheDatabasesDefault) {
+    REQUIRE_CLUSTER();
+    testing::OwnCluster db("-c synchronous_commit=off -c wal_writer_delay=10000");
+    db.start();
+    const MatchRecord r{"durable", "", "friend", {"Ann", "Bob"}, {"a", "b"}};
+    std::vector<LogEntry> told;
+    {
+        PostgresStore store(db.url());
+        ASSERT_TRUE(store.create(r));
+        for (int card = 1; card <= 20; ++card) {
+            const LogEntry e{LogEntry::Kind::play, card % 2 ? Side::human : Side::computer, card, {}};
+            ASSERT_TRUE(store.append_checked({{r.id, told.size(), {e}}}).empty());
+            told.push_back(e);
+        }
+    }
+    db.stop("immediate");
+    db.start();
+    PostgresStore store(db.url());
+    EXPECT_EQ(store.entries_after(r.id, 0), told);
 }
 
 }  // namespace

@@ -162,6 +162,53 @@ TEST(SqliteStoreFile, ALogThatKeepsGrowingIsEmptiedPastItsLimit) {
     std::filesystem::remove_all(folder);
 }
 
+// The friend's seat goes to the first who claims it; the same seat's claim
+// made again (its first answer lost with the connection) is taken too.
+TEST(PostgresStoreSeat, TheEmptySeatGoesToTheFirstClaimAndTheSameClaimAgain) {
+    REQUIRE_CLUSTER();
+    PostgresStore store(testing::cluster_schema("store_seat"));
+    const MatchRecord m = friend_match(new_match_code());
+    ASSERT_TRUE(store.create(m));
+    const std::string bob = token_digest(new_token());
+    EXPECT_TRUE(store.claim_seat(m.id, "Bob", bob));
+    EXPECT_TRUE(store.claim_seat(m.id, "Bob", bob));
+    EXPECT_FALSE(store.claim_seat(m.id, "Cy", token_digest(new_token())));
+    ASSERT_TRUE(store.load(m.id));
+    EXPECT_EQ(store.load(m.id)->record.names[1], "Bob");
+}
+
+// Nothing of the store is mapped into memory: a page of a mapped file that
+// can no longer be backed (the disk full or made read-only, the file cut
+// short) would kill the server with SIGBUS at its next move. Here the
+// log's index beside the store, if there is one, is cut short under it,
+// and the store goes on, then reads back whole.
+TEST(SqliteStoreFile, FilesCutShortUnderTheStoreNeverKillTheProcess) {
+    char folder_template[] = "/tmp/velvaro-store-XXXXXX";
+    ASSERT_TRUE(mkdtemp(folder_template));
+    const std::filesystem::path folder = folder_template;
+    const std::string path = (folder / "server.db").string();
+    const MatchRecord match = friend_match(new_match_code());
+    std::size_t stored = 0;
+    {
+        SqliteStore store(path, std::chrono::milliseconds(0));
+        ASSERT_TRUE(store.create(match));
+        store.append(match.id, {start()});
+        ++stored;
+        EXPECT_FALSE(std::filesystem::exists(path + "-shm")) << "the log's index is a mapped file";
+        std::error_code none;
+        std::filesystem::resize_file(path + "-shm", 0, none);
+        for (int card = 1; card <= 40; ++card) {
+            store.append(match.id, {{LogEntry::Kind::play, Side::human, card, {}}});
+            ++stored;
+        }
+    }
+    SqliteStore again(path);
+    const std::vector<StoredMatch> open = again.open_matches();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0].log.size(), stored);
+    std::filesystem::remove_all(folder);
+}
+
 // A store in memory has no file to copy into.
 TEST(SqliteStoreFile, AStoreInMemoryHasNoCopier) { EXPECT_FALSE(SqliteStore(":memory:").checkpointer()); }
 
