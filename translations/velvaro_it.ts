@@ -622,10 +622,6 @@ Smazzate e statistiche conservate in
         <translation>Abbandonare la partita contro %1 e uscire dal gioco?</translation>
     </message>
     <message>
-        <source>Leave the match against %1? It cannot be taken up again.</source>
-        <translation>Abbandonare la partita contro %1? Non si potrà riprendere.</translation>
-    </message>
-    <message>
         <source>No match was left unfinished: there is no seat to take back.</source>
         <translation>Nessuna partita è rimasta a metà: non c&apos;è un posto da riprendere.</translation>
     </message>
@@ -640,6 +636,18 @@ Smazzate e statistiche conservate in
     <message>
         <source>The game stopped in the middle of a match against %1. Take your seat back?</source>
         <translation>Il gioco si è fermato a metà di una partita contro %1. Riprendere il tuo posto?</translation>
+    </message>
+    <message>
+        <source>%1 has left the match: you win it.</source>
+        <translation>%1 ha abbandonato la partita: la vinci tu.</translation>
+    </message>
+    <message>
+        <source>The server gave your seat up: %1 wins the match.</source>
+        <translation>Il server ha liberato il tuo posto: la partita va a %1.</translation>
+    </message>
+    <message>
+        <source>Leave the match against %1? %1 wins it, and it counts as lost.</source>
+        <translation>Abbandonare la partita contro %1? La vince %1, e conta come persa.</translation>
     </message>
 </context>
 <context>

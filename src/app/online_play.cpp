@@ -49,6 +49,11 @@ OnlinePlay::OnlinePlay(OnlineConfig config, Game& game, TableNarrator& narrator,
     });
     connect(&s, &RemoteSeat::other_back, this,
             [this] { tell(tr("%1 is back.").arg(QString::fromStdString(seat_->name_other()))); });
+    connect(&s, &RemoteSeat::match_ended, this, [this](bool won, bool given_up) {
+        // Nothing left to take back.
+        if (!config_.seat_file.isEmpty()) SavedSeatFile(config_.seat_file).forget();
+        if (given_up) emit this->given_up(won);
+    });
     connect(&s, &RemoteSeat::refused, this, [this](const QString& said) { window_.show_message(said); });
 }
 
@@ -61,7 +66,8 @@ QString OnlinePlay::other_name() const { return QString::fromStdString(seat_->na
 
 void OnlinePlay::keep_seat(const std::string& token) {
     token_ = token;
-    if (config_.seat_file.isEmpty()) return;
+    // A match that is over is not taken back.
+    if (config_.seat_file.isEmpty() || seat_->match_over()) return;
     const SavedSeat seat{config_.server, token, seat_->received().name_you(), seat_->received().name_other(),
                          counted_};
     if (const auto why = SavedSeatFile(config_.seat_file).save(seat))
@@ -78,6 +84,11 @@ void OnlinePlay::note_counted(int round) {
 void OnlinePlay::leave() {
     if (!config_.seat_file.isEmpty()) SavedSeatFile(config_.seat_file).forget();
     seat_->leave();
+}
+
+void OnlinePlay::finish() {
+    if (!config_.seat_file.isEmpty()) SavedSeatFile(config_.seat_file).forget();
+    seat_->close();
 }
 
 void OnlinePlay::wait_for_other() { tell(tr("Waiting for the other player…")); }

@@ -46,6 +46,8 @@ public:
     void wait_for_other();
     // Gives the match up: the server is told, and the kept seat forgotten.
     void leave();
+    // The match is over: the kept seat is forgotten and the connection closed.
+    void finish();
     // The other player's name, once the match has started.
     QString other_name() const;
 
@@ -60,6 +62,9 @@ public:
 signals:
     // The seat could not be taken: the sentence says why.
     void failed(const QString& sentence);
+    // The match ended before a round decided it: the other player left it
+    // (won), or this seat was given up (lost).
+    void given_up(bool won);
 
 private:
     void tell(const QString& line);

@@ -222,6 +222,12 @@ void Program::show_scores(const RoundOutcome& outcome) {
     // other's cards: no repeat, no review.
     score.repeat_action()->setEnabled(!game_->online());
     score.review_action()->setEnabled(!game_->online());
+    // The last round of a match against a person: the match is over, and
+    // the next one is the computer's.
+    if (online_ && game_->online() && outcome.match_over) {
+        end_online();
+        game_->set_remote(nullptr);
+    }
     score.showMaximized();
     score.raise();
     score.activateWindow();

@@ -99,6 +99,7 @@ void Program::play_online(OnlineConfig config) {
     config.seat_file = paths_.seat_file();
     online_ = std::make_unique<OnlinePlay>(config, *game_, narrator_, *window_, trace_.get());
     set_online_controls(true);
+    watch_online();
     OnlinePlay& online = *online_;
     RemoteSeat& seat = online.seat();
     connect(&seat, &RemoteSeat::created, this, [this](const QString& code) {
@@ -142,6 +143,45 @@ void Program::back_to_computer(const QString& why) {
     });
 }
 
+void Program::watch_online() {
+    connect(online_.get(), &OnlinePlay::given_up, this, &Program::online_given_up);
+}
+
+void Program::end_online() {
+    set_online_controls(false);
+    if (!online_) return;
+    online_->finish();
+    // Deleted once the signal that ended it has returned.
+    online_left_ = std::move(online_);
+    QTimer::singleShot(0, this, [this] { online_left_.reset(); });
+}
+
+void Program::online_given_up(bool won) {
+    if (!online_) return;
+    const QString other = online_->other_name();
+    // Counted now: no round of it will end.
+    statistics_->match_given_up(won);
+    const QString why = won ? tr("%1 has left the match: you win it.").arg(other)
+                            : tr("The server gave your seat up: %1 wins the match.").arg(other);
+    narrator_.announce([why] { return why; });
+    window_->show_message(why);
+    end_online();
+    after_round_stops([this, won, other, why] {
+        game_->set_remote(nullptr);
+        flow_->match_given_up(won ? Side::human : Side::computer);
+        review_window_.reset();
+        ScoreScreen& score = *score_;
+        score.set_other_name(other);
+        score.show_given_up(match_.round_no, game_->seen().points(Side::human), game_->seen().points(Side::computer),
+                            flow_->outcome(), why);
+        score.repeat_action()->setEnabled(false);
+        score.review_action()->setEnabled(false);
+        score.showMaximized();
+        score.raise();
+        score.activateWindow();
+    });
+}
+
 void Program::set_online_controls(bool on) {
     window_->leave_item()->setEnabled(on);
     window_->set_close_asks(on);
@@ -154,7 +194,7 @@ void Program::quit_asked() {
 }
 
 void Program::ask(const QString& title, const QString& text, QMessageBox::StandardButton by_default,
-                  std::function<void(bool yes)> answered) {
+                  std::function<void(bool yes)> answered, bool modal) {
     if (question_) question_->close();
     auto* box = new QMessageBox(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, window_.get());
     box->setDefaultButton(by_default);
@@ -165,7 +205,12 @@ void Program::ask(const QString& title, const QString& text, QMessageBox::Standa
     connect(box, &QMessageBox::finished, this, [box, answered = std::move(answered)](int) {
         answered(box->clickedButton() == box->button(QMessageBox::Yes));
     });
-    box->open();
+    if (modal) {
+        box->open();
+    } else {
+        box->setWindowModality(Qt::NonModal);
+        box->show();
+    }
 }
 
 void Program::ask_to_leave(bool then_quit) {
@@ -174,9 +219,12 @@ void Program::ask_to_leave(bool then_quit) {
     // No, Escape and closing the question all play on.
     ask(then_quit ? tr("Quit") : tr("Leave the match"),
         then_quit ? tr("Leave the match against %1 and quit the game?").arg(other)
-                  : tr("Leave the match against %1? It cannot be taken up again.").arg(other),
+                  : tr("Leave the match against %1? %1 wins it, and it counts as lost.").arg(other),
         QMessageBox::No, [this, then_quit](bool yes) {
             if (!yes) return;
+            // Given up: lost, though no round decided it.
+            if (online_ && online_->seat().received().match_started() && !online_->seat().match_over())
+                statistics_->match_given_up(false);
             back_to_computer(QString());
             if (then_quit) quit_game();
         });
@@ -195,6 +243,7 @@ void Program::start_online() {
         config_.online->seat_file = paths_.seat_file();
         online_ = std::make_unique<OnlinePlay>(*config_.online, *game_, narrator_, *window_, trace_.get());
         set_online_controls(true);
+        watch_online();
         connect(online_.get(), &OnlinePlay::failed, this, [this] { set_online_controls(false); });
         online_->start();
         return;
@@ -211,7 +260,9 @@ void Program::offer_resume(const SavedSeat& seat) {
             if (yes) return play_online(resumed_config(seat));
             // Given up: the seat is not offered again.
             SavedSeatFile(paths_.seat_file()).forget();
-        });
+        },
+        // The game is usable meanwhile: Quit, the menus, a round against the computer.
+        false);
 }
 
 }  // namespace velvaro

@@ -100,6 +100,13 @@ void RemoteSeat::leave() {
     set_link(Link::closed);
 }
 
+void RemoteSeat::close() {
+    closing_ = true;
+    retry_timer_.stop();
+    socket_.close();
+    set_link(Link::closed);
+}
+
 void RemoteSeat::drop_connection() { socket_.abort(); }
 
 std::string RemoteSeat::name_you() const {
@@ -202,13 +209,19 @@ void RemoteSeat::take(const ToSeat& message) {
     if (std::holds_alternative<to_seat::Pong>(message)) return;
     if (const auto* start = std::get_if<to_seat::MatchStart>(&message)) {
         received_.apply(*start);
+        ended_ = false;
         set_link(Link::playing);
         emit match_started();
         return;
     }
     if (const auto* end = std::get_if<to_seat::MatchEnd>(&message)) {
         received_.apply(*end);
-        emit match_ended(end->winner == Who::you);
+        ended_ = true;
+        // Decided by its rounds when one side has taken two; else given up.
+        int taken[2] = {0, 0};
+        for (const auto& r : received_.finished_rounds())
+            if (r.result != to_seat::Outcome::draw) ++taken[r.result == to_seat::Outcome::you ? 0 : 1];
+        emit match_ended(end->winner == Who::you, taken[0] < 2 && taken[1] < 2);
         return;
     }
     // A turn told again to a seat that came back is the one it has.

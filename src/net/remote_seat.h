@@ -47,6 +47,8 @@ public:
     void resume(const std::string& token, const std::string& you, const std::string& other);
     // Gives the match up and closes the connection.
     void leave();
+    // Closes the connection of a match that is over: nothing more to say.
+    void close();
     // Closes the socket as a network failure would (for tests and the
     // drills): the seat comes back by itself.
     void drop_connection();
@@ -55,6 +57,8 @@ public:
     const QUrl& server() const { return server_; }
     const QString& code() const { return code_; }
     const ReceivedMatch& received() const { return received_; }
+    // The referee has said the match is over.
+    bool match_over() const { return ended_; }
 
     // RemoteSide.
     std::deque<ToSeat>& inbox() override { return inbox_; }
@@ -84,8 +88,9 @@ signals:
     void other_back();
     // The referee refused something during the match (it never ends one).
     void refused(const QString& sentence);
-    // The other player is ready for the next round; the match is decided.
-    void match_ended(bool won);
+    // The match is over: won or lost; given_up when no round decided it (a
+    // player left it, or stayed away longer than the referee waits).
+    void match_ended(bool won, bool given_up);
 
 private:
     void open_socket();
@@ -117,6 +122,7 @@ private:
     std::optional<int> unconfirmed_play_;
     bool next_unconfirmed_ = false;
     bool closing_ = false;  // the connection is ended on purpose
+    bool ended_ = false;    // the referee said the match is over
 };
 
 }  // namespace velvaro

@@ -151,6 +151,20 @@ void ScoreScreen::show_round(int round_no, int computer_points, const RoundOutco
     shown_changed();
 }
 
+void ScoreScreen::show_given_up(int round_no, int human_points, int computer_points, const RoundOutcome& outcome,
+                                const QString& why) {
+    round_no_ = round_no;
+    points_[0] = QString::number(human_points);
+    points_[1] = QString::number(computer_points);
+    names_shown_ = true;
+    history_ = outcome.history;
+    history_visible_ = true;
+    winner_ = outcome.match_winner;
+    message_ = why;
+    set_continue_enabled(false);
+    shown_changed();
+}
+
 void ScoreScreen::clear_match() {
     history_.clear();
     winner_.reset();

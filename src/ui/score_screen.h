@@ -77,6 +77,11 @@ public:
     // (with the outcome's winner, or the one already shown) and cleared when
     // it is false. Any message goes.
     void show_round(int round_no, int computer_points, const RoundOutcome& outcome, bool winner_line);
+    // A match that ended in the middle of round round_no (the other player
+    // left it): the points as they stood, the history of the rounds
+    // finished, the outcome's winner, and why in the message line.
+    void show_given_up(int round_no, int human_points, int computer_points, const RoundOutcome& outcome,
+                       const QString& why);
     // New game: the history is emptied (it stays visible once shown), the
     // winner line and any message go.
     void clear_match();

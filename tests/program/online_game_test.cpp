@@ -4,6 +4,7 @@
 // quitting asks first; and a game stopped mid-match takes its seat back
 // when it starts again, from the seat it kept (owner-only, outside
 // velvaro.ini), counting each round of the match once in the statistics.
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -178,6 +179,8 @@ TEST(OnlineGame, LeavingAsksFirstAndAGameStoppedMidMatchTakesItsSeatBack) {
         if (!from_command_line) {
             ASSERT_TRUE(ann->program->question());
             EXPECT_TRUE(ann->program->question()->text().contains("Bob"));
+            // Nothing else of the game waits for the answer.
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
             answer(*ann->program, true);
         }
         ASSERT_TRUE(ann->program->online());
@@ -195,6 +198,10 @@ TEST(OnlineGame, LeavingAsksFirstAndAGameStoppedMidMatchTakesItsSeatBack) {
     EXPECT_TRUE(ended.at(0).at(0).toBool()) << "the other player takes a match left";
     EXPECT_FALSE(ann->program->online());
     EXPECT_FALSE(QFile::exists(seat_file));
+    // Given up, the match counts as lost.
+    const MatchFigures matches = ann->program->statistics().statistics().figures(Level::people).matches;
+    EXPECT_EQ(matches.played, 1);
+    EXPECT_EQ(matches.lost, 1);
 }
 
 // Bob: a table played by the standard computer, ready for each next round.
@@ -282,11 +289,13 @@ TEST(OnlineGame, AGameTakingItsSeatBackShowsItsCardsPlayedWithoutAskingForThem) 
 
 // A game stopped on the score screen is told the round that just ended once
 // more when it takes its seat back: the score screen shows it again, but the
-// statistics, already saved with it, count it once. So does the match a
-// round decided.
+// statistics, already saved with it, count it once. The match a round
+// decided is over: nothing of it is kept, and the next match is the
+// computer's.
 TEST(OnlineGame, ARoundShownAgainAfterTheGameStoppedOnItsScoreScreenCountsOnce) {
     server::EmbeddedServer server({});
     QTemporaryDir home;
+    const QString seat_file = paths_in_one_folder(home.path()).seat_file();
     BobsTable bob(server.port());
     std::optional<Session> ann;
     open_match(ann, home.path(), server.port(), bob);
@@ -301,6 +310,30 @@ TEST(OnlineGame, ARoundShownAgainAfterTheGameStoppedOnItsScoreScreenCountsOnce) 
         const LevelFigures counted = people();
         ASSERT_EQ(counted.rounds.played, round);
         const bool decided = !ann->program->score_screen().continue_enabled();
+        if (decided) {
+            EXPECT_EQ(counted.matches.played, 1);
+            // A match over is not kept to be taken back, and Quit does not
+            // ask about leaving it.
+            EXPECT_FALSE(QFile::exists(seat_file));
+            EXPECT_FALSE(ann->program->window().leave_item()->isEnabled());
+            // New game: a match against the computer, whose Start answers.
+            ann->waits.pending.reset();
+            ann->program->score_screen().new_game_action()->trigger();
+            ASSERT_TRUE(until([&] { return ann->waits.pending == WaitFor::start; }));
+            EXPECT_FALSE(ann->program->game().online());
+            ann->click_start();
+            ASSERT_TRUE(until([&] { return ann->program->game().seen().dealt(); }));
+            ann->program->window().close();
+            EXPECT_FALSE(ann->program->question());
+            EXPECT_TRUE(ann->program->quitting());
+            // Started again, the game offers no seat of it.
+            ann.reset();
+            ann.emplace(3, home.path());
+            EXPECT_FALSE(ann->program->question());
+            EXPECT_FALSE(ann->program->online());
+            EXPECT_EQ(people(), counted);
+            break;
+        }
 
         // Stopped on the score screen, and started again.
         start_again(ann, home.path());
@@ -308,13 +341,55 @@ TEST(OnlineGame, ARoundShownAgainAfterTheGameStoppedOnItsScoreScreenCountsOnce) 
         ASSERT_TRUE(play_on(*ann, [&] { return ann->finished; })) << "the round is shown again";
         EXPECT_EQ(ann->program->game().seen().round_no(), round);
         EXPECT_EQ(people(), counted) << "and counted once";
-        EXPECT_EQ(ann->program->score_screen().continue_enabled(), !decided);
-        if (decided) {
-            EXPECT_EQ(people().matches.played, 1);
-            break;
-        }
+        EXPECT_TRUE(ann->program->score_screen().continue_enabled());
         ASSERT_LT(round, 6);
     }
+}
+
+
+// Bob leaves in the middle of a round: Ann's table says so and who won, the
+// score screen shows the match decided and the statistics count it, Quit no
+// longer asks, and New game starts a match against the computer.
+TEST(OnlineGame, WhenTheOtherPlayerLeavesMidRoundTheTableSaysSoAndCountsTheMatch) {
+    server::EmbeddedServer server({});
+    QTemporaryDir home;
+    const QString seat_file = paths_in_one_folder(home.path()).seat_file();
+    std::optional<BobsTable> bob;
+    bob.emplace(server.port());
+    std::optional<Session> ann;
+    open_match(ann, home.path(), server.port(), *bob);
+    ASSERT_TRUE(play_on(*ann, [&] {
+        return ann->waits.pending == WaitFor::card && ann->program->game().seen().hands_played() >= 3;
+    }));
+    const auto people = [&] { return ann->program->statistics().statistics().figures(Level::people); };
+    const LevelFigures before = people();
+
+    bob->seat.leave();
+    ASSERT_TRUE(until([&] { return ann->program->score_screen().isVisible(); })) << "no word of Bob leaving";
+    ScoreScreen& score = ann->program->score_screen();
+    EXPECT_TRUE(ann->program->narrator().status().contains("Bob has left the match"))
+        << ann->program->narrator().status().toStdString();
+    EXPECT_FALSE(score.winner_line().isEmpty());
+    EXPECT_TRUE(score.message().contains("Bob has left the match")) << score.message().toStdString();
+    EXPECT_FALSE(score.continue_enabled());
+    EXPECT_EQ(people().matches.played, before.matches.played + 1);
+    EXPECT_EQ(people().matches.won, before.matches.won + 1);
+    EXPECT_EQ(people().rounds, before.rounds) << "the unfinished round is no round played";
+    EXPECT_FALSE(QFile::exists(seat_file));
+    EXPECT_FALSE(ann->program->window().leave_item()->isEnabled());
+
+    // The way on: New game plays the computer, whose Start answers.
+    ann->waits.pending.reset();
+    score.new_game_action()->trigger();
+    ASSERT_TRUE(until([&] { return ann->waits.pending == WaitFor::start; }));
+    EXPECT_FALSE(ann->program->game().online());
+    ann->click_start();
+    ASSERT_TRUE(until([&] { return ann->program->game().seen().dealt(); }));
+    EXPECT_EQ(ann->program->match().player_names[seat(Side::computer)], "Computer");
+    // Quit asks nothing of a match that is over.
+    ann->program->window().close();
+    EXPECT_FALSE(ann->program->question());
+    EXPECT_TRUE(ann->program->quitting());
 }
 
 }  // namespace
