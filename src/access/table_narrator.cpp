@@ -17,8 +17,9 @@ void TableNarrator::tell(Line line) {
     QTimer::singleShot(0, this, &TableNarrator::publish);
 }
 
-QString TableNarrator::joined(const std::vector<Line>& lines) {
+QString TableNarrator::joined(const std::vector<Line>& lines) const {
     QStringList words;
+    if (standing_) words << standing_();
     for (const Line& line : lines) words << line();
     return words.join(QLatin1Char(' '));
 }
@@ -31,8 +32,19 @@ void TableNarrator::publish() {
     emit status_changed(status_);
 }
 
+void TableNarrator::set_standing(std::function<QString()> line) {
+    standing_ = std::move(line);
+    retranslate();
+}
+
+void TableNarrator::clear_standing() {
+    if (!standing_) return;
+    standing_ = nullptr;
+    retranslate();
+}
+
 void TableNarrator::retranslate() {
-    if (shown_.empty()) return;
+    if (shown_.empty() && !standing_ && status_.isEmpty()) return;
     const QString again = joined(shown_);
     if (again == status_) return;
     status_ = again;

@@ -44,11 +44,16 @@ OnlinePlay::OnlinePlay(OnlineConfig config, Game& game, TableNarrator& narrator,
         }
     });
     connect(&s, &RemoteSeat::other_left, this, [this] {
-        tell(tr("%1 has lost the connection: waiting for them to come back.")
-                 .arg(QString::fromStdString(seat_->name_other())));
+        const QString other = QString::fromStdString(seat_->name_other());
+        // Said before every line of the round until they are back.
+        narrator_.set_standing(
+            [other] { return tr("%1 has lost the connection: waiting for them to come back.").arg(other); });
+        window_.show_message(narrator_.status());
     });
-    connect(&s, &RemoteSeat::other_back, this,
-            [this] { tell(tr("%1 is back.").arg(QString::fromStdString(seat_->name_other()))); });
+    connect(&s, &RemoteSeat::other_back, this, [this] {
+        narrator_.clear_standing();
+        tell(tr("%1 is back.").arg(QString::fromStdString(seat_->name_other())));
+    });
     connect(&s, &RemoteSeat::match_ended, this, [this](bool won, bool given_up) {
         // Nothing left to take back.
         if (!config_.seat_file.isEmpty()) SavedSeatFile(config_.seat_file).forget();
@@ -59,6 +64,7 @@ OnlinePlay::OnlinePlay(OnlineConfig config, Game& game, TableNarrator& narrator,
 
 OnlinePlay::~OnlinePlay() {
     if (game_.plays_through(seat_.get())) game_.set_remote(nullptr);
+    narrator_.clear_standing();
     narrator_.set_other_name(QString());
 }
 

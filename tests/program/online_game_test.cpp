@@ -392,5 +392,29 @@ TEST(OnlineGame, WhenTheOtherPlayerLeavesMidRoundTheTableSaysSoAndCountsTheMatch
     EXPECT_TRUE(ann->program->quitting());
 }
 
+// Bob's connection drops: the table says it waits for him, and the round's
+// next lines (Ann's card, Bob's turn) do not push that out of the status.
+TEST(OnlineGame, TheOtherPlayersLostConnectionStaysSaidUntilTheyAreBack) {
+    server::EmbeddedServer server({});
+    QTemporaryDir home;
+    std::optional<BobsTable> bob;
+    bob.emplace(server.port());
+    std::optional<Session> ann;
+    open_match(ann, home.path(), server.port(), *bob);
+    ASSERT_TRUE(play_on(*ann, [&] {
+        return ann->waits.pending == WaitFor::card && ann->program->game().seen().hands_played() >= 2 &&
+               ann->program->game().seen().on_table(Side::computer) == 0;
+    }));
+    const QString lost = QStringLiteral("Bob has lost the connection");
+    bob.reset();
+    ASSERT_TRUE(until([&] { return ann->program->narrator().status().contains(lost); }));
+    const int plays = ann->program->game().seen().plays_made();
+    ann->waits.pending.reset();
+    ann->click_a_card();
+    ASSERT_TRUE(until([&] { return ann->program->game().seen().plays_made() > plays; }));
+    ASSERT_TRUE(until([&] { return ann->program->narrator().status().contains("You play"); }));
+    EXPECT_TRUE(ann->program->narrator().status().contains(lost)) << ann->program->narrator().status().toStdString();
+}
+
 }  // namespace
 }  // namespace velvaro
