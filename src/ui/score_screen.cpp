@@ -235,7 +235,7 @@ bool ScoreScreen::continue_enabled() const { return continue_->isEnabled(); }
 
 QStringList ScoreScreen::history_lines() const {
     if (history_.empty()) return {};
-    return shown_history(history_).split(QLatin1Char('\r'));
+    return shown_history(history_, other_name_).split(QLatin1Char('\r'));
 }
 
 QRectF ScoreScreen::to_window(const QRectF& logical) const {

@@ -309,6 +309,12 @@ TEST(OnlineGame, ARoundShownAgainAfterTheGameStoppedOnItsScoreScreenCountsOnce) 
         ASSERT_EQ(ann->program->game().seen().round_no(), round);
         const LevelFigures counted = people();
         ASSERT_EQ(counted.rounds.played, round);
+        // The history names Bob, not the computer.
+        for (const QString& line : ann->program->score_screen().history_lines())
+            EXPECT_FALSE(line.contains("Computer")) << line.toStdString();
+        const QStringList lines = ann->program->score_screen().history_lines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& l) { return l.contains("-You") || l.contains("-Bob"); }))
+            << lines.join('|').toStdString();
         const bool decided = !ann->program->score_screen().continue_enabled();
         if (decided) {
             EXPECT_EQ(counted.matches.played, 1);
