@@ -454,6 +454,14 @@
         <source>Taking your seat back…</source>
         <translation>Riprendo il tuo posto…</translation>
     </message>
+    <message>
+        <source>Your time ran out: %1 was played for you.</source>
+        <translation>Il tuo tempo è scaduto: %1 è stato giocato per te.</translation>
+    </message>
+    <message>
+        <source>Time left for your card: %1 s</source>
+        <translation>Tempo rimasto per la tua carta: %1 s</translation>
+    </message>
 </context>
 <context>
     <name>velvaro::Options</name>
@@ -1090,6 +1098,14 @@ Smazzate e statistiche conservate in
     <message>
         <source>Last hand: %1 took %2 points.</source>
         <translation>Ultima mano: ha preso %1, %2 punti.</translation>
+    </message>
+    <message>
+        <source>%1&apos;s time ran out: %2 was played for them.</source>
+        <translation>Il tempo di %1 è scaduto: %2 è stato giocato al suo posto.</translation>
+    </message>
+    <message>
+        <source>Your time ran out: %1 was played for you.</source>
+        <translation>Il tuo tempo è scaduto: %1 è stato giocato per te.</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "access/table_narrator.h"
+#include "table/card_names.h"
 #include "play/trace_writer.h"
 #include "round/game.h"
 #include "ui/table_window.h"
@@ -60,6 +61,43 @@ OnlinePlay::OnlinePlay(OnlineConfig config, Game& game, TableNarrator& narrator,
         if (given_up) emit this->given_up(won);
     });
     connect(&s, &RemoteSeat::refused, this, [this](const QString& said) { window_.show_message(said); });
+    connect(&game_, &Game::shown, this, &OnlinePlay::shown);
+    clock_timer_.setInterval(1000);
+    connect(&clock_timer_, &QTimer::timeout, this, &OnlinePlay::clock_tick);
+}
+
+namespace {
+// From here on the time left is shown, each second.
+constexpr std::int64_t kClockLowMs = 15'000;
+}  // namespace
+
+void OnlinePlay::shown(const ToSeat& message) {
+    if (!game_.plays_through(seat_.get())) return;
+    if (const auto* turn = std::get_if<to_seat::Turn>(&message); turn && turn->clock_ms) {
+        clock_ = QDeadlineTimer(std::max<std::int64_t>(0, *turn->clock_ms));
+        clock_running_ = true;
+        clock_timer_.start();
+        clock_tick();
+    } else if (const auto* played = std::get_if<to_seat::Played>(&message); played && played->by == Who::you) {
+        clock_running_ = false;
+        clock_timer_.stop();
+        // Played by the referee: said where the player looks, as well as heard.
+        if (played->automatic)
+            window_.show_message(tr("Your time ran out: %1 was played for you.").arg(card_name(played->card)));
+    }
+}
+
+QString OnlinePlay::clock_text() const {
+    if (!clock_running_) return {};
+    const std::int64_t left = clock_.remainingTime();
+    const auto seconds = static_cast<int>((std::max<std::int64_t>(0, left) + 999) / 1000);
+    return tr("Time left for your card: %1 s").arg(seconds);
+}
+
+void OnlinePlay::clock_tick() {
+    if (!clock_running_) return;
+    if (clock_.remainingTime() > kClockLowMs) return;
+    window_.show_message(clock_text());
 }
 
 OnlinePlay::~OnlinePlay() {

@@ -4,8 +4,10 @@
 // (the code to pass on, a line lost and back, the other player gone and
 // back), on the table's status, which the screen reader hears, and in the
 // window's message.
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 #include <memory>
 
@@ -58,6 +60,9 @@ public:
     // The round's end is counted: kept with the seat, so that a game
     // started again does not count it again.
     void note_counted(int round);
+    // The time left for the player's card, while the table waits for it
+    // and the referee's clock runs; empty otherwise.
+    QString clock_text() const;
 
 signals:
     // The seat could not be taken: the sentence says why.
@@ -68,6 +73,10 @@ signals:
 
 private:
     void tell(const QString& line);
+    // The table shows the referee's message: the player's clock starts or stops.
+    void shown(const ToSeat& message);
+    // Each second of the clock: shown once it runs low.
+    void clock_tick();
     void keep_seat(const std::string& token);
 
     OnlineConfig config_;
@@ -79,6 +88,10 @@ private:
     bool lost_ = false;
     std::string token_;
     int counted_ = 0;
+    // The player's clock, from the turn the table shows.
+    QDeadlineTimer clock_{QDeadlineTimer::Forever};
+    bool clock_running_ = false;
+    QTimer clock_timer_;
 };
 
 }  // namespace velvaro

@@ -422,5 +422,28 @@ TEST(OnlineGame, TheOtherPlayersLostConnectionStaysSaidUntilTheyAreBack) {
     EXPECT_TRUE(ann->program->narrator().status().contains(lost)) << ann->program->narrator().status().toStdString();
 }
 
+// The referee's clock: the table shows the time left for the player's card
+// once it runs low, and says so when the referee played a card for them.
+TEST(OnlineGame, TheTableShowsTheClockAndSaysWhenItPlayedForThePlayer) {
+    server::EmbeddedServer::Config config;
+    config.hub.move_ms = 1500;
+    server::EmbeddedServer server(config);
+    QTemporaryDir home;
+    BobsTable bob(server.port());
+    std::optional<Session> ann;
+    open_match(ann, home.path(), server.port(), bob);
+    // Ann's first card is asked for; she does not play it.
+    ASSERT_TRUE(until([&] { return ann->waits.pending == WaitFor::card; }));
+    EXPECT_TRUE(ann->program->window().message_shown().contains("Time left for your card"))
+        << ann->program->window().message_shown().toStdString();
+    const int plays = ann->program->game().seen().plays_made();
+    ASSERT_TRUE(until([&] { return ann->program->game().seen().plays_made() > plays; }));
+    ASSERT_TRUE(until([&] { return ann->program->narrator().status().contains("Your time ran out"); }))
+        << ann->program->narrator().status().toStdString();
+    EXPECT_TRUE(ann->program->narrator().status().contains("was played for you"));
+    EXPECT_TRUE(ann->program->window().message_shown().contains("Your time ran out"))
+        << ann->program->window().message_shown().toStdString();
+}
+
 }  // namespace
 }  // namespace velvaro
