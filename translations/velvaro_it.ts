@@ -412,12 +412,12 @@
         <translation>Il tuo amico entra con il codice %1.</translation>
     </message>
     <message>
-        <source>This computer&apos;s address: %1</source>
-        <translation>L&apos;indirizzo di questo computer: %1</translation>
-    </message>
-    <message>
         <source>Waiting for your friend…</source>
         <translation>In attesa del tuo amico…</translation>
+    </message>
+    <message>
+        <source>Or send them this link: a browser opens it, and Join a match takes it: %1</source>
+        <translation>Oppure mandagli questo collegamento: lo apre un browser, e lo accetta Entra in una partita: %1</translation>
     </message>
 </context>
 <context>

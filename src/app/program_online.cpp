@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "app/program.h"
+#include "net/invitation.h"
 #include "server/embedded_server.h"
 
 namespace velvaro {
@@ -18,12 +19,14 @@ namespace {
 // The port velvaro-server takes by default: a friend who knows it needs only the host.
 constexpr unsigned short kUsualPort = 8473;
 
-// The addresses of this computer a friend on the network may reach, with the port.
-QStringList reachable_addresses(unsigned short port) {
+// The links to a match hosted here, at each address of this computer a
+// friend on the network may reach; this computer's own when it has no other.
+QStringList hosted_links(unsigned short port, const QString& code) {
     QStringList out;
     for (const QHostAddress& a : QNetworkInterface::allAddresses())
         if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback())
-            out << QStringLiteral("%1:%2").arg(a.toString()).arg(port);
+            out << invitation_link(a.toString(), port, code);
+    if (out.isEmpty()) out << invitation_link(QStringLiteral("127.0.0.1"), port, code);
     return out;
 }
 
@@ -76,8 +79,11 @@ void Program::network_chosen(const NetworkDialog::Choice& choice) {
         }
         config.server = QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(hosted_->port()));
     } else {
-        if (choice.address != preferences_->server()) preferences_->set_server(choice.address);
-        config.server = QUrl(choice.address);
+        // A link with its code is one match's: the server alone is remembered.
+        const Invitation invitation = read_invitation(choice.address);
+        const QString server = invitation.server.toString();
+        if (server != preferences_->server()) preferences_->set_server(server);
+        config.server = invitation.server;
     }
     play_online(config);
 }
@@ -104,7 +110,10 @@ void Program::play_online(OnlineConfig config) {
     RemoteSeat& seat = online.seat();
     connect(&seat, &RemoteSeat::created, this, [this](const QString& code) {
         if (!network_dialog_) return;
-        network_dialog_->show_waiting(code, hosted_ ? reachable_addresses(hosted_->port()) : QStringList());
+        const QUrl& server = online_ ? online_->seat().server() : QUrl();
+        network_dialog_->show_waiting(
+            code, hosted_ ? hosted_links(hosted_->port(), code)
+                          : QStringList{invitation_link(server.host(), static_cast<unsigned short>(server.port()), code)});
     });
     connect(&seat, &RemoteSeat::match_started, this, [this] {
         if (network_dialog_) network_dialog_->accept();

@@ -445,5 +445,53 @@ TEST(OnlineGame, TheTableShowsTheClockAndSaysWhenItPlayedForThePlayer) {
         << ann->program->window().message_shown().toStdString();
 }
 
+// One link for both clients: a match opened here shows the link a browser
+// opens, and Join a match takes such a link (the server and the code in
+// one), as well as a hosting game's HOST:PORT with the code apart.
+TEST(OnlineGame, JoinTakesTheBrowsersLinkAndAMatchOpenedHereShowsOne) {
+    server::EmbeddedServer server({});
+    const QString link_start = QStringLiteral("http://127.0.0.1:%1/#").arg(server.port());
+    struct Case {
+        const char* what;
+        QString address;  // %1: the match's code
+        bool code_apart;
+    };
+    const std::vector<Case> cases = {
+        {"the browser's link", link_start + QStringLiteral("%1"), false},
+        {"a hosting game's address", QStringLiteral("127.0.0.1:%1").arg(server.port()), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoteSeat bob(QUrl(address(server.port())), QStringLiteral("Bob"));
+        QSignalSpy created(&bob, &RemoteSeat::created);
+        bob.create_friend();
+        ASSERT_TRUE(created.wait(kWaitMs));
+        const QString code = created.at(0).at(0).toString();
+        QSignalSpy started(&bob, &RemoteSeat::match_started);
+        Session s(7);
+        s.program->ask_network(NetworkDialog::Mode::join);
+        NetworkDialog* dialog = s.program->network_dialog();
+        ASSERT_TRUE(dialog);
+        const QString typed = c.address.contains(QLatin1String("%1")) ? c.address.arg(code) : c.address;
+        choose(*dialog, typed, c.code_apart ? code : QString(), false);
+        ASSERT_TRUE(started.wait(kWaitMs)) << dialog->status_text().toStdString();
+        ASSERT_TRUE(until([&] { return s.program->game().seen().dealt(); }));
+        EXPECT_EQ(s.program->narrator().other_name(), "Bob");
+        EXPECT_EQ(s.program->preferences().server(), address(server.port())) << "the server, not the match, is kept";
+        bob.leave();
+        ASSERT_TRUE(until([&] { return !s.program->online(); }));
+    }
+
+    // A match opened here: the link to send, which a browser opens.
+    Session s(7);
+    s.program->ask_network(NetworkDialog::Mode::online);
+    NetworkDialog* dialog = s.program->network_dialog();
+    ASSERT_TRUE(dialog);
+    choose(*dialog, address(server.port()), {}, true);
+    ASSERT_TRUE(until([&] { return !dialog->waiting_text().isEmpty(); }));
+    EXPECT_TRUE(dialog->waiting_text().contains(link_start + s.program->online()->seat().code()))
+        << dialog->waiting_text().toStdString();
+}
+
 }  // namespace
 }  // namespace velvaro
