@@ -493,14 +493,6 @@
 <context>
     <name>velvaro::Panels</name>
     <message>
-        <source>A game for one player</source>
-        <translation>Un gioco per un giocatore</translation>
-    </message>
-    <message>
-        <source>against the computer</source>
-        <translation>contro il computer</translation>
-    </message>
-    <message>
         <source>
 Files kept in
 %1
@@ -523,6 +515,14 @@ Opzioni conservate in
 Smazzate e statistiche conservate in
 %2
 </translation>
+    </message>
+    <message>
+        <source>Against the computer</source>
+        <translation>Contro il computer</translation>
+    </message>
+    <message>
+        <source>or a friend online</source>
+        <translation>o un amico in rete</translation>
     </message>
 </context>
 <context>
@@ -656,6 +656,14 @@ Smazzate e statistiche conservate in
     <message>
         <source>Leave the match against %1? %1 wins it, and it counts as lost.</source>
         <translation>Abbandonare la partita contro %1? La vince %1, e conta come persa.</translation>
+    </message>
+    <message>
+        <source>The %1 computer plays from the next round.</source>
+        <translation>Il computer %1 gioca dalla prossima partita.</translation>
+    </message>
+    <message>
+        <source>A round against a person is not reviewed: the game never learns the order of the other player&apos;s cards.</source>
+        <translation>Una partita contro una persona non si rivede: il gioco non conosce l'ordine delle carte dell'altro giocatore.</translation>
     </message>
 </context>
 <context>
@@ -869,6 +877,16 @@ Smazzate e statistiche conservate in
     <message>
         <source>The Winner is %1</source>
         <translation>Il vincitore è %1</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <extracomment>A score screen button: the action, then its key.</extracomment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Match: %1 %2 – %3 %4</source>
+        <extracomment>The rounds each side took in the match: &quot;Match: You 1 – 0 Computer&quot;.</extracomment>
+        <translation>Incontro: %1 %2 – %3 %4</translation>
     </message>
 </context>
 <context>

@@ -12,6 +12,7 @@
 #include <random>
 
 #include "access/keyboard_play.h"
+#include "match/match_texts.h"
 #include "access/table_accessible.h"
 #include "app/table_port.h"
 #include "engine/command_words.h"
@@ -64,6 +65,11 @@ Program::Program(ProgramConfig config)
     preferences_ = std::make_unique<Preferences>(paths_.preferences_file());
     statistics_ = std::make_unique<StatisticsKeeper>(paths_.statistics_file(), [this] {
         if (game_ && game_->online()) return Level::people;
+        // The round counts for the level that played it, not one chosen
+        // during it, which plays from the next round.
+        const std::string& in_play = game_ ? game_->computer_in_play() : std::string();
+        if (in_play == "expert") return Level::expert;
+        if (in_play == "standard") return Level::standard;
         return preferences_->opponent() == OpponentLevel::expert ? Level::expert : Level::standard;
     });
     open_trace();
@@ -112,6 +118,10 @@ Program::Program(ProgramConfig config)
         if (!preferences_->engine().isEmpty()) preferences_->set_engine(QString());
         choose_opponent(level == 1 ? OpponentLevel::expert : OpponentLevel::standard);
         if (!preferences_->ok()) window_->show_message(preferences_->message());
+        // Not at once: the round being played keeps its player.
+        else if (game_->round_running() && !game_->intro_showing() && !game_->online() &&
+                 game_->computer_in_play() != game_->computer_opponent())
+            window_->show_message(tr("The %1 computer plays from the next round.").arg(shown_opponent_level(level == 1)));
     });
     connect(&w, &frmtable::engine_requested, this, &Program::ask_engine);
     connect(&w, &frmtable::join_requested, this, [this] { ask_network(NetworkDialog::Mode::join); });
@@ -218,10 +228,16 @@ void Program::show_scores(const RoundOutcome& outcome) {
     ScoreScreen& score = *score_;
     score.set_other_name(online_ && game_->online() ? online_->other_name() : QString());
     score.show_round(match_.round_no, game_->seen().points(Side::computer), outcome, flow_->winner_line_shown());
+    const PerSide<int> taken = rounds_taken(match_);
+    score.set_match_score(taken[seat(Side::human)], taken[seat(Side::computer)]);
     // Against a person the referee deals, and neither side may see the
     // other's cards: no repeat, no review.
     score.repeat_action()->setEnabled(!game_->online());
     score.review_action()->setEnabled(!game_->online());
+    // Greyed, with the reason where the pointer and a screen reader find it.
+    score.review_action()->setToolTip(game_->online() ? tr("A round against a person is not reviewed: the game never "
+                                                           "learns the order of the other player's cards.")
+                                                      : QString());
     // The last round of a match against a person: the match is over, and
     // the next one is the computer's.
     if (online_ && game_->online() && outcome.match_over) {

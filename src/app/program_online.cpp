@@ -183,6 +183,8 @@ void Program::online_given_up(bool won) {
         score.set_other_name(other);
         score.show_given_up(match_.round_no, game_->seen().points(Side::human), game_->seen().points(Side::computer),
                             flow_->outcome(), why);
+        const PerSide<int> taken = rounds_taken(match_);
+        score.set_match_score(taken[seat(Side::human)], taken[seat(Side::computer)]);
         score.repeat_action()->setEnabled(false);
         score.review_action()->setEnabled(false);
         score.showMaximized();

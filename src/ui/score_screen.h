@@ -11,6 +11,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QList>
 #include <QStringList>
 #include <QTransform>
 #include <optional>
@@ -20,6 +21,7 @@
 
 class QAction;
 class QMenu;
+class QPushButton;
 
 namespace velvaro {
 
@@ -58,6 +60,10 @@ constexpr QPointF winner_spot() { return {250, 320}; }
 constexpr QRectF winner_box() { return {winner_spot(), QSizeF(kWidth - winner_spot().x(), 30)}; }
 // A line of its own for messages, near the bottom.
 constexpr QRectF message_box() { return {20, 540, kWidth - 40, 30}; }
+// The buttons of the match's actions, in a row along the bottom.
+constexpr QRectF button_row() { return {40, 572, kWidth - 80, 24}; }
+// The match's score, rounds taken by each side, above the winner line.
+constexpr QRectF match_score_box() { return {winner_spot().x(), winner_spot().y() - 40, kWidth - winner_spot().x(), 30}; }
 }  // namespace score_layout
 
 // Maps the logical space onto an area of the given size: one scale for both
@@ -89,6 +95,11 @@ public:
     // Nothing else changes.
     void show_message(const QString& text);
     void set_continue_enabled(bool enabled);
+    // The rounds each side has taken in the match: "Match: You 1 – 0 Bob".
+    void set_match_score(int human, int computer);
+    QString match_score_text() const;
+    // The buttons under the screen, one for each action, with its key.
+    QList<QPushButton*> buttons() const { return buttons_; }
 
     // What the screen shows, in the language in force.
     QString title_text() const;
@@ -159,6 +170,8 @@ private:
     bool history_visible_ = false;
     std::optional<Side> winner_;
     QString message_;
+    std::optional<std::pair<int, int>> match_score_;
+    QList<QPushButton*> buttons_;
 };
 
 }  // namespace velvaro

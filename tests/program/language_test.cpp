@@ -70,7 +70,7 @@ TEST(Language, ItalianMenusAndAnItalianRoundOnTheScoreScreen) {
     EXPECT_FALSE(p.window().language_item(Language::english)->isChecked());
     // The rules keep their two languages; the information speaks Italian.
     EXPECT_TRUE(p.window().panel(Panels::rules_english).toPlainText().startsWith("THE RULES OF VELVARO"));
-    EXPECT_TRUE(p.window().panel(Panels::info).toPlainText().contains("Un gioco per un giocatore"));
+    EXPECT_TRUE(p.window().panel(Panels::info).toPlainText().contains("Contro il computer"));
 
     s.play_until([&] { return s.finished; });
     ASSERT_TRUE(s.finished);
