@@ -440,7 +440,7 @@
     </message>
     <message>
         <source>%1 is back.</source>
-        <translation>%1 è tornato.</translation>
+        <translation>%1 è di nuovo in gioco.</translation>
     </message>
     <message>
         <source>Waiting for the other player…</source>
@@ -663,7 +663,7 @@ Smazzate e statistiche conservate in
     </message>
     <message>
         <source>A round against a person is not reviewed: the game never learns the order of the other player&apos;s cards.</source>
-        <translation>Una partita contro una persona non si rivede: il gioco non conosce l'ordine delle carte dell'altro giocatore.</translation>
+        <translation>Una partita contro una persona non si rivede: il gioco non conosce l&apos;ordine delle carte dell&apos;altro giocatore.</translation>
     </message>
 </context>
 <context>
@@ -875,10 +875,6 @@ Smazzate e statistiche conservate in
         <translation>Ana&amp;lisi</translation>
     </message>
     <message>
-        <source>The Winner is %1</source>
-        <translation>Il vincitore è %1</translation>
-    </message>
-    <message>
         <source>%1 (%2)</source>
         <extracomment>A score screen button: the action, then its key.</extracomment>
         <translation>%1 (%2)</translation>
@@ -887,6 +883,14 @@ Smazzate e statistiche conservate in
         <source>Match: %1 %2 – %3 %4</source>
         <extracomment>The rounds each side took in the match: &quot;Match: You 1 – 0 Computer&quot;.</extracomment>
         <translation>Incontro: %1 %2 – %3 %4</translation>
+    </message>
+    <message>
+        <source>You are the winner</source>
+        <translation>Hai vinto tu</translation>
+    </message>
+    <message>
+        <source>%1 is the winner</source>
+        <translation>Ha vinto %1</translation>
     </message>
 </context>
 <context>

@@ -215,7 +215,10 @@ QString ScoreScreen::side_name(int side) const {
 
 QString ScoreScreen::winner_line() const {
     if (!winner_) return {};
-    if (*winner_ == Side::computer && !other_name_.isEmpty()) return tr("The Winner is %1").arg(other_name_);
+    // The design's line is the computer's; a match against a person says
+    // who won in plain words.
+    if (!other_name_.isEmpty())
+        return *winner_ == Side::human ? tr("You are the winner") : tr("%1 is the winner").arg(other_name_);
     return shown_winner_line(*winner_);
 }
 

@@ -226,5 +226,17 @@ TEST(Language, AMissingCatalogueIsToldAndTheGameGoesOnInEnglish) {
     EXPECT_TRUE(s.finished);
 }
 
+// What is said of a person fits any name: Italian gives no man's ending to
+// a sentence about Ann, and a winner is said in plain words.
+TEST(Language, ItalianSentencesAboutAPersonFitAnyName) {
+    Session s(5, {}, {}, [](ProgramConfig& c) { speak(Language::italian, c); });
+    const QString back = QCoreApplication::translate("velvaro::OnlinePlay", "%1 is back.").arg("Ann");
+    EXPECT_FALSE(back.contains("tornato")) << back.toStdString();
+    EXPECT_TRUE(back.contains("Ann"));
+    const QString winner = QCoreApplication::translate("velvaro::ScoreScreen", "%1 is the winner").arg("Ann");
+    EXPECT_NE(winner, "Ann is the winner") << "translated";
+    EXPECT_TRUE(winner.contains("Ann"));
+}
+
 }  // namespace
 }  // namespace velvaro

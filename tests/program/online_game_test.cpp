@@ -318,6 +318,9 @@ TEST(OnlineGame, ARoundShownAgainAfterTheGameStoppedOnItsScoreScreenCountsOnce) 
         const bool decided = !ann->program->score_screen().continue_enabled();
         if (decided) {
             EXPECT_EQ(counted.matches.played, 1);
+            // Said of a person in plain words.
+            EXPECT_EQ(ann->program->score_screen().winner_line(),
+                      counted.matches.won == 1 ? QString("You are the winner") : QString("Bob is the winner"));
             // A match over is not kept to be taken back, and Quit does not
             // ask about leaving it.
             EXPECT_FALSE(QFile::exists(seat_file));
@@ -375,7 +378,7 @@ TEST(OnlineGame, WhenTheOtherPlayerLeavesMidRoundTheTableSaysSoAndCountsTheMatch
     ScoreScreen& score = ann->program->score_screen();
     EXPECT_TRUE(ann->program->narrator().status().contains("Bob has left the match"))
         << ann->program->narrator().status().toStdString();
-    EXPECT_FALSE(score.winner_line().isEmpty());
+    EXPECT_EQ(score.winner_line(), "You are the winner");
     EXPECT_TRUE(score.message().contains("Bob has left the match")) << score.message().toStdString();
     EXPECT_FALSE(score.continue_enabled());
     EXPECT_EQ(people().matches.played, before.matches.played + 1);
