@@ -359,12 +359,17 @@ QCoro::Task<> Game::gioco() {
     // Twenty hands.
     for (;;) {
         const int hand = seen_.hands_played() + 1;
-        if (seen_.leader() == Side::computer) co_await computer_turn();
+        if (seen_.leader() == Side::computer) {
+            co_await computer_turn();
+            // White is the turn: the player answers now.
+            painter_.names(1);
+        }
 
         co_await wait_for_player(WaitFor::card);
         co_await ritardo(pauses::kAfterPlay);
 
         if (seen_.leader() == Side::human) {
+            painter_.names(2);
             co_await ritardo(pauses::kBeforeAnswer);
             co_await computer_turn();
         }
