@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "access/table_narrator.h"
+#include "play/codec.h"
 #include "table/card_names.h"
 #include "play/trace_writer.h"
 #include "round/game.h"
@@ -23,6 +24,11 @@ OnlinePlay::OnlinePlay(OnlineConfig config, Game& game, TableNarrator& narrator,
         tell(tr("Your friend joins with the code %1. Waiting for them…").arg(code));
     });
     connect(&s, &RemoteSeat::token_given, this, &OnlinePlay::keep_seat);
+    // What the referee's state cannot give again (the deal, this side's
+    // draws) is kept as it comes.
+    connect(&s, &RemoteSeat::round_told_grew, this, [this] {
+        if (!token_.empty()) keep_seat(token_);
+    });
     connect(&s, &RemoteSeat::match_started, this, [this] {
         if (trace_) trace_->set_players(seat_->name_you(), seat_->name_other());
         narrator_.set_other_name(other_name());
@@ -112,8 +118,8 @@ void OnlinePlay::keep_seat(const std::string& token) {
     token_ = token;
     // A match that is over is not taken back.
     if (config_.seat_file.isEmpty() || seat_->match_over()) return;
-    const SavedSeat seat{config_.server, token, seat_->received().name_you(), seat_->received().name_other(),
-                         counted_};
+    SavedSeat seat{config_.server, token, seat_->received().name_you(), seat_->received().name_other(), counted_, {}};
+    for (const ToSeat& m : seat_->round_told()) seat.round.push_back(encode(m));
     if (const auto why = SavedSeatFile(config_.seat_file).save(seat))
         window_.show_message(tr("The seat could not be kept in %1 (%2): if the game stops, this match cannot be "
                                 "taken up again.")
@@ -142,7 +148,17 @@ void OnlinePlay::start() {
     if (config_.resume) {
         token_ = config_.resume->token;
         counted_ = config_.resume->counted;
-        seat_->resume(config_.resume->token, config_.resume->you, config_.resume->other);
+        std::vector<ToSeat> told;
+        for (const std::string& m : config_.resume->round) {
+            Decoded<ToSeat> decoded = decode_to_seat(m);
+            // A damaged list is no list: the state alone then.
+            if (!decoded) {
+                told.clear();
+                break;
+            }
+            told.push_back(*decoded.message);
+        }
+        seat_->resume(config_.resume->token, config_.resume->you, config_.resume->other, std::move(told));
         tell(tr("Taking your seat back…"));
     } else if (config_.create)
         seat_->create_friend();

@@ -46,9 +46,11 @@ void RemoteSeat::join(const QString& code) {
     open_socket();
 }
 
-void RemoteSeat::resume(const std::string& token, const std::string& you, const std::string& other) {
+void RemoteSeat::resume(const std::string& token, const std::string& you, const std::string& other,
+                        std::vector<ToSeat> told) {
     intent_ = Intent::none;
     token_ = token;
+    kept_round_ = std::move(told);
     received_.expect_names(you, other);
     open_socket();
 }
@@ -170,7 +172,20 @@ void RemoteSeat::take(const ToSeat& message) {
     if (const auto* state = std::get_if<to_seat::State>(&message)) {
         const bool was_away = link_ == Link::reconnecting;
         set_link(Link::playing);
+        // The round as this game was told it before it stopped, when it is
+        // the referee's round still: shown as it was, from its real deal.
+        if (!kept_round_.empty() && !received_.round().dealt()) {
+            const auto* deal = std::get_if<to_seat::Deal>(&kept_round_.front());
+            if (deal && deal->round == state->round) {
+                if (!received_.match_started())
+                    taken_for_table(to_seat::MatchStart{state->match, received_.name_you(), received_.name_other(),
+                                                        deal->leader});
+                for (const ToSeat& m : kept_round_) taken_for_table(m);
+            }
+        }
+        kept_round_.clear();
         for (const ToSeat& m : received_.missed(*state)) taken_for_table(m);
+        replayed_until_ = pushed_;
         received_.apply(*state);
         // What the drop may have lost on its way to the referee goes again.
         if (unconfirmed_play_ && state->turn == Who::you) send(from_seat::Play{*unconfirmed_play_});
@@ -236,7 +251,15 @@ void RemoteSeat::taken_for_table(const ToSeat& message) {
     if (std::holds_alternative<to_seat::Deal>(message)) next_unconfirmed_ = false;
     // The match's start only names the players; the table shows the rest.
     if (std::holds_alternative<to_seat::MatchStart>(message)) return;
+    if (std::holds_alternative<to_seat::Deal>(message)) round_told_.clear();
+    ToSeat told = message;
+    // A turn kept is a turn past: its clock is gone.
+    if (auto* turn = std::get_if<to_seat::Turn>(&told)) turn->clock_ms.reset();
+    round_told_.push_back(std::move(told));
+    const auto* drawn = std::get_if<to_seat::Drawn>(&message);
+    if (std::holds_alternative<to_seat::Deal>(message) || (drawn && drawn->by == Who::you)) emit round_told_grew();
     inbox_.push_back(message);
+    ++pushed_;
     if (arrived) arrived();
 }
 

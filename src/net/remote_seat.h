@@ -15,6 +15,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "play/received_match.h"
 #include "round/remote_side.h"
@@ -44,7 +45,11 @@ public:
     void join(const QString& code);
     // Takes back a seat held before the game was started again, with its
     // token and the players' names: the referee's state gives the rest.
-    void resume(const std::string& token, const std::string& you, const std::string& other);
+    // The round's messages as this game was told them before it stopped
+    // (round_told() then), when kept: the round is shown from them as it
+    // was, and only what came after is made again from the state.
+    void resume(const std::string& token, const std::string& you, const std::string& other,
+                std::vector<ToSeat> told = {});
     // Gives the match up and closes the connection.
     void leave();
     // Closes the connection of a match that is over: nothing more to say.
@@ -57,11 +62,16 @@ public:
     const QUrl& server() const { return server_; }
     const QString& code() const { return code_; }
     const ReceivedMatch& received() const { return received_; }
+    // The round in play's messages as told, from its deal: what a game
+    // started again needs to show it as it was (the state does not say
+    // which cards this side drew when).
+    const std::vector<ToSeat>& round_told() const { return round_told_; }
     // The referee has said the match is over.
     bool match_over() const { return ended_; }
 
     // RemoteSide.
     std::deque<ToSeat>& inbox() override { return inbox_; }
+    bool catching_up() const override { return pushed_ - inbox_.size() < replayed_until_; }
     void send_play(int card) override;
     void send_next() override;
     std::string name_you() const override;
@@ -79,6 +89,9 @@ signals:
     void token_given(const std::string& token);
     // Both players are in: the first round is being dealt.
     void match_started();
+    // A deal or this side's draw was told: round_told() holds something a
+    // state cannot give again.
+    void round_told_grew();
     // The seat could not be taken (a wrong address, nobody answering, a
     // wrong code, a full match, another version): said in a sentence, and
     // the connection is closed.
@@ -116,7 +129,14 @@ private:
     std::optional<std::string> token_;
     QString code_;
     ReceivedMatch received_;
+    std::vector<ToSeat> round_told_;
+    // Kept by the game before it stopped, waiting for the referee's state.
+    std::vector<ToSeat> kept_round_;
     std::deque<ToSeat> inbox_;
+    // Messages put in the inbox so far, and how many of the first were made
+    // again (kept or missed) when the seat came back.
+    std::size_t pushed_ = 0;
+    std::size_t replayed_until_ = 0;
     // The player's card sent and not yet heard back: sent again after a
     // drop that may have lost it.
     std::optional<int> unconfirmed_play_;

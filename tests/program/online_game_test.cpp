@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -494,6 +495,57 @@ TEST(OnlineGame, JoinTakesTheBrowsersLinkAndAMatchOpenedHereShowsOne) {
     ASSERT_TRUE(until([&] { return !dialog->waiting_text().isEmpty(); }));
     EXPECT_TRUE(dialog->waiting_text().contains(link_start + s.program->online()->seat().code()))
         << dialog->waiting_text().toStdString();
+}
+
+// The deal line of a trace: its hand and trump, as the table showed them.
+QString deal_line(const QString& trace) {
+    QFile file(trace);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.contains("\"event\":\"deal\"")) return QString::fromUtf8(line);
+    return {};
+}
+
+// A game that takes its seat back mid-round shows the round as it stands at
+// once (not one pause of the hands played before), from the deal it was
+// really dealt, and its trace says that deal.
+TEST(OnlineGame, AGameTakingItsSeatBackShowsTheRoundAsItStandsFromItsRealDeal) {
+    server::EmbeddedServer server({});
+    QTemporaryDir home;
+    const QString before = QDir(home.path()).filePath("before.jsonl"), after = QDir(home.path()).filePath("after.jsonl");
+    BobsTable bob(server.port());
+    std::optional<Session> ann;
+    ann.emplace(3, home.path(), std::nullopt, [&](ProgramConfig& c) {
+        c.online = OnlineConfig{QUrl(address(server.port())), QStringLiteral("Ann"), true, {}, false, {}, {}};
+        c.trace_file = before;
+    });
+    ASSERT_TRUE(until([&] { return !ann->program->online()->seat().code().isEmpty(); }));
+    bob.seat.join(ann->program->online()->seat().code());
+    ASSERT_TRUE(play_on(*ann, [&] {
+        return ann->waits.pending == WaitFor::card && ann->program->game().seen().hands_played() >= 7;
+    }));
+    const SeenRound stood = ann->program->game().seen();
+
+    ann.reset();
+    ann.emplace(3, home.path(), std::nullopt, [&](ProgramConfig& c) {
+        c.resume = true;
+        c.trace_file = after;
+    });
+    // Every pause is held: the round must stand where it stood without one.
+    ann->pacer.hold = true;
+    ann->ticker.hold = true;
+    ASSERT_TRUE(until([&] { return ann->waits.pending == WaitFor::card || ann->pacer.held || ann->ticker.running; }));
+    EXPECT_FALSE(ann->pacer.held) << "a pause while the hands played before were shown again";
+    EXPECT_FALSE(ann->ticker.running) << "a slide while the hands played before were shown again";
+    EXPECT_EQ(ann->waits.pending, WaitFor::card);
+    EXPECT_EQ(ann->program->game().seen().hands_played(), stood.hands_played());
+    EXPECT_EQ(ann->program->game().seen().hand(), stood.hand());
+    const QString dealt = deal_line(before);
+    ASSERT_FALSE(dealt.isEmpty());
+    EXPECT_EQ(deal_line(after), dealt) << "the trace says the deal the seat was told";
+    ann->pacer.hold = false;
+    ann->ticker.hold = false;
+    ann->pacer.release();
 }
 
 }  // namespace
