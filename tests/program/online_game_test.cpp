@@ -521,9 +521,31 @@ TEST(OnlineGame, AGameTakingItsSeatBackShowsTheRoundAsItStandsFromItsRealDeal) {
     });
     ASSERT_TRUE(until([&] { return !ann->program->online()->seat().code().isEmpty(); }));
     bob.seat.join(ann->program->online()->seat().code());
-    ASSERT_TRUE(play_on(*ann, [&] {
+    // Ann plays from her last place holding a card: a card drawn goes where
+    // one was played, so the places tell the deal from the cards drawn.
+    const auto stop = [&] {
         return ann->waits.pending == WaitFor::card && ann->program->game().seen().hands_played() >= 7;
-    }));
+    };
+    QDeadlineTimer bound(kWaitMs);
+    while (!stop() && !bound.hasExpired()) {
+        const auto what = ann->waits.pending;
+        if (!what) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            continue;
+        }
+        ann->waits.pending.reset();
+        if (*what == WaitFor::deck) {
+            ann->click_deck();
+        } else if (*what == WaitFor::card) {
+            const Layout& l = ann->table().layout;
+            for (int i = 3; i >= 1; --i)
+                if (ann->program->game().seen().card_at(i - 1) != 0) {
+                    ann->click_at(l.card_box(l.human_hand_spot(i)).center());
+                    break;
+                }
+        }
+    }
+    ASSERT_TRUE(stop());
     const SeenRound stood = ann->program->game().seen();
 
     ann.reset();
@@ -542,7 +564,7 @@ TEST(OnlineGame, AGameTakingItsSeatBackShowsTheRoundAsItStandsFromItsRealDeal) {
     EXPECT_EQ(ann->program->game().seen().hand(), stood.hand());
     const QString dealt = deal_line(before);
     ASSERT_FALSE(dealt.isEmpty());
-    EXPECT_EQ(deal_line(after), dealt) << "the trace says the deal the seat was told";
+    EXPECT_EQ(deal_line(after).toStdString(), dealt.toStdString()) << "the trace says the deal the seat was told";
     ann->pacer.hold = false;
     ann->ticker.hold = false;
     ann->pacer.release();
