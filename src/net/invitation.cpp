@@ -1,6 +1,7 @@
 #include "net/invitation.h"
 
 #include <QRegularExpression>
+#include <QUrlQuery>
 
 namespace velvaro {
 
@@ -19,6 +20,7 @@ Invitation read_invitation(const QString& text) {
         ws.setPath(QStringLiteral("/ws"));
         out.server = ws;
         out.code = url.fragment().trimmed();
+        if (out.code.isEmpty()) out.code = QUrlQuery(url).queryItemValue(QStringLiteral("join")).trimmed();
         return out;
     }
     // HOST:PORT, as a hosting game shows this computer's addresses.

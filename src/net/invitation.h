@@ -1,8 +1,8 @@
 #pragma once
 // What a player pastes to reach a friend's match: the server's own address
-// (ws://HOST:PORT/ws), the link a browser opens (http://HOST:PORT/#CODE,
-// which names the match's code too), or a bare HOST:PORT as a hosting game
-// shows it. Read here into the address the seat connects to.
+// (ws://HOST:PORT/ws), the link a browser opens (http://HOST:PORT/#CODE or
+// http://HOST:PORT/?join=CODE, which name the match's code too), or a bare
+// HOST:PORT. Read here into the address the seat connects to.
 #include <QString>
 #include <QUrl>
 

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QUrl>
+#include <QUrlQuery>
 #include <QVBoxLayout>
 
 namespace velvaro {
@@ -74,10 +76,14 @@ void NetworkDialog::ok_pressed() {
     c.address = mode_ == Mode::host ? QString() : address_->text().trimmed();
     c.create = mode_ == Mode::host || (mode_ == Mode::online && create_->isChecked());
     c.code = code_->text().trimmed();
-    // The browser's link names the code after its '#': Join takes it from there.
-    if (const qsizetype hash = c.address.indexOf(QLatin1Char('#')); hash >= 0 && mode_ != Mode::host) {
-        if (c.code.isEmpty()) c.code = c.address.mid(hash + 1).trimmed();
-        if (!c.code.isEmpty()) c.create = false;
+    // A browser's link names the match's code (after its '#', or as its
+    // "join"): Join takes it from there.
+    if (mode_ != Mode::host) {
+        const QUrl link(c.address);
+        QString linked = link.fragment().trimmed();
+        if (linked.isEmpty()) linked = QUrlQuery(link).queryItemValue(QStringLiteral("join")).trimmed();
+        if (c.code.isEmpty()) c.code = linked;
+        if (!linked.isEmpty()) c.create = false;
     }
     if (c.name.isEmpty()) return show_problem(tr("Write the name the other player will see."));
     if (mode_ != Mode::host && c.address.isEmpty()) return show_problem(tr("Write the server's address."));

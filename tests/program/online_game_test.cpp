@@ -462,6 +462,8 @@ TEST(OnlineGame, JoinTakesTheBrowsersLinkAndAMatchOpenedHereShowsOne) {
     };
     const std::vector<Case> cases = {
         {"the browser's link", link_start + QStringLiteral("%1"), false},
+        {"the browser's link with the code asked for",
+         QStringLiteral("http://127.0.0.1:%1/?join=").arg(server.port()) + QStringLiteral("%1"), false},
         {"a hosting game's address", QStringLiteral("127.0.0.1:%1").arg(server.port()), true},
     };
     for (const Case& c : cases) {
