@@ -44,9 +44,12 @@ OnlinePlay::OnlinePlay(OnlineConfig config, Game& game, TableNarrator& narrator,
     connect(&s, &RemoteSeat::link_changed, this, [this](RemoteSeat::Link link) {
         if (link == RemoteSeat::Link::reconnecting && !lost_) {
             lost_ = true;
-            tell(tr("Connection lost. Reconnecting…"));
+            // Said before the round's lines until the seat is back.
+            narrator_.set_standing([] { return tr("Connection lost. Reconnecting…"); });
+            window_.show_message(narrator_.status());
         } else if (link == RemoteSeat::Link::playing && lost_) {
             lost_ = false;
+            narrator_.clear_standing();
             tell(tr("Connected again."));
         }
     });
@@ -79,8 +82,10 @@ constexpr std::int64_t kClockLowMs = 15'000;
 
 void OnlinePlay::shown(const ToSeat& message) {
     if (!game_.plays_through(seat_.get())) return;
-    if (const auto* turn = std::get_if<to_seat::Turn>(&message); turn && turn->clock_ms) {
-        clock_ = QDeadlineTimer(std::max<std::int64_t>(0, *turn->clock_ms));
+    // The clock of the referee's last turn, from when it came: a turn made
+    // again for a seat that came back has none of its own.
+    if (std::holds_alternative<to_seat::Turn>(message) && !seat_->turn_deadline().isForever()) {
+        clock_ = seat_->turn_deadline();
         clock_running_ = true;
         clock_timer_.start();
         clock_tick();

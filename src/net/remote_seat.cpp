@@ -239,6 +239,9 @@ void RemoteSeat::take(const ToSeat& message) {
         emit match_ended(end->winner == Who::you, taken[0] < 2 && taken[1] < 2);
         return;
     }
+    if (const auto* turn = std::get_if<to_seat::Turn>(&message))
+        turn_deadline_ = turn->clock_ms ? QDeadlineTimer(std::max<std::int64_t>(0, *turn->clock_ms))
+                                        : QDeadlineTimer(QDeadlineTimer::Forever);
     // A turn told again to a seat that came back is the one it has.
     if (std::holds_alternative<to_seat::Turn>(message) && received_.turn_pending()) return;
     taken_for_table(message);
@@ -247,7 +250,10 @@ void RemoteSeat::take(const ToSeat& message) {
 void RemoteSeat::taken_for_table(const ToSeat& message) {
     // A message that does not fit the round would stop the table: left aside.
     if (!received_.apply(message)) return;
-    if (const auto* p = std::get_if<to_seat::Played>(&message); p && p->by == Who::you) unconfirmed_play_.reset();
+    if (const auto* p = std::get_if<to_seat::Played>(&message); p && p->by == Who::you) {
+        unconfirmed_play_.reset();
+        turn_deadline_ = QDeadlineTimer(QDeadlineTimer::Forever);
+    }
     if (std::holds_alternative<to_seat::Deal>(message)) next_unconfirmed_ = false;
     // The match's start only names the players; the table shows the rest.
     if (std::holds_alternative<to_seat::MatchStart>(message)) return;

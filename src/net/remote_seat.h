@@ -7,6 +7,7 @@
 // its token, again and again with a growing pause, and whatever it missed
 // meanwhile is made again from the referee's `state`, so the table shows
 // every message as if nothing had happened.
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -68,6 +69,9 @@ public:
     const std::vector<ToSeat>& round_told() const { return round_told_; }
     // The referee has said the match is over.
     bool match_over() const { return ended_; }
+    // When the clock of the last turn told to this side runs out, counted
+    // from when the turn came (the table may show it later).
+    const QDeadlineTimer& turn_deadline() const { return turn_deadline_; }
 
     // RemoteSide.
     std::deque<ToSeat>& inbox() override { return inbox_; }
@@ -143,6 +147,7 @@ private:
     bool next_unconfirmed_ = false;
     bool closing_ = false;  // the connection is ended on purpose
     bool ended_ = false;    // the referee said the match is over
+    QDeadlineTimer turn_deadline_{QDeadlineTimer::Forever};
 };
 
 }  // namespace velvaro
