@@ -121,7 +121,8 @@ Program::Program(ProgramConfig config)
         // Not at once: the round being played keeps its player.
         else if (game_->round_running() && !game_->intro_showing() && !game_->online() &&
                  game_->computer_in_play() != game_->computer_opponent())
-            window_->show_message(tr("The %1 computer plays from the next round.").arg(shown_opponent_level(level == 1)));
+            window_->show_message(
+                tr("The %1 computer plays from the next round.").arg(shown_opponent_level(level == 1)));
     });
     connect(&w, &frmtable::engine_requested, this, &Program::ask_engine);
     connect(&w, &frmtable::join_requested, this, [this] { ask_network(NetworkDialog::Mode::join); });

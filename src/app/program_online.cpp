@@ -111,9 +111,9 @@ void Program::play_online(OnlineConfig config) {
     connect(&seat, &RemoteSeat::created, this, [this](const QString& code) {
         if (!network_dialog_) return;
         const QUrl& server = online_ ? online_->seat().server() : QUrl();
-        network_dialog_->show_waiting(
-            code, hosted_ ? hosted_links(hosted_->port(), code)
-                          : QStringList{invitation_link(server.host(), static_cast<unsigned short>(server.port()), code)});
+        const auto port = static_cast<unsigned short>(server.port());
+        network_dialog_->show_waiting(code, hosted_ ? hosted_links(hosted_->port(), code)
+                                                    : QStringList{invitation_link(server.host(), port, code)});
     });
     connect(&seat, &RemoteSeat::match_started, this, [this] {
         if (network_dialog_) network_dialog_->accept();

@@ -61,7 +61,8 @@ public:
         if (buttons.isEmpty()) return;
         const QRect row = transform().mapRect(score_layout::button_row()).toAlignedRect();
         const int gap = 8;
-        const int width = (row.width() - gap * (static_cast<int>(buttons.size()) - 1)) / static_cast<int>(buttons.size());
+        const int count = static_cast<int>(buttons.size());
+        const int width = (row.width() - gap * (count - 1)) / count;
         for (qsizetype i = 0; i < buttons.size(); ++i)
             buttons[i]->setGeometry(row.left() + static_cast<int>(i) * (width + gap), row.top(), width, row.height());
     }
@@ -248,7 +249,11 @@ void ScoreScreen::set_match_score(int human, int computer) {
 QString ScoreScreen::match_score_text() const {
     if (!match_score_) return {};
     //: The rounds each side took in the match: "Match: You 1 – 0 Computer".
-    return tr("Match: %1 %2 – %3 %4").arg(side_name(1)).arg(match_score_->first).arg(match_score_->second).arg(side_name(2));
+    return tr("Match: %1 %2 – %3 %4")
+        .arg(side_name(1))
+        .arg(match_score_->first)
+        .arg(match_score_->second)
+        .arg(side_name(2));
 }
 
 void ScoreScreen::shown_changed() {

@@ -63,7 +63,9 @@ constexpr QRectF message_box() { return {20, 540, kWidth - 40, 30}; }
 // The buttons of the match's actions, in a row along the bottom.
 constexpr QRectF button_row() { return {40, 572, kWidth - 80, 24}; }
 // The match's score, rounds taken by each side, above the winner line.
-constexpr QRectF match_score_box() { return {winner_spot().x(), winner_spot().y() - 40, kWidth - winner_spot().x(), 30}; }
+constexpr QRectF match_score_box() {
+    return {winner_spot().x(), winner_spot().y() - 40, kWidth - winner_spot().x(), 30};
+}
 }  // namespace score_layout
 
 // Maps the logical space onto an area of the given size: one scale for both
