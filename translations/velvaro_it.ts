@@ -661,10 +661,6 @@ Smazzate e statistiche conservate in
         <source>The %1 computer plays from the next round.</source>
         <translation>Il computer %1 gioca dalla prossima partita.</translation>
     </message>
-    <message>
-        <source>A round against a person is not reviewed: the game never learns the order of the other player&apos;s cards.</source>
-        <translation>Una partita contro una persona non si rivede: il gioco non conosce l&apos;ordine delle carte dell&apos;altro giocatore.</translation>
-    </message>
 </context>
 <context>
     <name>velvaro::RemoteSeat</name>

@@ -21,6 +21,7 @@
 #include "options/wave_device.h"
 #include "ui/full_screen_keys.h"
 #include "play/model_round.h"
+#include "play/told_round.h"
 #include "round/card_sound.h"
 #include "rules/deck.h"
 #include "ui/statistics_window.h"
@@ -234,11 +235,10 @@ void Program::show_scores(const RoundOutcome& outcome) {
     // Against a person the referee deals, and neither side may see the
     // other's cards: no repeat, no review.
     score.repeat_action()->setEnabled(!game_->online());
-    score.review_action()->setEnabled(!game_->online());
-    // Greyed, with the reason where the pointer and a screen reader find it.
-    score.review_action()->setToolTip(game_->online() ? tr("A round against a person is not reviewed: the game never "
-                                                           "learns the order of the other player's cards.")
-                                                      : QString());
+    // Against a person the round is reviewed as this side was told it.
+    told_round_.reset();
+    if (online_ && game_->online()) told_round_ = told_round(online_->seat().round_told());
+    score.review_action()->setEnabled(!game_->online() || told_round_);
     // The last round of a match against a person: the match is over, and
     // the next one is the computer's.
     if (online_ && game_->online() && outcome.match_over) {
@@ -271,7 +271,7 @@ void Program::show_statistics() {
 }
 
 void Program::show_review() {
-    const std::optional<FinishedRound>& played = game_->finished_round();
+    const std::optional<FinishedRound>& played = told_round_ ? told_round_ : game_->finished_round();
     if (game_->round_running() || !played) return;
     if (!review_window_) {
         RoundRecord record;
@@ -287,6 +287,9 @@ void Program::show_review() {
         w.setWindowIcon(program_icon());
         w.resize(1280, 800);
         // Each round's review counts once in the player's statistics.
+        // A round against a person counts its review nowhere: the figures
+        // follow the computer's levels.
+        review_counted_ = told_round_.has_value();
         connect(&w, &ReviewWindow::reviewed, this, [this] {
             if (review_counted_ || !review_window_ || !review_window_->review()) return;
             review_counted_ = true;

@@ -249,6 +249,9 @@ private:
     QPointer<QMessageBox> question_;
     // The round the review window shows has been counted in the statistics.
     bool review_counted_ = false;
+    // The round just played against a person, as this side was told it:
+    // what its review replays. Nothing after a round against the computer.
+    std::optional<FinishedRound> told_round_;
     // New game and Repeat the last hand hide the score screen; Continue
     // leaves it behind the table.
     bool hide_scores_with_table_ = false;

@@ -572,5 +572,30 @@ TEST(OnlineGame, AGameTakingItsSeatBackShowsTheRoundAsItStandsFromItsRealDeal) {
     ann->pacer.release();
 }
 
+// A round against a person is reviewed too, as Ann's side was told it: the
+// Review is there on the score screen, and reviews her twenty cards.
+TEST(OnlineGame, ARoundAgainstAPersonIsReviewedAsThisSideWasToldIt) {
+    server::EmbeddedServer server({});
+    QTemporaryDir home;
+    BobsTable bob(server.port());
+    std::optional<Session> ann;
+    open_match(ann, home.path(), server.port(), bob);
+    ASSERT_TRUE(play_on(*ann, [&] { return ann->finished; }));
+    Session::settle();
+    ScoreScreen& score = ann->program->score_screen();
+    ASSERT_TRUE(score.review_action()->isEnabled());
+    score.review_action()->trigger();
+    Session::settle();
+    ReviewWindow* w = ann->program->review_window();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    for (int guard = 0; guard < 100000 && w->working(); ++guard)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    Session::settle();
+    ASSERT_TRUE(w->review());
+    EXPECT_FALSE(w->review()->decisions.empty());
+    EXPECT_EQ(ann->program->statistics().statistics().figures(Level::people).reviews, ReviewFigures{});
+}
+
 }  // namespace
 }  // namespace velvaro
