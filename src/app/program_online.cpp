@@ -174,6 +174,9 @@ void Program::online_given_up(bool won) {
                             : tr("The server gave your seat up: %1 wins the match.").arg(other);
     narrator_.announce([why] { return why; });
     window_->show_message(why);
+    // A question about leaving the match is answered already.
+    if (question_) question_->close();
+    told_round_.reset();
     end_online();
     after_round_stops([this, won, other, why] {
         game_->set_remote(nullptr);
