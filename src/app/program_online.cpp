@@ -110,10 +110,9 @@ void Program::play_online(OnlineConfig config) {
     RemoteSeat& seat = online.seat();
     connect(&seat, &RemoteSeat::created, this, [this](const QString& code) {
         if (!network_dialog_) return;
-        const QUrl& server = online_ ? online_->seat().server() : QUrl();
-        const auto port = static_cast<unsigned short>(server.port());
+        const QUrl server = online_ ? online_->seat().server() : QUrl();
         network_dialog_->show_waiting(code, hosted_ ? hosted_links(hosted_->port(), code)
-                                                    : QStringList{invitation_link(server.host(), port, code)});
+                                                    : QStringList{invitation_link(server, code)});
     });
     connect(&seat, &RemoteSeat::match_started, this, [this] {
         if (network_dialog_) network_dialog_->accept();

@@ -37,4 +37,15 @@ QString invitation_link(const QString& host, unsigned short port, const QString&
     return QStringLiteral("http://%1:%2/#%3").arg(host).arg(port).arg(code);
 }
 
+QString invitation_link(const QUrl& server, const QString& code) {
+    const bool secure = server.scheme() == QLatin1String("wss");
+    QUrl link;
+    link.setScheme(secure ? QStringLiteral("https") : QStringLiteral("http"));
+    link.setHost(server.host());
+    if (server.port() > 0) link.setPort(server.port());
+    link.setPath(QStringLiteral("/"));
+    link.setFragment(code);
+    return link.toString();
+}
+
 }  // namespace velvaro

@@ -18,5 +18,7 @@ Invitation read_invitation(const QString& text);
 // The link to a friend's match on a server: http://HOST:PORT/#CODE, which a
 // browser opens and Join a match takes.
 QString invitation_link(const QString& host, unsigned short port, const QString& code);
+// The same for the server a seat connects to (https for a wss:// one).
+QString invitation_link(const QUrl& server, const QString& code);
 
 }  // namespace velvaro
