@@ -417,12 +417,12 @@
         <translation>Il tuo amico entra con il codice %1.</translation>
     </message>
     <message>
-        <source>This computer&apos;s address: %1</source>
-        <translation>L&apos;indirizzo di questo computer: %1</translation>
-    </message>
-    <message>
         <source>Waiting for your friend…</source>
         <translation>In attesa del tuo amico…</translation>
+    </message>
+    <message>
+        <source>Or send them this link: a browser opens it, and Join a match takes it: %1</source>
+        <translation>Oppure mandagli questo collegamento: lo apre un browser, e lo accetta Entra in una partita: %1</translation>
     </message>
 </context>
 <context>
@@ -445,7 +445,7 @@
     </message>
     <message>
         <source>%1 is back.</source>
-        <translation>%1 è tornato.</translation>
+        <translation>%1 è di nuovo in gioco.</translation>
     </message>
     <message>
         <source>Waiting for the other player…</source>
@@ -458,6 +458,14 @@
     <message>
         <source>Taking your seat back…</source>
         <translation>Riprendo il tuo posto…</translation>
+    </message>
+    <message>
+        <source>Your time ran out: %1 was played for you.</source>
+        <translation>Il tuo tempo è scaduto: %1 è stato giocato per te.</translation>
+    </message>
+    <message>
+        <source>Time left for your card: %1 s</source>
+        <translation>Tempo rimasto per la tua carta: %1 s</translation>
     </message>
 </context>
 <context>
@@ -490,14 +498,6 @@
 <context>
     <name>velvaro::Panels</name>
     <message>
-        <source>A game for one player</source>
-        <translation>Un gioco per un giocatore</translation>
-    </message>
-    <message>
-        <source>against the computer</source>
-        <translation>contro il computer</translation>
-    </message>
-    <message>
         <source>
 Files kept in
 %1
@@ -520,6 +520,14 @@ Opzioni conservate in
 Smazzate e statistiche conservate in
 %2
 </translation>
+    </message>
+    <message>
+        <source>Against the computer</source>
+        <translation>Contro il computer</translation>
+    </message>
+    <message>
+        <source>or a friend online</source>
+        <translation>o un amico in rete</translation>
     </message>
 </context>
 <context>
@@ -627,10 +635,6 @@ Smazzate e statistiche conservate in
         <translation>Abbandonare la partita contro %1 e uscire dal gioco?</translation>
     </message>
     <message>
-        <source>Leave the match against %1? It cannot be taken up again.</source>
-        <translation>Abbandonare la partita contro %1? Non si potrà riprendere.</translation>
-    </message>
-    <message>
         <source>No match was left unfinished: there is no seat to take back.</source>
         <translation>Nessuna partita è rimasta a metà: non c&apos;è un posto da riprendere.</translation>
     </message>
@@ -645,6 +649,22 @@ Smazzate e statistiche conservate in
     <message>
         <source>The game stopped in the middle of a match against %1. Take your seat back?</source>
         <translation>Il gioco si è fermato a metà di una partita contro %1. Riprendere il tuo posto?</translation>
+    </message>
+    <message>
+        <source>%1 has left the match: you win it.</source>
+        <translation>%1 ha abbandonato la partita: la vinci tu.</translation>
+    </message>
+    <message>
+        <source>The server gave your seat up: %1 wins the match.</source>
+        <translation>Il server ha liberato il tuo posto: la partita va a %1.</translation>
+    </message>
+    <message>
+        <source>Leave the match against %1? %1 wins it, and it counts as lost.</source>
+        <translation>Abbandonare la partita contro %1? La vince %1, e conta come persa.</translation>
+    </message>
+    <message>
+        <source>The %1 computer plays from the next round.</source>
+        <translation>Il computer %1 gioca dalla prossima partita.</translation>
     </message>
 </context>
 <context>
@@ -861,8 +881,22 @@ Smazzate e statistiche conservate in
         <translation>Ana&amp;lisi</translation>
     </message>
     <message>
-        <source>The Winner is %1</source>
-        <translation>Il vincitore è %1</translation>
+        <source>%1 (%2)</source>
+        <extracomment>A score screen button: the action, then its key.</extracomment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Match: %1 %2 – %3 %4</source>
+        <extracomment>The rounds each side took in the match: &quot;Match: You 1 – 0 Computer&quot;.</extracomment>
+        <translation>Incontro: %1 %2 – %3 %4</translation>
+    </message>
+    <message>
+        <source>You are the winner</source>
+        <translation>Hai vinto tu</translation>
+    </message>
+    <message>
+        <source>%1 is the winner</source>
+        <translation>Ha vinto %1</translation>
     </message>
 </context>
 <context>
@@ -1092,6 +1126,14 @@ Smazzate e statistiche conservate in
     <message>
         <source>Last hand: %1 took %2 points.</source>
         <translation>Ultima mano: ha preso %1, %2 punti.</translation>
+    </message>
+    <message>
+        <source>%1&apos;s time ran out: %2 was played for them.</source>
+        <translation>Il tempo di %1 è scaduto: %2 è stato giocato al suo posto.</translation>
+    </message>
+    <message>
+        <source>Your time ran out: %1 was played for you.</source>
+        <translation>Il tuo tempo è scaduto: %1 è stato giocato per te.</translation>
     </message>
 </context>
 <context>

@@ -17,8 +17,9 @@ void TableNarrator::tell(Line line) {
     QTimer::singleShot(0, this, &TableNarrator::publish);
 }
 
-QString TableNarrator::joined(const std::vector<Line>& lines) {
+QString TableNarrator::joined(const std::vector<Line>& lines) const {
     QStringList words;
+    if (standing_) words << standing_();
     for (const Line& line : lines) words << line();
     return words.join(QLatin1Char(' '));
 }
@@ -31,8 +32,19 @@ void TableNarrator::publish() {
     emit status_changed(status_);
 }
 
+void TableNarrator::set_standing(std::function<QString()> line) {
+    standing_ = std::move(line);
+    retranslate();
+}
+
+void TableNarrator::clear_standing() {
+    if (!standing_) return;
+    standing_ = nullptr;
+    retranslate();
+}
+
 void TableNarrator::retranslate() {
-    if (shown_.empty()) return;
+    if (shown_.empty() && !standing_ && status_.isEmpty()) return;
     const QString again = joined(shown_);
     if (again == status_) return;
     status_ = again;
@@ -74,13 +86,22 @@ void TableNarrator::played(const to_seat::Played& m) {
     const int card = m.card;
     if (side == Side::computer) {
         computer_card_down_ = true;
+        if (m.automatic) {
+            tell([card, other = other_] {
+                return tr("%1's time ran out: %2 was played for them.").arg(other, card_name(card));
+            });
+            return;
+        }
         tell([card, other = other_] {
             return other.isEmpty() ? tr("Computer plays %1.").arg(card_name(card))
                                    : tr("%1 plays %2.").arg(other, card_name(card));
         });
         return;
     }
-    tell([card] { return tr("You play %1.").arg(card_name(card)); });
+    if (m.automatic)
+        tell([card] { return tr("Your time ran out: %1 was played for you.").arg(card_name(card)); });
+    else
+        tell([card] { return tr("You play %1.").arg(card_name(card)); });
     if (!computer_card_down_)
         tell([other = other_] { return other.isEmpty() ? tr("Computer's turn.") : tr("%1's turn.").arg(other); });
 }

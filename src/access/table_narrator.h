@@ -52,6 +52,10 @@ public:
     // Something else the player should hear (the connection of an online
     // match), worded again in another language by line itself.
     void announce(std::function<QString()> line) { tell(std::move(line)); }
+    // A line that stays before every status until cleared (the other
+    // player's connection lost): the round's next lines do not push it out.
+    void set_standing(std::function<QString()> line);
+    void clear_standing();
 
     // Online: the other player's name, said where the computer would be
     // ("Ann plays King of Cups."); empty, the computer's own lines.
@@ -68,8 +72,9 @@ private:
     using Line = std::function<QString()>;
     void tell(Line line);
     void publish();
-    static QString joined(const std::vector<Line>& lines);
+    QString joined(const std::vector<Line>& lines) const;
 
+    Line standing_;
     std::vector<Line> pending_;
     std::vector<Line> shown_;
     QString status_;

@@ -4,8 +4,10 @@
 // (the code to pass on, a line lost and back, the other player gone and
 // back), on the table's status, which the screen reader hears, and in the
 // window's message.
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 #include <memory>
 
@@ -46,6 +48,8 @@ public:
     void wait_for_other();
     // Gives the match up: the server is told, and the kept seat forgotten.
     void leave();
+    // The match is over: the kept seat is forgotten and the connection closed.
+    void finish();
     // The other player's name, once the match has started.
     QString other_name() const;
 
@@ -56,13 +60,23 @@ public:
     // The round's end is counted: kept with the seat, so that a game
     // started again does not count it again.
     void note_counted(int round);
+    // The time left for the player's card, while the table waits for it
+    // and the referee's clock runs; empty otherwise.
+    QString clock_text() const;
 
 signals:
     // The seat could not be taken: the sentence says why.
     void failed(const QString& sentence);
+    // The match ended before a round decided it: the other player left it
+    // (won), or this seat was given up (lost).
+    void given_up(bool won);
 
 private:
     void tell(const QString& line);
+    // The table shows the referee's message: the player's clock starts or stops.
+    void shown(const ToSeat& message);
+    // Each second of the clock: shown once it runs low.
+    void clock_tick();
     void keep_seat(const std::string& token);
 
     OnlineConfig config_;
@@ -74,6 +88,10 @@ private:
     bool lost_ = false;
     std::string token_;
     int counted_ = 0;
+    // The player's clock, from the turn the table shows.
+    QDeadlineTimer clock_{QDeadlineTimer::Forever};
+    bool clock_running_ = false;
+    QTimer clock_timer_;
 };
 
 }  // namespace velvaro

@@ -12,6 +12,7 @@
 #include <random>
 
 #include "access/keyboard_play.h"
+#include "match/match_texts.h"
 #include "access/table_accessible.h"
 #include "app/table_port.h"
 #include "engine/command_words.h"
@@ -20,6 +21,7 @@
 #include "options/wave_device.h"
 #include "ui/full_screen_keys.h"
 #include "play/model_round.h"
+#include "play/told_round.h"
 #include "round/card_sound.h"
 #include "rules/deck.h"
 #include "ui/statistics_window.h"
@@ -62,6 +64,11 @@ Program::Program(ProgramConfig config)
     preferences_ = std::make_unique<Preferences>(paths_.preferences_file());
     statistics_ = std::make_unique<StatisticsKeeper>(paths_.statistics_file(), [this] {
         if (game_ && game_->online()) return Level::people;
+        // The round counts for the level that played it, not one chosen
+        // during it, which plays from the next round.
+        const std::string& in_play = game_ ? game_->computer_in_play() : std::string();
+        if (in_play == "expert") return Level::expert;
+        if (in_play == "standard") return Level::standard;
         return preferences_->opponent() == OpponentLevel::expert ? Level::expert : Level::standard;
     });
     open_trace();
@@ -112,6 +119,11 @@ Program::Program(ProgramConfig config)
         if (!preferences_->engine().isEmpty()) preferences_->set_engine(QString());
         choose_opponent(level == 1 ? OpponentLevel::expert : OpponentLevel::standard);
         if (!preferences_->ok()) window_->show_message(preferences_->message());
+        // Not at once: the round being played keeps its player.
+        else if (game_->round_running() && !game_->intro_showing() && !game_->online() &&
+                 game_->computer_in_play() != game_->computer_opponent())
+            window_->show_message(
+                tr("The %1 computer plays from the next round.").arg(shown_opponent_level(level == 1)));
     });
     connect(&w, &frmtable::engine_requested, this, &Program::ask_engine);
     connect(&w, &frmtable::join_requested, this, [this] { ask_network(NetworkDialog::Mode::join); });
@@ -218,10 +230,21 @@ void Program::show_scores(const RoundOutcome& outcome) {
     ScoreScreen& score = *score_;
     score.set_other_name(online_ && game_->online() ? online_->other_name() : QString());
     score.show_round(match_.round_no, game_->seen().points(Side::computer), outcome, flow_->winner_line_shown());
+    const PerSide<int> taken = rounds_taken(match_);
+    score.set_match_score(taken[seat(Side::human)], taken[seat(Side::computer)]);
     // Against a person the referee deals, and neither side may see the
     // other's cards: no repeat, no review.
     score.repeat_action()->setEnabled(!game_->online());
-    score.review_action()->setEnabled(!game_->online());
+    // Against a person the round is reviewed as this side was told it.
+    told_round_.reset();
+    if (online_ && game_->online()) told_round_ = told_round(online_->seat().round_told());
+    score.review_action()->setEnabled(!game_->online() || told_round_);
+    // The last round of a match against a person: the match is over, and
+    // the next one is the computer's.
+    if (online_ && game_->online() && outcome.match_over) {
+        end_online();
+        game_->set_remote(nullptr);
+    }
     score.showMaximized();
     score.raise();
     score.activateWindow();
@@ -248,7 +271,7 @@ void Program::show_statistics() {
 }
 
 void Program::show_review() {
-    const std::optional<FinishedRound>& played = game_->finished_round();
+    const std::optional<FinishedRound>& played = told_round_ ? told_round_ : game_->finished_round();
     if (game_->round_running() || !played) return;
     if (!review_window_) {
         RoundRecord record;
@@ -264,6 +287,9 @@ void Program::show_review() {
         w.setWindowIcon(program_icon());
         w.resize(1280, 800);
         // Each round's review counts once in the player's statistics.
+        // A round against a person counts its review nowhere: the figures
+        // follow the computer's levels.
+        review_counted_ = told_round_.has_value();
         connect(&w, &ReviewWindow::reviewed, this, [this] {
             if (review_counted_ || !review_window_ || !review_window_->review()) return;
             review_counted_ = true;

@@ -148,6 +148,15 @@ private:
     void network_chosen(const NetworkDialog::Choice& choice);
     // The match against a person is over or given up: the computer plays again.
     void back_to_computer(const QString& why);
+    // What every match against a person is followed by, however it started.
+    void watch_online();
+    // The match against a person is over: its seat is let go, Quit and the
+    // windows' close no longer ask, and the next match is the computer's.
+    void end_online();
+    // The match ended with the round unfinished: the other player left it
+    // (won), or this seat was given up. Counted, told, and the score
+    // screen shows it decided.
+    void online_given_up(bool won);
     // Quit or a window's close: online, asks first.
     void quit_asked();
     // Asks whether to leave the match against a person; yes leaves it (and
@@ -155,8 +164,9 @@ private:
     void ask_to_leave(bool then_quit);
     // One question at a time over the table, Yes or No, shown without a
     // loop of its own; answered(true) on Yes only.
+    // A question that is not modal leaves the menus and Quit working while it waits.
     void ask(const QString& title, const QString& text, QMessageBox::StandardButton by_default,
-             std::function<void(bool yes)> answered);
+             std::function<void(bool yes)> answered, bool modal = true);
     // At start-up: the match of the command line, the seat kept from a game
     // that stopped mid-match (taken back, or offered), or nothing.
     void start_online();
@@ -239,6 +249,9 @@ private:
     QPointer<QMessageBox> question_;
     // The round the review window shows has been counted in the statistics.
     bool review_counted_ = false;
+    // The round just played against a person, as this side was told it:
+    // what its review replays. Nothing after a round against the computer.
+    std::optional<FinishedRound> told_round_;
     // New game and Repeat the last hand hide the score screen; Continue
     // leaves it behind the table.
     bool hide_scores_with_table_ = false;

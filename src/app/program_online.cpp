@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "app/program.h"
+#include "net/invitation.h"
 #include "server/embedded_server.h"
 
 namespace velvaro {
@@ -18,12 +19,14 @@ namespace {
 // The port velvaro-server takes by default: a friend who knows it needs only the host.
 constexpr unsigned short kUsualPort = 8473;
 
-// The addresses of this computer a friend on the network may reach, with the port.
-QStringList reachable_addresses(unsigned short port) {
+// The links to a match hosted here, at each address of this computer a
+// friend on the network may reach; this computer's own when it has no other.
+QStringList hosted_links(unsigned short port, const QString& code) {
     QStringList out;
     for (const QHostAddress& a : QNetworkInterface::allAddresses())
         if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback())
-            out << QStringLiteral("%1:%2").arg(a.toString()).arg(port);
+            out << invitation_link(a.toString(), port, code);
+    if (out.isEmpty()) out << invitation_link(QStringLiteral("127.0.0.1"), port, code);
     return out;
 }
 
@@ -76,8 +79,11 @@ void Program::network_chosen(const NetworkDialog::Choice& choice) {
         }
         config.server = QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(hosted_->port()));
     } else {
-        if (choice.address != preferences_->server()) preferences_->set_server(choice.address);
-        config.server = QUrl(choice.address);
+        // A link with its code is one match's: the server alone is remembered.
+        const Invitation invitation = read_invitation(choice.address);
+        const QString server = invitation.server.toString();
+        if (server != preferences_->server()) preferences_->set_server(server);
+        config.server = invitation.server;
     }
     play_online(config);
 }
@@ -99,11 +105,14 @@ void Program::play_online(OnlineConfig config) {
     config.seat_file = paths_.seat_file();
     online_ = std::make_unique<OnlinePlay>(config, *game_, narrator_, *window_, trace_.get());
     set_online_controls(true);
+    watch_online();
     OnlinePlay& online = *online_;
     RemoteSeat& seat = online.seat();
     connect(&seat, &RemoteSeat::created, this, [this](const QString& code) {
         if (!network_dialog_) return;
-        network_dialog_->show_waiting(code, hosted_ ? reachable_addresses(hosted_->port()) : QStringList());
+        const QUrl server = online_ ? online_->seat().server() : QUrl();
+        network_dialog_->show_waiting(code, hosted_ ? hosted_links(hosted_->port(), code)
+                                                    : QStringList{invitation_link(server, code)});
     });
     connect(&seat, &RemoteSeat::match_started, this, [this] {
         if (network_dialog_) network_dialog_->accept();
@@ -142,6 +151,50 @@ void Program::back_to_computer(const QString& why) {
     });
 }
 
+void Program::watch_online() {
+    connect(online_.get(), &OnlinePlay::given_up, this, &Program::online_given_up);
+}
+
+void Program::end_online() {
+    set_online_controls(false);
+    if (!online_) return;
+    online_->finish();
+    // Deleted once the signal that ended it has returned.
+    online_left_ = std::move(online_);
+    QTimer::singleShot(0, this, [this] { online_left_.reset(); });
+}
+
+void Program::online_given_up(bool won) {
+    if (!online_) return;
+    const QString other = online_->other_name();
+    // Counted now: no round of it will end.
+    statistics_->match_given_up(won);
+    const QString why = won ? tr("%1 has left the match: you win it.").arg(other)
+                            : tr("The server gave your seat up: %1 wins the match.").arg(other);
+    narrator_.announce([why] { return why; });
+    window_->show_message(why);
+    // A question about leaving the match is answered already.
+    if (question_) question_->close();
+    told_round_.reset();
+    end_online();
+    after_round_stops([this, won, other, why] {
+        game_->set_remote(nullptr);
+        flow_->match_given_up(won ? Side::human : Side::computer);
+        review_window_.reset();
+        ScoreScreen& score = *score_;
+        score.set_other_name(other);
+        score.show_given_up(match_.round_no, game_->seen().points(Side::human), game_->seen().points(Side::computer),
+                            flow_->outcome(), why);
+        const PerSide<int> taken = rounds_taken(match_);
+        score.set_match_score(taken[seat(Side::human)], taken[seat(Side::computer)]);
+        score.repeat_action()->setEnabled(false);
+        score.review_action()->setEnabled(false);
+        score.showMaximized();
+        score.raise();
+        score.activateWindow();
+    });
+}
+
 void Program::set_online_controls(bool on) {
     window_->leave_item()->setEnabled(on);
     window_->set_close_asks(on);
@@ -154,7 +207,7 @@ void Program::quit_asked() {
 }
 
 void Program::ask(const QString& title, const QString& text, QMessageBox::StandardButton by_default,
-                  std::function<void(bool yes)> answered) {
+                  std::function<void(bool yes)> answered, bool modal) {
     if (question_) question_->close();
     auto* box = new QMessageBox(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, window_.get());
     box->setDefaultButton(by_default);
@@ -165,7 +218,12 @@ void Program::ask(const QString& title, const QString& text, QMessageBox::Standa
     connect(box, &QMessageBox::finished, this, [box, answered = std::move(answered)](int) {
         answered(box->clickedButton() == box->button(QMessageBox::Yes));
     });
-    box->open();
+    if (modal) {
+        box->open();
+    } else {
+        box->setWindowModality(Qt::NonModal);
+        box->show();
+    }
 }
 
 void Program::ask_to_leave(bool then_quit) {
@@ -174,9 +232,12 @@ void Program::ask_to_leave(bool then_quit) {
     // No, Escape and closing the question all play on.
     ask(then_quit ? tr("Quit") : tr("Leave the match"),
         then_quit ? tr("Leave the match against %1 and quit the game?").arg(other)
-                  : tr("Leave the match against %1? It cannot be taken up again.").arg(other),
+                  : tr("Leave the match against %1? %1 wins it, and it counts as lost.").arg(other),
         QMessageBox::No, [this, then_quit](bool yes) {
             if (!yes) return;
+            // Given up: lost, though no round decided it.
+            if (online_ && online_->seat().received().match_started() && !online_->seat().match_over())
+                statistics_->match_given_up(false);
             back_to_computer(QString());
             if (then_quit) quit_game();
         });
@@ -195,6 +256,7 @@ void Program::start_online() {
         config_.online->seat_file = paths_.seat_file();
         online_ = std::make_unique<OnlinePlay>(*config_.online, *game_, narrator_, *window_, trace_.get());
         set_online_controls(true);
+        watch_online();
         connect(online_.get(), &OnlinePlay::failed, this, [this] { set_online_controls(false); });
         online_->start();
         return;
@@ -211,7 +273,9 @@ void Program::offer_resume(const SavedSeat& seat) {
             if (yes) return play_online(resumed_config(seat));
             // Given up: the seat is not offered again.
             SavedSeatFile(paths_.seat_file()).forget();
-        });
+        },
+        // The game is usable meanwhile: Quit, the menus, a round against the computer.
+        false);
 }
 
 }  // namespace velvaro

@@ -33,23 +33,25 @@ QString shown_round_name(int k) {
     }
 }
 
-QString shown_result_line(std::string_view line) {
+QString shown_result_line(std::string_view line, const QString& other) {
     // "-" then the 8-character name field, then the points.
     if (line.size() < 1 + kNameField || line.front() != '-') return from_view(line);
     std::string_view field = line.substr(1, kNameField);
     while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
-    return QLatin1Char('-') + shown_player_name(field).leftJustified(kNameField) +
-           from_view(line.substr(1 + kNameField));
+    const QString name = field == "Computer" && !other.isEmpty() ? other : shown_player_name(field);
+    return QLatin1Char('-') + name.leftJustified(kNameField) + from_view(line.substr(1 + kNameField));
 }
 
-QString shown_history(std::string_view history) {
+QString shown_history(std::string_view history, const QString& other) {
     QStringList lines = from_view(history).split(QLatin1Char('\r'));
-    for (QString& l : lines) l = shown_result_line(l.toStdString());
+    for (QString& l : lines) l = shown_result_line(l.toStdString(), other);
     return lines.join(QLatin1Char('\r'));
 }
 
 QString shown_round_list_line(const MatchState& m, int k) {
-    return shown_round_name(k) + shown_result_line(result_line(m.result(k)));
+    const std::string& other = m.player_names[seat(Side::computer)];
+    return shown_round_name(k) +
+           shown_result_line(result_line(m.result(k)), other == "Computer" ? QString() : QString::fromStdString(other));
 }
 
 QString shown_winner_line(Side winner) {

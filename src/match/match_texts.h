@@ -17,10 +17,12 @@ QString shown_player_name(std::string_view name);
 QString shown_round_name(int k);
 // A result line "-You       72/ 48" with its name shown: the name field
 // keeps its 8 characters (longer names run on). "" stays "".
-QString shown_result_line(std::string_view line);
+// Online, other names the person in the computer's place.
+QString shown_result_line(std::string_view line, const QString& other = {});
 // The history (lines each after a "\r") with every line shown.
-QString shown_history(std::string_view history);
-// The table's round-list line for round k: "Game-You       75/ 45".
+QString shown_history(std::string_view history, const QString& other = {});
+// The table's round-list line for round k: "Game-You       75/ 45", the
+// computer's place named as the match's names say.
 QString shown_round_list_line(const MatchState& m, int k);
 // The score screen's winner line: "The Winner are You", "The Winner is the
 // Computer".

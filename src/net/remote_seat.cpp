@@ -68,9 +68,11 @@ void RemoteSeat::join(const QString& code) {
     open_socket();
 }
 
-void RemoteSeat::resume(const std::string& token, const std::string& you, const std::string& other) {
+void RemoteSeat::resume(const std::string& token, const std::string& you, const std::string& other,
+                        std::vector<ToSeat> told) {
     intent_ = Intent::none;
     token_ = token;
+    kept_round_ = std::move(told);
     received_.expect_names(you, other);
     open_socket();
 }
@@ -116,6 +118,13 @@ void RemoteSeat::leave() {
     send(from_seat::Leave{});
     // Written out now: the game may be quitting right after.
     socket_.flush();
+    closing_ = true;
+    retry_timer_.stop();
+    socket_.close();
+    set_link(Link::closed);
+}
+
+void RemoteSeat::close() {
     closing_ = true;
     retry_timer_.stop();
     socket_.close();
@@ -185,7 +194,20 @@ void RemoteSeat::take(const ToSeat& message) {
     if (const auto* state = std::get_if<to_seat::State>(&message)) {
         const bool was_away = link_ == Link::reconnecting;
         set_link(Link::playing);
+        // The round as this game was told it before it stopped, when it is
+        // the referee's round still: shown as it was, from its real deal.
+        if (!kept_round_.empty() && !received_.round().dealt()) {
+            const auto* deal = std::get_if<to_seat::Deal>(&kept_round_.front());
+            if (deal && deal->round == state->round) {
+                if (!received_.match_started())
+                    taken_for_table(to_seat::MatchStart{state->match, received_.name_you(), received_.name_other(),
+                                                        deal->leader});
+                for (const ToSeat& m : kept_round_) taken_for_table(m);
+            }
+        }
+        kept_round_.clear();
         for (const ToSeat& m : received_.missed(*state)) taken_for_table(m);
+        replayed_until_ = pushed_;
         received_.apply(*state);
         // What the drop may have lost on its way to the referee goes again.
         if (unconfirmed_play_ && state->turn == Who::you) send(from_seat::Play{*unconfirmed_play_});
@@ -224,15 +246,24 @@ void RemoteSeat::take(const ToSeat& message) {
     if (std::holds_alternative<to_seat::Pong>(message)) return;
     if (const auto* start = std::get_if<to_seat::MatchStart>(&message)) {
         received_.apply(*start);
+        ended_ = false;
         set_link(Link::playing);
         emit match_started();
         return;
     }
     if (const auto* end = std::get_if<to_seat::MatchEnd>(&message)) {
         received_.apply(*end);
-        emit match_ended(end->winner == Who::you);
+        ended_ = true;
+        // Decided by its rounds when one side has taken two; else given up.
+        int taken[2] = {0, 0};
+        for (const auto& r : received_.finished_rounds())
+            if (r.result != to_seat::Outcome::draw) ++taken[r.result == to_seat::Outcome::you ? 0 : 1];
+        emit match_ended(end->winner == Who::you, taken[0] < 2 && taken[1] < 2);
         return;
     }
+    if (const auto* turn = std::get_if<to_seat::Turn>(&message))
+        turn_deadline_ = turn->clock_ms ? QDeadlineTimer(std::max<std::int64_t>(0, *turn->clock_ms))
+                                        : QDeadlineTimer(QDeadlineTimer::Forever);
     // A turn told again to a seat that came back is the one it has.
     if (std::holds_alternative<to_seat::Turn>(message) && received_.turn_pending()) return;
     taken_for_table(message);
@@ -241,11 +272,22 @@ void RemoteSeat::take(const ToSeat& message) {
 void RemoteSeat::taken_for_table(const ToSeat& message) {
     // A message that does not fit the round would stop the table: left aside.
     if (!received_.apply(message)) return;
-    if (const auto* p = std::get_if<to_seat::Played>(&message); p && p->by == Who::you) unconfirmed_play_.reset();
+    if (const auto* p = std::get_if<to_seat::Played>(&message); p && p->by == Who::you) {
+        unconfirmed_play_.reset();
+        turn_deadline_ = QDeadlineTimer(QDeadlineTimer::Forever);
+    }
     if (std::holds_alternative<to_seat::Deal>(message)) next_unconfirmed_ = false;
     // The match's start only names the players; the table shows the rest.
     if (std::holds_alternative<to_seat::MatchStart>(message)) return;
+    if (std::holds_alternative<to_seat::Deal>(message)) round_told_.clear();
+    ToSeat told = message;
+    // A turn kept is a turn past: its clock is gone.
+    if (auto* turn = std::get_if<to_seat::Turn>(&told)) turn->clock_ms.reset();
+    round_told_.push_back(std::move(told));
+    const auto* drawn = std::get_if<to_seat::Drawn>(&message);
+    if (std::holds_alternative<to_seat::Deal>(message) || (drawn && drawn->by == Who::you)) emit round_told_grew();
     inbox_.push_back(message);
+    ++pushed_;
     if (arrived) arrived();
 }
 

@@ -7,6 +7,7 @@
 // its token, again and again with a growing pause, and whatever it missed
 // meanwhile is made again from the referee's `state`, so the table shows
 // every message as if nothing had happened.
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "play/received_match.h"
 #include "round/remote_side.h"
@@ -44,9 +46,15 @@ public:
     void join(const QString& code);
     // Takes back a seat held before the game was started again, with its
     // token and the players' names: the referee's state gives the rest.
-    void resume(const std::string& token, const std::string& you, const std::string& other);
+    // The round's messages as this game was told them before it stopped
+    // (round_told() then), when kept: the round is shown from them as it
+    // was, and only what came after is made again from the state.
+    void resume(const std::string& token, const std::string& you, const std::string& other,
+                std::vector<ToSeat> told = {});
     // Gives the match up and closes the connection.
     void leave();
+    // Closes the connection of a match that is over: nothing more to say.
+    void close();
     // Closes the socket as a network failure would (for tests and the
     // drills): the seat comes back by itself.
     void drop_connection();
@@ -55,9 +63,19 @@ public:
     const QUrl& server() const { return server_; }
     const QString& code() const { return code_; }
     const ReceivedMatch& received() const { return received_; }
+    // The round in play's messages as told, from its deal: what a game
+    // started again needs to show it as it was (the state does not say
+    // which cards this side drew when).
+    const std::vector<ToSeat>& round_told() const { return round_told_; }
+    // The referee has said the match is over.
+    bool match_over() const { return ended_; }
+    // When the clock of the last turn told to this side runs out, counted
+    // from when the turn came (the table may show it later).
+    const QDeadlineTimer& turn_deadline() const { return turn_deadline_; }
 
     // RemoteSide.
     std::deque<ToSeat>& inbox() override { return inbox_; }
+    bool catching_up() const override { return pushed_ - inbox_.size() < replayed_until_; }
     void send_play(int card) override;
     void send_next() override;
     std::string name_you() const override;
@@ -76,6 +94,9 @@ signals:
     void token_given(const std::string& token);
     // Both players are in: the first round is being dealt.
     void match_started();
+    // A deal or this side's draw was told: round_told() holds something a
+    // state cannot give again.
+    void round_told_grew();
     // The seat could not be taken (a wrong address, nobody answering, a
     // wrong code, a full match, another version): said in a sentence, and
     // the connection is closed.
@@ -85,8 +106,9 @@ signals:
     void other_back();
     // The referee refused something during the match (it never ends one).
     void refused(const QString& sentence);
-    // The other player is ready for the next round; the match is decided.
-    void match_ended(bool won);
+    // The match is over: won or lost; given_up when no round decided it (a
+    // player left it, or stayed away longer than the referee waits).
+    void match_ended(bool won, bool given_up);
 
 private:
     void open_socket();
@@ -112,12 +134,21 @@ private:
     std::optional<std::string> token_;
     QString code_;
     ReceivedMatch received_;
+    std::vector<ToSeat> round_told_;
+    // Kept by the game before it stopped, waiting for the referee's state.
+    std::vector<ToSeat> kept_round_;
     std::deque<ToSeat> inbox_;
+    // Messages put in the inbox so far, and how many of the first were made
+    // again (kept or missed) when the seat came back.
+    std::size_t pushed_ = 0;
+    std::size_t replayed_until_ = 0;
     // The player's card sent and not yet heard back: sent again after a
     // drop that may have lost it.
     std::optional<int> unconfirmed_play_;
     bool next_unconfirmed_ = false;
     bool closing_ = false;  // the connection is ended on purpose
+    bool ended_ = false;    // the referee said the match is over
+    QDeadlineTimer turn_deadline_{QDeadlineTimer::Forever};
 };
 
 }  // namespace velvaro

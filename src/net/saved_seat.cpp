@@ -1,6 +1,7 @@
 #include "net/saved_seat.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -11,8 +12,9 @@ namespace velvaro {
 
 namespace {
 
-// Far more than a seat's few lines: a larger file is not one of ours.
-constexpr qint64 kFileLimit = 4096;
+// Far more than a seat's lines and a round's hundred messages: a larger
+// file is not one of ours.
+constexpr qint64 kFileLimit = 64 * 1024;
 
 bool is_token(const std::string& s) {
     if (s.empty() || s.size() > 128) return false;
@@ -29,7 +31,11 @@ QByteArray saved_seat_json(const SavedSeat& seat) {
                            {QStringLiteral("you"), QString::fromStdString(seat.you)},
                            {QStringLiteral("other"), QString::fromStdString(seat.other)},
                            {QStringLiteral("counted"), seat.counted}};
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    QJsonArray round;
+    for (const std::string& m : seat.round) round.append(QString::fromStdString(m));
+    QJsonObject whole = root;
+    whole.insert(QStringLiteral("round"), round);
+    return QJsonDocument(whole).toJson(QJsonDocument::Indented);
 }
 
 std::optional<SavedSeat> parse_saved_seat(const QByteArray& bytes) {
@@ -48,6 +54,15 @@ std::optional<SavedSeat> parse_saved_seat(const QByteArray& bytes) {
     const QJsonValue counted = root.value(QLatin1String("counted"));
     if (counted.isDouble() && counted.toDouble() == counted.toInt() && counted.toInt() >= 0)
         seat.counted = counted.toInt();
+    if (const QJsonValue round = root.value(QLatin1String("round")); round.isArray()) {
+        for (const QJsonValue m : round.toArray()) {
+            if (!m.isString()) {
+                seat.round.clear();
+                break;
+            }
+            seat.round.push_back(m.toString().toStdString());
+        }
+    }
     if (!seat.server.isValid() || seat.server.scheme() != QLatin1String("ws") || !is_token(seat.token))
         return std::nullopt;
     return seat;

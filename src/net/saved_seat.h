@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velvaro {
 
@@ -26,12 +27,17 @@ struct SavedSeat {
     // deciding round numbered 2 or more, so this equals a round's number
     // only when it is that very round.
     int counted = 0;
+    // The round in play's messages as the seat was told them, each as the
+    // referee wrote it, from its deal: the round is shown again as it was.
+    std::vector<std::string> round;
     bool operator==(const SavedSeat&) const = default;
 };
 
 // The file's bytes, and back; anything else (a damaged file, a token that
 // is not the referee's hex) reads as no seat. A file without "counted" (an
-// older game's) or with anything but a round number there has counted none.
+// older game's) or with anything but a round number there has counted none;
+// one without "round", or with anything but a list of texts there, keeps no
+// round's messages.
 QByteArray saved_seat_json(const SavedSeat& seat);
 std::optional<SavedSeat> parse_saved_seat(const QByteArray& bytes);
 

@@ -102,8 +102,8 @@ QString information_text() {
                "      Carte triestine      \n"
                "   %1   \n"
                "   %2   \n")
-        .arg(QCoreApplication::translate("velvaro::Panels", "A game for one player"),
-             QCoreApplication::translate("velvaro::Panels", "against the computer"));
+        .arg(QCoreApplication::translate("velvaro::Panels", "Against the computer"),
+             QCoreApplication::translate("velvaro::Panels", "or a friend online"));
 }
 
 QString file_places_text(const QString& config_dir, const QString& data_dir) {

@@ -174,7 +174,7 @@ QCoro::Task<> Game::wait_for_player(WaitFor what) {
     if (what == WaitFor::deck && (draw_for_me_ || replaying_first_plays())) co_return;
     // Nor when the player has played a later card already: a round made
     // again from the referee's state when the game came back.
-    if (what == WaitFor::deck && remote_ && player_card_waiting()) co_return;
+    if (what == WaitFor::deck && remote_ && (player_card_waiting() || catching_up())) co_return;
     if (what == WaitFor::card) {
         // The referee's turn for the player comes before the table asks for the card.
         if (remote_) co_await arrival<to_seat::Turn>();
@@ -222,8 +222,9 @@ int Game::next_forced_place(Side side, const std::array<std::int8_t, 3>& hand) {
 }
 
 QCoro::Task<> Game::ritardo(double units) {
-    // The first plays of a round played again go by without pauses.
-    if (replaying_first_plays()) co_return;
+    // The first plays of a round played again go by without pauses, and so
+    // does a round shown again as it stands.
+    if (replaying_first_plays() || catching_up()) co_return;
     observer().pause(units);
     begin_step(Step::pause);
     s_.pacer.start(units, s_.speed(), [this] {
@@ -359,12 +360,17 @@ QCoro::Task<> Game::gioco() {
     // Twenty hands.
     for (;;) {
         const int hand = seen_.hands_played() + 1;
-        if (seen_.leader() == Side::computer) co_await computer_turn();
+        if (seen_.leader() == Side::computer) {
+            co_await computer_turn();
+            // White is the turn: the player answers now.
+            painter_.names(1);
+        }
 
         co_await wait_for_player(WaitFor::card);
         co_await ritardo(pauses::kAfterPlay);
 
         if (seen_.leader() == Side::human) {
+            painter_.names(2);
             co_await ritardo(pauses::kBeforeAnswer);
             co_await computer_turn();
         }
@@ -414,6 +420,14 @@ QCoro::Task<> Game::gioco() {
 
 QCoro::Task<> Game::slide_to_winner(int human_card, int computer_card) {
     painter_.start_slide();
+    if (catching_up()) {
+        // Collected at once: the slide's steps without their frames.
+        for (int step = 0; step < 10000 && !painter_.slide_step(human_card, computer_card); ++step) {
+        }
+        painter_.finish_collection(seen_);
+        set_table_enabled(true);
+        co_return;
+    }
     begin_step(Step::slide);
     s_.ticker.start([this, human_card, computer_card](int steps) {
         for (int i = 0; i < steps && step_ == Step::slide; ++i) {

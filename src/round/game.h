@@ -111,6 +111,9 @@ public:
     // round on. False (and nothing changes) for a name not registered.
     bool set_computer_opponent(const std::string& name);
     const std::string& computer_opponent() const { return computer_name_; }
+    // The computer's player seated for the round in play (or the last
+    // one); empty before the first round. A new choice waits for the next.
+    const std::string& computer_in_play() const { return computer_in_play_; }
     // A searching computer's budget in cards played a move, from the next
     // round on; 0, as in the game, thinks for its time budget instead.
     void set_computer_node_budget(std::int64_t nodes) { computer_nodes_ = nodes; computer_in_play_.clear(); }
@@ -206,6 +209,10 @@ private:
     void remote_arrived();
     // A card of the player's, played already, waits among the referee's messages.
     bool player_card_waiting();
+    // Online: the table shows messages made again for a seat that came
+    // back: the round is shown as it stands at once, without pauses, slides
+    // or presses on the deck for hands long played.
+    bool catching_up() const;
     // Online: the other player's card, shown after the computer's pause.
     QCoro::Task<> remote_turn();
     // The round's events told to the observer (the trace) from the messages

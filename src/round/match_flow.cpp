@@ -24,6 +24,17 @@ void MatchFlow::round_finished() {
     emit show_scores(outcome_);
 }
 
+void MatchFlow::match_given_up(Side winner) {
+    score_opener_ = game_.opener;
+    outcome_ = RoundOutcome{};
+    outcome_.history = history_text(match_);
+    outcome_.match_over = true;
+    outcome_.match_winner = winner;
+    outcome_.continue_enabled = false;
+    match_.rounds_won = {};
+    winner_line_ = true;
+}
+
 void MatchFlow::start_round() {
     emit show_table();
     game_.activate();

@@ -38,6 +38,9 @@ public:
         winner_line_ = false;
         outcome_ = RoundOutcome{};
     }
+    // The match ended with its round unfinished (the other player left it):
+    // decided for winner, with no round to go on to; New game starts afresh.
+    void match_given_up(Side winner);
 
 signals:
     // The round is recorded: show the score screen with this outcome.

@@ -30,6 +30,10 @@ public:
     // word for the rounds a game started again mid-match did not play.
     virtual const std::vector<to_seat::RoundSummary>& finished_rounds() const = 0;
 
+    // Messages made again for a seat that came back wait in the inbox: the
+    // table shows them as they stand, at once, not at the pace of play.
+    virtual bool catching_up() const { return false; }
+
     // Set by the table: called after messages have joined the inbox.
     std::function<void()> arrived;
 };

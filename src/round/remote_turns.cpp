@@ -27,6 +27,8 @@ bool Game::player_card_waiting() {
     });
 }
 
+bool Game::catching_up() const { return remote_ && remote_->catching_up(); }
+
 void Game::remote_arrived() {
     if (step_ == Step::message) {
         end_step();

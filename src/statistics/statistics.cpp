@@ -58,6 +58,12 @@ void Statistics::record_match(MatchFigures& matches, bool won) {
     }
 }
 
+void Statistics::record_match_given_up(Level level, bool won) {
+    // No round of it can be played again: nothing to take back later.
+    last_decided_.reset();
+    record_match(levels_[index(level)].matches, won);
+}
+
 void Statistics::record_hint(Level level) { ++levels_[index(level)].hints_used; }
 
 void Statistics::record_review(Level level, const ReviewFigures& round) {

@@ -91,6 +91,9 @@ public:
     // the deal that decided it takes that decision back first, so the match
     // counts once, as it was last decided.
     void record_round(Level level, const RoundScore& round);
+    // A match given up before a round decided it (a player left it): counts
+    // as a match won or lost, with no round, since none was finished.
+    void record_match_given_up(Level level, bool won);
     void record_hint(Level level);
     // A round of the player's reviewed: adds its decisions, loss and marks.
     void record_review(Level level, const ReviewFigures& round);

@@ -59,6 +59,12 @@ void StatisticsKeeper::round_ended(const RoundScore& round) {
     emit changed();
 }
 
+void StatisticsKeeper::match_given_up(bool won) {
+    statistics_.record_match_given_up(level_(), won);
+    save();
+    emit changed();
+}
+
 void StatisticsKeeper::hint_used() {
     statistics_.record_hint(level_());
     save();

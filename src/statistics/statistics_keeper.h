@@ -22,6 +22,8 @@ public:
     void load();
     // A round has ended: counts it, once, and saves.
     void round_ended(const velvaro::RoundScore& round);
+    // A match was given up before a round decided it: counts it, and saves.
+    void match_given_up(bool won);
     // The player asked for a hint.
     void hint_used();
     // A round of the player's has been reviewed: counts what the review found, and saves.

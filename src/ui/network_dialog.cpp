@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QUrl>
+#include <QUrlQuery>
 #include <QVBoxLayout>
 
 namespace velvaro {
@@ -74,6 +76,15 @@ void NetworkDialog::ok_pressed() {
     c.address = mode_ == Mode::host ? QString() : address_->text().trimmed();
     c.create = mode_ == Mode::host || (mode_ == Mode::online && create_->isChecked());
     c.code = code_->text().trimmed();
+    // A browser's link names the match's code (after its '#', or as its
+    // "join"): Join takes it from there.
+    if (mode_ != Mode::host) {
+        const QUrl link(c.address);
+        QString linked = link.fragment().trimmed();
+        if (linked.isEmpty()) linked = QUrlQuery(link).queryItemValue(QStringLiteral("join")).trimmed();
+        if (c.code.isEmpty()) c.code = linked;
+        if (!linked.isEmpty()) c.create = false;
+    }
     if (c.name.isEmpty()) return show_problem(tr("Write the name the other player will see."));
     if (mode_ != Mode::host && c.address.isEmpty()) return show_problem(tr("Write the server's address."));
     if (!c.create && c.code.isEmpty()) return show_problem(tr("Write the code your friend gave you."));
@@ -84,11 +95,13 @@ void NetworkDialog::ok_pressed() {
     emit chosen(c);
 }
 
-void NetworkDialog::show_waiting(const QString& code, const QStringList& addresses) {
+void NetworkDialog::show_waiting(const QString& code, const QStringList& links) {
     waiting_ = true;
     waiting_text_ = tr("Your friend joins with the code %1.").arg(code);
-    if (!addresses.isEmpty())
-        waiting_text_ += QLatin1Char('\n') + tr("This computer's address: %1").arg(addresses.join(QStringLiteral(", ")));
+    if (!links.isEmpty())
+        waiting_text_ += QLatin1Char('\n') +
+                         tr("Or send them this link: a browser opens it, and Join a match takes it: %1")
+                             .arg(links.join(QStringLiteral(", ")));
     waiting_text_ += QLatin1Char('\n') + tr("Waiting for your friend…");
     status_->setText(waiting_text_);
     status_->show();

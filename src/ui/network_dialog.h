@@ -1,8 +1,8 @@
 #pragma once
 // The Network menu's window: who the player is, which server, and a new
 // friend's match or a friend's code; then, while the friend is awaited, the
-// code to pass on (and, for a match hosted here, this computer's addresses)
-// with a Cancel that gives the match up. It is shown without a loop of its
+// code to pass on and the links to the match (for one hosted here, one at
+// each of this computer's addresses), with a Cancel that gives the match up. It is shown without a loop of its
 // own; what the player chose goes out as a signal.
 #include <QDialog>
 #include <QString>
@@ -32,8 +32,9 @@ public:
     NetworkDialog(Mode mode, const QString& name, const QString& address, QWidget* parent = nullptr);
 
     Mode mode() const { return mode_; }
-    // The friend is awaited: the code, and where this computer can be reached.
-    void show_waiting(const QString& code, const QStringList& addresses);
+    // The friend is awaited: the code, and the links to the match (a
+    // browser opens them; Join a match takes them).
+    void show_waiting(const QString& code, const QStringList& links);
     // What went wrong; the form is offered again.
     void show_problem(const QString& sentence);
     // The fields, for whoever drives the window without a mouse.

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QWidget>
 #include <QStringList>
 #include <algorithm>
@@ -54,7 +55,20 @@ public:
 
     QTransform transform() const { return logical_to_area(QSizeF(size())); }
 
+    // The buttons share the bottom row, each as wide as the row allows.
+    void place_buttons() {
+        const QList<QPushButton*>& buttons = screen_.buttons_;
+        if (buttons.isEmpty()) return;
+        const QRect row = transform().mapRect(score_layout::button_row()).toAlignedRect();
+        const int gap = 8;
+        const int count = static_cast<int>(buttons.size());
+        const int width = (row.width() - gap * (count - 1)) / count;
+        for (qsizetype i = 0; i < buttons.size(); ++i)
+            buttons[i]->setGeometry(row.left() + static_cast<int>(i) * (width + gap), row.top(), width, row.height());
+    }
+
 protected:
+    void resizeEvent(QResizeEvent*) override { place_buttons(); }
     void paintEvent(QPaintEvent*) override {
         namespace L = score_layout;
         QPainter p(this);
@@ -87,6 +101,8 @@ protected:
         if (screen_.history_visible_)
             text(L::history_box(), screen_.history_lines().join(QLatin1Char('\n')), 12, false, kYellow,
                  Qt::AlignLeft);
+        if (screen_.match_score_)
+            text(L::match_score_box(), screen_.match_score_text(), 12, true, kBlack, Qt::AlignLeft);
         if (screen_.winner_)
             text(L::winner_box(), screen_.winner_line(),
                  15, false, kBlack, Qt::AlignLeft);
@@ -122,7 +138,16 @@ ScoreScreen::ScoreScreen(QWidget* parent)
     continue_->setShortcut(QKeySequence(Qt::Key_C));
     review_->setShortcut(QKeySequence(Qt::Key_V));
     quit_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    for (QAction* action : {continue_, new_game_, repeat_, review_, quit_}) {
+        // The match's actions as buttons too, along the bottom, each with its key in sight.
+        auto* button = new QPushButton(canvas_);
+        button->setFocusPolicy(Qt::TabFocus);
+        connect(button, &QPushButton::clicked, action, &QAction::trigger);
+        connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+        buttons_ << button;
+    }
     retranslate();
+    canvas_->place_buttons();
     shown_changed();
     connect(repeat_, &QAction::triggered, this, &ScoreScreen::repeat_requested);
     connect(new_game_, &QAction::triggered, this, &ScoreScreen::new_game_requested);
@@ -151,7 +176,22 @@ void ScoreScreen::show_round(int round_no, int computer_points, const RoundOutco
     shown_changed();
 }
 
+void ScoreScreen::show_given_up(int round_no, int human_points, int computer_points, const RoundOutcome& outcome,
+                                const QString& why) {
+    round_no_ = round_no;
+    points_[0] = QString::number(human_points);
+    points_[1] = QString::number(computer_points);
+    names_shown_ = true;
+    history_ = outcome.history;
+    history_visible_ = true;
+    winner_ = outcome.match_winner;
+    message_ = why;
+    set_continue_enabled(false);
+    shown_changed();
+}
+
 void ScoreScreen::clear_match() {
+    match_score_.reset();
     history_.clear();
     winner_.reset();
     message_.clear();
@@ -176,7 +216,10 @@ QString ScoreScreen::side_name(int side) const {
 
 QString ScoreScreen::winner_line() const {
     if (!winner_) return {};
-    if (*winner_ == Side::computer && !other_name_.isEmpty()) return tr("The Winner is %1").arg(other_name_);
+    // The design's line is the computer's; a match against a person says
+    // who won in plain words.
+    if (!other_name_.isEmpty())
+        return *winner_ == Side::human ? tr("You are the winner") : tr("%1 is the winner").arg(other_name_);
     return shown_winner_line(*winner_);
 }
 
@@ -187,6 +230,30 @@ void ScoreScreen::retranslate() {
     continue_->setText(tr("Continue"));
     review_->setText(tr("Re&view"));
     quit_->setText(tr("&Quit"));
+    // "Continue (C)": the action's words without their access mark, and its key.
+    const QList<QAction*> actions = {continue_, new_game_, repeat_, review_, quit_};
+    for (qsizetype i = 0; i < buttons_.size(); ++i) {
+        QString words = actions[i]->text();
+        words.remove(QLatin1Char('&'));
+        //: A score screen button: the action, then its key.
+        buttons_[i]->setText(tr("%1 (%2)").arg(words, actions[i]->shortcut().toString(QKeySequence::NativeText)));
+        buttons_[i]->setEnabled(actions[i]->isEnabled());
+    }
+}
+
+void ScoreScreen::set_match_score(int human, int computer) {
+    match_score_ = std::pair{human, computer};
+    shown_changed();
+}
+
+QString ScoreScreen::match_score_text() const {
+    if (!match_score_) return {};
+    //: The rounds each side took in the match: "Match: You 1 – 0 Computer".
+    return tr("Match: %1 %2 – %3 %4")
+        .arg(side_name(1))
+        .arg(match_score_->first)
+        .arg(match_score_->second)
+        .arg(side_name(2));
 }
 
 void ScoreScreen::shown_changed() {
@@ -194,6 +261,7 @@ void ScoreScreen::shown_changed() {
     if (names_shown_)
         // A screen reader's line for one side: "You: 72".
         for (int side = 1; side <= 2; ++side) lines << tr("%1: %2").arg(side_name(side), points_[side - 1]);
+    if (match_score_) lines << match_score_text();
     if (history_visible_)
         for (const QString& line : history_lines())
             if (!line.isEmpty()) lines << line;
@@ -221,7 +289,7 @@ bool ScoreScreen::continue_enabled() const { return continue_->isEnabled(); }
 
 QStringList ScoreScreen::history_lines() const {
     if (history_.empty()) return {};
-    return shown_history(history_).split(QLatin1Char('\r'));
+    return shown_history(history_, other_name_).split(QLatin1Char('\r'));
 }
 
 QRectF ScoreScreen::to_window(const QRectF& logical) const {

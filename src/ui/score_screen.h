@@ -11,6 +11,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QList>
 #include <QStringList>
 #include <QTransform>
 #include <optional>
@@ -20,6 +21,7 @@
 
 class QAction;
 class QMenu;
+class QPushButton;
 
 namespace velvaro {
 
@@ -58,6 +60,12 @@ constexpr QPointF winner_spot() { return {250, 320}; }
 constexpr QRectF winner_box() { return {winner_spot(), QSizeF(kWidth - winner_spot().x(), 30)}; }
 // A line of its own for messages, near the bottom.
 constexpr QRectF message_box() { return {20, 540, kWidth - 40, 30}; }
+// The buttons of the match's actions, in a row along the bottom.
+constexpr QRectF button_row() { return {40, 572, kWidth - 80, 24}; }
+// The match's score, rounds taken by each side, above the winner line.
+constexpr QRectF match_score_box() {
+    return {winner_spot().x(), winner_spot().y() - 40, kWidth - winner_spot().x(), 30};
+}
 }  // namespace score_layout
 
 // Maps the logical space onto an area of the given size: one scale for both
@@ -77,6 +85,11 @@ public:
     // (with the outcome's winner, or the one already shown) and cleared when
     // it is false. Any message goes.
     void show_round(int round_no, int computer_points, const RoundOutcome& outcome, bool winner_line);
+    // A match that ended in the middle of round round_no (the other player
+    // left it): the points as they stood, the history of the rounds
+    // finished, the outcome's winner, and why in the message line.
+    void show_given_up(int round_no, int human_points, int computer_points, const RoundOutcome& outcome,
+                       const QString& why);
     // New game: the history is emptied (it stays visible once shown), the
     // winner line and any message go.
     void clear_match();
@@ -84,6 +97,11 @@ public:
     // Nothing else changes.
     void show_message(const QString& text);
     void set_continue_enabled(bool enabled);
+    // The rounds each side has taken in the match: "Match: You 1 – 0 Bob".
+    void set_match_score(int human, int computer);
+    QString match_score_text() const;
+    // The buttons under the screen, one for each action, with its key.
+    QList<QPushButton*> buttons() const { return buttons_; }
 
     // What the screen shows, in the language in force.
     QString title_text() const;
@@ -154,6 +172,8 @@ private:
     bool history_visible_ = false;
     std::optional<Side> winner_;
     QString message_;
+    std::optional<std::pair<int, int>> match_score_;
+    QList<QPushButton*> buttons_;
 };
 
 }  // namespace velvaro

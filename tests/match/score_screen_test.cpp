@@ -230,6 +230,8 @@ TEST(ScoreScreenPreview, DISABLED_WritePng) {
     if (!path) GTEST_SKIP() << "VELVARO_SCORE_PREVIEW not set";
     MatchOnScreen m;
     m.play({40, 70, 80});
+    const PerSide<int> taken = rounds_taken(m.match);
+    m.screen.set_match_score(taken[seat(Side::human)], taken[seat(Side::computer)]);
     m.screen.setWindowState(Qt::WindowNoState);
     m.screen.resize(1920, 1080);
     m.screen.show();

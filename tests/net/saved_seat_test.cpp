@@ -12,7 +12,8 @@ namespace velvaro {
 namespace {
 
 SavedSeat some_seat() {
-    return SavedSeat{QUrl(QStringLiteral("ws://127.0.0.1:8473/ws")), "3f0c9ae1d2b4", "Ann", "Bob", 2};
+    return SavedSeat{QUrl(QStringLiteral("ws://127.0.0.1:8473/ws")), "3f0c9ae1d2b4", "Ann", "Bob", 2,
+                     {R"({"type":"deal","round":1,"hand":[2,26,38],"trump":7,"deck":34,"leader":"you"})"}};
 }
 
 TEST(SavedSeat, IsReadBackAsWrittenAndKeptToItsOwner) {
@@ -47,7 +48,7 @@ TEST(SavedSeat, AnythingButWhatTheGameWritesIsNoSeat) {
         {"an empty token", with("3f0c9ae1d2b4", "")},
         {"not a WebSocket address", with("ws://", "http://")},
         {"a name missing", with("\"other\"", "\"another\"")},
-        {"far too long", good + QByteArray(5000, ' ')},
+        {"far too long", good + QByteArray(70000, ' ')},
     };
     for (const auto& [what, bytes] : cases) EXPECT_FALSE(parse_saved_seat(bytes)) << what;
 }

@@ -76,6 +76,9 @@ TEST(Panels, TextsCarryTheCardPointsAndTheVersion) {
     EXPECT_TRUE(italian.contains(QLatin1String("Partita, Rivincita e Bella (Game, Return Game, Final Game)")));
     EXPECT_TRUE(information_text().contains(QLatin1String("Velvaro ver. 5.1")));
     EXPECT_TRUE(information_text().contains(QLatin1String("Carte triestine")));
+    // The game is played against a friend online too.
+    EXPECT_FALSE(information_text().contains(QLatin1String("one player")));
+    EXPECT_TRUE(information_text().contains(QLatin1String("friend")));
 }
 
 }  // namespace

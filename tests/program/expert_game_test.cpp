@@ -76,5 +76,21 @@ TEST(ExpertGame, TheHintRingsACardOfThePlayersHandUntilACardIsPlayed) {
     EXPECT_EQ(p.statistics().statistics().figures(Level::standard).hints_used, 3) << "the statistics count them";
 }
 
+// Choosing the Expert during a round: the round goes on with the computer
+// that plays it, the table says the Expert comes with the next round, and
+// the round counts for the level that played it.
+TEST(ExpertGame, AChoiceMadeDuringARoundIsSaidAndTakesTheNextRound) {
+    Session s(4);
+    Program& p = *s.program;
+    s.play_until([&] { return s.waits.pending == WaitFor::card && p.game().seen().hands_played() >= 2; });
+    ASSERT_EQ(s.waits.pending, WaitFor::card);
+    p.window().opponent_item(1)->trigger();
+    EXPECT_TRUE(p.window().message_shown().contains("from the next round")) << p.window().message_shown().toStdString();
+    s.play_until([&] { return s.finished; });
+    ASSERT_TRUE(s.finished);
+    EXPECT_EQ(p.statistics().statistics().figures(Level::standard).rounds.played, 1);
+    EXPECT_EQ(p.statistics().statistics().figures(Level::expert).rounds.played, 0);
+}
+
 }  // namespace
 }  // namespace velvaro

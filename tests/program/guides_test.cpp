@@ -250,5 +250,36 @@ TEST(HintReasonShown, BesideTheRingWithTheChanceAndCountedOncePerPosition) {
     EXPECT_FALSE(guides(s).hint_reason.isEmpty());
 }
 
+// Whose name is white: the side to play. Once the computer has led, the
+// player answers, and the player's name is white, not the computer's.
+TEST(TableGuides, TheNameInWhiteIsTheSideToPlay) {
+    Session s(6);
+    const Layout& l = s.table().layout;
+    // How many of a name's pixels are white, or nearly (the text is smoothed).
+    const auto white_in = [&](Side side) {
+        const QImage& image = s.program->surface().image();
+        const double scale = s.program->surface().pixels_per_unit();
+        const QRect box = QRectF(l.name_spot(side) * scale, QSizeF(110, 18) * scale).toRect() & image.rect();
+        int white = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                if (const QRgb c = image.pixel(x, y); qRed(c) > 0xd0 && qGreen(c) > 0xd0 && qBlue(c) > 0xd0) ++white;
+        return white;
+    };
+    int answered = 0;
+    for (int guard = 0; guard < 40 && answered < 3 && !s.finished; ++guard) {
+        s.play_until([&] { return s.waits.pending == WaitFor::card; });
+        ASSERT_EQ(s.waits.pending, WaitFor::card);
+        if (s.program->game().seen().on_table(Side::computer) != 0) {
+            ++answered;
+            EXPECT_GT(white_in(Side::human), 0) << "the player's turn";
+            EXPECT_EQ(white_in(Side::computer), 0) << "the computer has played";
+        }
+        s.waits.pending.reset();
+        s.click_a_card();
+    }
+    EXPECT_EQ(answered, 3);
+}
+
 }  // namespace
 }  // namespace velvaro

@@ -70,7 +70,7 @@ TEST(Language, ItalianMenusAndAnItalianRoundOnTheScoreScreen) {
     EXPECT_FALSE(p.window().language_item(Language::english)->isChecked());
     // The rules keep their two languages; the information speaks Italian.
     EXPECT_TRUE(p.window().panel(Panels::rules_english).toPlainText().startsWith("THE RULES OF VELVARO"));
-    EXPECT_TRUE(p.window().panel(Panels::info).toPlainText().contains("Un gioco per un giocatore"));
+    EXPECT_TRUE(p.window().panel(Panels::info).toPlainText().contains("Contro il computer"));
 
     s.play_until([&] { return s.finished; });
     ASSERT_TRUE(s.finished);
@@ -224,6 +224,18 @@ TEST(Language, AMissingCatalogueIsToldAndTheGameGoesOnInEnglish) {
     EXPECT_TRUE(p.window().language_item(Language::english)->isChecked());
     s.play_until([&] { return s.finished; });
     EXPECT_TRUE(s.finished);
+}
+
+// What is said of a person fits any name: Italian gives no man's ending to
+// a sentence about Ann, and a winner is said in plain words.
+TEST(Language, ItalianSentencesAboutAPersonFitAnyName) {
+    Session s(5, {}, {}, [](ProgramConfig& c) { speak(Language::italian, c); });
+    const QString back = QCoreApplication::translate("velvaro::OnlinePlay", "%1 is back.").arg("Ann");
+    EXPECT_FALSE(back.contains("tornato")) << back.toStdString();
+    EXPECT_TRUE(back.contains("Ann"));
+    const QString winner = QCoreApplication::translate("velvaro::ScoreScreen", "%1 is the winner").arg("Ann");
+    EXPECT_NE(winner, "Ann is the winner") << "translated";
+    EXPECT_TRUE(winner.contains("Ann"));
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 // quitting asks first; and a game stopped mid-match takes its seat back
 // when it starts again, from the seat it kept (owner-only, outside
 // velvaro.ini), counting each round of the match once in the statistics.
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -178,6 +180,8 @@ TEST(OnlineGame, LeavingAsksFirstAndAGameStoppedMidMatchTakesItsSeatBack) {
         if (!from_command_line) {
             ASSERT_TRUE(ann->program->question());
             EXPECT_TRUE(ann->program->question()->text().contains("Bob"));
+            // Nothing else of the game waits for the answer.
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
             answer(*ann->program, true);
         }
         ASSERT_TRUE(ann->program->online());
@@ -195,6 +199,10 @@ TEST(OnlineGame, LeavingAsksFirstAndAGameStoppedMidMatchTakesItsSeatBack) {
     EXPECT_TRUE(ended.at(0).at(0).toBool()) << "the other player takes a match left";
     EXPECT_FALSE(ann->program->online());
     EXPECT_FALSE(QFile::exists(seat_file));
+    // Given up, the match counts as lost.
+    const MatchFigures matches = ann->program->statistics().statistics().figures(Level::people).matches;
+    EXPECT_EQ(matches.played, 1);
+    EXPECT_EQ(matches.lost, 1);
 }
 
 // Bob: a table played by the standard computer, ready for each next round.
@@ -282,11 +290,13 @@ TEST(OnlineGame, AGameTakingItsSeatBackShowsItsCardsPlayedWithoutAskingForThem) 
 
 // A game stopped on the score screen is told the round that just ended once
 // more when it takes its seat back: the score screen shows it again, but the
-// statistics, already saved with it, count it once. So does the match a
-// round decided.
+// statistics, already saved with it, count it once. The match a round
+// decided is over: nothing of it is kept, and the next match is the
+// computer's.
 TEST(OnlineGame, ARoundShownAgainAfterTheGameStoppedOnItsScoreScreenCountsOnce) {
     server::EmbeddedServer server({});
     QTemporaryDir home;
+    const QString seat_file = paths_in_one_folder(home.path()).seat_file();
     BobsTable bob(server.port());
     std::optional<Session> ann;
     open_match(ann, home.path(), server.port(), bob);
@@ -300,7 +310,40 @@ TEST(OnlineGame, ARoundShownAgainAfterTheGameStoppedOnItsScoreScreenCountsOnce) 
         ASSERT_EQ(ann->program->game().seen().round_no(), round);
         const LevelFigures counted = people();
         ASSERT_EQ(counted.rounds.played, round);
+        // The history names Bob, not the computer.
+        for (const QString& line : ann->program->score_screen().history_lines())
+            EXPECT_FALSE(line.contains("Computer")) << line.toStdString();
+        const QStringList lines = ann->program->score_screen().history_lines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& l) { return l.contains("-You") || l.contains("-Bob"); }))
+            << lines.join('|').toStdString();
         const bool decided = !ann->program->score_screen().continue_enabled();
+        if (decided) {
+            EXPECT_EQ(counted.matches.played, 1);
+            // Said of a person in plain words.
+            EXPECT_EQ(ann->program->score_screen().winner_line(),
+                      counted.matches.won == 1 ? QString("You are the winner") : QString("Bob is the winner"));
+            // A match over is not kept to be taken back, and Quit does not
+            // ask about leaving it.
+            EXPECT_FALSE(QFile::exists(seat_file));
+            EXPECT_FALSE(ann->program->window().leave_item()->isEnabled());
+            // New game: a match against the computer, whose Start answers.
+            ann->waits.pending.reset();
+            ann->program->score_screen().new_game_action()->trigger();
+            ASSERT_TRUE(until([&] { return ann->waits.pending == WaitFor::start; }));
+            EXPECT_FALSE(ann->program->game().online());
+            ann->click_start();
+            ASSERT_TRUE(until([&] { return ann->program->game().seen().dealt(); }));
+            ann->program->window().close();
+            EXPECT_FALSE(ann->program->question());
+            EXPECT_TRUE(ann->program->quitting());
+            // Started again, the game offers no seat of it.
+            ann.reset();
+            ann.emplace(3, home.path());
+            EXPECT_FALSE(ann->program->question());
+            EXPECT_FALSE(ann->program->online());
+            EXPECT_EQ(people(), counted);
+            break;
+        }
 
         // Stopped on the score screen, and started again.
         start_again(ann, home.path());
@@ -308,13 +351,250 @@ TEST(OnlineGame, ARoundShownAgainAfterTheGameStoppedOnItsScoreScreenCountsOnce) 
         ASSERT_TRUE(play_on(*ann, [&] { return ann->finished; })) << "the round is shown again";
         EXPECT_EQ(ann->program->game().seen().round_no(), round);
         EXPECT_EQ(people(), counted) << "and counted once";
-        EXPECT_EQ(ann->program->score_screen().continue_enabled(), !decided);
-        if (decided) {
-            EXPECT_EQ(people().matches.played, 1);
-            break;
-        }
+        EXPECT_TRUE(ann->program->score_screen().continue_enabled());
         ASSERT_LT(round, 6);
     }
+}
+
+
+// Bob leaves in the middle of a round: Ann's table says so and who won, the
+// score screen shows the match decided and the statistics count it, Quit no
+// longer asks, and New game starts a match against the computer.
+TEST(OnlineGame, WhenTheOtherPlayerLeavesMidRoundTheTableSaysSoAndCountsTheMatch) {
+    server::EmbeddedServer server({});
+    QTemporaryDir home;
+    const QString seat_file = paths_in_one_folder(home.path()).seat_file();
+    std::optional<BobsTable> bob;
+    bob.emplace(server.port());
+    std::optional<Session> ann;
+    open_match(ann, home.path(), server.port(), *bob);
+    ASSERT_TRUE(play_on(*ann, [&] {
+        return ann->waits.pending == WaitFor::card && ann->program->game().seen().hands_played() >= 3;
+    }));
+    const auto people = [&] { return ann->program->statistics().statistics().figures(Level::people); };
+    const LevelFigures before = people();
+
+    bob->seat.leave();
+    ASSERT_TRUE(until([&] { return ann->program->score_screen().isVisible(); })) << "no word of Bob leaving";
+    ScoreScreen& score = ann->program->score_screen();
+    EXPECT_TRUE(ann->program->narrator().status().contains("Bob has left the match"))
+        << ann->program->narrator().status().toStdString();
+    EXPECT_EQ(score.winner_line(), "You are the winner");
+    EXPECT_TRUE(score.message().contains("Bob has left the match")) << score.message().toStdString();
+    EXPECT_FALSE(score.continue_enabled());
+    EXPECT_EQ(people().matches.played, before.matches.played + 1);
+    EXPECT_EQ(people().matches.won, before.matches.won + 1);
+    EXPECT_EQ(people().rounds, before.rounds) << "the unfinished round is no round played";
+    EXPECT_FALSE(QFile::exists(seat_file));
+    EXPECT_FALSE(ann->program->window().leave_item()->isEnabled());
+
+    // The way on: New game plays the computer, whose Start answers.
+    ann->waits.pending.reset();
+    score.new_game_action()->trigger();
+    ASSERT_TRUE(until([&] { return ann->waits.pending == WaitFor::start; }));
+    EXPECT_FALSE(ann->program->game().online());
+    ann->click_start();
+    ASSERT_TRUE(until([&] { return ann->program->game().seen().dealt(); }));
+    EXPECT_EQ(ann->program->match().player_names[seat(Side::computer)], "Computer");
+    // Quit asks nothing of a match that is over.
+    ann->program->window().close();
+    EXPECT_FALSE(ann->program->question());
+    EXPECT_TRUE(ann->program->quitting());
+}
+
+// Bob's connection drops: the table says it waits for him, and the round's
+// next lines (Ann's card, Bob's turn) do not push that out of the status.
+TEST(OnlineGame, TheOtherPlayersLostConnectionStaysSaidUntilTheyAreBack) {
+    server::EmbeddedServer server({});
+    QTemporaryDir home;
+    std::optional<BobsTable> bob;
+    bob.emplace(server.port());
+    std::optional<Session> ann;
+    open_match(ann, home.path(), server.port(), *bob);
+    ASSERT_TRUE(play_on(*ann, [&] {
+        return ann->waits.pending == WaitFor::card && ann->program->game().seen().hands_played() >= 2 &&
+               ann->program->game().seen().on_table(Side::computer) == 0;
+    }));
+    const QString lost = QStringLiteral("Bob has lost the connection");
+    bob.reset();
+    ASSERT_TRUE(until([&] { return ann->program->narrator().status().contains(lost); }));
+    const int plays = ann->program->game().seen().plays_made();
+    ann->waits.pending.reset();
+    ann->click_a_card();
+    ASSERT_TRUE(until([&] { return ann->program->game().seen().plays_made() > plays; }));
+    ASSERT_TRUE(until([&] { return ann->program->narrator().status().contains("You play"); }));
+    EXPECT_TRUE(ann->program->narrator().status().contains(lost)) << ann->program->narrator().status().toStdString();
+}
+
+// The referee's clock: the table shows the time left for the player's card
+// once it runs low, and says so when the referee played a card for them.
+TEST(OnlineGame, TheTableShowsTheClockAndSaysWhenItPlayedForThePlayer) {
+    server::EmbeddedServer::Config config;
+    config.hub.move_ms = 1500;
+    server::EmbeddedServer server(config);
+    QTemporaryDir home;
+    BobsTable bob(server.port());
+    std::optional<Session> ann;
+    open_match(ann, home.path(), server.port(), bob);
+    // Ann's first card is asked for; she does not play it.
+    ASSERT_TRUE(until([&] { return ann->waits.pending == WaitFor::card; }));
+    EXPECT_TRUE(ann->program->window().message_shown().contains("Time left for your card"))
+        << ann->program->window().message_shown().toStdString();
+    const int plays = ann->program->game().seen().plays_made();
+    ASSERT_TRUE(until([&] { return ann->program->game().seen().plays_made() > plays; }));
+    ASSERT_TRUE(until([&] { return ann->program->narrator().status().contains("Your time ran out"); }))
+        << ann->program->narrator().status().toStdString();
+    EXPECT_TRUE(ann->program->narrator().status().contains("was played for you"));
+    EXPECT_TRUE(ann->program->window().message_shown().contains("Your time ran out"))
+        << ann->program->window().message_shown().toStdString();
+}
+
+// One link for both clients: a match opened here shows the link a browser
+// opens, and Join a match takes such a link (the server and the code in
+// one), as well as a hosting game's HOST:PORT with the code apart.
+TEST(OnlineGame, JoinTakesTheBrowsersLinkAndAMatchOpenedHereShowsOne) {
+    server::EmbeddedServer server({});
+    const QString link_start = QStringLiteral("http://127.0.0.1:%1/#").arg(server.port());
+    struct Case {
+        const char* what;
+        QString address;  // %1: the match's code
+        bool code_apart;
+    };
+    const std::vector<Case> cases = {
+        {"the browser's link", link_start + QStringLiteral("%1"), false},
+        {"the browser's link with the code asked for",
+         QStringLiteral("http://127.0.0.1:%1/?join=").arg(server.port()) + QStringLiteral("%1"), false},
+        {"a hosting game's address", QStringLiteral("127.0.0.1:%1").arg(server.port()), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoteSeat bob(QUrl(address(server.port())), QStringLiteral("Bob"));
+        QSignalSpy created(&bob, &RemoteSeat::created);
+        bob.create_friend();
+        ASSERT_TRUE(created.wait(kWaitMs));
+        const QString code = created.at(0).at(0).toString();
+        QSignalSpy started(&bob, &RemoteSeat::match_started);
+        Session s(7);
+        s.program->ask_network(NetworkDialog::Mode::join);
+        NetworkDialog* dialog = s.program->network_dialog();
+        ASSERT_TRUE(dialog);
+        const QString typed = c.address.contains(QLatin1String("%1")) ? c.address.arg(code) : c.address;
+        choose(*dialog, typed, c.code_apart ? code : QString(), false);
+        ASSERT_TRUE(started.wait(kWaitMs)) << dialog->status_text().toStdString();
+        ASSERT_TRUE(until([&] { return s.program->game().seen().dealt(); }));
+        EXPECT_EQ(s.program->narrator().other_name(), "Bob");
+        EXPECT_EQ(s.program->preferences().server(), address(server.port())) << "the server, not the match, is kept";
+        bob.leave();
+        ASSERT_TRUE(until([&] { return !s.program->online(); }));
+    }
+
+    // A match opened here: the link to send, which a browser opens.
+    Session s(7);
+    s.program->ask_network(NetworkDialog::Mode::online);
+    NetworkDialog* dialog = s.program->network_dialog();
+    ASSERT_TRUE(dialog);
+    choose(*dialog, address(server.port()), {}, true);
+    ASSERT_TRUE(until([&] { return !dialog->waiting_text().isEmpty(); }));
+    EXPECT_TRUE(dialog->waiting_text().contains(link_start + s.program->online()->seat().code()))
+        << dialog->waiting_text().toStdString();
+}
+
+// The deal line of a trace: its hand and trump, as the table showed them.
+QString deal_line(const QString& trace) {
+    QFile file(trace);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.contains("\"event\":\"deal\"")) return QString::fromUtf8(line);
+    return {};
+}
+
+// A game that takes its seat back mid-round shows the round as it stands at
+// once (not one pause of the hands played before), from the deal it was
+// really dealt, and its trace says that deal.
+TEST(OnlineGame, AGameTakingItsSeatBackShowsTheRoundAsItStandsFromItsRealDeal) {
+    server::EmbeddedServer server({});
+    QTemporaryDir home;
+    const QString before = QDir(home.path()).filePath("before.jsonl"), after = QDir(home.path()).filePath("after.jsonl");
+    BobsTable bob(server.port());
+    std::optional<Session> ann;
+    ann.emplace(3, home.path(), std::nullopt, [&](ProgramConfig& c) {
+        c.online = OnlineConfig{QUrl(address(server.port())), QStringLiteral("Ann"), true, {}, false, {}, {}};
+        c.trace_file = before;
+    });
+    ASSERT_TRUE(until([&] { return !ann->program->online()->seat().code().isEmpty(); }));
+    bob.seat.join(ann->program->online()->seat().code());
+    // Ann plays from her last place holding a card: a card drawn goes where
+    // one was played, so the places tell the deal from the cards drawn.
+    const auto stop = [&] {
+        return ann->waits.pending == WaitFor::card && ann->program->game().seen().hands_played() >= 7;
+    };
+    QDeadlineTimer bound(kWaitMs);
+    while (!stop() && !bound.hasExpired()) {
+        const auto what = ann->waits.pending;
+        if (!what) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            continue;
+        }
+        ann->waits.pending.reset();
+        if (*what == WaitFor::deck) {
+            ann->click_deck();
+        } else if (*what == WaitFor::card) {
+            const Layout& l = ann->table().layout;
+            for (int i = 3; i >= 1; --i)
+                if (ann->program->game().seen().card_at(i - 1) != 0) {
+                    ann->click_at(l.card_box(l.human_hand_spot(i)).center());
+                    break;
+                }
+        }
+    }
+    ASSERT_TRUE(stop());
+    const SeenRound stood = ann->program->game().seen();
+
+    ann.reset();
+    ann.emplace(3, home.path(), std::nullopt, [&](ProgramConfig& c) {
+        c.resume = true;
+        c.trace_file = after;
+    });
+    // Every pause is held: the round must stand where it stood without one.
+    ann->pacer.hold = true;
+    ann->ticker.hold = true;
+    ASSERT_TRUE(until([&] { return ann->waits.pending == WaitFor::card || ann->pacer.held || ann->ticker.running; }));
+    EXPECT_FALSE(ann->pacer.held) << "a pause while the hands played before were shown again";
+    EXPECT_FALSE(ann->ticker.running) << "a slide while the hands played before were shown again";
+    EXPECT_EQ(ann->waits.pending, WaitFor::card);
+    EXPECT_EQ(ann->program->game().seen().hands_played(), stood.hands_played());
+    EXPECT_EQ(ann->program->game().seen().hand(), stood.hand());
+    const QString dealt = deal_line(before);
+    ASSERT_FALSE(dealt.isEmpty());
+    EXPECT_EQ(deal_line(after).toStdString(), dealt.toStdString()) << "the trace says the deal the seat was told";
+    ann->pacer.hold = false;
+    ann->ticker.hold = false;
+    ann->pacer.release();
+}
+
+// A round against a person is reviewed too, as Ann's side was told it: the
+// Review is there on the score screen, and reviews her twenty cards.
+TEST(OnlineGame, ARoundAgainstAPersonIsReviewedAsThisSideWasToldIt) {
+    server::EmbeddedServer server({});
+    QTemporaryDir home;
+    BobsTable bob(server.port());
+    std::optional<Session> ann;
+    open_match(ann, home.path(), server.port(), bob);
+    ASSERT_TRUE(play_on(*ann, [&] { return ann->finished; }));
+    Session::settle();
+    ScoreScreen& score = ann->program->score_screen();
+    ASSERT_TRUE(score.review_action()->isEnabled());
+    score.review_action()->trigger();
+    Session::settle();
+    ReviewWindow* w = ann->program->review_window();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    for (int guard = 0; guard < 100000 && w->working(); ++guard)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    Session::settle();
+    ASSERT_TRUE(w->review());
+    EXPECT_FALSE(w->review()->decisions.empty());
+    EXPECT_EQ(ann->program->statistics().statistics().figures(Level::people).reviews, ReviewFigures{});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include "session.h"
@@ -40,9 +41,20 @@ TEST(ScoreMenu, ContinueRepeatAndNewGameThroughTheRealMenus) {
     EXPECT_EQ(score.human_points_text().toInt() + score.computer_points_text().toInt(), 120);
     EXPECT_EQ(match.round_no, 1);
     EXPECT_TRUE(score.continue_enabled());
+    // The match's score, and a button for each action that shows its key.
+    const bool took = score.human_points_text().toInt() > 60;
+    EXPECT_EQ(score.match_score_text(), took ? "Match: You 1 – 0 Computer" : "Match: You 0 – 1 Computer");
+    QStringList labels;
+    for (const QPushButton* b : score.buttons()) labels << b->text();
+    for (const char* label : {"Continue (C)", "New game (N)", "Repeat the last hand (R)", "Review (V)"})
+        EXPECT_TRUE(labels.contains(QLatin1String(label))) << label << " in " << labels.join('|').toStdString();
 
-    // Continue: round 2, the other side opens, no intro, the score screen stays behind.
-    s.choose(score.continue_action());
+    // Continue, by its button: round 2, the other side opens, no intro, the
+    // score screen stays behind.
+    s.finished = false;
+    for (QPushButton* b : score.buttons())
+        if (b->text().startsWith(QLatin1String("Continue"))) b->click();
+    s.settle();
     EXPECT_EQ(match.round_no, 2);
     EXPECT_NE(s.program->game().opener, first_opener);
     EXPECT_FALSE(s.program->game().intro_showing());

@@ -16,7 +16,7 @@ struct StatisticsSession : Session {
     explicit StatisticsSession(std::uint64_t seed) : Session(seed) {}
     void play_round() {
         finished = false;
-        play_until([&] { return finished; });
+        play_while_thinking([&] { return finished; });
         ASSERT_TRUE(finished);
         settle();
     }
@@ -46,7 +46,7 @@ TEST(StatisticsMenu, RoundsAreCountedOnceSavedAndShown) {
     EXPECT_EQ(s.saved().figures(Level::standard).rounds.played, 2);
 
     // Against the expert the figures go to its own column.
-    s.program->preferences().set_opponent(OpponentLevel::expert);
+    s.program->window().opponent_item(1)->trigger();
     ASSERT_TRUE(s.program->score_screen().continue_enabled()) << "one round cannot decide a match";
     s.finished = false;
     s.program->score_screen().continue_action()->trigger();
