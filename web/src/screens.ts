@@ -10,7 +10,7 @@ export interface StartActions {
   friend(): void;
   join(code: string): void;
   // A seat this browser kept, of a match that may still be on.
-  resume?: { other: Other; act(): void };
+  resume?: { other: Other; act: () => void };
 }
 
 export function startScreen(name: string, code: string, error: string, act: StartActions): HTMLElement {
@@ -99,7 +99,7 @@ export function waitingScreen(code: string, onGiveUp: () => void): HTMLElement {
 }
 
 // This tab's seat is played in another window or tab now.
-export function takenScreen(act: { here(): void; restart(): void }): HTMLElement {
+export function takenScreen(act: { here: () => void; restart: () => void }): HTMLElement {
   const here = h('button', { type: 'button', id: 'play-here' }, tw('Play here'));
   here.addEventListener('click', act.here);
   const back = h('button', { type: 'button', id: 'taken-restart' }, tw('Back to the start'));
@@ -114,8 +114,8 @@ export function takenScreen(act: { here(): void; restart(): void }): HTMLElement
 }
 
 export interface ScoreActions {
-  next(): void;
-  restart(): void;
+  next: () => void;
+  restart: () => void;
 }
 
 export function scoreScreen(g: Game, o: Other, waiting: boolean, act: ScoreActions): HTMLElement {

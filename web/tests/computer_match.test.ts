@@ -85,7 +85,7 @@ describe('a match against the standard computer, by keyboard', { timeout: 240000
             await page.keyboard.press('ArrowRight');
             await page.keyboard.press('ArrowRight');
             assert.equal(await page.evaluate(() => document.activeElement?.getAttribute('data-slot')), '3');
-            assert.notEqual(await page.evaluate(() => getComputedStyle(document.activeElement as Element).outlineStyle), 'none');
+            assert.notEqual(await page.evaluate(() => getComputedStyle(document.activeElement ?? document.body).outlineStyle), 'none');
             // L says there is no last hand yet.
             await page.keyboard.press('l');
             assert.equal(await page.textContent('#live'), 'No hand has been taken yet.');
@@ -102,7 +102,7 @@ describe('a match against the standard computer, by keyboard', { timeout: 240000
               /^Last hand: you played [A-Za-z ]+, the computer [A-Za-z ]+; (you|the computer) took \d+ points\.$/,
             );
             await page.keyboard.press('h');
-            await page.waitForFunction(() => /^Hint: play /.test(document.getElementById('live')?.textContent ?? ''));
+            await page.waitForFunction(() => (document.getElementById('live')?.textContent ?? '').startsWith('Hint: play '));
             const hinted = ((await page.textContent('#live')) ?? '').replace(/^Hint: play (.+)\.$/, '$1');
             assert.match(hinted, cardName);
             assert.deepEqual(

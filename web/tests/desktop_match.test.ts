@@ -22,9 +22,9 @@ function browserEvents(messages: Json[]): string[] {
   const out: string[] = [];
   for (const m of messages) {
     const p = m.points as { you: number; other: number } | undefined;
-    if (m.type === 'deal') out.push(`deal ${m.round} trump ${m.trump} ${m.leader}`);
-    else if (m.type === 'play') out.push(`play ${m.by} ${m.card}`);
-    else if (m.type === 'hand_won') out.push(`hand_won ${m.hand} ${m.winner} ${p?.you}-${p?.other}`);
+    if (m.type === 'deal') out.push(`deal ${String(m.round)} trump ${String(m.trump)} ${String(m.leader)}`);
+    else if (m.type === 'play') out.push(`play ${String(m.by)} ${String(m.card)}`);
+    else if (m.type === 'hand_won') out.push(`hand_won ${String(m.hand)} ${String(m.winner)} ${p?.you}-${p?.other}`);
     else if (m.type === 'round_end') out.push(`round_end ${p?.you}-${p?.other}`);
   }
   return out;
@@ -37,9 +37,9 @@ function desktopEvents(trace: Json[]): string[] {
   const out: string[] = [];
   for (const e of trace) {
     const p = e.points as [number, number] | undefined;
-    if (e.event === 'deal') out.push(`deal ${e.round} trump ${e.trump} ${side(e.opener)}`);
-    else if (e.event === 'play') out.push(`play ${side(e.side)} ${e.card}`);
-    else if (e.event === 'hand_won') out.push(`hand_won ${e.hand} ${side(e.winner)} ${p?.[1]}-${p?.[0]}`);
+    if (e.event === 'deal') out.push(`deal ${String(e.round)} trump ${String(e.trump)} ${side(e.opener)}`);
+    else if (e.event === 'play') out.push(`play ${side(e.side)} ${String(e.card)}`);
+    else if (e.event === 'hand_won') out.push(`hand_won ${String(e.hand)} ${side(e.winner)} ${p?.[1]}-${p?.[0]}`);
     else if (e.event === 'round_end') out.push(`round_end ${p?.[1]}-${p?.[0]}`);
   }
   return out;

@@ -104,7 +104,7 @@ describe('a browser against a scripted seat', { timeout: 240000 }, () => {
       // Every announcement is kept: a later one may replace the deal's in the
       // live region before a look at it comes round on a busy machine.
       await page.waitForFunction(() =>
-        (window as unknown as { __live: string[] }).__live.some((text) => /Trump: /.test(text)),
+        (window as unknown as { __live: string[] }).__live.some((text) => text.includes('Trump: ')),
       );
       const w = await nextWait(page, 0);
       if (w.await === 'play') await page.keyboard.press('1');

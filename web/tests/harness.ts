@@ -121,7 +121,7 @@ export async function openBrowser(width: number, height: number, locale = 'en-GB
     w.__live = [];
     new MutationObserver(() => {
       const live = document.getElementById('live');
-      if (live && live.textContent && live.textContent !== w.__live[w.__live.length - 1]) w.__live.push(live.textContent);
+      if (live?.textContent && live.textContent !== w.__live[w.__live.length - 1]) w.__live.push(live.textContent);
     }).observe(document, { subtree: true, childList: true, characterData: true });
   });
   const page = context.pages()[0] ?? (await context.newPage());
@@ -196,8 +196,8 @@ export class ScriptedSeat {
   constructor(port: number, readonly name: string) {
     this.ws = new WebSocket(`ws://127.0.0.1:${port}/ws`);
     this.ws.on('open', () => this.send({ type: 'hello', protocol: 1, name }));
-    this.ws.on('message', (data) => {
-      const m = JSON.parse(String(data)) as Record<string, unknown>;
+    this.ws.on('message', (data: Buffer) => {
+      const m = JSON.parse(data.toString()) as Record<string, unknown>;
       this.messages.push(m);
       if (this.autoplay && m.type === 'turn') this.send({ type: 'play', card: (m.legal as number[])[0] });
       if (this.autoplay && m.type === 'round_end') this.send({ type: 'next' });
@@ -215,7 +215,15 @@ export class ScriptedSeat {
       (had as { seen?: boolean }).seen = true;
       return Promise.resolve(had);
     }
-    return new Promise((ok) => this.waiters.push({ type, ok: (m) => ((m as { seen?: boolean }).seen = true, ok(m)) }));
+    return new Promise((ok) =>
+      this.waiters.push({
+        type,
+        ok: (m) => {
+          (m as { seen?: boolean }).seen = true;
+          ok(m);
+        },
+      }),
+    );
   }
 
   close(): void {
