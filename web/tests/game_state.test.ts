@@ -5,21 +5,22 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { Game, scoreChoice } from '../src/game';
+import type { RoundEnd, RoundResult, State } from '../src/messages';
 import { SeatStore } from '../src/seat_store';
 
-const state = {
+const state: State = {
   type: 'state', match: 'm', round: 3, hand: [1, 0, 3], trump: 4, deck: 12, led: 9,
   plays: [{ by: 'other', card: 9 }], points: { you: 0, other: 0 }, rounds_won: { you: 1, other: 1 }, turn: 'you',
 };
-const round1 = { round: 1, points: { you: 72, other: 48 }, result: 'you' };
-const round2 = { round: 2, points: { you: 60, other: 60 }, result: 'draw' };
-const round3 = { round: 3, points: { you: 45, other: 75 }, result: 'other' };
+const round1: RoundResult = { round: 1, points: { you: 72, other: 48 }, result: 'you' };
+const round2: RoundResult = { round: 2, points: { you: 60, other: 60 }, result: 'draw' };
+const round3: RoundResult = { round: 3, points: { you: 45, other: 75 }, result: 'other' };
 
 describe('the web table taking its seat back', () => {
   test('lists the rounds the state gives, whatever the tab kept', () => {
     for (const kept of [[], [round1], [round1, round2, round3]]) {
       const g = new Game();
-      g.history = kept.map((r) => ({ ...r, points: { ...r.points } })) as Game['history'];
+      g.history = kept.map((r) => ({ ...r, points: { ...r.points } }));
       g.apply({ ...state, rounds: [round1, round2] });
       assert.deepEqual(g.history, [round1, round2]);
     }
@@ -27,7 +28,7 @@ describe('the web table taking its seat back', () => {
 
   test('keeps its own rounds when the state lists none', () => {
     const g = new Game();
-    g.history = [{ ...round1, points: { ...round1.points } }] as Game['history'];
+    g.history = [{ ...round1, points: { ...round1.points } }];
     g.apply(state);
     assert.deepEqual(g.history, [round1]);
   });
@@ -41,7 +42,7 @@ describe('the web table taking its seat back', () => {
 });
 
 describe('the end of a match', () => {
-  const roundEnd = (you: number, other: number) => ({
+  const roundEnd = (you: number, other: number): RoundEnd => ({
     type: 'round_end', round: you + other, points: { you: 70, other: 50 }, result: 'you', rounds_won: { you, other },
   });
 
@@ -85,7 +86,7 @@ class MemoryStorage implements Storage {
     this.items.delete(k);
   }
   setItem(k: string, v: string) {
-    this.items.set(k, String(v));
+    this.items.set(k, v);
   }
 }
 
