@@ -52,7 +52,12 @@ let otherAway = false;
 let autoPlayed = '';
 
 const link = h('p', { id: 'link', class: 'link', role: 'status' });
-const langSelect = h('select', { id: 'lang' }, h('option', { value: 'en', lang: 'en' }, 'English'), h('option', { value: 'it', lang: 'it' }, 'Italiano'));
+const langSelect = h(
+  'select',
+  { id: 'lang' },
+  h('option', { value: 'en', lang: 'en' }, 'English'),
+  h('option', { value: 'it', lang: 'it' }, 'Italiano'),
+);
 const live = h('div', { id: 'live', class: 'sr-only', role: 'status', 'aria-live': 'polite', 'aria-atomic': 'true' });
 const main = h('main', { id: 'main' });
 const table = new TableView((slot) => playSlot(slot));
@@ -117,9 +122,11 @@ function render(): void {
     const name = (document.getElementById('name') as HTMLInputElement | null)?.value ?? savedName();
     const kept = seats.latest();
     section = startScreen(name, code, startError, {
-      computer: (level) => begin(() => connection.send({ type: 'create', opponent: level }), { computer: true, name: '' }),
+      computer: (level) =>
+        begin(() => connection.send({ type: 'create', opponent: level }), { computer: true, name: '' }),
       friend: () => begin(() => connection.send({ type: 'create', opponent: 'friend' }), { computer: false, name: '' }),
-      join: (c) => begin(() => connection.send({ type: 'join', code: c.trim() }), { computer: false, name: '' }, c.trim()),
+      join: (c) =>
+        begin(() => connection.send({ type: 'join', code: c.trim() }), { computer: false, name: '' }, c.trim()),
       resume: kept ? { other: kept.other, act: () => resume(kept) } : undefined,
     });
   } else if (screen === 'waiting') {
@@ -282,8 +289,12 @@ function slide(el: HTMLElement | null, from: DOMRect | null, reverse = false): P
   const dx = from.left + from.width / 2 - (to.left + to.width / 2);
   const dy = from.top + from.height / 2 - (to.top + to.height / 2);
   const away = `translate(${dx}px, ${dy}px) scale(0.8)`;
-  const frames = reverse ? [{ transform: 'none' }, { transform: away, opacity: 0 }] : [{ transform: away }, { transform: 'none' }];
-  return el.animate(frames, { duration: slideMs(), easing: 'ease-out', fill: 'forwards' }).finished.then(() => undefined);
+  const frames = reverse
+    ? [{ transform: 'none' }, { transform: away, opacity: 0 }]
+    : [{ transform: away }, { transform: 'none' }];
+  return el
+    .animate(frames, { duration: slideMs(), easing: 'ease-out', fill: 'forwards' })
+    .finished.then(() => undefined);
 }
 
 // The referee plays for a side whose time runs out: once little is left
@@ -343,7 +354,14 @@ async function pump(): Promise<void> {
 // The seat in this browser's storage, under its match.
 function saveSeat(): void {
   if (!connection.token || !game.match) return;
-  seats.save({ match: game.match, code: game.code, token: connection.token, other, names: game.names, history: game.history });
+  seats.save({
+    match: game.match,
+    code: game.code,
+    token: connection.token,
+    other,
+    names: game.names,
+    history: game.history,
+  });
   sessionStorage.setItem(store.tabSeat, game.match);
 }
 
@@ -609,7 +627,8 @@ show('start');
 // again after the tab was closed: taken back at once. A link with no seat
 // kept for it joins the friend's match.
 const joinCode = linkCode();
-const kept = seats.byMatch(sessionStorage.getItem(store.tabSeat) ?? '') ?? (joinCode ? seats.byCode(joinCode) : undefined);
+const kept =
+  seats.byMatch(sessionStorage.getItem(store.tabSeat) ?? '') ?? (joinCode ? seats.byCode(joinCode) : undefined);
 if (kept) {
   resume(kept);
 } else if (joinCode && savedName()) {

@@ -213,7 +213,9 @@ function roundResult(value: unknown, name: string): RoundResult {
   const o = object(value, name);
   return {
     round: whole(o.round, `${name}.round`, 1, maxCount),
-    points: points(o.points, `${name}.points`), result: outcome(o.result, `${name}.result`) };
+    points: points(o.points, `${name}.points`),
+    result: outcome(o.result, `${name}.result`),
+  };
 }
 
 function optional<T>(value: unknown, read: (v: unknown) => T, absent: T): T {

@@ -28,9 +28,13 @@ async function friendMatch(page: Page, url: string, bob: ScriptedSeat): Promise<
 }
 
 const live = (page: Page, pattern: RegExp) =>
-  page.waitForFunction((source) => (window as unknown as { __live: string[] }).__live.some((t) => new RegExp(source).test(t)), pattern.source);
+  page.waitForFunction(
+    (source) => (window as unknown as { __live: string[] }).__live.some((t) => new RegExp(source).test(t)),
+    pattern.source,
+  );
 
-const keptSeats = (page: Page) => page.evaluate(() => JSON.parse(localStorage.getItem('velvaro.seats') ?? '[]') as { match: string }[]);
+const keptSeats = (page: Page) =>
+  page.evaluate(() => JSON.parse(localStorage.getItem('velvaro.seats') ?? '[]') as { match: string }[]);
 
 describe('a friend match, at the usual pace', { timeout: 240000 }, () => {
   const served = useServer();
@@ -82,7 +86,9 @@ describe('a friend match, at the usual pace', { timeout: 240000 }, () => {
       const w = await nextWait(page, 0);
       await page.keyboard.press('1');
       await nextWait(page, w.turns);
-      const hand = await page.locator('.card-button:not([hidden])').evaluateAll((bs) => bs.map((b) => b.getAttribute('aria-label')));
+      const hand = await page
+        .locator('.card-button:not([hidden])')
+        .evaluateAll((bs) => bs.map((b) => b.getAttribute('aria-label')));
       const points = await page.textContent('.tally.you');
       await page.close();
       await bob.next('other_left');
@@ -92,7 +98,11 @@ describe('a friend match, at the usual pace', { timeout: 240000 }, () => {
       await page.waitForFunction(() => document.body.dataset.await === 'play');
       await bob.next('other_back');
       assert.deepEqual(
-        (await page.locator('.card-button:not([hidden])').evaluateAll((bs) => bs.map((b) => b.getAttribute('aria-label')))).sort(),
+        (
+          await page
+            .locator('.card-button:not([hidden])')
+            .evaluateAll((bs) => bs.map((b) => b.getAttribute('aria-label')))
+        ).sort(),
         hand.sort(),
       );
       assert.equal(await page.textContent('.tally.you'), points);
@@ -223,7 +233,8 @@ describe('a friend match, at the usual pace', { timeout: 240000 }, () => {
         const far = ws.connectToServer();
         ws.onMessage((m) => {
           const sent = JSON.parse(String(m)) as { type: string };
-          if (sent.type === 'join') ws.send(JSON.stringify({ type: 'error', code: 'match_full', message: 'that match has both its seats' }));
+          if (sent.type === 'join')
+            ws.send(JSON.stringify({ type: 'error', code: 'match_full', message: 'that match has both its seats' }));
           else far.send(m);
         });
       });
@@ -303,11 +314,16 @@ describe('a friend match on a short clock', { timeout: 240000 }, () => {
       const next = await nextWait(page, w.turns);
       bob.autoplay = false;
       bob.close();
-      await page.waitForFunction(() => (document.getElementById('notice')?.textContent ?? '').includes('Bob has lost the connection'));
+      await page.waitForFunction(() =>
+        (document.getElementById('notice')?.textContent ?? '').includes('Bob has lost the connection'),
+      );
       await page.keyboard.press('1');
       await live(page, /Bob ran out of time: .+ was played for them\./);
       await nextWait(page, next.turns);
-      assert.match((await page.textContent('#notice')) ?? '', /^Bob has lost the connection: when their time runs out, the server plays for them\./);
+      assert.match(
+        (await page.textContent('#notice')) ?? '',
+        /^Bob has lost the connection: when their time runs out, the server plays for them\./,
+      );
       assert.ok(!(await liveLog(page)).some((t) => t.includes('has left the table')));
     } finally {
       bob.close();

@@ -36,7 +36,13 @@ describe("the reader of the referee's messages", () => {
       ['{"type":"draw","by":"other"}', { type: 'draw', by: 'other', card: 0 }],
       [
         '{"type":"round_end","round":1,"points":{"you":45,"other":75},"result":"other","rounds_won":{"you":0,"other":1}}',
-        { type: 'round_end', round: 1, points: { you: 45, other: 75 }, result: 'other', rounds_won: { you: 0, other: 1 } },
+        {
+          type: 'round_end',
+          round: 1,
+          points: { you: 45, other: 75 },
+          result: 'other',
+          rounds_won: { you: 0, other: 1 },
+        },
       ],
       ['{"type":"match_end","winner":"you"}', { type: 'match_end', winner: 'you' }],
       [
@@ -93,7 +99,10 @@ describe("the reader of the referee's messages", () => {
         '{"type":"match_end","winner":"other","ratings":{"you":1500},"seats":2}',
         { type: 'match_end', winner: 'other' },
       ],
-      ['{"auto":false,"card":9,"by":"other","type":"play","table":[]}', { type: 'play', by: 'other', card: 9, auto: false }],
+      [
+        '{"auto":false,"card":9,"by":"other","type":"play","table":[]}',
+        { type: 'play', by: 'other', card: 9, auto: false },
+      ],
     ];
     for (const [frame, message] of cases) assert.deepEqual(decodeToSeat(frame), { kind: 'message', message }, frame);
   });
@@ -121,21 +130,45 @@ describe("the reader of the referee's messages", () => {
       ['{"type":7}', /no "type"/],
       ['{"type":"welcome","protocol":1}', /^welcome: "token" must be a string, not nothing$/],
       ['{"type":"created","match":"m","code":null}', /^created: "code" must be a string, not null$/],
-      ['{"type":"match_start","match":"m","you":"A","other":"B","first":"right"}', /^match_start: "first" must be "you" or "other"/],
-      ['{"type":"deal","round":1,"hand":[3,18,41],"trump":35,"deck":34,"leader":"you"}', /^deal: "hand\[2\]" must be a whole number from 0 to 40, not 41$/],
-      ['{"type":"deal","round":1,"hand":[3,18,40,1],"trump":35,"deck":34,"leader":"you"}', /^deal: "hand" must be a list of at most 3/],
-      ['{"type":"deal","round":1,"hand":"3,18,40","trump":35,"deck":34,"leader":"you"}', /^deal: "hand" must be a list/],
-      ['{"type":"deal","round":0,"hand":[3,18,40],"trump":35,"deck":34,"leader":"you"}', /^deal: "round" must be a whole number from 1/],
-      ['{"type":"deal","round":1,"hand":[3,18,40],"trump":35.5,"deck":34,"leader":"you"}', /^deal: "trump" must be a whole number/],
+      [
+        '{"type":"match_start","match":"m","you":"A","other":"B","first":"right"}',
+        /^match_start: "first" must be "you" or "other"/,
+      ],
+      [
+        '{"type":"deal","round":1,"hand":[3,18,41],"trump":35,"deck":34,"leader":"you"}',
+        /^deal: "hand\[2\]" must be a whole number from 0 to 40, not 41$/,
+      ],
+      [
+        '{"type":"deal","round":1,"hand":[3,18,40,1],"trump":35,"deck":34,"leader":"you"}',
+        /^deal: "hand" must be a list of at most 3/,
+      ],
+      [
+        '{"type":"deal","round":1,"hand":"3,18,40","trump":35,"deck":34,"leader":"you"}',
+        /^deal: "hand" must be a list/,
+      ],
+      [
+        '{"type":"deal","round":0,"hand":[3,18,40],"trump":35,"deck":34,"leader":"you"}',
+        /^deal: "round" must be a whole number from 1/,
+      ],
+      [
+        '{"type":"deal","round":1,"hand":[3,18,40],"trump":35.5,"deck":34,"leader":"you"}',
+        /^deal: "trump" must be a whole number/,
+      ],
       ['{"type":"turn","legal":[0],"led":0}', /^turn: "legal\[0\]" must be a whole number from 1 to 40, not 0$/],
       ['{"type":"turn","legal":[5],"led":0,"clock_ms":"soon"}', /^turn: "clock_ms" must be a whole number/],
       ['{"type":"turn","legal":[5]}', /^turn: "led" must be a whole number from 0 to 40, not nothing$/],
       ['{"type":"play","by":"you","card":"18"}', /^play: "card" must be a whole number from 1 to 40, not "18"$/],
       ['{"type":"play","by":"you","card":18,"auto":"yes"}', /^play: "auto" must be true or false/],
-      ['{"type":"hand_won","hand":1,"winner":"you","points":{"you":10}}', /^hand_won: "points.other" must be a whole number/],
+      [
+        '{"type":"hand_won","hand":1,"winner":"you","points":{"you":10}}',
+        /^hand_won: "points.other" must be a whole number/,
+      ],
       ['{"type":"hand_won","hand":1,"winner":"you","points":[10,0]}', /^hand_won: "points" must be an object/],
       ['{"type":"draw","by":"you","card":-1}', /^draw: "card" must be a whole number from 0 to 40, not -1$/],
-      ['{"type":"round_end","round":1,"points":{"you":60,"other":60},"result":"tie","rounds_won":{"you":0,"other":0}}', /^round_end: "result" must be "you", "other" or "draw"/],
+      [
+        '{"type":"round_end","round":1,"points":{"you":60,"other":60},"result":"tie","rounds_won":{"you":0,"other":0}}',
+        /^round_end: "result" must be "you", "other" or "draw"/,
+      ],
       ['{"type":"match_end"}', /^match_end: "winner" must be "you" or "other", not nothing$/],
       [
         '{"type":"state","match":"m","round":1,"hand":[1,2,3],"trump":4,"deck":34,"led":0,"plays":[{"by":"you"}],' +
