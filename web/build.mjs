@@ -47,18 +47,32 @@ function copyArt() {
 function readCatalogue() {
   const text = readFileSync(cataloguePath, 'utf8');
   const unescape = (s) =>
-    s.replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&quot;/g, '"').replace(/&apos;/g, "'").replace(/&amp;/g, '&');
-  const keep = new Set(['CardNames', 'MatchTexts', 'velvaro::AccessibleTable', 'velvaro::TableNarrator', 'velvaro::ScoreScreen']);
+    s
+      .replace(/&lt;/g, '<')
+      .replace(/&gt;/g, '>')
+      .replace(/&quot;/g, '"')
+      .replace(/&apos;/g, "'")
+      .replace(/&amp;/g, '&');
+  const keep = new Set([
+    'CardNames',
+    'MatchTexts',
+    'velvaro::AccessibleTable',
+    'velvaro::TableNarrator',
+    'velvaro::ScoreScreen',
+  ]);
   const out = {};
   for (const ctx of text.matchAll(/<context>\s*<name>([^<]*)<\/name>([\s\S]*?)<\/context>/g)) {
     const name = ctx[1].replace(/^velvaro::/, '');
     if (!keep.has(ctx[1])) continue;
     const messages = (out[name] = {});
-    for (const m of ctx[2].matchAll(/<source>([^<]*)<\/source>[\s\S]*?<translation(?:\s[^>]*)?>([^<]*)<\/translation>/g)) {
+    for (const m of ctx[2].matchAll(
+      /<source>([^<]*)<\/source>[\s\S]*?<translation(?:\s[^>]*)?>([^<]*)<\/translation>/g,
+    )) {
       if (m[2]) messages[unescape(m[1])] = unescape(m[2]);
     }
   }
-  if (!out.CardNames || Object.keys(out.CardNames).length !== 40) throw new Error(`${cataloguePath}: the 40 card names are missing`);
+  if (!out.CardNames || Object.keys(out.CardNames).length !== 40)
+    throw new Error(`${cataloguePath}: the 40 card names are missing`);
   return out;
 }
 
@@ -105,4 +119,6 @@ writeFileSync(join(outDir, 'index.html'), html);
 gzipAll(outDir);
 
 const first = ['index.html', js, css].map((p) => statSync(join(outDir, `${p}.gz`)).size);
-console.log(`web table built in ${outDir}: first load ${first.reduce((a, b) => a + b, 0)} bytes gzipped (HTML ${first[0]}, JS ${first[1]}, CSS ${first[2]})`);
+console.log(
+  `web table built in ${outDir}: first load ${first.reduce((a, b) => a + b, 0)} bytes gzipped (HTML ${first[0]}, JS ${first[1]}, CSS ${first[2]})`,
+);

@@ -5,13 +5,7 @@
 // which the server says in its close and the other tab of this browser says
 // on a channel the tabs share: two tabs on one seat would otherwise take
 // it from each other without end.
-export type Side = 'you' | 'other';
-export type Points = { you: number; other: number };
-
-export interface ToSeat {
-  type: string;
-  [field: string]: unknown;
-}
+import { type ToSeat, decodeToSeat } from './messages';
 
 export type LinkState = 'idle' | 'connecting' | 'open' | 'lost';
 
@@ -38,7 +32,7 @@ export class Connection {
     private readonly url: string,
     private readonly onMessage: (m: ToSeat) => void,
     private readonly onState: (s: LinkState) => void,
-    private readonly onTaken: () => void = () => {},
+    private readonly onTaken?: () => void,
   ) {
     // Another tab of this browser took this seat: this one lets it go.
     this.channel?.addEventListener('message', (e: MessageEvent) => {
@@ -71,7 +65,7 @@ export class Connection {
   private letGo(): void {
     this.stop();
     this.onState('idle');
-    this.onTaken();
+    this.onTaken?.();
   }
 
   private stop(): void {
@@ -97,13 +91,15 @@ export class Connection {
       this.hello();
     };
     ws.onmessage = (e) => {
-      let m: ToSeat;
-      try {
-        m = JSON.parse(String(e.data)) as ToSeat;
-      } catch {
+      const decoded = decodeToSeat(String(e.data));
+      if (decoded.kind === 'bad') {
+        // The table goes on without it, as if it had never come.
+        console.warn(`A message from the server was set aside: ${decoded.error}`);
         return;
       }
-      if (m.type === 'welcome' && typeof m.token === 'string') {
+      if (decoded.kind === 'unknown') return;
+      const m = decoded.message;
+      if (m.type === 'welcome') {
         // A seat taken back here is one that any other tab must let go.
         if (this.token === m.token) this.channel?.postMessage({ seat: m.token });
         this.token = m.token;
@@ -119,7 +115,10 @@ export class Connection {
       if (this.ws !== ws) return;
       this.ws = null;
       if (!this.wanted) return;
-      if (takenElsewhere(e.reason)) return this.letGo();
+      if (takenElsewhere(e.reason)) {
+        this.letGo();
+        return;
+      }
       this.onState('lost');
       const wait = Math.min(5000, 250 * 2 ** this.retry);
       this.retry += 1;

@@ -1,17 +1,8 @@
 // What this seat knows of its match, kept from the referee's messages: no
 // more than the messages say (the other hand is only a count).
-import type { Points, Side, ToSeat } from './connection';
+import type { Play, Points, RoundResult, Side, ToSeat } from './messages';
 
-export interface Play {
-  by: Side;
-  card: number;
-}
-
-export interface RoundResult {
-  round: number;
-  points: Points;
-  result: Side | 'draw';
-}
+export type { Play, RoundResult } from './messages';
 
 export interface LastHand {
   you: number;
@@ -50,12 +41,12 @@ export class Game {
   apply(m: ToSeat): void {
     switch (m.type) {
       case 'created':
-        this.match = String(m.match ?? '');
-        this.code = String(m.code ?? '');
+        this.match = m.match;
+        this.code = m.code;
         break;
       case 'match_start':
-        this.match = String(m.match ?? '');
-        this.names = { you: String(m.you ?? ''), other: String(m.other ?? '') };
+        this.match = m.match;
+        this.names = { you: m.you, other: m.other };
         this.history = [];
         this.roundsWon = { you: 0, other: 0 };
         this.winner = null;
@@ -63,10 +54,10 @@ export class Game {
         this.round = 0;
         break;
       case 'deal':
-        this.round = Number(m.round);
-        this.hand = (m.hand as number[]).slice();
-        this.trump = Number(m.trump);
-        this.deck = Number(m.deck);
+        this.round = m.round;
+        this.hand = m.hand.slice();
+        this.trump = m.trump;
+        this.deck = m.deck;
         this.played = 0;
         this.table = [];
         this.points = { you: 0, other: 0 };
@@ -78,11 +69,10 @@ export class Game {
         break;
       case 'turn':
         this.turn = 'you';
-        this.legal = (m.legal as number[]).slice();
+        this.legal = m.legal.slice();
         break;
       case 'play': {
-        const by = m.by as Side;
-        const card = Number(m.card);
+        const { by, card } = m;
         if (by === 'you') this.hand = this.hand.filter((c) => c !== card);
         this.table.push({ by, card });
         this.played += 1;
@@ -91,8 +81,7 @@ export class Game {
         break;
       }
       case 'hand_won': {
-        const winner = m.winner as Side;
-        const points = m.points as Points;
+        const { winner, points } = m;
         const you = this.table.find((p) => p.by === 'you')?.card ?? 0;
         const other = this.table.find((p) => p.by === 'other')?.card ?? 0;
         this.last = { you, other, winner, points: points[winner] - this.points[winner] };
@@ -102,18 +91,18 @@ export class Game {
       }
       case 'draw':
         this.deck = Math.max(0, this.deck - 1);
-        if (m.by === 'you' && typeof m.card === 'number' && m.card > 0) this.hand.push(m.card);
+        if (m.by === 'you' && m.card > 0) this.hand.push(m.card);
         break;
       case 'round_end':
-        this.points = { ...(m.points as Points) };
-        this.roundsWon = { ...(m.rounds_won as Points) };
-        this.history.push({ round: Number(m.round), points: { ...this.points }, result: m.result as Side | 'draw' });
+        this.points = { ...m.points };
+        this.roundsWon = { ...m.rounds_won };
+        this.history.push({ round: m.round, points: { ...this.points }, result: m.result });
         this.roundOver = true;
         this.turn = null;
         this.legal = [];
         break;
       case 'match_end': {
-        const winner = m.winner === 'you' ? 'you' : 'other';
+        const winner = m.winner;
         this.winner = winner;
         // A match ends undecided only when a side gives it up: the other.
         this.gaveUp = this.roundsWon[winner] >= 2 ? null : winner === 'you' ? 'other' : 'you';
@@ -122,32 +111,32 @@ export class Game {
         break;
       }
       case 'state': {
-        this.match = String(m.match ?? this.match);
-        this.round = Number(m.round);
-        this.hand = (m.hand as number[]).slice();
-        this.trump = Number(m.trump);
-        this.deck = Number(m.deck);
-        const plays = (m.plays as Play[]) ?? [];
+        this.match = m.match;
+        this.round = m.round;
+        this.hand = m.hand.slice();
+        this.trump = m.trump;
+        this.deck = m.deck;
+        const plays = m.plays;
         this.played = plays.length;
         this.table = plays.length % 2 === 1 ? [plays[plays.length - 1]] : [];
-        this.points = { ...(m.points as Points) };
-        this.roundsWon = { ...(m.rounds_won as Points) };
-        this.turn = (m.turn as Side | null) ?? null;
+        this.points = { ...m.points };
+        this.roundsWon = { ...m.rounds_won };
+        this.turn = m.turn;
         this.legal = this.turn === 'you' ? this.hand.slice() : [];
         this.roundOver = this.played === 40;
         // The referee's own list of the match's finished rounds, when it
         // sends one: a tab that kept none, or missed a round's end, shows
         // them all the same.
-        if (Array.isArray(m.rounds)) this.history = (m.rounds as RoundResult[]).map(roundResult);
+        if (m.rounds) this.history = m.rounds.map(roundResult);
         break;
       }
     }
   }
 }
 
-// A finished round as a message tells it, copied field by field.
+// A finished round as a message tells it, copied: the table keeps no part of a message.
 function roundResult(r: RoundResult): RoundResult {
-  return { round: Number(r.round), points: { you: Number(r.points.you), other: Number(r.points.other) }, result: r.result };
+  return { round: r.round, points: { ...r.points }, result: r.result };
 }
 
 // The first side to take two rounds takes the match: once one has, the

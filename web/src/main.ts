@@ -4,10 +4,11 @@
 // for less motion); what the table says is gathered and handed to the
 // screen reader's live region each time the table comes to rest.
 import './style.css';
-import { Connection, type LinkState, type ToSeat } from './connection';
+import { Connection, type LinkState } from './connection';
 import { byId, h } from './dom';
 import { Game, scoreChoice } from './game';
 import { type Lang, cardName, language, pickLanguage, setLanguage, tw } from './i18n';
+import type { ToSeat } from './messages';
 import { type Other, matchResult, say } from './narration';
 import { scoreScreen, startScreen, takenScreen, waitingScreen } from './screens';
 import { type KeptSeat, SeatStore } from './seat_store';
@@ -37,7 +38,9 @@ let startError = '';
 let scoreWaiting = false;
 let pendingAction: (() => void) | null = null;
 let welcomed = false;
-const queue: ToSeat[] = [];
+// The messages still to be shown, each with when it came: a turn's clock
+// counts from its arrival, not from when the table got to it.
+const queue: { message: ToSeat; at: number }[] = [];
 let busy = false;
 let sentences: string[] = [];
 // A card chosen and not yet played as far as the referee has said: sent
@@ -49,7 +52,12 @@ let otherAway = false;
 let autoPlayed = '';
 
 const link = h('p', { id: 'link', class: 'link', role: 'status' });
-const langSelect = h('select', { id: 'lang' }, h('option', { value: 'en', lang: 'en' }, 'English'), h('option', { value: 'it', lang: 'it' }, 'Italiano'));
+const langSelect = h(
+  'select',
+  { id: 'lang' },
+  h('option', { value: 'en', lang: 'en' }, 'English'),
+  h('option', { value: 'it', lang: 'it' }, 'Italiano'),
+);
 const live = h('div', { id: 'live', class: 'sr-only', role: 'status', 'aria-live': 'polite', 'aria-atomic': 'true' });
 const main = h('main', { id: 'main' });
 const table = new TableView((slot) => playSlot(slot));
@@ -114,9 +122,11 @@ function render(): void {
     const name = (document.getElementById('name') as HTMLInputElement | null)?.value ?? savedName();
     const kept = seats.latest();
     section = startScreen(name, code, startError, {
-      computer: (level) => begin(() => connection.send({ type: 'create', opponent: level }), { computer: true, name: '' }),
+      computer: (level) =>
+        begin(() => connection.send({ type: 'create', opponent: level }), { computer: true, name: '' }),
       friend: () => begin(() => connection.send({ type: 'create', opponent: 'friend' }), { computer: false, name: '' }),
-      join: (c) => begin(() => connection.send({ type: 'join', code: c.trim() }), { computer: false, name: '' }, c.trim()),
+      join: (c) =>
+        begin(() => connection.send({ type: 'join', code: c.trim() }), { computer: false, name: '' }, c.trim()),
       resume: kept ? { other: kept.other, act: () => resume(kept) } : undefined,
     });
   } else if (screen === 'waiting') {
@@ -147,7 +157,7 @@ function focusScreen(): void {
     // After the match the focus rests on its result, where Return does
     // nothing: New game and Back to the start are a key or a tab away.
     byId('score-title').focus();
-  } else if (screen === 'score') (document.querySelector('#score .choices button') as HTMLElement | null)?.focus();
+  } else if (screen === 'score') document.querySelector<HTMLElement>('#score .choices button')?.focus();
   else if (screen === 'taken') byId('play-here').focus();
   else if (screen === 'waiting') {
     const code = byId('friend-code');
@@ -279,8 +289,12 @@ function slide(el: HTMLElement | null, from: DOMRect | null, reverse = false): P
   const dx = from.left + from.width / 2 - (to.left + to.width / 2);
   const dy = from.top + from.height / 2 - (to.top + to.height / 2);
   const away = `translate(${dx}px, ${dy}px) scale(0.8)`;
-  const frames = reverse ? [{ transform: 'none' }, { transform: away, opacity: 0 }] : [{ transform: away }, { transform: 'none' }];
-  return el.animate(frames, { duration: slideMs(), easing: 'ease-out', fill: 'forwards' }).finished.then(() => undefined);
+  const frames = reverse
+    ? [{ transform: 'none' }, { transform: away, opacity: 0 }]
+    : [{ transform: away }, { transform: 'none' }];
+  return el
+    .animate(frames, { duration: slideMs(), easing: 'ease-out', fill: 'forwards' })
+    .finished.then(() => undefined);
 }
 
 // The referee plays for a side whose time runs out: once little is left
@@ -309,7 +323,6 @@ function startClock(ms: number, from: number): void {
 }
 
 function receive(m: ToSeat): void {
-  if (m.type === 'turn') m.received = performance.now();
   if (m.type === 'welcome') {
     welcomed = true;
     runPending();
@@ -317,18 +330,17 @@ function receive(m: ToSeat): void {
   }
   if (m.type === 'pong') return;
   // The answer to H, shown at once: it belongs to the move being waited for.
-  if (m.type === 'hint') return showHint(Number(m.card));
-  queue.push(m);
+  if (m.type === 'hint') return showHint(m.card);
+  queue.push({ message: m, at: performance.now() });
   if (!busy) void pump();
 }
 
 async function pump(): Promise<void> {
   busy = true;
   document.body.dataset.await = '';
-  while (queue.length) {
-    const m = queue.shift() as ToSeat;
+  for (let next = queue.shift(); next; next = queue.shift()) {
     try {
-      await handle(m);
+      await handle(next.message, next.at);
     } catch (e) {
       console.error(e);
     }
@@ -342,7 +354,14 @@ async function pump(): Promise<void> {
 // The seat in this browser's storage, under its match.
 function saveSeat(): void {
   if (!connection.token || !game.match) return;
-  seats.save({ match: game.match, code: game.code, token: connection.token, other, names: game.names, history: game.history });
+  seats.save({
+    match: game.match,
+    code: game.code,
+    token: connection.token,
+    other,
+    names: game.names,
+    history: game.history,
+  });
   sessionStorage.setItem(store.tabSeat, game.match);
 }
 
@@ -351,7 +370,7 @@ function forgetSeat(): void {
   sessionStorage.removeItem(store.tabSeat);
 }
 
-async function handle(m: ToSeat): Promise<void> {
+async function handle(m: ToSeat, at: number): Promise<void> {
   switch (m.type) {
     case 'error': {
       if (m.code === 'bad_token') {
@@ -370,7 +389,7 @@ async function handle(m: ToSeat): Promise<void> {
         bad_code: tw('No match waits with that code.'),
         match_full: tw('That match has both its players.'),
       };
-      const text = known[String(m.code)] ?? tw('The server says: %1', String(m.message ?? m.code));
+      const text = known[m.code] ?? tw('The server says: %1', m.message);
       if (screen === 'start') {
         startError = text;
         render();
@@ -415,13 +434,12 @@ async function handle(m: ToSeat): Promise<void> {
         }
         speak(tw('%1 cannot be played now.', cardName(card)));
       }
-      if (typeof m.clock_ms === 'number') startClock(m.clock_ms, Number(m.received));
+      if (m.clock_ms !== undefined) startClock(m.clock_ms, at);
       table.render(game, other, true);
       speak(say.yourTurn());
       return;
     case 'play': {
-      const by = m.by === 'you' ? 'you' : 'other';
-      const card = Number(m.card);
+      const { by, card } = m;
       if (by === 'other') await pause(2);
       const from = table.from(by, card);
       game.apply(m);
@@ -429,7 +447,7 @@ async function handle(m: ToSeat): Promise<void> {
         if (heldCard && heldCard !== card) speak(tw('%1 was not sent in time.', cardName(heldCard)));
         heldCard = 0;
       }
-      if (m.auto === true) {
+      if (m.auto) {
         autoPlayed = by === 'you' ? say.autoForYou(card) : say.autoForOther(other, card);
         showNotice();
       } else if (by === 'you') {
@@ -437,14 +455,14 @@ async function handle(m: ToSeat): Promise<void> {
         showNotice();
       }
       if (screen === 'table') table.render(game, other, false);
-      speak(m.auto === true ? autoPlayed : by === 'you' ? say.youPlay(card) : say.otherPlays(other, card));
+      speak(m.auto ? autoPlayed : by === 'you' ? say.youPlay(card) : say.otherPlays(other, card));
       await slide(table.downCard(card), from);
       await pause(1);
       return;
     }
     case 'hand_won': {
       await pause(3);
-      const winner = m.winner === 'you' ? 'you' : 'other';
+      const { winner } = m;
       const pile = table.pileOf(winner);
       await Promise.all(table.downCards().map((c) => slide(c, pile, true)));
       game.apply(m);
@@ -457,7 +475,7 @@ async function handle(m: ToSeat): Promise<void> {
     case 'draw': {
       game.apply(m);
       table.render(game, other, false);
-      speak(m.by === 'you' && typeof m.card === 'number' ? say.youDraw(m.card) : say.otherDraws(other));
+      speak(m.by === 'you' && m.card > 0 ? say.youDraw(m.card) : say.otherDraws(other));
       await pause(1);
       return;
     }
@@ -609,7 +627,8 @@ show('start');
 // again after the tab was closed: taken back at once. A link with no seat
 // kept for it joins the friend's match.
 const joinCode = linkCode();
-const kept = seats.byMatch(sessionStorage.getItem(store.tabSeat) ?? '') ?? (joinCode ? seats.byCode(joinCode) : undefined);
+const kept =
+  seats.byMatch(sessionStorage.getItem(store.tabSeat) ?? '') ?? (joinCode ? seats.byCode(joinCode) : undefined);
 if (kept) {
   resume(kept);
 } else if (joinCode && savedName()) {

@@ -21,7 +21,9 @@ export const say = {
     o.computer ? tr(n, 'Computer plays %1.', cardName(card)) : tw('%1 plays %2.', o.name, cardName(card)),
   youTake: (points: number) => tr(n, 'You take the hand, %1 points.', points),
   otherTakes: (o: Other, points: number) =>
-    o.computer ? tr(n, 'Computer takes the hand, %1 points.', points) : tw('%1 takes the hand, %2 points.', o.name, points),
+    o.computer
+      ? tr(n, 'Computer takes the hand, %1 points.', points)
+      : tw('%1 takes the hand, %2 points.', o.name, points),
   youDraw: (card: number) => tr(n, 'You draw %1.', cardName(card)),
   otherDraws: (o: Other) => (o.computer ? tr(n, 'Computer draws a card.') : tw('%1 draws a card.', o.name)),
   roundOver: (o: Other, you: number, other: number) =>
@@ -33,18 +35,33 @@ export const say = {
   lastHand: (o: Other, you: number, other: number, youTook: boolean, points: number) => {
     if (o.computer) {
       return youTook
-        ? tr(n, 'Last hand: you played %1, the computer %2; you took %3 points.', cardName(you), cardName(other), points)
-        : tr(n, 'Last hand: you played %1, the computer %2; the computer took %3 points.', cardName(you), cardName(other), points);
+        ? tr(
+            n,
+            'Last hand: you played %1, the computer %2; you took %3 points.',
+            cardName(you),
+            cardName(other),
+            points,
+          )
+        : tr(
+            n,
+            'Last hand: you played %1, the computer %2; the computer took %3 points.',
+            cardName(you),
+            cardName(other),
+            points,
+          );
     }
     const played = tw('%1 plays %2.', o.name, cardName(other));
     return `${tr(n, 'You play %1.', cardName(you))} ${played} ${youTook ? tr(n, 'You take the hand, %1 points.', points) : tw('%1 takes the hand, %2 points.', o.name, points)}`;
   },
   // The match does not wait: the away side's clock runs, and so does this side's.
-  otherLeft: (o: Other) => tw('%1 has lost the connection: when their time runs out, the server plays for them.', o.name),
+  otherLeft: (o: Other) =>
+    tw('%1 has lost the connection: when their time runs out, the server plays for them.', o.name),
   otherBack: (o: Other) => tw('%1 is back at the table.', o.name),
   autoForYou: (card: number) => tw('Your time ran out: %1 was played for you.', cardName(card)),
   autoForOther: (o: Other, card: number) =>
-    o.computer ? tw('The computer ran out of time: %1 was played for it.', cardName(card)) : tw('%1 ran out of time: %2 was played for them.', o.name, cardName(card)),
+    o.computer
+      ? tw('The computer ran out of time: %1 was played for it.', cardName(card))
+      : tw('%1 ran out of time: %2 was played for them.', o.name, cardName(card)),
 };
 
 // Who won the match, and how: by rounds, or because the other side gave it up.

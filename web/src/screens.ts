@@ -10,7 +10,7 @@ export interface StartActions {
   friend(): void;
   join(code: string): void;
   // A seat this browser kept, of a match that may still be on.
-  resume?: { other: Other; act(): void };
+  resume?: { other: Other; act: () => void };
 }
 
 export function startScreen(name: string, code: string, error: string, act: StartActions): HTMLElement {
@@ -37,7 +37,9 @@ export function startScreen(name: string, code: string, error: string, act: Star
     b.addEventListener('click', onClick);
     return b;
   };
-  const join = h('form', { class: 'join' },
+  const join = h(
+    'form',
+    { class: 'join' },
     h('label', { for: 'code' }, tw('Code')),
     codeInput,
     h('button', { type: 'submit', id: 'join' }, tw('Join')),
@@ -49,7 +51,10 @@ export function startScreen(name: string, code: string, error: string, act: Star
   let resume: HTMLElement | null = null;
   if (act.resume) {
     const o = act.resume.other;
-    const text = o.computer || !o.name ? tw('Back to your match against the computer') : tw('Back to your match against %1', o.name);
+    const text =
+      o.computer || !o.name
+        ? tw('Back to your match against the computer')
+        : tw('Back to your match against %1', o.name);
     resume = h('div', { class: 'choices' }, button(text, 'resume', act.resume.act));
   }
   return h(
@@ -58,18 +63,26 @@ export function startScreen(name: string, code: string, error: string, act: Star
     h('h1', { id: 'title' }, h('img', { src: logoUrl(), alt: 'Velvaro', class: 'logo' })),
     h('p', { class: 'lead' }, tw('Play in the browser')),
     resume,
-    h('div', { class: 'field' },
+    h(
+      'div',
+      { class: 'field' },
       h('label', { for: 'name' }, tw('Your name')),
       nameInput,
       h('span', { id: 'name-help', class: 'help' }, tw('Your name, from 1 to 24 characters.')),
     ),
     h('h2', {}, tw('Play the computer')),
-    h('div', { class: 'choices' },
+    h(
+      'div',
+      { class: 'choices' },
       button(tr('MatchTexts', 'Standard'), 'play-standard', () => act.computer('standard')),
       button(tr('MatchTexts', 'Expert'), 'play-expert', () => act.computer('expert')),
     ),
     h('h2', {}, tw('Play with a friend')),
-    h('div', { class: 'choices' }, button(tw("Open a friend's match"), 'open-friend', () => act.friend())),
+    h(
+      'div',
+      { class: 'choices' },
+      button(tw("Open a friend's match"), 'open-friend', () => act.friend()),
+    ),
     h('h3', {}, tw('Join with a code')),
     join,
     h('span', { id: 'code-help', class: 'help' }, tw('Type the code your friend sent you.')),
@@ -99,7 +112,7 @@ export function waitingScreen(code: string, onGiveUp: () => void): HTMLElement {
 }
 
 // This tab's seat is played in another window or tab now.
-export function takenScreen(act: { here(): void; restart(): void }): HTMLElement {
+export function takenScreen(act: { here: () => void; restart: () => void }): HTMLElement {
   const here = h('button', { type: 'button', id: 'play-here' }, tw('Play here'));
   here.addEventListener('click', act.here);
   const back = h('button', { type: 'button', id: 'taken-restart' }, tw('Back to the start'));
@@ -114,8 +127,8 @@ export function takenScreen(act: { here(): void; restart(): void }): HTMLElement
 }
 
 export interface ScoreActions {
-  next(): void;
-  restart(): void;
+  next: () => void;
+  restart: () => void;
 }
 
 export function scoreScreen(g: Game, o: Other, waiting: boolean, act: ScoreActions): HTMLElement {
@@ -129,7 +142,12 @@ export function scoreScreen(g: Game, o: Other, waiting: boolean, act: ScoreActio
   const unfinished = g.gaveUp && g.round > (last?.round ?? 0) ? g.points : null;
   const buttons = h('div', { class: 'choices' });
   const add = (text: string, id: string, key: string, onClick: () => void) => {
-    const b = h('button', { type: 'button', id, 'aria-keyshortcuts': key }, text, h('kbd', { 'aria-hidden': 'true' }, key));
+    const b = h(
+      'button',
+      { type: 'button', id, 'aria-keyshortcuts': key },
+      text,
+      h('kbd', { 'aria-hidden': 'true' }, key),
+    );
     b.addEventListener('click', onClick);
     buttons.append(b);
   };
@@ -148,13 +166,23 @@ export function scoreScreen(g: Game, o: Other, waiting: boolean, act: ScoreActio
     title,
     h('p', { class: 'points' }, tr(s, '%1: %2', you, shown?.you ?? 0)),
     h('p', { class: 'points' }, tr(s, '%1: %2', label, shown?.other ?? 0)),
-    h('ol', { class: 'history' },
+    h(
+      'ol',
+      { class: 'history' },
       ...g.history.map((r) =>
-        h('li', {}, `${tw('Round %1', r.round)}: ${you} ${r.points.you}, ${label} ${r.points.other}`
-          + (r.result === 'draw' ? ` (${tw('drawn')})` : '')),
+        h(
+          'li',
+          {},
+          `${tw('Round %1', r.round)}: ${you} ${r.points.you}, ${label} ${r.points.other}` +
+            (r.result === 'draw' ? ` (${tw('drawn')})` : ''),
+        ),
       ),
       unfinished
-        ? h('li', {}, `${tw('Round %1', g.round)}: ${you} ${unfinished.you}, ${label} ${unfinished.other} (${tw('not finished')})`)
+        ? h(
+            'li',
+            {},
+            `${tw('Round %1', g.round)}: ${you} ${unfinished.you}, ${label} ${unfinished.other} (${tw('not finished')})`,
+          )
         : null,
     ),
     h('p', { class: 'rounds' }, tw('Rounds won: you %1, %2 %3', g.roundsWon.you, label, g.roundsWon.other)),

@@ -41,7 +41,9 @@ export class SeatStore {
     }
     if (!Array.isArray(seats)) return [];
     const fresh = this.now() - dayMs;
-    return (seats as KeptSeat[]).filter((s) => s && typeof s.token === 'string' && typeof s.match === 'string' && s.at > fresh);
+    return (seats as KeptSeat[]).filter(
+      (s) => s && typeof s.token === 'string' && typeof s.match === 'string' && s.at > fresh,
+    );
   }
 
   // The seat of this match, or of this friend's code.

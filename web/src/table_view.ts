@@ -37,7 +37,13 @@ export class TableView {
     this.root = h(
       'section',
       { id: 'table', class: 'screen table', hidden: true },
-      h('div', { class: 'scores' }, this.otherScore, h('div', { class: 'centre' }, this.round, this.clock), this.youScore),
+      h(
+        'div',
+        { class: 'scores' },
+        this.otherScore,
+        h('div', { class: 'centre' }, this.round, this.clock),
+        this.youScore,
+      ),
       this.otherHand,
       h('div', { class: 'middle' }, this.deck, this.played),
       this.hand,
@@ -65,14 +71,20 @@ export class TableView {
     // The deck, and the trump under it while it is still there. The count
     // is the face-down cards, as the badge on them shows it.
     const down = g.deck - 1;
-    const deckName = g.deck === 0 ? tw('Deck, empty')
-      : down === 0 ? tw('Deck: only the trump is left')
-      : down === 1 ? tw('Deck, 1 card face down')
-      : tw('Deck, %1 cards face down', down);
+    const deckName =
+      g.deck === 0
+        ? tw('Deck, empty')
+        : down === 0
+          ? tw('Deck: only the trump is left')
+          : down === 1
+            ? tw('Deck, 1 card face down')
+            : tw('Deck, %1 cards face down', down);
     const trumpName = g.trump ? tr(a, 'Trump: %1', cardName(g.trump)) : '';
     this.deck.setAttribute('aria-label', trumpName ? `${deckName}. ${trumpName}` : deckName);
     this.deck.replaceChildren(
-      ...(g.deck > 0 && g.trump ? [h('img', { class: 'card trump', alt: '', src: faceUrl(g.trump), draggable: 'false' })] : []),
+      ...(g.deck > 0 && g.trump
+        ? [h('img', { class: 'card trump', alt: '', src: faceUrl(g.trump), draggable: 'false' })]
+        : []),
       ...(g.deck > 1 ? [h('img', { class: 'card back', alt: '', src: backUrl(), draggable: 'false' })] : []),
       ...(g.deck > 1 ? [h('span', { class: 'count', 'aria-hidden': 'true' }, String(g.deck - 1))] : []),
     );
@@ -86,9 +98,12 @@ export class TableView {
           'data-card': String(p.card),
           src: faceUrl(p.card),
           draggable: 'false',
-          alt: p.by === 'you' ? tr(a, 'Your card: %1', cardName(p.card)) : o.computer
-            ? tr(a, "Computer's card: %1", cardName(p.card))
-            : tw("%1's card: %2", label, cardName(p.card)),
+          alt:
+            p.by === 'you'
+              ? tr(a, 'Your card: %1', cardName(p.card))
+              : o.computer
+                ? tr(a, "Computer's card: %1", cardName(p.card))
+                : tw("%1's card: %2", label, cardName(p.card)),
         }),
       ),
     );
@@ -109,7 +124,9 @@ export class TableView {
       const img = b.querySelector('img');
       if (img && img.getAttribute('src') !== faceUrl(card)) img.src = faceUrl(card);
     });
-    this.keys.textContent = tw('Keys: 1, 2, 3 play a card; Left and Right move between your cards; L says the last hand; H gives a hint.');
+    this.keys.textContent = tw(
+      'Keys: 1, 2, 3 play a card; Left and Right move between your cards; L says the last hand; H gives a hint.',
+    );
   }
 
   // The hinted card stands out until it is played or the move passes.

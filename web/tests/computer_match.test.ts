@@ -14,9 +14,12 @@ const cardName = /^(Ace|Two|Three|Four|Five|Six|Seven|Jack|Knight|King) of (Coin
 describe('a match against the standard computer, by keyboard', { timeout: 240000 }, () => {
   const served = useServer();
 
-  for (const [width, height] of [[360, 640], [1920, 1080]] as const) {
+  for (const [width, height] of [
+    [360, 640],
+    [1920, 1080],
+  ] as const) {
     test(`at ${width} x ${height}`, async () => {
-    const server = served();
+      const server = served();
       const browser = await openBrowser(width, height);
       const { page } = browser;
       const shot = async (screen: string) => {
@@ -48,7 +51,10 @@ describe('a match against the standard computer, by keyboard', { timeout: 240000
           if (w.await === 'score') {
             rounds += 1;
             const live = await liveLog(page);
-            assert.match(live[live.length - 1], /Round over: you \d+ points, computer \d+ points\.( (You win|The computer wins) the match, .*)?$/);
+            assert.match(
+              live[live.length - 1],
+              /Round over: you \d+ points, computer \d+ points\.( (You win|The computer wins) the match, .*)?$/,
+            );
             if (rounds === 1) {
               assert.deepEqual(await axeProblems(page), [], 'axe on the score screen');
             }
@@ -70,11 +76,16 @@ describe('a match against the standard computer, by keyboard', { timeout: 240000
           if (!checkedTable) {
             checkedTable = true;
             console.log(`table ready to play ${Date.now() - clicked} ms after choosing Standard`);
-            const names = await page.locator('.card-button:not([hidden])').evaluateAll((bs) => bs.map((b) => b.getAttribute('aria-label')));
+            const names = await page
+              .locator('.card-button:not([hidden])')
+              .evaluateAll((bs) => bs.map((b) => b.getAttribute('aria-label')));
             assert.equal(names.length, 3);
             for (const n of names) assert.match(n ?? '', cardName);
             // The other hand, the deck and the trump are named as on the desktop.
-            assert.match((await page.getAttribute('.other-hand', 'aria-label')) ?? '', /^Computer's hand: [23] cards, face down$/);
+            assert.match(
+              (await page.getAttribute('.other-hand', 'aria-label')) ?? '',
+              /^Computer's hand: [23] cards, face down$/,
+            );
             // The deck's name counts the cards its badge shows: those face down.
             const deck = (await page.getAttribute('.deck', 'aria-label')) ?? '';
             assert.match(deck, /^Deck, 3[23] cards face down\. Trump: [A-Za-z ]+$/);
@@ -85,7 +96,10 @@ describe('a match against the standard computer, by keyboard', { timeout: 240000
             await page.keyboard.press('ArrowRight');
             await page.keyboard.press('ArrowRight');
             assert.equal(await page.evaluate(() => document.activeElement?.getAttribute('data-slot')), '3');
-            assert.notEqual(await page.evaluate(() => getComputedStyle(document.activeElement as Element).outlineStyle), 'none');
+            assert.notEqual(
+              await page.evaluate(() => getComputedStyle(document.activeElement ?? document.body).outlineStyle),
+              'none',
+            );
             // L says there is no last hand yet.
             await page.keyboard.press('l');
             assert.equal(await page.textContent('#live'), 'No hand has been taken yet.');
@@ -102,7 +116,9 @@ describe('a match against the standard computer, by keyboard', { timeout: 240000
               /^Last hand: you played [A-Za-z ]+, the computer [A-Za-z ]+; (you|the computer) took \d+ points\.$/,
             );
             await page.keyboard.press('h');
-            await page.waitForFunction(() => /^Hint: play /.test(document.getElementById('live')?.textContent ?? ''));
+            await page.waitForFunction(() =>
+              (document.getElementById('live')?.textContent ?? '').startsWith('Hint: play '),
+            );
             const hinted = ((await page.textContent('#live')) ?? '').replace(/^Hint: play (.+)\.$/, '$1');
             assert.match(hinted, cardName);
             assert.deepEqual(
@@ -134,7 +150,10 @@ describe('a match against the standard computer, by keyboard', { timeout: 240000
         const result = (await page.textContent('#winner')) ?? '';
         assert.match(result, /^(You win|The computer wins) the match, 2 rounds to [01]\.$/);
         assert.equal(await page.textContent('#score-title'), 'Match over');
-        assert.ok((await liveLog(page)).some((t) => t.includes(result)), 'the result is spoken');
+        assert.ok(
+          (await liveLog(page)).some((t) => t.includes(result)),
+          'the result is spoken',
+        );
         // After the match the focus is where Return does not leave.
         assert.equal(await page.evaluate(() => document.activeElement?.id), 'score-title');
         await page.keyboard.press('Enter');

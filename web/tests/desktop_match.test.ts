@@ -6,14 +6,25 @@
 // browser was sent and the desktop's trace must agree card for card.
 import assert from 'node:assert/strict';
 import { type ChildProcess, spawn } from 'node:child_process';
-import { type FSWatcher, chmodSync, copyFileSync, existsSync, mkdtempSync, readFileSync, rmSync, watch, writeFileSync } from 'node:fs';
+import {
+  type FSWatcher,
+  chmodSync,
+  copyFileSync,
+  existsSync,
+  mkdtempSync,
+  readFileSync,
+  rmSync,
+  watch,
+  writeFileSync,
+} from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { openBrowser, playOutByKeys, useServer } from './harness';
 
-const gamePath = process.env.VELVARO_GAME ?? resolve(dirname(fileURLToPath(import.meta.url)), '..', '..', 'build', 'velvaro');
+const gamePath =
+  process.env.VELVARO_GAME ?? resolve(dirname(fileURLToPath(import.meta.url)), '..', '..', 'build', 'velvaro');
 
 type Json = Record<string, unknown>;
 
@@ -22,9 +33,9 @@ function browserEvents(messages: Json[]): string[] {
   const out: string[] = [];
   for (const m of messages) {
     const p = m.points as { you: number; other: number } | undefined;
-    if (m.type === 'deal') out.push(`deal ${m.round} trump ${m.trump} ${m.leader}`);
-    else if (m.type === 'play') out.push(`play ${m.by} ${m.card}`);
-    else if (m.type === 'hand_won') out.push(`hand_won ${m.hand} ${m.winner} ${p?.you}-${p?.other}`);
+    if (m.type === 'deal') out.push(`deal ${String(m.round)} trump ${String(m.trump)} ${String(m.leader)}`);
+    else if (m.type === 'play') out.push(`play ${String(m.by)} ${String(m.card)}`);
+    else if (m.type === 'hand_won') out.push(`hand_won ${String(m.hand)} ${String(m.winner)} ${p?.you}-${p?.other}`);
     else if (m.type === 'round_end') out.push(`round_end ${p?.you}-${p?.other}`);
   }
   return out;
@@ -37,9 +48,9 @@ function desktopEvents(trace: Json[]): string[] {
   const out: string[] = [];
   for (const e of trace) {
     const p = e.points as [number, number] | undefined;
-    if (e.event === 'deal') out.push(`deal ${e.round} trump ${e.trump} ${side(e.opener)}`);
-    else if (e.event === 'play') out.push(`play ${side(e.side)} ${e.card}`);
-    else if (e.event === 'hand_won') out.push(`hand_won ${e.hand} ${side(e.winner)} ${p?.[1]}-${p?.[0]}`);
+    if (e.event === 'deal') out.push(`deal ${String(e.round)} trump ${String(e.trump)} ${side(e.opener)}`);
+    else if (e.event === 'play') out.push(`play ${side(e.side)} ${String(e.card)}`);
+    else if (e.event === 'hand_won') out.push(`hand_won ${String(e.hand)} ${side(e.winner)} ${p?.[1]}-${p?.[0]}`);
     else if (e.event === 'round_end') out.push(`round_end ${p?.[1]}-${p?.[0]}`);
   }
   return out;
@@ -70,7 +81,9 @@ function startDesktop(url: string, code: string, dir: string) {
   let watcher: FSWatcher | undefined;
   const over = new Promise<void>((ok, fail) => {
     const read = () => {
-      const lines = readFileSync(tracePath, 'utf8').split('\n').filter((l) => l.endsWith('}'));
+      const lines = readFileSync(tracePath, 'utf8')
+        .split('\n')
+        .filter((l) => l.endsWith('}'));
       trace = lines.map((l) => JSON.parse(l) as Json);
       if (trace.some((e) => e.event === 'round_result' && e.match_over === true)) ok();
     };
@@ -93,40 +106,42 @@ function startDesktop(url: string, code: string, dir: string) {
   };
 }
 
-describe('a desktop game against a browser', { timeout: 240000, skip: !existsSync(gamePath) && 'the desktop game is not built' }, () => {
-  const served = useServer();
+describe(
+  'a desktop game against a browser',
+  { timeout: 240000, skip: !existsSync(gamePath) && 'the desktop game is not built' },
+  () => {
+    const served = useServer();
 
-  test('play a whole match through one server, card for card the same', async () => {
-    const server = served();
-    const browser = await openBrowser(1280, 800);
-    const { page } = browser;
-    const received: Json[] = [];
-    page.on('websocket', (ws) =>
-      ws.on('framereceived', (f) => received.push(JSON.parse(String(f.payload)) as Json)),
-    );
-    const dir = mkdtempSync(join(tmpdir(), 'velvaro-desktop-'));
-    let desktop: ReturnType<typeof startDesktop> | undefined;
-    try {
-      await page.goto(server.url);
-      await page.waitForSelector('body[data-ready="true"] #start');
-      await page.fill('#name', 'Web');
-      await page.click('#open-friend');
-      const code = ((await page.textContent('#friend-code')) ?? '').trim();
-      desktop = startDesktop(`ws://127.0.0.1:${server.port}/ws`, code, dir);
+    test('play a whole match through one server, card for card the same', async () => {
+      const server = served();
+      const browser = await openBrowser(1280, 800);
+      const { page } = browser;
+      const received: Json[] = [];
+      page.on('websocket', (ws) => ws.on('framereceived', (f) => received.push(JSON.parse(String(f.payload)) as Json)));
+      const dir = mkdtempSync(join(tmpdir(), 'velvaro-desktop-'));
+      let desktop: ReturnType<typeof startDesktop> | undefined;
+      try {
+        await page.goto(server.url);
+        await page.waitForSelector('body[data-ready="true"] #start');
+        await page.fill('#name', 'Web');
+        await page.click('#open-friend');
+        const code = ((await page.textContent('#friend-code')) ?? '').trim();
+        desktop = startDesktop(`ws://127.0.0.1:${server.port}/ws`, code, dir);
 
-      await playOutByKeys(page);
-      await desktop.over;
+        await playOutByKeys(page);
+        await desktop.over;
 
-      const start = received.find((m) => m.type === 'match_start');
-      assert.equal(start?.other, 'Desk');
-      const fromBrowser = browserEvents(received);
-      const fromDesktop = desktopEvents(desktop.trace());
-      assert.ok(fromBrowser.filter((e) => e.startsWith('round_end')).length >= 2, 'two rounds at least');
-      assert.deepEqual(fromDesktop, fromBrowser);
-    } finally {
-      await desktop?.stop();
-      await browser.close();
-      rmSync(dir, { recursive: true, force: true });
-    }
-  });
-});
+        const start = received.find((m) => m.type === 'match_start');
+        assert.equal(start?.other, 'Desk');
+        const fromBrowser = browserEvents(received);
+        const fromDesktop = desktopEvents(desktop.trace());
+        assert.ok(fromBrowser.filter((e) => e.startsWith('round_end')).length >= 2, 'two rounds at least');
+        assert.deepEqual(fromDesktop, fromBrowser);
+      } finally {
+        await desktop?.stop();
+        await browser.close();
+        rmSync(dir, { recursive: true, force: true });
+      }
+    });
+  },
+);

@@ -13,7 +13,12 @@ import { ScriptedSeat, axeProblems, liveLog, nextWait, openBrowser, useServer } 
 // The desktop's Italian card names, from its catalogue.
 const catalogue = readFileSync(fileURLToPath(new URL('../../translations/velvaro_it.ts', import.meta.url)), 'utf8');
 const italianCards = new Set(
-  Array.from(catalogue.matchAll(/<source>(?:Ace|Two|Three|Four|Five|Six|Seven|Jack|Knight|King) of \w+<\/source>\s*<translation>([^<]+)</g), (m) => m[1]),
+  Array.from(
+    catalogue.matchAll(
+      /<source>(?:Ace|Two|Three|Four|Five|Six|Seven|Jack|Knight|King) of \w+<\/source>\s*<translation>([^<]+)</g,
+    ),
+    (m) => m[1],
+  ),
 );
 
 describe('a browser against a scripted seat', { timeout: 240000 }, () => {
@@ -52,7 +57,9 @@ describe('a browser against a scripted seat', { timeout: 240000 }, () => {
           continue;
         }
         turns = w.turns;
-        const names = await page.locator('.card-button:not([hidden])').evaluateAll((bs) => bs.map((b) => b.getAttribute('aria-label')));
+        const names = await page
+          .locator('.card-button:not([hidden])')
+          .evaluateAll((bs) => bs.map((b) => b.getAttribute('aria-label')));
         for (const n of names) assert.ok(italianCards.has(n ?? ''), `${n} is a card name of the desktop's Italian`);
         plays += 1;
         if (plays === 5 && !reloaded) {
@@ -61,7 +68,7 @@ describe('a browser against a scripted seat', { timeout: 240000 }, () => {
           await page.reload();
           await page.waitForFunction(() => document.body.dataset.await === 'play');
           assert.equal(await page.locator('.card-button:not([hidden])').count(), names.length);
-          turns = 0;  // the new page counts its turns afresh
+          turns = 0; // the new page counts its turns afresh
           continue;
         }
         await page.locator('.card-button:not([hidden])').last().click();
@@ -71,8 +78,14 @@ describe('a browser against a scripted seat', { timeout: 240000 }, () => {
       assert.match(live, /Bob gioca [^.]+\./);
       assert.match(live, /Tocca a te: gioca una carta\./);
       assert.match(live, /(Prendi tu la mano|Bob prende la mano), \d+ punti\./);
-      assert.ok(bob.messages.some((m) => m.type === 'other_left'), 'the scripted seat was told of the drop');
-      assert.ok(bob.messages.some((m) => m.type === 'other_back'), 'and of the return');
+      assert.ok(
+        bob.messages.some((m) => m.type === 'other_left'),
+        'the scripted seat was told of the drop',
+      );
+      assert.ok(
+        bob.messages.some((m) => m.type === 'other_back'),
+        'and of the return',
+      );
       const end = bob.messages.find((m) => m.type === 'match_end');
       assert.ok(end, 'the match ended for both');
 
@@ -104,7 +117,7 @@ describe('a browser against a scripted seat', { timeout: 240000 }, () => {
       // Every announcement is kept: a later one may replace the deal's in the
       // live region before a look at it comes round on a busy machine.
       await page.waitForFunction(() =>
-        (window as unknown as { __live: string[] }).__live.some((text) => /Trump: /.test(text)),
+        (window as unknown as { __live: string[] }).__live.some((text) => text.includes('Trump: ')),
       );
       const w = await nextWait(page, 0);
       if (w.await === 'play') await page.keyboard.press('1');

@@ -7,7 +7,7 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import type { Page } from 'playwright-core';
-import { type Browser, ScriptedSeat, axeProblems, liveLog, nextWait, openBrowser, useServer } from './harness';
+import { ScriptedSeat, axeProblems, liveLog, nextWait, openBrowser, useServer } from './harness';
 
 const shots = process.env.VELVARO_WEB_SHOTS;
 async function shot(page: Page, name: string): Promise<void> {
@@ -15,7 +15,7 @@ async function shot(page: Page, name: string): Promise<void> {
 }
 
 // Ann in the browser opens a friend's match; Bob, scripted, joins it.
-async function friendMatch(page: Page, port: number, url: string, bob: ScriptedSeat): Promise<string> {
+async function friendMatch(page: Page, url: string, bob: ScriptedSeat): Promise<string> {
   await page.goto(url);
   await page.waitForSelector('body[data-ready="true"] #start');
   await page.fill('#name', 'Ann');
@@ -24,14 +24,17 @@ async function friendMatch(page: Page, port: number, url: string, bob: ScriptedS
   await bob.next('welcome');
   bob.send({ type: 'join', code });
   await page.waitForSelector('#table:not([hidden])');
-  void port;
   return code;
 }
 
 const live = (page: Page, pattern: RegExp) =>
-  page.waitForFunction((source) => (window as unknown as { __live: string[] }).__live.some((t) => new RegExp(source).test(t)), pattern.source);
+  page.waitForFunction(
+    (source) => (window as unknown as { __live: string[] }).__live.some((t) => new RegExp(source).test(t)),
+    pattern.source,
+  );
 
-const keptSeats = (page: Page) => page.evaluate(() => JSON.parse(localStorage.getItem('velvaro.seats') ?? '[]') as { match: string }[]);
+const keptSeats = (page: Page) =>
+  page.evaluate(() => JSON.parse(localStorage.getItem('velvaro.seats') ?? '[]') as { match: string }[]);
 
 describe('a friend match, at the usual pace', { timeout: 240000 }, () => {
   const served = useServer();
@@ -42,12 +45,12 @@ describe('a friend match, at the usual pace', { timeout: 240000 }, () => {
     const { page } = browser;
     const bob = new ScriptedSeat(server.port, 'Bob');
     try {
-      await friendMatch(page, server.port, server.url, bob);
-      let w = await nextWait(page, 0);
+      await friendMatch(page, server.url, bob);
+      const w = await nextWait(page, 0);
       // Plenty of time left: no clock on the table.
       assert.equal(await page.textContent('#clock'), '');
       await page.keyboard.press('1');
-      w = await nextWait(page, w.turns);
+      await nextWait(page, w.turns);
       assert.equal((await keptSeats(page)).length, 1, 'the seat is kept while the match is on');
       bob.send({ type: 'leave' });
       await page.waitForSelector('#score');
@@ -79,11 +82,13 @@ describe('a friend match, at the usual pace', { timeout: 240000 }, () => {
     const bob = new ScriptedSeat(server.port, 'Bob');
     let page = browser.page;
     try {
-      const code = await friendMatch(page, server.port, server.url, bob);
-      let w = await nextWait(page, 0);
+      const code = await friendMatch(page, server.url, bob);
+      const w = await nextWait(page, 0);
       await page.keyboard.press('1');
-      w = await nextWait(page, w.turns);
-      const hand = await page.locator('.card-button:not([hidden])').evaluateAll((bs) => bs.map((b) => b.getAttribute('aria-label')));
+      await nextWait(page, w.turns);
+      const hand = await page
+        .locator('.card-button:not([hidden])')
+        .evaluateAll((bs) => bs.map((b) => b.getAttribute('aria-label')));
       const points = await page.textContent('.tally.you');
       await page.close();
       await bob.next('other_left');
@@ -93,7 +98,11 @@ describe('a friend match, at the usual pace', { timeout: 240000 }, () => {
       await page.waitForFunction(() => document.body.dataset.await === 'play');
       await bob.next('other_back');
       assert.deepEqual(
-        (await page.locator('.card-button:not([hidden])').evaluateAll((bs) => bs.map((b) => b.getAttribute('aria-label')))).sort(),
+        (
+          await page
+            .locator('.card-button:not([hidden])')
+            .evaluateAll((bs) => bs.map((b) => b.getAttribute('aria-label')))
+        ).sort(),
         hand.sort(),
       );
       assert.equal(await page.textContent('.tally.you'), points);
@@ -119,7 +128,7 @@ describe('a friend match, at the usual pace', { timeout: 240000 }, () => {
     const { page } = browser;
     const bob = new ScriptedSeat(server.port, 'Bob');
     try {
-      await friendMatch(page, server.port, server.url, bob);
+      await friendMatch(page, server.url, bob);
       // Round 1 played out; then Back to the start from the score screen.
       let turns = 0;
       for (;;) {
@@ -150,7 +159,7 @@ describe('a friend match, at the usual pace', { timeout: 240000 }, () => {
     const count = (p: Page) => p.on('websocket', () => dialled.set(p, (dialled.get(p) ?? 0) + 1));
     count(first);
     try {
-      const code = await friendMatch(first, server.port, server.url, bob);
+      const code = await friendMatch(first, server.url, bob);
       await nextWait(first, 0);
       const second = await browser.context.newPage();
       count(second);
@@ -194,7 +203,7 @@ describe('a friend match, at the usual pace', { timeout: 240000 }, () => {
         ws.connectToServer();
         cut = () => ws.close({ code: 1001, reason: 'This seat was taken in another window' });
       });
-      await friendMatch(page, server.port, server.url, bob);
+      await friendMatch(page, server.url, bob);
       await nextWait(page, 0);
       await cut?.();
       await page.waitForSelector('#taken');
@@ -224,7 +233,8 @@ describe('a friend match, at the usual pace', { timeout: 240000 }, () => {
         const far = ws.connectToServer();
         ws.onMessage((m) => {
           const sent = JSON.parse(String(m)) as { type: string };
-          if (sent.type === 'join') ws.send(JSON.stringify({ type: 'error', code: 'match_full', message: 'that match has both its seats' }));
+          if (sent.type === 'join')
+            ws.send(JSON.stringify({ type: 'error', code: 'match_full', message: 'that match has both its seats' }));
           else far.send(m);
         });
       });
@@ -243,7 +253,7 @@ describe('a friend match, at the usual pace', { timeout: 240000 }, () => {
 
   test('a card chosen while the connection is down is played once it is back', async () => {
     const server = served();
-    const browser: Browser = await openBrowser(1280, 800);
+    const browser = await openBrowser(1280, 800);
     const { page } = browser;
     const bob = new ScriptedSeat(server.port, 'Bob');
     let down = false;
@@ -257,7 +267,7 @@ describe('a friend match, at the usual pace', { timeout: 240000 }, () => {
           await far.close();
         };
       });
-      await friendMatch(page, server.port, server.url, bob);
+      await friendMatch(page, server.url, bob);
       await nextWait(page, 0);
       down = true;
       await cut?.();
@@ -291,7 +301,7 @@ describe('a friend match on a short clock', { timeout: 240000 }, () => {
     const { page } = browser;
     const bob = new ScriptedSeat(server.port, 'Bob');
     try {
-      await friendMatch(page, server.port, server.url, bob);
+      await friendMatch(page, server.url, bob);
       const w = await nextWait(page, 0);
       // Little time is left: the clock is on the table. Nothing is pressed.
       assert.match((await page.textContent('#clock')) ?? '', /^Time left: [0-3] s$/);
@@ -304,12 +314,17 @@ describe('a friend match on a short clock', { timeout: 240000 }, () => {
       const next = await nextWait(page, w.turns);
       bob.autoplay = false;
       bob.close();
-      await page.waitForFunction(() => /Bob has lost the connection/.test(document.getElementById('notice')?.textContent ?? ''));
+      await page.waitForFunction(() =>
+        (document.getElementById('notice')?.textContent ?? '').includes('Bob has lost the connection'),
+      );
       await page.keyboard.press('1');
       await live(page, /Bob ran out of time: .+ was played for them\./);
       await nextWait(page, next.turns);
-      assert.match((await page.textContent('#notice')) ?? '', /^Bob has lost the connection: when their time runs out, the server plays for them\./);
-      assert.ok(!(await liveLog(page)).some((t) => /has left the table/.test(t)));
+      assert.match(
+        (await page.textContent('#notice')) ?? '',
+        /^Bob has lost the connection: when their time runs out, the server plays for them\./,
+      );
+      assert.ok(!(await liveLog(page)).some((t) => t.includes('has left the table')));
     } finally {
       bob.close();
       await browser.close();

@@ -14,7 +14,8 @@ import WebSocket from 'ws';
 
 const require = createRequire(import.meta.url);
 
-export const serverPath = process.env.VELVARO_SERVER ?? resolve(dirname(fileURLToPath(import.meta.url)), '..', '..', 'build', 'velvaro-server');
+export const serverPath =
+  process.env.VELVARO_SERVER ?? resolve(dirname(fileURLToPath(import.meta.url)), '..', '..', 'build', 'velvaro-server');
 export const chromiumPath = process.env.VELVARO_CHROMIUM ?? '/usr/bin/chromium';
 
 export interface Server {
@@ -26,13 +27,24 @@ export interface Server {
 
 // A game hosting a match (the server it runs inside itself), and the web
 // table's folder it serves.
-export const hostPath = process.env.VELVARO_EMBEDDED_HOST ?? resolve(dirname(fileURLToPath(import.meta.url)), '..', '..', 'build', 'embedded-host');
-export const webDir = process.env.VELVARO_WEB_DIR ?? resolve(dirname(fileURLToPath(import.meta.url)), '..', '..', 'build', 'web');
+export const hostPath =
+  process.env.VELVARO_EMBEDDED_HOST ??
+  resolve(dirname(fileURLToPath(import.meta.url)), '..', '..', 'build', 'embedded-host');
+export const webDir =
+  process.env.VELVARO_WEB_DIR ?? resolve(dirname(fileURLToPath(import.meta.url)), '..', '..', 'build', 'web');
 
 // velvaro-server with a store of its own; extra: more of its options.
 export async function startServer(extra: string[] = []): Promise<Server> {
   const dir = mkdtempSync(join(tmpdir(), 'velvaro-web-test-'));
-  return serve(dir, serverPath, ['--listen', '127.0.0.1:0', '--store', join(dir, 'server.db'), '--drain-seconds', '0', ...extra]);
+  return serve(dir, serverPath, [
+    '--listen',
+    '127.0.0.1:0',
+    '--store',
+    join(dir, 'server.db'),
+    '--drain-seconds',
+    '0',
+    ...extra,
+  ]);
 }
 
 // The server a desktop game runs when it hosts a match.
@@ -105,8 +117,14 @@ export async function openBrowser(width: number, height: number, locale = 'en-GB
     executablePath: chromiumPath,
     headless: true,
     args: [
-      '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync',
+      '--headless',
+      '--no-sandbox',
+      '--disable-gpu',
+      '--disable-quic',
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
     ],
     viewport: { width, height },
     locale,
@@ -121,7 +139,7 @@ export async function openBrowser(width: number, height: number, locale = 'en-GB
     w.__live = [];
     new MutationObserver(() => {
       const live = document.getElementById('live');
-      if (live && live.textContent && live.textContent !== w.__live[w.__live.length - 1]) w.__live.push(live.textContent);
+      if (live?.textContent && live.textContent !== w.__live[w.__live.length - 1]) w.__live.push(live.textContent);
     }).observe(document, { subtree: true, childList: true, characterData: true });
   });
   const page = context.pages()[0] ?? (await context.newPage());
@@ -144,16 +162,30 @@ export async function liveLog(page: Page): Promise<string[]> {
 export async function axeProblems(page: Page): Promise<string[]> {
   await page.addScriptTag({ path: require.resolve('axe-core/axe.min.js') });
   const found = await page.evaluate(async () => {
-    const axe = (window as unknown as { axe: { run(): Promise<{ violations: { id: string; impact: string; nodes: { target: string[] }[] }[] }> } }).axe;
+    const axe = (
+      window as unknown as {
+        axe: { run(): Promise<{ violations: { id: string; impact: string; nodes: { target: string[] }[] }[] }> };
+      }
+    ).axe;
     const r = await axe.run();
-    return r.violations.map((v) => ({ id: v.id, impact: v.impact, where: v.nodes.map((n) => n.target.join(' ')).join(', ') }));
+    return r.violations.map((v) => ({
+      id: v.id,
+      impact: v.impact,
+      where: v.nodes.map((n) => n.target.join(' ')).join(', '),
+    }));
   });
-  return found.filter((v) => v.impact === 'serious' || v.impact === 'critical').map((v) => `${v.impact} ${v.id}: ${v.where}`);
+  return found
+    .filter((v) => v.impact === 'serious' || v.impact === 'critical')
+    .map((v) => `${v.impact} ${v.id}: ${v.where}`);
 }
 
 // Waits until the table asks the player for a card (a turn not yet answered)
 // or a screen other than the table comes up; says which.
-export async function nextWait(page: Page, turnsSeen: number, timeout = 30000): Promise<{ await: string; turns: number }> {
+export async function nextWait(
+  page: Page,
+  turnsSeen: number,
+  timeout = 30000,
+): Promise<{ await: string; turns: number }> {
   await page.waitForFunction(
     (seen) => {
       const d = document.body.dataset;
@@ -162,13 +194,20 @@ export async function nextWait(page: Page, turnsSeen: number, timeout = 30000): 
     turnsSeen,
     { timeout },
   );
-  return page.evaluate(() => ({ await: document.body.dataset.await ?? '', turns: Number(document.body.dataset.turns) }));
+  return page.evaluate(() => ({
+    await: document.body.dataset.await ?? '',
+    turns: Number(document.body.dataset.turns),
+  }));
 }
 
 // Plays the page's side of a match to its end by keys: 1 at each turn, C
 // on the score screen between rounds, until the match's score screen.
 // onTurn sees each turn first. The other side may be slow (a person's pace).
-export async function playOutByKeys(page: Page, onTurn?: (turns: number) => Promise<void>, timeout = 120000): Promise<void> {
+export async function playOutByKeys(
+  page: Page,
+  onTurn?: (turns: number) => Promise<void>,
+  timeout = 120000,
+): Promise<void> {
   let turns = 0;
   for (;;) {
     const w = await nextWait(page, turns, timeout);
@@ -193,11 +232,14 @@ export class ScriptedSeat {
   private waiters: { type: string; ok: (m: Record<string, unknown>) => void }[] = [];
   autoplay = true;
 
-  constructor(port: number, readonly name: string) {
+  constructor(
+    port: number,
+    readonly name: string,
+  ) {
     this.ws = new WebSocket(`ws://127.0.0.1:${port}/ws`);
     this.ws.on('open', () => this.send({ type: 'hello', protocol: 1, name }));
-    this.ws.on('message', (data) => {
-      const m = JSON.parse(String(data)) as Record<string, unknown>;
+    this.ws.on('message', (data: Buffer) => {
+      const m = JSON.parse(data.toString()) as Record<string, unknown>;
       this.messages.push(m);
       if (this.autoplay && m.type === 'turn') this.send({ type: 'play', card: (m.legal as number[])[0] });
       if (this.autoplay && m.type === 'round_end') this.send({ type: 'next' });
@@ -215,7 +257,15 @@ export class ScriptedSeat {
       (had as { seen?: boolean }).seen = true;
       return Promise.resolve(had);
     }
-    return new Promise((ok) => this.waiters.push({ type, ok: (m) => ((m as { seen?: boolean }).seen = true, ok(m)) }));
+    return new Promise((ok) =>
+      this.waiters.push({
+        type,
+        ok: (m) => {
+          (m as { seen?: boolean }).seen = true;
+          ok(m);
+        },
+      }),
+    );
   }
 
   close(): void {

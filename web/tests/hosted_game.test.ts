@@ -35,7 +35,8 @@ describe('a browser joining a hosted game', { timeout: 120000 }, () => {
       const w = await nextWait(page, 0);
       assert.equal(w.await, 'play');
       assert.match((await page.textContent('.tally.other')) ?? '', /^Desk's points: \d+$/);
-      if (process.env.VELVARO_WEB_SHOTS) await page.screenshot({ path: `${process.env.VELVARO_WEB_SHOTS}/hosted-join.png` });
+      if (process.env.VELVARO_WEB_SHOTS)
+        await page.screenshot({ path: `${process.env.VELVARO_WEB_SHOTS}/hosted-join.png` });
     } finally {
       desk.close();
       await browser.close();

@@ -23,7 +23,9 @@ describe('the table on a phone held sideways', { timeout: 120000 }, () => {
         turns = w.turns;
         const seen = await page.evaluate(() => {
           const status = document.getElementById('status')?.getBoundingClientRect();
-          const cards = Array.from(document.querySelectorAll('.card-button:not([hidden])')).map((b) => b.getBoundingClientRect().bottom);
+          const cards = Array.from(document.querySelectorAll('.card-button:not([hidden])')).map(
+            (b) => b.getBoundingClientRect().bottom,
+          );
           return {
             status: status ? status.top >= 0 && status.bottom <= innerHeight && status.height > 0 : false,
             cards: cards.every((b) => b <= innerHeight),
@@ -32,7 +34,8 @@ describe('the table on a phone held sideways', { timeout: 120000 }, () => {
           };
         });
         assert.deepEqual(seen, { status: true, cards: true, scrolled: 0, overflow: 0 }, `turn ${turns}`);
-        if (i === 1) await page.screenshot({ path: `${process.env.VELVARO_WEB_SHOTS ?? '/tmp'}/landscape-844x390.png` });
+        if (i === 1)
+          await page.screenshot({ path: `${process.env.VELVARO_WEB_SHOTS ?? '/tmp'}/landscape-844x390.png` });
         await page.keyboard.press('1');
       }
     } finally {

@@ -17,7 +17,9 @@ try {
     const r = await fetch(server.url + path, { headers: { 'accept-encoding': 'gzip' } });
     const bytes = (await r.arrayBuffer()).byteLength; // fetch inflates: ask the length header instead
     const length = Number(r.headers.get('content-length') ?? bytes);
-    console.log(`${path}: ${length} bytes on the wire (${r.headers.get('content-encoding') ?? 'identity'}), ${bytes} inflated`);
+    console.log(
+      `${path}: ${length} bytes on the wire (${r.headers.get('content-encoding') ?? 'identity'}), ${bytes} inflated`,
+    );
     wire += length;
   }
   console.log(`first load: ${wire} bytes compressed (HTML + JS + CSS)`);
@@ -31,12 +33,16 @@ try {
     await page.fill('#name', 'Ann');
     const t0 = Date.now();
     await page.click('#play-standard');
-    await page.waitForFunction(() => document.body.dataset.await === 'play' || document.body.dataset.screen === 'table');
+    await page.waitForFunction(
+      () => document.body.dataset.await === 'play' || document.body.dataset.screen === 'table',
+    );
     table.push(Date.now() - t0);
     await page.evaluate(() => sessionStorage.clear());
   }
   const median = (xs: number[]) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-  console.log(`start screen ready after navigation: median ${median(ready).toFixed(0)} ms, max ${Math.max(...ready).toFixed(0)} ms (${runs} loads)`);
+  console.log(
+    `start screen ready after navigation: median ${median(ready).toFixed(0)} ms, max ${Math.max(...ready).toFixed(0)} ms (${runs} loads)`,
+  );
   console.log(`table on screen after choosing Standard: median ${median(table)} ms, max ${Math.max(...table)} ms`);
 } finally {
   await browser.close();

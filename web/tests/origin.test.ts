@@ -17,7 +17,7 @@ async function trySeat(where: Frame, url: string): Promise<string> {
       new Promise<string>((done) => {
         const ws = new WebSocket(to);
         ws.onopen = () => ws.send(JSON.stringify({ type: 'hello', protocol: 1, name: 'Page' }));
-        ws.onmessage = (e) => done(String(JSON.parse(String(e.data)).type));
+        ws.onmessage = (e) => done(String((JSON.parse(String(e.data)) as { type: unknown }).type));
         ws.onclose = (e) => done(`closed ${e.code}`);
       }),
     url,
