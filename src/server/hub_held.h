@@ -3,6 +3,7 @@
 // the files that make up the hub (connections, seats, the store, the clock).
 #include <array>
 #include <cstdint>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,10 @@ struct Hub::Client {
     double bucket = 0;
     std::int64_t filled_at = 0;
     int refused = 0;
+    // The match's log size at this seat's last hint and next that the rate
+    // limit did not count: one of each a position is the normal course.
+    std::size_t hint_at = SIZE_MAX;
+    std::size_t next_at = SIZE_MAX;
     // The seat it holds, if any.
     std::string match;
     Side side = Side::human;
@@ -32,7 +37,15 @@ struct Hub::Held {
     std::array<std::uint64_t, 2> client{};           // 0: nobody connected there
     std::array<std::int64_t, 2> away_since{-1, -1};  // -1: here (or a computer)
     std::int64_t deadline = -1;                      // the awaited side's move clock
+    // The time the awaited seat had left when its clock stopped as it went
+    // away (-1: the clock is not stopped), and whether it has been given a
+    // whole move time again in this move already.
+    std::int64_t paused_ms = -1;
+    bool clock_renewed = false;
+    // The address that created the match (empty for one taken from the store).
+    std::string address;
     std::shared_ptr<Opponent> computer;
+    ThinkLane lane = ThinkLane::costly;
     bool thinking = false;
     // The plays made in the round of the computer's last view: fewer in a
     // view means a new round, which the player is told of.

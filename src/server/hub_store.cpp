@@ -101,6 +101,8 @@ void Hub::heard_seat(const std::string& id, Side side, bool here) {
     std::int64_t& away = h->away_since[seat(side)];
     if (here == (away < 0)) return;
     away = here ? -1 : now_();
+    if (here) wake_clock(*h, side);
+    else rest(*h);
     Client* o = client(h->client[seat(other(side))]);
     if (!o) return;
     if (here) send(*o, to_seat::OtherBack{});
