@@ -10,6 +10,7 @@
 
 #include "hub_harness.h"
 #include "opponent/opponent.h"
+#include "server/server_options.h"
 
 namespace velvaro::server::testing {
 namespace {
@@ -282,6 +283,31 @@ TEST(HubJoin, AThirdPlayerWithTheCodeIsToldTheMatchIsFull) {
         EXPECT_EQ(error_in(got)->code, ErrorCode::match_full) << "a right code is not a wrong guess";
     }
     EXPECT_EQ(find<to_seat::Played>(h.take(a)), nullptr);
+}
+
+TEST(ServerOptions, TheLimitsOnNewMatchesTakeWholePositiveNumbers) {
+    const struct {
+        const char* option;
+        const char* value;
+        bool good;
+    } cases[] = {{"--creates-per-minute", "30", true}, {"--creates-per-minute", "1", true},
+                 {"--creates-per-minute", "0", false}, {"--creates-per-minute", "2.5", false},
+                 {"--matches-per-address", "5", true}, {"--matches-per-address", "-1", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " " + c.value);
+        std::string program = "velvaro-server", option = c.option, value = c.value, message;
+        char* argv[] = {program.data(), option.data(), value.data()};
+        bool ok = false;
+        const auto o = parse_server_options(3, argv, &message, &ok);
+        ASSERT_EQ(o.has_value(), c.good) << message;
+        if (!o) continue;
+        if (option == "--matches-per-address") {
+            EXPECT_EQ(o->hub.matches_per_address, std::stoi(value));
+        } else {
+            EXPECT_EQ(o->hub.creates_per_minute, std::stod(value));
+            EXPECT_GE(o->hub.creates_burst, 1.0) << "at least one at once";
+        }
+    }
 }
 
 }  // namespace

@@ -114,7 +114,9 @@ export class Game {
       case 'state': {
         this.match = String(m.match ?? this.match);
         this.round = Number(m.round);
-        this.hand = (m.hand as number[]).slice();
+        // The referee keeps the three places of the hand, 0 where one is
+        // empty: the table holds the cards.
+        this.hand = (m.hand as number[]).filter((c) => c > 0);
         this.trump = Number(m.trump);
         this.deck = Number(m.deck);
         const plays = (m.plays as Play[]) ?? [];
