@@ -115,9 +115,11 @@ void Hub::rest(Held& h) {
         h.paused_ms = std::max<std::int64_t>(0, h.deadline - now_());
         h.deadline = -1;
     }
-    // Nobody to play against: the computer player is made again when a
-    // seat comes back. One still thinking is let go once it answers.
-    if (nobody_here(h) && h.computer && !h.thinking) thinker_.release(std::move(h.computer));
+    // Nobody to play against: the move being thought is called off, and the
+    // computer player is made again when a seat comes back.
+    if (!nobody_here(h)) return;
+    if (h.thinking && h.think_cancelled) h.think_cancelled->store(true);
+    if (h.computer) thinker_.release(std::move(h.computer));
 }
 
 void Hub::wake_clock(Held& h, Side side) {

@@ -6,6 +6,7 @@
 // player thinks through a Thinker, off that thread. Time is read from an
 // injected clock, so tests move it by hand.
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -75,6 +76,9 @@ enum class ThinkLane : std::uint8_t { quick, costly, engine };
 struct ThinkFor {
     std::string address;
     ThinkLane lane = ThinkLane::costly;
+    // Set once the move is no longer wanted (nobody is left to play
+    // against): a move not begun yet is answered -1 without a thought.
+    std::shared_ptr<const std::atomic<bool>> cancelled;
 };
 
 // Works out a computer player's move away from the sockets' thread, and

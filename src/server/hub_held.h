@@ -2,8 +2,9 @@
 // The hub's own records of a connection and of a match it holds, shared by
 // the files that make up the hub (connections, seats, the store, the clock).
 #include <array>
-#include <cstdint>
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -45,6 +46,7 @@ struct Hub::Held {
     // The address that created the match (empty for one taken from the store).
     std::string address;
     std::shared_ptr<Opponent> computer;
+    std::shared_ptr<std::atomic<bool>> think_cancelled;  // of the move being thought
     ThinkLane lane = ThinkLane::costly;
     bool thinking = false;
     // The plays made in the round of the computer's last view: fewer in a

@@ -325,9 +325,10 @@ void Hub::update(Held& h) {
         if (view.plays_made < h.plays_seen) h.computer->new_round();
         h.plays_seen = view.plays_made;
         h.thinking = true;
+        h.think_cancelled = std::make_shared<std::atomic<bool>>(false);
         const std::string id = sm.id();
         const std::size_t at = sm.log_size();
-        thinker_.think_for({h.address, h.lane}, h.computer, view,
+        thinker_.think_for({h.address, h.lane, h.think_cancelled}, h.computer, view,
                            [this, id, at](int place) { computer_answer(id, at, place); });
     }
 }
@@ -369,6 +370,8 @@ void Hub::computer_answer(const std::string& id, std::size_t at, int place) {
     Held* h = held(id);
     if (!h) return;
     h->thinking = false;
+    // Called off (nobody was left): thought again now if a seat is back.
+    if (place < 0) return settle(*h);
     ServerMatch& sm = *h->match;
     if (sm.log_size() != at || sm.awaited() != Side::computer) return;
     const int card = sm.session().round().state().card_at(Side::computer, place);

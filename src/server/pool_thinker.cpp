@@ -62,8 +62,10 @@ PoolThinker::~PoolThinker() { stop(); }
 
 void PoolThinker::think_for(const ThinkFor& who, std::shared_ptr<Opponent> player, const PlayerView& view,
                             std::function<void(int)> done) {
-    lane(who.lane).post(who.address, [this, player = std::move(player), view, done = std::move(done)]() mutable {
-        const int place = player->choose(view);
+    lane(who.lane).post(who.address, [this, cancelled = who.cancelled, player = std::move(player), view,
+                                      done = std::move(done)]() mutable {
+        const int place = cancelled && cancelled->load() ? -1 : player->choose(view);
+        player.reset();  // an engine let go meanwhile ends here, not on the sockets' thread
         boost::asio::post(sockets_, [done = std::move(done), place] { done(place); });
     });
 }

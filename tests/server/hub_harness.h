@@ -64,7 +64,10 @@ public:
     void think_for(const ThinkFor& who, std::shared_ptr<Opponent> player, const PlayerView& view,
                    std::function<void(int)> done) override {
         asked.push_back(who);
-        think(std::move(player), view, std::move(done));
+        // As the server's workers: a move called off before it is run is answered -1.
+        jobs.push_back([cancelled = who.cancelled, player, view, done] {
+            done(cancelled && cancelled->load() ? -1 : player->choose(view));
+        });
     }
     void release(std::shared_ptr<Opponent> player) override {
         ++released;

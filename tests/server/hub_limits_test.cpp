@@ -31,7 +31,7 @@ bool any_rate_limited(const Wire& wire) {
 }
 
 // A match against the computer whose seat dropped: whatever the computer
-// was thinking is played, then nothing moves however long the seat is
+// was thinking is called off, nothing moves however long the seat is
 // away, its player is let go, and when the seat comes back it gets its
 // whole move time and the match plays to its end.
 TEST(HubAway, AMatchWithNobodyInItNeitherThinksNorPlaysOnTheClock) {
@@ -43,10 +43,10 @@ TEST(HubAway, AMatchWithNobodyInItNeitherThinksNorPlaysOnTheClock) {
         const int a = h.connect();
         h.say(a, std::string(R"({"type":"create","opponent":")") + opponent + "\"}");
         h.take(a);
-        h.drop(a);
-        h.thinker.run();  // a move asked for before the drop is answered
         const std::size_t moves = stored_moves(h);
         const std::size_t asked = h.thinker.asked.size();
+        h.drop(a);
+        h.thinker.run();  // a move asked for before the drop is called off
         // Up to the resume time, after which the match is lost.
         for (int i = 0; i < 9; ++i) {
             h.now += options.move_ms;

@@ -2,9 +2,11 @@
 // a search or a slow program never holds up a quick player's answer.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "opponent/opponent.h"
@@ -64,17 +66,28 @@ TEST(PoolThinker, ASearchOrASlowProgramNeverHoldsUpAQuickAnswer) {
     Deck deck{};
     for (int c = 1; c <= kCards; ++c) deck[static_cast<std::size_t>(c)] = static_cast<std::int16_t>(c);
     const PlayerView view = RoundState::deal(deck, Side::human).view(Side::computer);
-    std::vector<std::string> answered;
-    const auto note = [&answered](std::string who) { return [&answered, who](int) { answered.push_back(who); }; };
-    thinker.think_for({"10.0.0.1", ThinkLane::costly}, std::make_shared<HeldPlayer>(released), view, note("search"));
-    thinker.think_for({"10.0.0.1", ThinkLane::engine}, std::make_shared<HeldPlayer>(released), view, note("program"));
-    thinker.think_for({"10.0.0.2", ThinkLane::quick}, std::make_shared<FirstPlace>(), view, note("quick"));
+    std::vector<std::pair<std::string, int>> answered;
+    const auto note = [&answered](std::string who) {
+        return [&answered, who](int place) { answered.emplace_back(who, place); };
+    };
+    const auto off = std::make_shared<std::atomic<bool>>(false);
+    thinker.think_for({"10.0.0.1", ThinkLane::costly, {}}, std::make_shared<HeldPlayer>(released), view,
+                      note("search"));
+    thinker.think_for({"10.0.0.1", ThinkLane::engine, {}}, std::make_shared<HeldPlayer>(released), view,
+                      note("program"));
+    // Waits behind the search, and is called off before its turn: never thought.
+    thinker.think_for({"10.0.0.3", ThinkLane::costly, off}, std::make_shared<HeldPlayer>(released),
+                      view, note("called off"));
+    thinker.think_for({"10.0.0.2", ThinkLane::quick, {}}, std::make_shared<FirstPlace>(), view, note("quick"));
     // Bounded, not a sleep: the quick answer comes at once, or the test fails here.
     sockets.run_one_for(std::chrono::seconds(30));
-    EXPECT_EQ(answered, std::vector<std::string>{"quick"});
+    ASSERT_EQ(answered.size(), 1U);
+    EXPECT_EQ(answered[0], std::make_pair(std::string("quick"), 0));
+    off->store(true);
     go.set_value();
-    for (int i = 0; i < 2 && answered.size() < 3; ++i) sockets.run_one_for(std::chrono::seconds(30));
-    EXPECT_EQ(answered.size(), 3U);
+    for (int i = 0; i < 3 && answered.size() < 4; ++i) sockets.run_one_for(std::chrono::seconds(30));
+    ASSERT_EQ(answered.size(), 4U);
+    for (const auto& [who, place] : answered) EXPECT_EQ(place, who == "called off" ? -1 : who == "quick" ? 0 : 2) << who;
     thinker.stop();
 }
 
