@@ -100,7 +100,8 @@ TEST(HubAway, TheClockWaitsForASeatThatIsAwayAndGivesItItsTimeBack) {
     h.now += options.move_ms;
     h.hub->tick();
     const int again = h.connect(name, h.token(mover));
-    const auto* second = find<to_seat::Turn>(h.take(again));
+    const auto told_again = h.take(again);
+    const auto* second = find<to_seat::Turn>(told_again);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->clock_ms, options.move_ms - 20'000) << "coming back again in the same move gains nothing";
 
