@@ -86,6 +86,8 @@ struct ThinkFor {
 class Thinker {
 public:
     virtual ~Thinker() = default;
+    // The caller keeps the player while it wants the move: one let go (or
+    // whose move is called off) before its move begins may be answered -1.
     virtual void think(std::shared_ptr<Opponent> player, const PlayerView& view, std::function<void(int)> done) = 0;
     // The move of a player for a seat: by default as think().
     virtual void think_for(const ThinkFor& /*who*/, std::shared_ptr<Opponent> player, const PlayerView& view,

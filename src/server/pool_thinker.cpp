@@ -62,10 +62,13 @@ PoolThinker::~PoolThinker() { stop(); }
 
 void PoolThinker::think_for(const ThinkFor& who, std::shared_ptr<Opponent> player, const PlayerView& view,
                             std::function<void(int)> done) {
-    lane(who.lane).post(who.address, [this, cancelled = who.cancelled, player = std::move(player), view,
+    // A move waiting in the queue does not keep its player: one let go
+    // meanwhile (an engine's program) ends then, not when its turn comes.
+    lane(who.lane).post(who.address, [this, cancelled = who.cancelled, weak = std::weak_ptr<Opponent>(player), view,
                                       done = std::move(done)]() mutable {
-        const int place = cancelled && cancelled->load() ? -1 : player->choose(view);
-        player.reset();  // an engine let go meanwhile ends here, not on the sockets' thread
+        std::shared_ptr<Opponent> held = weak.lock();
+        const int place = !held || (cancelled && cancelled->load()) ? -1 : held->choose(view);
+        held.reset();  // the last hold of one let go while it thought ends here, not on the sockets' thread
         boost::asio::post(sockets_, [done = std::move(done), place] { done(place); });
     });
 }

@@ -71,23 +71,31 @@ TEST(PoolThinker, ASearchOrASlowProgramNeverHoldsUpAQuickAnswer) {
         return [&answered, who](int place) { answered.emplace_back(who, place); };
     };
     const auto off = std::make_shared<std::atomic<bool>>(false);
-    thinker.think_for({"10.0.0.1", ThinkLane::costly, {}}, std::make_shared<HeldPlayer>(released), view,
-                      note("search"));
-    thinker.think_for({"10.0.0.1", ThinkLane::engine, {}}, std::make_shared<HeldPlayer>(released), view,
-                      note("program"));
-    // Waits behind the search, and is called off before its turn: never thought.
-    thinker.think_for({"10.0.0.3", ThinkLane::costly, off}, std::make_shared<HeldPlayer>(released),
-                      view, note("called off"));
-    thinker.think_for({"10.0.0.2", ThinkLane::quick, {}}, std::make_shared<FirstPlace>(), view, note("quick"));
+    // The hub keeps each player while it wants its move.
+    const auto search = std::make_shared<HeldPlayer>(released), program = std::make_shared<HeldPlayer>(released);
+    const auto quick = std::make_shared<FirstPlace>();
+    const auto called_off = std::make_shared<HeldPlayer>(released);
+    auto let_go = std::make_shared<HeldPlayer>(released);
+    const std::weak_ptr<Opponent> let_go_seen = let_go;
+    thinker.think_for({"10.0.0.1", ThinkLane::costly, {}}, search, view, note("search"));
+    thinker.think_for({"10.0.0.1", ThinkLane::engine, {}}, program, view, note("program"));
+    // These wait behind the search and the program: one is called off, the
+    // other let go, before their turn; neither is thought about.
+    thinker.think_for({"10.0.0.3", ThinkLane::costly, off}, called_off, view, note("called off"));
+    thinker.think_for({"10.0.0.3", ThinkLane::engine, {}}, let_go, view, note("let go"));
+    thinker.think_for({"10.0.0.2", ThinkLane::quick, {}}, quick, view, note("quick"));
     // Bounded, not a sleep: the quick answer comes at once, or the test fails here.
     sockets.run_one_for(std::chrono::seconds(30));
     ASSERT_EQ(answered.size(), 1U);
     EXPECT_EQ(answered[0], std::make_pair(std::string("quick"), 0));
     off->store(true);
+    let_go.reset();
+    EXPECT_TRUE(let_go_seen.expired()) << "a waiting move does not keep its player (an engine's program) alive";
     go.set_value();
-    for (int i = 0; i < 3 && answered.size() < 4; ++i) sockets.run_one_for(std::chrono::seconds(30));
-    ASSERT_EQ(answered.size(), 4U);
-    for (const auto& [who, place] : answered) EXPECT_EQ(place, who == "called off" ? -1 : who == "quick" ? 0 : 2) << who;
+    for (int i = 0; i < 4 && answered.size() < 5; ++i) sockets.run_one_for(std::chrono::seconds(30));
+    ASSERT_EQ(answered.size(), 5U);
+    for (const auto& [who, place] : answered)
+        EXPECT_EQ(place, who == "called off" || who == "let go" ? -1 : who == "quick" ? 0 : 2) << who;
     thinker.stop();
 }
 
