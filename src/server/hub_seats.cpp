@@ -210,7 +210,6 @@ void Hub::join(Client& c, const from_seat::Join& m) {
     const std::string code = normal_code(m.code);
     const auto it = codes_.find(code);
     Held* h = it == codes_.end() ? nullptr : held(it->second);
-
     if (!h && shared_) {
         // Created on another process: the match is taken from the store.
         if (std::optional<StoredMatch> stored = store_.find_by_code(code)) {

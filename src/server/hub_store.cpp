@@ -77,7 +77,8 @@ bool Hub::rebuild(Held& h, std::size_t base) {
     const MatchRecord& r = h.match->record();
     for (const Side s : {Side::human, Side::computer})
         if (!r.token_digests[seat(s)].empty()) tokens_[r.token_digests[seat(s)]] = {r.id, s};
-    if (h.match->started() && !r.code.empty()) codes_.erase(r.code);
+    // A third player with the code of a match being played is told it is full.
+    if (!r.code.empty()) codes_[r.code] = r.id;
     return true;
 }
 
@@ -202,7 +203,7 @@ Hub::Held* Hub::adopt(StoredMatch stored) {
         // only when the store says it is away from every process.
         if (!shared_ || stored.away_since[seat(s)]) h->away_since[seat(s)] = now;
     }
-    if (!h->match->started() && !r.code.empty()) codes_[r.code] = r.id;
+    if (!r.code.empty()) codes_[r.code] = r.id;
     if (const auto side = h->match->awaited(); side && !(h->match->against_computer() && *side == Side::computer))
         h->deadline = now + options_.move_ms;
     Held& ref = *h;

@@ -284,6 +284,15 @@ TEST(HubJoin, AThirdPlayerWithTheCodeIsToldTheMatchIsFull) {
         EXPECT_EQ(error_in(got)->code, ErrorCode::match_full) << "a right code is not a wrong guess";
     }
     EXPECT_EQ(find<to_seat::Played>(h.take(a)), nullptr);
+
+    // And after a restart, the match taken back from the store.
+    HubHarness restarted(options, 2, &h.memory);
+    ASSERT_EQ(restarted.hub->restore(), 1U);
+    const int late = restarted.connect("Dan", {}, "10.4.4.4");
+    restarted.say(late, R"({"type":"join","code":")" + code + "\"}");
+    const auto got = restarted.take(late);
+    ASSERT_NE(error_in(got), nullptr);
+    EXPECT_EQ(error_in(got)->code, ErrorCode::match_full);
 }
 
 TEST(ServerOptions, TheLimitsOnNewMatchesTakeWholePositiveNumbers) {
