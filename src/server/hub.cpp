@@ -127,6 +127,7 @@ void Hub::wake_clock(Held& h, Side side) {
     // A seat that comes back is shown the round before it plays: the first
     // time in a move it has the whole move time again, after that what it
     // had left (a seat that drops again and again gains nothing).
+    if (h.away_since[seat(side)] >= 0) h.away_in_move_ms += now_() - h.away_since[seat(side)];
     const std::int64_t left = h.clock_renewed ? h.paused_ms : options_.move_ms;
     h.clock_renewed = true;
     h.paused_ms = -1;
@@ -263,11 +264,15 @@ void Hub::tick() {
         if (!c->said_hello && now - c->opened >= options_.hello_ms) silent.push_back(id);
     for (const std::uint64_t id : silent) drop(id, true);
 
-    // The seat of h away for the resume time or longer (the computer's, if both are).
+    // The seat of h away for the resume time or longer (the computer's, if
+    // both are); the awaited seat's earlier absences in this move count too.
     const auto gone_side = [&](const Held& h) {
         std::optional<Side> away;
-        for (const Side s : {Side::human, Side::computer})
-            if (h.away_since[seat(s)] >= 0 && now - h.away_since[seat(s)] >= options_.resume_ms) away = s;
+        const std::optional<Side> awaited = h.match->awaited();
+        for (const Side s : {Side::human, Side::computer}) {
+            const std::int64_t before = awaited == s ? h.away_in_move_ms : 0;
+            if (h.away_since[seat(s)] >= 0 && now - h.away_since[seat(s)] + before >= options_.resume_ms) away = s;
+        }
         return away;
     };
     std::vector<std::string> out_of_time, gone;

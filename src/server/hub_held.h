@@ -43,6 +43,10 @@ struct Hub::Held {
     // whole move time again in this move already.
     std::int64_t paused_ms = -1;
     bool clock_renewed = false;
+    // How long the awaited seat has been away in this move before its
+    // present absence: the resume time counts them together, so a seat
+    // that drops again and again cannot hold the other up for ever.
+    std::int64_t away_in_move_ms = 0;
     // The address that created the match (empty for one taken from the store).
     std::string address;
     std::shared_ptr<Opponent> computer;

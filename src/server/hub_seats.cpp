@@ -307,6 +307,7 @@ void Hub::update(Held& h) {
         h.deadline = now_() + options_.move_ms;
         h.paused_ms = -1;
         h.clock_renewed = false;
+        h.away_in_move_ms = 0;
     }
     if (!awaited || computer_turn) h.deadline = h.paused_ms = -1;
     if (sm.given_up()) return end(h, "given up");

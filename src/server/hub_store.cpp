@@ -101,9 +101,9 @@ void Hub::heard_seat(const std::string& id, Side side, bool here) {
     if (!h || h->client[seat(side)] != 0) return;
     std::int64_t& away = h->away_since[seat(side)];
     if (here == (away < 0)) return;
-    away = here ? -1 : now_();
     if (here) wake_clock(*h, side);
-    else rest(*h);
+    away = here ? -1 : now_();
+    if (!here) rest(*h);
     Client* o = client(h->client[seat(other(side))]);
     if (!o) return;
     if (here) send(*o, to_seat::OtherBack{});

@@ -116,6 +116,31 @@ TEST(HubAway, TheClockWaitsForASeatThatIsAwayAndGivesItItsTimeBack) {
     EXPECT_TRUE(find<to_seat::Played>(played)->automatic);
 }
 
+// The clock waits for an away seat, but not for ever: its absences in one
+// move add up to the resume time, after which it loses the match.
+TEST(HubAway, ASeatThatKeepsDroppingInOneMoveLosesAtTheResumeTime) {
+    const HubOptions options;
+    HubHarness h(options);
+    const int a = h.connect("Ann"), b = h.connect("Bob");
+    h.pair(a, b);
+    const bool a_moves = find<to_seat::Turn>(h.take(a)) != nullptr;
+    h.take(b);
+    const int mover = a_moves ? a : b, waiter = a_moves ? b : a;
+    const std::string name = a_moves ? "Ann" : "Bob";
+    int seat = mover;
+    for (int i = 0; i < 3; ++i) {
+        h.drop(seat);
+        h.now += options.resume_ms / 2 - 1000;
+        h.hub->tick();
+        if (h.hub->match_count() == 0) break;
+        seat = h.connect(name, h.token(mover));
+        h.now += 1000;
+    }
+    const auto told = h.take(waiter);
+    ASSERT_NE(find<to_seat::MatchEnd>(told), nullptr) << "away three times for nearly half the resume time in one move";
+    EXPECT_EQ(find<to_seat::MatchEnd>(told)->winner, Who::you);
+}
+
 // An engine of the computer players that stands for a program; any
 // player will do here, for the cap counts the players made.
 struct TestEngine {
