@@ -1,4 +1,5 @@
 // velvaro-server: referees matches between any two seats over WebSocket.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -57,7 +58,10 @@ int main(int argc, char** argv) {
         register_server_engines(options->engines, log_line, log_line);
         asio::io_context io(1);
         auto store = open_store(options->store);
-        PoolThinker thinker(io, options->think_threads);
+        // Engine programs mostly wait for their lines: one worker each that may run at once.
+        const unsigned engine_workers =
+            options->engines.empty() ? 1U : static_cast<unsigned>(std::min(options->hub.max_engines, 64));
+        PoolThinker thinker(io, options->think_threads, engine_workers);
         KernelRandom shuffle;
         Hub hub(options->hub, *store, thinker, steady_ms, shuffle, log_line);
         // The moves read in one turn of the loop are stored in one commit.

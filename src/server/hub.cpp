@@ -107,6 +107,39 @@ void Hub::leave_seat(Held& h, Side side) {
     if (!draining_) log_(describe(h) + ": " + h.match->record().names[seat(side)] + " dropped");
     const Side o = other(side);
     if (Client* c = client(h.client[seat(o)])) send(*c, to_seat::OtherLeft{});
+    rest(h);
+}
+
+bool Hub::nobody_here(const Held& h) const {
+    for (const Side s : {Side::human, Side::computer})
+        if (!(h.match->against_computer() && s == Side::computer) && h.away_since[seat(s)] < 0) return false;
+    return true;
+}
+
+void Hub::rest(Held& h) {
+    // The clock stops for a seat that is not there to play: it gets its
+    // time when it comes back.
+    if (const auto side = h.match->awaited(); side && h.deadline >= 0 && h.away_since[seat(*side)] >= 0) {
+        h.paused_ms = std::max<std::int64_t>(0, h.deadline - now_());
+        h.deadline = -1;
+    }
+    // Nobody to play against: the move being thought is called off, and the
+    // computer player is made again when a seat comes back.
+    if (!nobody_here(h)) return;
+    if (h.thinking && h.think_cancelled) h.think_cancelled->store(true);
+    if (h.computer) thinker_.release(std::move(h.computer));
+}
+
+void Hub::wake_clock(Held& h, Side side) {
+    if (h.paused_ms < 0 || h.match->awaited() != side) return;
+    // A seat that comes back is shown the round before it plays: the first
+    // time in a move it has the whole move time again, after that what it
+    // had left (a seat that drops again and again gains nothing).
+    if (h.away_since[seat(side)] >= 0) h.away_in_move_ms += now_() - h.away_since[seat(side)];
+    const std::int64_t left = h.clock_renewed ? h.paused_ms : options_.move_ms;
+    h.clock_renewed = true;
+    h.paused_ms = -1;
+    h.deadline = now_() + left;
 }
 
 void Hub::send(Client& c, const ToSeat& m) {
@@ -134,21 +167,27 @@ void Hub::receive(std::uint64_t id, std::string_view text) {
     c->bucket = std::min(options_.burst,
                          c->bucket + static_cast<double>(now - c->filled_at) * options_.messages_per_second / 1000.0);
     c->filled_at = now;
-    if (c->bucket < 1) {
-        if (++c->refused >= options_.refused_before_close) {
-            log_("closed a connection from " + c->address + " that kept flooding");
-            drop(id, true);
-        } else {
-            error(*c, ErrorCode::rate_limited, "too many messages: slow down");
-        }
-        return;
-    }
-    c->bucket -= 1;
     if (text.size() > kMaxMessageBytes) {
         too_long(id);
         return;
     }
     const Decoded<FromSeat> d = decode_from_seat(text);
+    // What floods is counted: a seat that answers at once, and asks for a
+    // hint before each play, sends many messages in a match against a
+    // quick computer, each of them moving the match on.
+    if (!d || !in_course(*c, *d.message)) {
+        if (c->bucket < 1) {
+            if (++c->refused >= options_.refused_before_close) {
+                log_("closed a connection from " + c->address + " that kept flooding");
+                drop(id, true);
+            } else {
+                error(*c, ErrorCode::rate_limited, "too many messages: slow down");
+                turn_again(*c);
+            }
+            return;
+        }
+        c->bucket -= 1;
+    }
     if (!d) {
         send(*c, to_seat::Error{d.error});
         return;
@@ -164,6 +203,35 @@ void Hub::receive(std::uint64_t id, std::string_view text) {
     }
     // A play that stored nothing (refused, or out of any match) is done now.
     if (!flush_due_ && unstored_.empty() && unsent_.empty()) plays_done();
+}
+
+bool Hub::in_course(Client& c, const FromSeat& m) {
+    const Held* h = c.match.empty() ? nullptr : held(c.match);
+    if (!c.said_hello || !h || !h->match->started()) return false;
+    const ServerMatch& sm = *h->match;
+    const bool my_turn = sm.awaited() == c.side;
+    if (const auto* play = std::get_if<from_seat::Play>(&m)) {
+        if (!my_turn) return false;
+        const RoundState& r = sm.session().round().state();
+        for (const Move move : r.legal_moves())
+            if (r.card_at(c.side, move.place) == play->card) return true;
+        return false;
+    }
+    std::size_t* once = nullptr;
+    if (std::holds_alternative<from_seat::AskHint>(m) && my_turn) once = &c.hint_at;
+    if (std::holds_alternative<from_seat::Next>(m) && (sm.over() || sm.session().round().over())) once = &c.next_at;
+    if (!once || *once == sm.log_size()) return false;
+    *once = sm.log_size();
+    return true;
+}
+
+void Hub::turn_again(Client& c) {
+    const Held* h = c.match.empty() ? nullptr : held(c.match);
+    if (!h || !h->match->started() || h->match->awaited() != c.side) return;
+    std::optional<std::int64_t> clock;
+    if (h->deadline >= 0) clock = std::max<std::int64_t>(0, h->deadline - now_());
+    for (const ToSeat& m : h->match->resume_messages(c.side, clock))
+        if (std::holds_alternative<to_seat::Turn>(m)) send(c, m);
 }
 
 void Hub::dispatch(Client& c, const FromSeat& message) {
@@ -203,6 +271,9 @@ void Hub::forget(Held& h) {
     }
     if (!h.match->record().code.empty()) codes_.erase(h.match->record().code);
     if (h.computer) thinker_.release(std::move(h.computer));
+    if (!h.address.empty())
+        if (const auto it = matches_by_address_.find(h.address); it != matches_by_address_.end() && --it->second <= 0)
+            matches_by_address_.erase(it);
     matches_.erase(id);
 }
 
@@ -220,11 +291,15 @@ void Hub::tick() {
     // seats' resume time stand still (each gets the outage back after it).
     if (store_trouble_) return;
 
-    // The seat of h away for the resume time or longer (the computer's, if both are).
+    // The seat of h away for the resume time or longer (the computer's, if
+    // both are); the awaited seat's earlier absences in this move count too.
     const auto gone_side = [&](const Held& h) {
         std::optional<Side> away;
-        for (const Side s : {Side::human, Side::computer})
-            if (h.away_since[seat(s)] >= 0 && now - h.away_since[seat(s)] >= options_.resume_ms) away = s;
+        const std::optional<Side> awaited = h.match->awaited();
+        for (const Side s : {Side::human, Side::computer}) {
+            const std::int64_t before = awaited == s ? h.away_in_move_ms : 0;
+            if (h.away_since[seat(s)] >= 0 && now - h.away_since[seat(s)] + before >= options_.resume_ms) away = s;
+        }
         return away;
     };
     std::vector<std::string> out_of_time, gone;

@@ -6,6 +6,7 @@
 // player thinks through a Thinker, off that thread. Time is read from an
 // injected clock, so tests move it by hand.
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -36,6 +37,12 @@ struct HubOptions {
     double burst = 40;                  // ...and what it may send at once
     int refused_before_close = 100;     // messages refused for the rate before the connection is closed
     int guesses_per_minute = 20;        // wrong codes and tokens from one address
+    // New matches one address may create: a steady rate a minute and a
+    // burst; and the matches its seats may hold in memory at once (those
+    // left waiting for a seat to come back included).
+    double creates_per_minute = 20;
+    double creates_burst = 10;
+    int matches_per_address = 64;
     // The computer players a seat may ask for by name, each made by the
     // opponents' registry: an engine registered there under a name of its
     // own plays here once its name is added.
@@ -62,12 +69,33 @@ public:
     virtual void say_on_close(const std::string& sentence) { (void)sentence; }
 };
 
+// What a computer player's move costs: a quick player's answer must never
+// wait behind a search, nor either behind a program that is slow to write.
+enum class ThinkLane : std::uint8_t { quick, costly, engine };
+
+// Whose move it is, for sharing the workers fairly: the address of the
+// seat the computer plays against, and the lane of its player.
+struct ThinkFor {
+    std::string address;
+    ThinkLane lane = ThinkLane::costly;
+    // Set once the move is no longer wanted (nobody is left to play
+    // against): a move not begun yet is answered -1 without a thought.
+    std::shared_ptr<const std::atomic<bool>> cancelled;
+};
+
 // Works out a computer player's move away from the sockets' thread, and
 // hands the place back on that thread.
 class Thinker {
 public:
     virtual ~Thinker() = default;
+    // The caller keeps the player while it wants the move: one let go (or
+    // whose move is called off) before its move begins may be answered -1.
     virtual void think(std::shared_ptr<Opponent> player, const PlayerView& view, std::function<void(int)> done) = 0;
+    // The move of a player for a seat: by default as think().
+    virtual void think_for(const ThinkFor& /*who*/, std::shared_ptr<Opponent> player, const PlayerView& view,
+                           std::function<void(int)> done) {
+        think(std::move(player), view, std::move(done));
+    }
     // Lets a player go whose end may take a while (an engine's program is
     // given time to exit): by default here and now.
     virtual void release(std::shared_ptr<Opponent> player) { player.reset(); }
@@ -159,6 +187,20 @@ private:
     // and its computer player.
     void update(Held& h);
     void computer_answer(const std::string& match, std::size_t at, int place);
+    // A match whose seats are all away rests: its computer player is let go
+    // (an engine's program ends now) and the clock of an away seat stops.
+    void rest(Held& h);
+    bool nobody_here(const Held& h) const;
+    // The awaited seat came back: its clock goes on, with the whole move
+    // time the first time in a move.
+    void wake_clock(Held& h, Side side);
+    // A message that moves the match on (a legal play at the seat's turn,
+    // next when the round is over) or its one hint of a turn: the normal
+    // course of a match, which the rate limit does not count.
+    bool in_course(Client& c, const FromSeat& m);
+    // The seat's turn told again, as after a refusal: never left waiting.
+    void turn_again(Client& c);
+    bool create_allowed(Client& c);
     bool is_engine(const std::string& name) const;
     // The computer player of h's match, made afresh (the standard one for a
     // name this server does not have, as after a restart without its engine).
@@ -254,6 +296,12 @@ private:
     std::unordered_map<std::string, std::string> codes_;                    // code -> match
     std::unordered_map<std::string, std::pair<std::string, Side>> tokens_;  // token digest -> seat
     std::unordered_map<std::string, int> per_address_;
+    std::unordered_map<std::string, int> matches_by_address_;  // matches held that each address created
+    struct Creates {
+        double bucket = 0;
+        std::int64_t filled_at = 0;
+    };
+    std::unordered_map<std::string, Creates> creates_;
     // Every engine player made; a worker still thinking keeps one alive after its match.
     std::vector<std::weak_ptr<Opponent>> engine_players_;
     struct Guesses {

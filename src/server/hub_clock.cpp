@@ -1,5 +1,7 @@
 #include "server/hub_clock.h"
 
+#include <malloc.h>
+
 #include <chrono>
 
 namespace velvaro::server {
@@ -19,8 +21,21 @@ void HubTicker::start() {
     timer_.async_wait([this](boost::system::error_code ec) {
         if (ec || stopped_) return;
         hub_.tick();
+        give_back_memory();
         start();
     });
+}
+
+void HubTicker::give_back_memory() {
+    // Matches and connections are a few kilobytes each: a thousand gone is worth a trim.
+    constexpr std::size_t kGone = 1000;
+    const std::size_t held = hub_.match_count() + hub_.client_count();
+    if (held > peak_held_) {
+        peak_held_ = held;
+    } else if (peak_held_ - held >= kGone) {
+        peak_held_ = held;
+        malloc_trim(0);
+    }
 }
 
 void HubTicker::stop() {

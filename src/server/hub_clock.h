@@ -2,6 +2,7 @@
 // What every program that serves a hub runs it by (velvaro-server, the
 // game's hosted server, the tests' servers): the clocks it reads and the
 // tick that moves its timeouts, on the loop's own thread.
+#include <cstddef>
 #include <cstdint>
 
 #include "server/asio.h"
@@ -32,9 +33,16 @@ public:
     void stop();
 
 private:
+    // After many matches and connections have left memory, what they held
+    // is handed back to the system: the allocator keeps freed memory for
+    // the process otherwise, and a server that once held 20,000 matches
+    // would hold their memory for good.
+    void give_back_memory();
+
     Hub& hub_;
     boost::asio::steady_timer timer_;
     bool stopped_ = false;
+    std::size_t peak_held_ = 0;
 };
 
 }  // namespace velvaro::server

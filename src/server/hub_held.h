@@ -2,6 +2,8 @@
 // The hub's own records of a connection and of a match it holds, shared by
 // the files that make up the hub (connections, seats, the store, the clock).
 #include <array>
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,6 +24,10 @@ struct Hub::Client {
     double bucket = 0;
     std::int64_t filled_at = 0;
     int refused = 0;
+    // The match's log size at this seat's last hint and next that the rate
+    // limit did not count: one of each a position is the normal course.
+    std::size_t hint_at = SIZE_MAX;
+    std::size_t next_at = SIZE_MAX;
     // The seat it holds, if any.
     std::string match;
     Side side = Side::human;
@@ -32,7 +38,20 @@ struct Hub::Held {
     std::array<std::uint64_t, 2> client{};           // 0: nobody connected there
     std::array<std::int64_t, 2> away_since{-1, -1};  // -1: here (or a computer)
     std::int64_t deadline = -1;                      // the awaited side's move clock
+    // The time the awaited seat had left when its clock stopped as it went
+    // away (-1: the clock is not stopped), and whether it has been given a
+    // whole move time again in this move already.
+    std::int64_t paused_ms = -1;
+    bool clock_renewed = false;
+    // How long the awaited seat has been away in this move before its
+    // present absence: the resume time counts them together, so a seat
+    // that drops again and again cannot hold the other up for ever.
+    std::int64_t away_in_move_ms = 0;
+    // The address that created the match (empty for one taken from the store).
+    std::string address;
     std::shared_ptr<Opponent> computer;
+    std::shared_ptr<std::atomic<bool>> think_cancelled;  // of the move being thought
+    ThinkLane lane = ThinkLane::costly;
     bool thinking = false;
     // The plays made in the round of the computer's last view: fewer in a
     // view means a new round, which the player is told of.

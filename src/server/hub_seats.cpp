@@ -114,6 +114,7 @@ void Hub::hello(Client& c, const from_seat::Hello& m) {
         send(c, to_seat::Created{sm.id(), sm.record().code});
         return;
     }
+    wake_clock(*h, side);
     std::optional<std::int64_t> clock;
     if (h->deadline >= 0) clock = std::max<std::int64_t>(0, h->deadline - now_());
     for (const ToSeat& msg : sm.resume_messages(side, clock)) send(c, msg);
@@ -126,16 +127,45 @@ void Hub::hello(Client& c, const from_seat::Hello& m) {
     // The state says nothing of the other seat: one that is away is told
     // as it would have been had this seat stayed (after a restart, both are).
     if (h->away_since[seat(other(side))] >= 0) send(c, to_seat::OtherLeft{});
-    if (taken_up) {
-        log_(describe(*h) + " taken up from the store: " + c.name + " came back");
-        settle(*h);  // a computer whose turn it is thinks here now
-    }
+    if (taken_up) log_(describe(*h) + " taken up from the store: " + c.name + " came back");
+    // A computer whose turn it is thinks now that its match has a seat again.
+    if (taken_up || (was_away && sm.against_computer())) settle(*h);
 }
 
 void Hub::seat_client(Held& h, Side side, Client& c) {
     h.client[seat(side)] = c.id;
     c.match = h.match->id();
     c.side = side;
+}
+
+bool Hub::create_allowed(Client& c) {
+    if (const auto it = matches_by_address_.find(c.address);
+        it != matches_by_address_.end() && it->second >= options_.matches_per_address) {
+        error(c, ErrorCode::rate_limited,
+              "your address holds " + std::to_string(it->second) +
+                  " matches already: finish or leave one before you start another");
+        return false;
+    }
+    // A bucket that fills at the steady rate up to the burst, as for messages.
+    const std::int64_t now = now_();
+    auto [it, first] = creates_.try_emplace(c.address);
+    Creates& k = it->second;
+    k.bucket = first ? options_.creates_burst
+                     : std::min(options_.creates_burst, k.bucket + static_cast<double>(now - k.filled_at) *
+                                                                       options_.creates_per_minute / 60'000.0);
+    k.filled_at = now;
+    if (k.bucket < 1) {
+        error(c, ErrorCode::rate_limited, "too many new matches from your address: wait a minute");
+        return false;
+    }
+    k.bucket -= 1;
+    // Full buckets are forgotten now and then: an address that stopped creating holds no memory here.
+    if (creates_.size() > 4096)
+        std::erase_if(creates_, [&](const auto& e) {
+            return e.second.bucket + static_cast<double>(now - e.second.filled_at) * options_.creates_per_minute /
+                                         60'000.0 >= options_.creates_burst;
+        });
+    return true;
 }
 
 void Hub::create(Client& c, const from_seat::Create& m) {
@@ -153,6 +183,7 @@ void Hub::create(Client& c, const from_seat::Create& m) {
         return error(c, ErrorCode::match_full,
                      "every seat of the engine players is taken (" + std::to_string(options_.max_engines) +
                          " at once): try again later, or play \"standard\"");
+    if (!create_allowed(c)) return;
     MatchRecord r;
     r.id = new_match_id();
     r.opponent = m.opponent;
@@ -171,6 +202,8 @@ void Hub::create(Client& c, const from_seat::Create& m) {
     }
     auto h = std::make_unique<Held>();
     h->match = std::make_unique<ServerMatch>(r, shuffle_);
+    h->address = c.address;
+    ++matches_by_address_[c.address];
     if (!against_friend) make_computer(*h);
     Held& ref = *h;
     matches_.emplace(r.id, std::move(h));
@@ -215,7 +248,8 @@ void Hub::join(Client& c, const from_seat::Join& m) {
     }
     sm.record().names[1] = c.name;
     sm.record().token_digests[1] = c.token_digest;
-    codes_.erase(code);
+    // The code stays known while the match is held: a third player who has
+    // it is told that the match is full, not that no match has that code.
     tokens_[c.token_digest] = {sm.id(), Side::computer};
     seat_client(*h, Side::computer, c);
     // The names match_start gives are the session's; it was made before the friend came.
@@ -297,24 +331,33 @@ void Hub::update(Held& h) {
         }
     }
     const bool computer_turn = sm.against_computer() && awaited == Side::computer;
-    if (new_turn) h.deadline = now_() + options_.move_ms;
-    if (!awaited || computer_turn) h.deadline = -1;
+    if (new_turn) {
+        h.deadline = now_() + options_.move_ms;
+        h.paused_ms = -1;
+        h.clock_renewed = false;
+        h.away_in_move_ms = 0;
+    }
+    if (!awaited || computer_turn) h.deadline = h.paused_ms = -1;
     if (sm.given_up()) return end(h, "given up");
     if (sm.over() && !new_turn) {
         // A decided match waits for both seats' next; its log stays.
     }
+    rest(h);
     if (h.thinking) return;
     // An engine's program ends with its match; a new match starts another.
     if (sm.over() && h.computer && is_engine(sm.record().opponent)) thinker_.release(std::move(h.computer));
-    if (computer_turn) {
+    // A match nobody plays in does not think.
+    if (computer_turn && !nobody_here(h)) {
         if (!h.computer) make_computer(h);
         PlayerView view = sm.session().round().state().view(Side::computer);
         if (view.plays_made < h.plays_seen) h.computer->new_round();
         h.plays_seen = view.plays_made;
         h.thinking = true;
+        h.think_cancelled = std::make_shared<std::atomic<bool>>(false);
         const std::string id = sm.id();
         const std::size_t at = sm.log_size();
-        thinker_.think(h.computer, view, [this, id, at](int place) { computer_answer(id, at, place); });
+        thinker_.think_for({h.address, h.lane, h.think_cancelled}, h.computer, view,
+                           [this, id, at](int place) { computer_answer(id, at, place); });
     }
 }
 
@@ -338,21 +381,25 @@ void Hub::make_computer(Held& h) {
     if (is_engine(name) && engines_running() >= static_cast<std::size_t>(options_.max_engines)) {
         log_(describe(h) + ": every seat of the engine players is taken, the standard computer plays for " + name);
         h.computer = make_opponent("standard", settings);
-        return;
+    } else {
+        h.computer = make_opponent(name, settings);
+        if (!h.computer) {
+            log_(describe(h) + ": no computer player " + name + " here, the standard one plays for it");
+            h.computer = make_opponent("standard", settings);
+        } else if (is_engine(name)) {
+            engine_players_.push_back(h.computer);
+        }
     }
-    h.computer = make_opponent(name, settings);
-    if (!h.computer) {
-        log_(describe(h) + ": no computer player " + name + " here, the standard one plays for it");
-        h.computer = make_opponent("standard", settings);
-    } else if (is_engine(name)) {
-        engine_players_.push_back(h.computer);
-    }
+    const bool engine = is_engine(name) && !engine_players_.empty() && engine_players_.back().lock() == h.computer;
+    h.lane = engine ? ThinkLane::engine : h.computer->thinks_long() ? ThinkLane::costly : ThinkLane::quick;
 }
 
 void Hub::computer_answer(const std::string& id, std::size_t at, int place) {
     Held* h = held(id);
     if (!h) return;
     h->thinking = false;
+    // Called off (nobody was left): thought again now if a seat is back.
+    if (place < 0) return settle(*h);
     ServerMatch& sm = *h->match;
     if (sm.log_size() != at || sm.awaited() != Side::computer) return;
     const int card = sm.session().round().state().card_at(Side::computer, place);

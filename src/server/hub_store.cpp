@@ -202,7 +202,8 @@ bool Hub::rebuild(Held& h, std::size_t base, std::vector<LogEntry>* after) {
     const MatchRecord& r = h.match->record();
     for (const Side s : {Side::human, Side::computer})
         if (!r.token_digests[seat(s)].empty()) tokens_[r.token_digests[seat(s)]] = {r.id, s};
-    if (h.match->started() && !r.code.empty()) codes_.erase(r.code);
+    // A third player with the code of a match being played is told it is full.
+    if (!r.code.empty()) codes_[r.code] = r.id;
     return true;
 }
 
@@ -234,7 +235,9 @@ void Hub::heard_seat(const std::string& id, Side side, bool here) {
     if (!h || h->client[seat(side)] != 0) return;
     std::int64_t& away = h->away_since[seat(side)];
     if (here == (away < 0)) return;
+    if (here) wake_clock(*h, side);
     away = here ? -1 : now_();
+    if (!here) rest(*h);
     Client* o = client(h->client[seat(other(side))]);
     if (!o) return;
     if (here) send(*o, to_seat::OtherBack{});
@@ -351,7 +354,7 @@ Hub::Held* Hub::adopt(StoredMatch stored) {
         // only when the store says it is away from every process.
         if (!shared_ || stored.away_since[seat(s)]) h->away_since[seat(s)] = now;
     }
-    if (!h->match->started() && !r.code.empty()) codes_[r.code] = r.id;
+    if (!r.code.empty()) codes_[r.code] = r.id;
     if (const auto side = h->match->awaited(); side && !(h->match->against_computer() && *side == Side::computer))
         h->deadline = now + options_.move_ms;
     Held& ref = *h;

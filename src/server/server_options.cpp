@@ -1,5 +1,6 @@
 #include "server/server_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -20,6 +21,9 @@ constexpr const char* kHelp =
     "  --keep-finished HOURS  how long a finished match stays in the store before it is\n"
     "                         pruned (default 168, a week)\n"
     "  --per-address N        connections open at once from one address (default 64)\n"
+    "  --creates-per-minute N new matches one address may create a minute (default 20, 10 at once)\n"
+    "  --matches-per-address N  matches the seats of one address may hold at once, those\n"
+    "                         waiting for a seat to come back included (default 64)\n"
     "  --think-threads N      worker threads of the computer players (default 1)\n"
     "  --engine NAME=COMMAND  seats a program that speaks the seat protocol as the computer\n"
     "                         player NAME (repeatable); COMMAND is split like a shell's words\n"
@@ -85,6 +89,13 @@ std::optional<ServerOptions> parse_server_options(int argc, char** argv, std::st
             o.hub.keep_finished_ms = hours * 3'600'000;
         } else if (arg == "--per-address") {
             good = number(value, o.hub.per_address) && o.hub.per_address > 0;
+        } else if (arg == "--creates-per-minute") {
+            int n = 0;
+            good = number(value, n) && n > 0 && n <= 1'000'000;
+            o.hub.creates_per_minute = n;
+            o.hub.creates_burst = std::max(1, n / 2);
+        } else if (arg == "--matches-per-address") {
+            good = number(value, o.hub.matches_per_address) && o.hub.matches_per_address > 0;
         } else if (arg == "--think-threads") {
             good = number(value, o.think_threads) && o.think_threads > 0 && o.think_threads <= 256;
         } else if (arg == "--engine") {

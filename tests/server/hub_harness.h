@@ -61,6 +61,20 @@ public:
     void think(std::shared_ptr<Opponent> player, const PlayerView& view, std::function<void(int)> done) override {
         jobs.push_back([player, view, done] { done(player->choose(view)); });
     }
+    void think_for(const ThinkFor& who, std::shared_ptr<Opponent> player, const PlayerView& view,
+                   std::function<void(int)> done) override {
+        asked.push_back(who);
+        // As the server's workers: a move called off before it is run is answered -1.
+        jobs.push_back([cancelled = who.cancelled, player, view, done] {
+            done(cancelled && cancelled->load() ? -1 : player->choose(view));
+        });
+    }
+    void release(std::shared_ptr<Opponent> player) override {
+        ++released;
+        player.reset();
+    }
+    std::vector<ThinkFor> asked;
+    int released = 0;
     // Runs the moves asked for so far (and any they lead to); false when none was.
     bool run() {
         if (jobs.empty()) return false;

@@ -113,7 +113,9 @@ export class Game {
       case 'state': {
         this.match = m.match;
         this.round = m.round;
-        this.hand = m.hand.slice();
+        // The referee keeps the three places of the hand, 0 where one is
+        // empty: the table holds the cards.
+        this.hand = m.hand.filter((c) => c > 0);
         this.trump = m.trump;
         this.deck = m.deck;
         const plays = m.plays;

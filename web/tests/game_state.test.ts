@@ -42,6 +42,18 @@ describe('the web table taking its seat back', () => {
     assert.deepEqual(g.history, [round1]);
   });
 
+  test('holds only the cards of the places the state fills, and draws into the hand', () => {
+    const g = new Game();
+    g.apply({ ...state, round: 1, hand: [0, 39, 0], deck: 0, plays: [], led: 0 });
+    assert.deepEqual(g.hand, [39]);
+    assert.deepEqual(g.legal, [39]);
+    const h = new Game();
+    h.apply({ ...state, hand: [7, 0, 3], deck: 12, plays: [{ by: 'other', card: 9 }] });
+    h.apply({ type: 'play', by: 'you', card: 7, auto: false });
+    h.apply({ type: 'draw', by: 'you', card: 22 });
+    assert.deepEqual(h.hand, [3, 22]);
+  });
+
   test('goes on from the listed rounds at the next round end', () => {
     const g = new Game();
     g.apply({ ...state, rounds: [round1, round2] });
