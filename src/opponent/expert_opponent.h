@@ -1,8 +1,9 @@
 #pragma once
 // The Expert: a search over guesses of the hidden cards. It counts cards,
-// reads the other side's hand from its moves when they fit the standard
-// computer, and for each guess (a whole round that agrees with its view)
-// searches each of its cards a few hands deep, then plays the round out;
+// reads the other side's hand from its moves (as the standard computer's
+// and as a rational player's), and for each guess (a whole round that
+// agrees with its view) searches each of its cards to the end of the hand,
+// then plays the round out by the standard computer's passes;
 // with four cards or fewer left in the deck it searches each guess to the
 // end, and once the deck is empty every card is known and one exact search
 // says it all. The card with the best mean value over the guesses is played.
