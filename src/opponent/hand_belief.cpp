@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "opponent/search_play.h"
-#include "opponent/searched_odds.h"
 #include "opponent/standard_odds.h"
 #include "rules/card.h"
 #include "rules/hand.h"
@@ -118,33 +117,9 @@ std::array<double, kCards + 1> rational_likelihoods(int led, int trump_suit, dou
     return likelihood;
 }
 
-// The guesses of a search of a move follow from the moves up to it alone,
-// so that a carried reading and a fresh one weigh it alike.
-std::uint64_t move_seed(const PlayerView& v, int move) {
-    std::uint64_t before = 0;
-    for (int j = 0; j < move; ++j) before |= bit(v.plays[static_cast<std::size_t>(j)].card);
-    std::uint64_t z = before ^ (static_cast<std::uint64_t>(move) << 48) ^ (static_cast<std::uint64_t>(v.trump_card) << 56);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-}
-
 }  // namespace
 
-std::array<double, kCards + 1> HandBelief::searched_likelihoods(const PlayerView& v, int move, int completions,
-                                                               double sharpness) {
-    const SearchedValues values = searched_values(v, move, completions, move_seed(v, move));
-    read_nodes_ += values.nodes;
-    double best = 0;
-    for (const double p : values.points) best = std::max(best, p);
-    std::array<double, kCards + 1> likelihood{};
-    for (int c = 1; c <= kCards; ++c)
-        likelihood[static_cast<std::size_t>(c)] = std::exp(sharpness * (values.points[static_cast<std::size_t>(c)] - best));
-    return likelihood;
-}
-
-void HandBelief::read(const PlayerView& v, bool model, double rational, double standard_prior, int searched) {
-    read_nodes_ = 0;
+void HandBelief::read(const PlayerView& v, bool model, double rational, double standard_prior) {
     const Side me = v.me;
     const int trump = v.trump_card;
     trump_ = trump;
@@ -184,7 +159,6 @@ void HandBelief::read(const PlayerView& v, bool model, double rational, double s
     // a reading from the deal would (the same hands, in the same order, with
     // the same weights).
     const bool follows = reading_me_ == me && reading_trump_ == trump && reading_rational_ == rational &&
-                         reading_searched_ == searched &&
                          read_plays_ <= v.plays_made &&
                          std::equal(v.plays.begin(), v.plays.begin() + read_plays_, read_record_.begin());
     if (!follows) {
@@ -208,7 +182,6 @@ void HandBelief::read(const PlayerView& v, bool model, double rational, double s
         reading_me_ = me;
         reading_trump_ = trump;
         reading_rational_ = rational;
-        reading_searched_ = searched;
     } else {
         const auto seen = [mine](const Guess& g) {
             return (mine & (bit(g.cards[0]) | bit(g.cards[1]) | bit(g.cards[2])) & ~std::uint64_t{1}) != 0;
@@ -237,24 +210,8 @@ void HandBelief::read(const PlayerView& v, bool model, double rational, double s
                 reading_.swap(next);
                 if (reading_.empty()) reading_standard_ = false;
             }
-            if (rational_read && searched < 0 && rational > 0) {
-                // Each hand searched as the other side saw the round then.
-                const PlayerView before = view_before(v, j);
-                const std::uint64_t seed = move_seed(v, j);
-                read_move(rational_reading_, next, play.card, true, [&](const std::array<std::int8_t, 3>& hand, int place) {
-                    const auto values = hand_values(before, hand, -searched, seed, read_nodes_);
-                    double best = -1e9;
-                    for (int p = 0; p < 3; ++p) if (hand[static_cast<std::size_t>(p)] != 0) best = std::max(best, values[static_cast<std::size_t>(p)]);
-                    double total = 0;
-                    for (int p = 0; p < 3; ++p)
-                        if (hand[static_cast<std::size_t>(p)] != 0) total += std::exp(rational * (values[static_cast<std::size_t>(p)] - best));
-                    return std::exp(rational * (values[static_cast<std::size_t>(place)] - best)) / total;
-                });
-                rational_reading_.swap(next);
-            } else if (rational_read) {
-                const auto likelihood = searched > 0 && rational > 0
-                                            ? searched_likelihoods(v, j, searched, rational)
-                                            : rational_likelihoods(led, trump_suit, rational);
+            if (rational_read) {
+                const auto likelihood = rational_likelihoods(led, trump_suit, rational);
                 read_move(rational_reading_, next, play.card, true, [&](const std::array<std::int8_t, 3>& hand, int place) {
                     double total = 0;
                     for (const auto card : hand) total += likelihood[card];  // likelihood[0] is 0

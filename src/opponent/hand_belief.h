@@ -30,16 +30,8 @@ public:
     // greedy_score; with rational < 0 the score is the fitted strength of
     // the card's kind (learned_strength) and the sharpness -rational. With
     // standard_prior < 1 as well, the other side is read as either player
-    // from the deal on, the standard computer with that prior. With
-    // rational > 0 and searched > 0, the score is instead the mean of the
-    // final points a search from its view then finds for the card
-    // (searched_values, with that many guesses a card); with searched < 0,
-    // each whole hand is searched (hand_values, -searched guesses) and the
-    // move's chance is the softmax of its cards' points.
-    void read(const PlayerView& view, bool model = true, double rational = 0, double standard_prior = 1,
-              int searched = 0);
-    // Cards played by the searches of the last read.
-    std::int64_t read_nodes() const { return read_nodes_; }
+    // from the deal on, the standard computer with that prior.
+    void read(const PlayerView& view, bool model = true, double rational = 0, double standard_prior = 1);
 
     // Every move of the other side fits the standard computer.
     bool standard() const { return standard_; }
@@ -74,19 +66,12 @@ public:
     };
 
 private:
-    // The chance of each card being played by the other side at move (up
-    // to a common factor), from a search of its view then (searched_values).
-    std::array<double, kCards + 1> searched_likelihoods(const PlayerView& view, int move, int completions,
-                                                        double sharpness);
-
     // The reading as far as the last view read: its hands with their
     // weights, the moves read and the other side's cards gone by then.
     std::vector<Guess> reading_;
     // The same hands weighed as a rational player's, when asked for.
     std::vector<Guess> rational_reading_;
     double reading_rational_ = 0;
-    int reading_searched_ = 0;
-    std::int64_t read_nodes_ = 0;
     std::array<PlayRecord, kCards> read_record_{};
     int read_plays_ = 0;
     std::uint64_t gone_ = 0;

@@ -24,7 +24,7 @@ int MonteCarloOpponent::choose(const PlayerView& view) {
             if (!(legal & (1U << place))) continue;
             RoundState s = world;
             s.play(view.me, place);
-            play_out(s, Policy::standard, rng);
+            play_out(s, rng);
             sums[place] += s.points(view.me);
         }
     }

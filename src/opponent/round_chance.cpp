@@ -40,8 +40,6 @@ WorldSearchSettings chance_search() {
     // With the deck empty both sides know every card: both at their best.
     s.best_in_search_to_end = true;
     s.exact_from_deck = 0;
-    s.rollout = Policy::standard;
-    s.other_rollout = Policy::standard;
     s.margin_weight = 0;
     return s;
 }

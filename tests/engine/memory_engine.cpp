@@ -141,8 +141,6 @@ int searched_place(const PlayerView& v, const RoundState& world, std::uint64_t s
     settings.horizon = 3;
     settings.other_standard = true;
     settings.exact_from_deck = 6;
-    settings.rollout = Policy::standard;
-    settings.other_rollout = Policy::standard;
     int best = -1;
     double best_value = -1e9;
     for (int place = 0; place < 3; ++place) {

@@ -6,13 +6,11 @@
 // a short arena shows it well above the standard computer.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <functional>
 
 #include "opponent/expert_opponent.h"
 #include "opponent/hand_belief.h"
-#include "opponent/info_set_search.h"
 #include "opponent/montecarlo_opponent.h"
 #include "opponent/search_play.h"
 #include "opponent/standard_against_random.h"
@@ -170,16 +168,11 @@ TEST(HandBelief, RationalReadingKeepsTheRealHandAndCarriesOn) {
         double rational, prior;
         // The standard reading alone, while it lasts, rules hands out.
         bool keeps_real_hand;
-        // Moves weighed by a search (HandBelief::read), in fewer rounds:
-        // a fresh reading searches every move again.
-        int searched = 0;
     };
     const Reading readings[] = {{"after the standard one gives up", 0.03, 1, false},
                                 {"mixed from the deal", 0.05, 0.3, true},
                                 {"mixed, the standard computer likelier", 0.02, 0.9, true},
-                                {"by the fitted strengths, mixed from the deal", -1.5, 0.5, true},
-                                {"by a search of each card", 0.2, 0, true, 8},
-                                {"by a search of each whole hand", 0.4, 0.5, true, -1}};
+                                {"by the fitted strengths, mixed from the deal", -1.5, 0.5, true}};
     MonteCarloOpponent montecarlo(7, 20);
     const OtherSide cases[] = {
         {"random", random_place, 8},
@@ -191,13 +184,12 @@ TEST(HandBelief, RationalReadingKeepsTheRealHandAndCarriesOn) {
         SCOPED_TRACE(reading.name);
         for (const OtherSide& c : cases) {
             SCOPED_TRACE(c.name);
-            const std::uint64_t rounds = reading.searched != 0 ? 2 : c.rounds;
-            for (std::uint64_t seed = 1; seed <= rounds; ++seed) {
+            for (std::uint64_t seed = 1; seed <= c.rounds; ++seed) {
                 HandBelief kept;
                 play_against(c.move, seed, [&](const RoundState& r, const PlayerView& v) {
                     HandBelief fresh;
-                    fresh.read(v, true, reading.rational, reading.prior, reading.searched);
-                    kept.read(v, true, reading.rational, reading.prior, reading.searched);
+                    fresh.read(v, true, reading.rational, reading.prior);
+                    kept.read(v, true, reading.rational, reading.prior);
                     const auto real = r.hand(Side::human);
                     ASSERT_TRUE(fresh.weighed());
                     if (reading.keeps_real_hand || !fresh.standard()) {
@@ -270,38 +262,18 @@ TEST(ExpertOpponent, ChoosesAlikeFromEqualViewsWhateverTheHiddenCards) {
     ExpertSettings settings;
     settings.node_budget = 3000;
     for (std::uint64_t seed = 1; seed <= 8; ++seed) {
-        // A quarter of the rounds each: as it plays, with the rational
-        // reading mixed in, with the learned play-outs, reading and answers, and with
-        // a budget that follows how close each choice is and the learned
-        // value at the horizon.
+        // A quarter of the rounds each: as it plays, with the greedy
+        // rational reading mixed in and the other side's lapses, with the
+        // rational reading alone and no wary answers, and with a hand
+        // searched past the current one and no reading of the moves.
         const int kind = static_cast<int>(seed % 4);
-        // Half of them with the search over what it knows in place of one
-        // search in each guess.
-        settings.info_set = seed > 4;
-        settings.rational = kind == 1 ? 0.05 : kind == 2 ? -1.5 : 0.0;
-        settings.standard_prior = kind == 1 ? 0.3 : kind == 2 ? 0.5 : 1.0;
-        settings.rollout = kind == 2 ? Policy::learned : kind == 1 ? Policy::fitted_sampled : Policy::standard;
-        settings.other_in_tree = kind == 2 ? Policy::learned : Policy::standard;
-        settings.clear_margin = kind == 3 ? 2 : 0;
-        settings.bank_cap = kind == 3 ? 1.6 : 1;
-        // And with the moves weighed by a search of each card, or the
-        // learned value at the horizon.
-        settings.searched = kind == 1 && seed <= 4 ? 4 : 0;
-        settings.learned_leaf = kind == 3;
-        // And with softened play-outs drawn from the fitted policy, the other
-        // side at its best only once the deck is empty, or play-outs with
-        // cards at random.
-        settings.playout_softness = kind == 1 ? 10 : 0;
-        settings.best_once_deck_empty = kind == 2;
-        settings.playout_noise = kind == 3 ? 0.2 : 0;
-        // And with each side choosing from its own view in the last draws,
-        // or the other side's worst answer mixed into its modelled one.
-        settings.own_view_guesses = kind == 0 ? 3 : 0;
-        settings.wary = kind == 2 ? 0.5 : 0;
-        // And with the other side's lapses where it is searched at its best,
-        // or the play-outs' worth corrected.
-        settings.lapse = kind == 1 ? 0.2 : 0;
-        settings.bias_weight = kind == 3 ? 1 : 0;
+        const ExpertSettings defaults;
+        settings.rational = kind == 1 ? 0.05 : kind == 2 ? -1.5 : defaults.rational;
+        settings.standard_prior = kind == 1 ? 0.3 : kind == 2 ? 0 : defaults.standard_prior;
+        settings.lapse = kind == 1 ? 0.2 : defaults.lapse;
+        settings.wary = kind == 2 ? 0 : defaults.wary;
+        settings.horizon = kind == 3 ? 1 : defaults.horizon;
+        settings.model = kind != 3;
         play_round(seed, true, Side::computer, [&](const RoundState& r) {
             const PlayerView v = r.view(Side::computer);
             const RoundState other = dealt_alike(r, Side::computer, seed * 77);
@@ -312,84 +284,16 @@ TEST(ExpertOpponent, ChoosesAlikeFromEqualViewsWhateverTheHiddenCards) {
     }
 }
 
-// Every play-out policy plays only places it may play, to the end of the
-// round, from either seat (play_to_end throws on a place it may not play),
-// with or without cards played at random among them.
-TEST(PlayOut, EveryPolicyPlaysRoundsToTheirEnd) {
-    for (const Policy policy :
-         {Policy::standard, Policy::greedy, Policy::learned, Policy::fitted, Policy::fitted_sampled,
-          Policy::greedy_answers, Policy::learned_leads, Policy::bold_answers}) {
-        for (std::uint64_t seed = 1; seed <= 200; ++seed) {
-            SmallRandom rng(seed);
-            RoundState r = dealt_round(seed, rng);
-            const double noise = seed % 3 == 0 ? 0.0 : seed % 3 == 1 ? 0.3 : 1.0;
-            ASSERT_EQ(play_out(r, Side::human, policy, Policy::standard, rng, noise), 2 * RoundState::kHands);
-            ASSERT_TRUE(r.over());
-            EXPECT_EQ(r.points(Side::human) + r.points(Side::computer), 120);
-        }
-    }
-}
-
-// A play-out's softened outcome: 0 softness is the outcome itself; any
-// other is fair to both sides (the two values add to one, margins
-// cancelling), is a draw's 1/2 at an even split, and nears the outcome as
-// the lead widens.
-TEST(PlayOut, ASoftenedOutcomeIsFairToBothSidesAndNearsTheOutcomeForWideLeads) {
-    int wide = 0;
-    for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+// A play-out plays only places it may play, to the end of the round, from
+// either seat (play_to_end throws on a place it may not play).
+TEST(PlayOut, PlaysRoundsToTheirEnd) {
+    for (std::uint64_t seed = 1; seed <= 200; ++seed) {
         SmallRandom rng(seed);
         RoundState r = dealt_round(seed, rng);
-        play_out(r, Policy::standard, rng);
-        const double hard = round_value(r, Side::human, 0.1);
-        EXPECT_EQ(played_out_value(r, Side::human, 0.1, 0), hard);
-        const double soft = played_out_value(r, Side::human, 0.1, 10);
-        EXPECT_NEAR(soft + played_out_value(r, Side::computer, 0.1, 10), 1.0, 1e-12);
-        const int lead = r.points(Side::human) - r.points(Side::computer);
-        if (lead == 0) {
-            EXPECT_NEAR(soft, 0.5, 1e-12);
-        }
-        if (std::abs(lead) >= 60) {
-            ++wide;
-            EXPECT_NEAR(soft, hard, 0.01) << lead;
-        }
-        EXPECT_EQ(soft > 0.5, lead > 0);
+        ASSERT_EQ(play_out(r, rng), 2 * RoundState::kHands);
+        ASSERT_TRUE(r.over());
+        EXPECT_EQ(r.points(Side::human) + r.points(Side::computer), 120);
     }
-    EXPECT_GT(wide, 0);
-}
-
-// With a budget that follows how close a choice is, the Expert spends no
-// more over a round than its budget for each choice (what a clear choice
-// leaves pays for a close one later, and the last hands, searched in one
-// guess, pay back what the round starts lent), and no one choice takes more
-// than its cap, past the guess that crosses it.
-TEST(ExpertOpponent, ABudgetLentToCloseChoicesIsPaidBackWithinTheRound) {
-    ExpertSettings settings;
-    settings.node_budget = 20'000;
-    settings.clear_margin = 2;
-    settings.bank_cap = 1.6;
-    // The late choices pay the loan back by reaching their cap of guesses
-    // before their budget, which 2,000 guesses of 20,000 cards do.
-    settings.max_worlds = 2000;
-    int cheaper_than_budget = 0;
-    for (std::uint64_t seed = 1; seed <= 6; ++seed) {
-        settings.seed = seed;
-        ExpertOpponent expert(settings);
-        std::int64_t spent = 0, largest_guess = 0;
-        int choices = 0;
-        play_round(seed, true, Side::computer, [&](const RoundState& r) {
-            const PlayerView v = r.view(Side::computer);
-            expert.choose(v);
-            if (expert.last_worlds() == 0) return;  // one card left: no choice
-            ++choices;
-            spent += expert.last_nodes();
-            largest_guess = std::max(largest_guess, expert.last_nodes() / expert.last_worlds());
-            EXPECT_LE(expert.last_nodes(), 32'000 + 4 * largest_guess) << seed << " hand " << r.hands_played();
-            cheaper_than_budget += expert.last_nodes() < settings.node_budget;
-        });
-        EXPECT_LE(spent, choices * settings.node_budget + 4 * largest_guess) << seed;
-    }
-    // Some choices do stop early.
-    EXPECT_GT(cheaper_than_budget, 0);
 }
 
 // Positions with the deck empty, counted by hand. The trump suit is coins
@@ -461,26 +365,6 @@ TEST(ExpertOpponent, FindsTheBestLineWithTheDeckEmpty) {
         const int their_final = 120 - e.final_points;
         const double outcome = e.final_points > 60 ? 1 : e.final_points == 60 ? 0.5 : 0;
         EXPECT_NEAR(search.value(after, v.hands_played), outcome + 0.1 * (e.final_points - their_final) / 120, 1e-9);
-    }
-}
-
-// With every card known the search over what the searcher knows is a
-// plain tree search of the one round: given passes enough it tries most the
-// card of both sides' best play, the other side's turns taken at its best
-// for it (a wrong sign there picks the card that gives the round away).
-TEST(InfoSetSearch, TriesTheBestLineMostWhenEveryCardIsKnown) {
-    for (const Endgame& e : kEndgames) {
-        SCOPED_TRACE(e.why);
-        const PlayerView v = endgame_view(e);
-        const RoundState s = RoundState::from_view(v, e.theirs, nullptr, 0);
-        InfoSetSearch search(Side::computer, InfoSetSearchSettings{}, 5);
-        for (int k = 0; k < 4000; ++k) search.pass(s);
-        int most = 0;
-        for (const int card : v.hand)
-            if (card != 0 && (most == 0 || search.visits(card) > search.visits(most))) most = card;
-        EXPECT_EQ(most, e.best_card);
-        const double outcome = e.final_points > 60 ? 1 : e.final_points == 60 ? 0.5 : 0;
-        EXPECT_NEAR(search.mean(most), outcome + 0.1 * (2 * e.final_points - 120) / 120, 0.05);
     }
 }
 
@@ -580,38 +464,6 @@ TEST(WorldSearch, ALapseOfTheOtherSideLiesBetweenItsBestAndItsKindestPlay) {
     EXPECT_GT(checked, 100);
     EXPECT_GT(above_best, 0);
     EXPECT_GT(below_kindest, 0);
-}
-
-// Where the search goes to the end with cards still in the deck, a side
-// choosing from its own view chooses from what it sees alone: in two rounds
-// it cannot tell apart (the other hand and the face-down cards dealt
-// afresh) the same search picks the same card for it, whether it is the
-// searching side or the other. A choice that peeked would follow each
-// round's hidden cards.
-TEST(WorldSearch, ASideChoosesFromItsOwnViewWhereTheDeckHoldsCards) {
-    WorldSearchSettings settings;
-    settings.exact_from_deck = 4;
-    settings.best_in_search_to_end = true;
-    settings.own_view_guesses = 4;
-    int checked = 0;
-    for (std::uint64_t seed = 1; seed <= 16; ++seed) {
-        play_round(seed, seed % 2 == 0, Side::computer, [&](const RoundState& r) {
-            if (r.deck_left() > 4 || r.deck_left() == 0 || std::popcount(r.legal_places()) < 2) return;
-            const RoundState alike = dealt_alike(r, Side::computer, seed * 31);
-            for (const Side searcher : {Side::human, Side::computer}) {
-                OwnViewChoices seen_here, seen_there;
-                WorldSearch here(searcher, settings, seed, &seen_here), there(searcher, settings, seed, &seen_there);
-                here.value(r, r.hands_played());
-                there.value(alike, r.hands_played());
-                const int card = seen_here.find(r);
-                ASSERT_NE(card, 0) << seed;
-                EXPECT_GE(r.place_of(Side::computer, card), 0) << seed;
-                EXPECT_EQ(card, seen_there.find(alike)) << seed << " hand " << r.hands_played();
-                ++checked;
-            }
-        });
-    }
-    EXPECT_GT(checked, 40);
 }
 
 // A short arena with a node budget: the Expert well above the standard

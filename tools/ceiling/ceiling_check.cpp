@@ -5,16 +5,14 @@
 // each search shuffles the face-down cards afresh, which is what a perfect
 // reading of the other hand would give the Expert's search.
 //
-// With --noise E each card of its play-outs is any it may play with chance
-// E. With plain play-outs the seer of every card scores less than the seer
-// of the hand: all its play-outs from a position follow the one true round
-// along the same line; with noise it is the stronger.
+// The seer of every card scores less than the seer of the hand: all its
+// play-outs from a position follow the one true round along the same line.
 //
 // With --from-deck K the seer sees only once the deck holds K cards or
 // fewer, and plays as the Expert (its guesses, its reading) before: which
 // part of the round the knowledge pays in.
 //
-//   velvaro-ceiling-check --other NAME --deals N --seed S [--nodes N] [--sees all|hand] [--from-deck K] [--noise E]
+//   velvaro-ceiling-check --other NAME --deals N --seed S [--nodes N] [--sees all|hand] [--from-deck K]
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -36,7 +34,7 @@ namespace {
 // The Expert's search on the one true round, as many times as the budget
 // allows while the deck holds cards (its play-outs draw by chance); once
 // the search goes to the end, once.
-int seer_choice(const RoundState& s, Side me, std::int64_t budget, bool sees_deck, double noise, SmallRandom& rng) {
+int seer_choice(const RoundState& s, Side me, std::int64_t budget, bool sees_deck, SmallRandom& rng) {
     const unsigned legal = s.legal_places();
     if (std::popcount(legal) == 1) return std::countr_zero(legal);
     WorldSearchSettings search;
@@ -44,9 +42,6 @@ int seer_choice(const RoundState& s, Side me, std::int64_t budget, bool sees_dec
     search.other_standard = true;
     search.best_in_search_to_end = true;
     search.exact_from_deck = 4;
-    search.rollout = Policy::standard;
-    search.other_rollout = Policy::standard;
-    search.playout_noise = noise;
     std::array<double, 3> sums{};
     std::int64_t nodes = 0;
     const PlayerView view = s.view(me);
@@ -77,7 +72,6 @@ int main(int argc, char** argv) {
     std::int64_t budget = 300'000;
     bool sees_deck = true;
     int from_deck = kCards;
-    double noise = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i], value = argv[i + 1];
         if (flag == "--other") other_name = value;
@@ -85,10 +79,9 @@ int main(int argc, char** argv) {
         else if (flag == "--seed") seed = std::strtoull(value.c_str(), nullptr, 10);
         else if (flag == "--nodes") budget = std::strtoll(value.c_str(), nullptr, 10);
         else if (flag == "--sees" && (value == "all" || value == "hand")) sees_deck = value == "all";
-        else if (flag == "--noise") noise = std::strtod(value.c_str(), nullptr);
         else if (flag == "--from-deck") from_deck = static_cast<int>(std::strtol(value.c_str(), nullptr, 10));
         else {
-            std::fputs("usage: velvaro-ceiling-check --other NAME --deals N --seed S [--nodes N] [--sees all|hand] [--from-deck K] [--noise E]\n", stderr);
+            std::fputs("usage: velvaro-ceiling-check --other NAME --deals N --seed S [--nodes N] [--sees all|hand] [--from-deck K]\n", stderr);
             return 2;
         }
     }
@@ -119,7 +112,7 @@ int main(int argc, char** argv) {
             ExpertOpponent expert(blind);
             const auto seer = [&](const RoundState& s) {
                 if (s.deck_left() > from_deck) return expert.choose(s.view(me));
-                return seer_choice(s, me, budget, sees_deck, noise, rng);
+                return seer_choice(s, me, budget, sees_deck, rng);
             };
             const auto them = [&](const RoundState& s) { return other_player->choose(s.view(s.turn())); };
             if (me == Side::human) play_to_end(r, seer, them);

@@ -6,11 +6,9 @@
 // (higher is better; counting cards alone is the floor to beat), with how
 // often the reading ruled the real hand out.
 //   velvaro-reading-check --other NAME --rounds N --seed S [--rational A,B,...] [--prior P,Q,...]
-//                         [--me NAME] [--me-nodes N] [--searched N] [--late K]
+//                         [--me NAME] [--me-nodes N] [--late K]
 // With --late K it also prints the mean over the choices made with K cards
 // or fewer in the deck, where the other hand is nearly all that is hidden.
-// With --searched N, the positive sharpnesses weigh each move by a search of
-// N guesses a card from the other side's view (a point's worth of sharpness).
 #include <cmath>
 #include <cstdlib>
 #include <iomanip>
@@ -36,7 +34,6 @@ struct Reading {
     bool model;
     double rational;
     double prior = 1;
-    int searched = 0;
     HandBelief belief{};
     double log_sum = 0;
     double late_log_sum = 0;
@@ -50,7 +47,6 @@ int main(int argc, char** argv) {
     long rounds = 100;
     std::uint64_t seed = 1;
     std::int64_t me_nodes = 200;
-    int searched = 0;
     int late = -1;
     std::vector<double> sharpness{0.02, 0.05, 0.1, 0.2};
     std::vector<double> priors{1};
@@ -62,7 +58,6 @@ int main(int argc, char** argv) {
         else if (flag == "--seed") seed = std::strtoull(value.c_str(), nullptr, 10);
         else if (flag == "--me-nodes") me_nodes = std::strtoll(value.c_str(), nullptr, 10);
         else if (flag == "--late") late = static_cast<int>(std::strtol(value.c_str(), nullptr, 10));
-        else if (flag == "--searched") searched = static_cast<int>(std::strtol(value.c_str(), nullptr, 10));
         else if (flag == "--rational" || flag == "--prior") {
             auto& numbers = flag == "--rational" ? sharpness : priors;
             numbers.clear();
@@ -70,7 +65,7 @@ int main(int argc, char** argv) {
             for (std::string item; std::getline(list, item, ',');) numbers.push_back(std::strtod(item.c_str(), nullptr));
         } else {
             std::cerr << "usage: velvaro-reading-check --other NAME --rounds N --seed S [--rational A,B,...] [--prior P,Q,...] "
-                         "[--me NAME] [--me-nodes N] [--searched N] [--late K]\n";
+                         "[--me NAME] [--me-nodes N] [--late K]\n";
             return 2;
         }
     }
@@ -81,7 +76,7 @@ int main(int argc, char** argv) {
     for (const double a : sharpness)
         for (const double prior : priors)
             readings.push_back({"rational=" + std::to_string(a).substr(0, 5) + ",prior=" + std::to_string(prior).substr(0, 4),
-                                true, a, prior, a > 0 ? searched : 0});  // below 0: each whole hand searched
+                                true, a, prior});
 
     long choices = 0, standard_choices = 0, late_choices = 0;
     for (long k = 0; k < rounds; ++k) {
@@ -106,7 +101,7 @@ int main(int argc, char** argv) {
                 late_choices += is_late;
                 const auto real = r.hand(Side::human);
                 for (Reading& reading : readings) {
-                    reading.belief.read(v, reading.model, reading.rational, reading.prior, reading.searched);
+                    reading.belief.read(v, reading.model, reading.rational, reading.prior);
                     const double p = reading.belief.chance_of_hand(real);
                     if (p <= 0) ++reading.ruled_out;
                     // A hand ruled out counts as one chance in a million.
