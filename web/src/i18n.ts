@@ -31,8 +31,7 @@ const webItalian: Record<string, string> = {
   '%1 takes the hand, %2 points.': '%1 prende la mano, %2 punti.',
   '%1 draws a card.': '%1 pesca una carta.',
   'Round over: you %1 points, %2 %3 points.': 'Partita finita: tu %1 punti, %2 %3 punti.',
-  '%1 has lost the connection: when their time runs out, the server plays for them.':
-    'La connessione di %1 si è interrotta: quando il suo tempo scade, il server gioca al suo posto.',
+  '%1 has lost the connection: waiting for them to come back.': '%1 ha perso la connessione: si attende che torni.',
   '%1 is back at the table.': '%1 è di nuovo al tavolo.',
   'Your time ran out: %1 was played for you.': 'Il tuo tempo è scaduto: il server ha giocato per te %1.',
   'The computer ran out of time: %1 was played for it.':

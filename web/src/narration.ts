@@ -53,9 +53,9 @@ export const say = {
     const played = tw('%1 plays %2.', o.name, cardName(other));
     return `${tr(n, 'You play %1.', cardName(you))} ${played} ${youTook ? tr(n, 'You take the hand, %1 points.', points) : tw('%1 takes the hand, %2 points.', o.name, points)}`;
   },
-  // The match does not wait: the away side's clock runs, and so does this side's.
-  otherLeft: (o: Other) =>
-    tw('%1 has lost the connection: when their time runs out, the server plays for them.', o.name),
+  // The referee holds the away side's clock until it is back (or its place
+  // is given up after the resume time); this side's own clock runs as usual.
+  otherLeft: (o: Other) => tw('%1 has lost the connection: waiting for them to come back.', o.name),
   otherBack: (o: Other) => tw('%1 is back at the table.', o.name),
   autoForYou: (card: number) => tw('Your time ran out: %1 was played for you.', cardName(card)),
   autoForOther: (o: Other, card: number) =>

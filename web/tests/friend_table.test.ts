@@ -295,11 +295,12 @@ describe('a friend match, at the usual pace', { timeout: 240000 }, () => {
 describe('a friend match on a short clock', { timeout: 240000 }, () => {
   const served = useServer(['--move-time', '3']);
 
-  test('the clock shows, plays for each side, and says so; a drop is said until the return', async () => {
+  test('the clock shows, plays for you and says so; a drop is said until the return', async () => {
     const server = served();
     const browser = await openBrowser(1280, 800);
     const { page } = browser;
     const bob = new ScriptedSeat(server.port, 'Bob');
+    let back: ScriptedSeat | undefined;
     try {
       await friendMatch(page, server.url, bob);
       const w = await nextWait(page, 0);
@@ -310,22 +311,28 @@ describe('a friend match on a short clock', { timeout: 240000 }, () => {
       await shot(page, 'clock-played');
 
       // Bob's line drops while Ann's clock runs: she is told he is away,
-      // and it stays said past the draws, until the clock plays for him.
+      // and it stays said past her own card, until he is back. His clock
+      // waits for him meanwhile (the referee's own tests time that).
       const next = await nextWait(page, w.turns);
+      const token = String(bob.messages.find((m) => m.type === 'welcome')?.token);
       bob.autoplay = false;
       bob.close();
       await page.waitForFunction(() =>
         (document.getElementById('notice')?.textContent ?? '').includes('Bob has lost the connection'),
       );
       await page.keyboard.press('1');
-      await live(page, /Bob ran out of time: .+ was played for them\./);
-      await nextWait(page, next.turns);
+      await page.waitForFunction(() => document.body.dataset.await !== 'play');
       assert.match(
         (await page.textContent('#notice')) ?? '',
-        /^Bob has lost the connection: when their time runs out, the server plays for them\./,
+        /^Bob has lost the connection: waiting for them to come back\./,
       );
+      back = new ScriptedSeat(server.port, 'Bob', token);
+      await live(page, /Bob is back at the table\./);
+      await nextWait(page, next.turns);
+      assert.doesNotMatch((await page.textContent('#notice')) ?? '', /lost the connection/);
       assert.ok(!(await liveLog(page)).some((t) => t.includes('has left the table')));
     } finally {
+      back?.close();
       bob.close();
       await browser.close();
     }

@@ -232,12 +232,14 @@ export class ScriptedSeat {
   private waiters: { type: string; ok: (m: Record<string, unknown>) => void }[] = [];
   autoplay = true;
 
+  // token: the seat comes back to its place, as a client that lost its line.
   constructor(
     port: number,
     readonly name: string,
+    token?: string,
   ) {
     this.ws = new WebSocket(`ws://127.0.0.1:${port}/ws`);
-    this.ws.on('open', () => this.send({ type: 'hello', protocol: 1, name }));
+    this.ws.on('open', () => this.send({ type: 'hello', protocol: 1, name, ...(token ? { token } : {}) }));
     this.ws.on('message', (data: Buffer) => {
       const m = JSON.parse(data.toString()) as Record<string, unknown>;
       this.messages.push(m);
