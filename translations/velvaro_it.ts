@@ -467,6 +467,14 @@
         <source>Time left for your card: %1 s</source>
         <translation>Tempo rimasto per la tua carta: %1 s</translation>
     </message>
+    <message>
+        <source>Your seat is being played in another window.</source>
+        <translation>Il tuo posto è in gioco in un&apos;altra finestra.</translation>
+    </message>
+    <message>
+        <source>%1 has joined: the match begins.</source>
+        <translation>%1 è al tavolo: la partita comincia.</translation>
+    </message>
 </context>
 <context>
     <name>velvaro::Options</name>
@@ -666,6 +674,14 @@ Smazzate e statistiche conservate in
         <source>The %1 computer plays from the next round.</source>
         <translation>Il computer %1 gioca dalla prossima partita.</translation>
     </message>
+    <message>
+        <source>Your seat is in another window</source>
+        <translation>Il tuo posto è in un&apos;altra finestra</translation>
+    </message>
+    <message>
+        <source>Your seat in the match against %1 is being played in another window. Play it here instead?</source>
+        <translation>Il tuo posto nella partita contro %1 è in gioco in un&apos;altra finestra. Vuoi giocarlo qui?</translation>
+    </message>
 </context>
 <context>
     <name>velvaro::RemoteSeat</name>
@@ -708,6 +724,18 @@ Smazzate e statistiche conservate in
     <message>
         <source>Too many tries: wait a minute and try again.</source>
         <translation>Troppi tentativi: aspetta un minuto e riprova.</translation>
+    </message>
+    <message>
+        <source>The server cannot save matches just now: try again in a few minutes.</source>
+        <translation>Il server non riesce a salvare le partite in questo momento: riprova tra qualche minuto.</translation>
+    </message>
+    <message>
+        <source>The server cannot save the match just now: your seat is taken back as soon as it can.</source>
+        <translation>Il server non riesce a salvare la partita in questo momento: il tuo posto verrà ripreso appena possibile.</translation>
+    </message>
+    <message>
+        <source>The server cannot save the match just now: your move is kept and played as soon as it can.</source>
+        <translation>Il server non riesce a salvare la partita in questo momento: la tua mossa è conservata e verrà giocata appena possibile.</translation>
     </message>
 </context>
 <context>

@@ -34,6 +34,10 @@ OnlinePlay::OnlinePlay(OnlineConfig config, Game& game, TableNarrator& narrator,
         narrator_.set_other_name(other_name());
         // Kept again with the names, which the referee says only once.
         if (!token_.empty()) keep_seat(token_);
+        // The word that this side waits for its friend goes: they are here.
+        if (config_.create && !config_.resume && !started_)
+            tell(tr("%1 has joined: the match begins.").arg(other_name()));
+        started_ = true;
     });
     connect(&s, &RemoteSeat::failed, this, [this](const QString& sentence) {
         if (!config_.seat_file.isEmpty()) SavedSeatFile(config_.seat_file).forget();
@@ -47,6 +51,13 @@ OnlinePlay::OnlinePlay(OnlineConfig config, Game& game, TableNarrator& narrator,
             // Said before the round's lines until the seat is back.
             narrator_.set_standing([] { return tr("Connection lost. Reconnecting…"); });
             window_.show_message(narrator_.status());
+        } else if (link == RemoteSeat::Link::taken_elsewhere) {
+            // The kept seat stays: it is the other window's now, and this
+            // one's again if the player takes it back.
+            lost_ = true;
+            narrator_.set_standing([] { return tr("Your seat is being played in another window."); });
+            window_.show_message(narrator_.status());
+            emit taken_elsewhere();
         } else if (link == RemoteSeat::Link::playing && lost_) {
             lost_ = false;
             narrator_.clear_standing();
@@ -136,7 +147,14 @@ void OnlinePlay::note_counted(int round) {
     if (!token_.empty()) keep_seat(token_);
 }
 
+void OnlinePlay::take_back() {
+    seat_->take_back();
+    tell(tr("Taking your seat back…"));
+}
+
 void OnlinePlay::leave() {
+    // Another window plays the seat: its kept seat stays, and the match with it.
+    if (seat_elsewhere()) return seat_->close();
     if (!config_.seat_file.isEmpty()) SavedSeatFile(config_.seat_file).forget();
     seat_->leave();
 }

@@ -50,6 +50,10 @@ public:
     void leave();
     // The match is over: the kept seat is forgotten and the connection closed.
     void finish();
+    // Takes the seat back from the window that took it (taken_elsewhere()).
+    void take_back();
+    // Another window of this player's plays the seat now.
+    bool seat_elsewhere() const { return seat_->link() == RemoteSeat::Link::taken_elsewhere; }
     // The other player's name, once the match has started.
     QString other_name() const;
 
@@ -70,6 +74,9 @@ signals:
     // The match ended before a round decided it: the other player left it
     // (won), or this seat was given up (lost).
     void given_up(bool won);
+    // Another window took the seat with its token: this one waits, and
+    // takes it back only when asked (take_back()).
+    void taken_elsewhere();
 
 private:
     void tell(const QString& line);
@@ -86,6 +93,7 @@ private:
     TraceWriter* trace_;
     std::unique_ptr<RemoteSeat> seat_;
     bool lost_ = false;
+    bool started_ = false;  // the match has started while this game played it
     std::string token_;
     int counted_ = 0;
     // The player's clock, from the turn the table shows.

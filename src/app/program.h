@@ -157,6 +157,9 @@ private:
     // (won), or this seat was given up. Counted, told, and the score
     // screen shows it decided.
     void online_given_up(bool won);
+    // Another window took the seat: said, and the player asked whether to
+    // take it back here.
+    void offer_take_back();
     // Quit or a window's close: online, asks first.
     void quit_asked();
     // Asks whether to leave the match against a person; yes leaves it (and

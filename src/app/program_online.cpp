@@ -153,6 +153,25 @@ void Program::back_to_computer(const QString& why) {
 
 void Program::watch_online() {
     connect(online_.get(), &OnlinePlay::given_up, this, &Program::online_given_up);
+    connect(online_.get(), &OnlinePlay::taken_elsewhere, this, &Program::offer_take_back);
+}
+
+void Program::offer_take_back() {
+    if (!online_) return;
+    // Leaving from here would give up the match the other window plays;
+    // quitting here leaves it playing there.
+    set_online_controls(false);
+    ask(tr("Your seat is in another window"),
+        tr("Your seat in the match against %1 is being played in another window. Play it here instead?")
+            .arg(online_->other_name()),
+        QMessageBox::No,
+        [this](bool yes) {
+            if (!yes || !online_ || !online_->seat_elsewhere()) return;
+            set_online_controls(true);
+            online_->take_back();
+        },
+        // The menus and Quit stay usable meanwhile.
+        false);
 }
 
 void Program::end_online() {
@@ -202,7 +221,7 @@ void Program::set_online_controls(bool on) {
 }
 
 void Program::quit_asked() {
-    if (online_ && !quitting_) return ask_to_leave(true);
+    if (online_ && !quitting_ && !online_->seat_elsewhere()) return ask_to_leave(true);
     quit_game();
 }
 

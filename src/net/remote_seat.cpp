@@ -93,7 +93,8 @@ void RemoteSeat::open_socket() {
 }
 
 void RemoteSeat::connected() {
-    next_retry_ms_ = 0;
+    // A new connection's seat is taken only once the referee says so.
+    token_resumed_ = false;
     from_seat::Hello hello;
     if (!name_.isEmpty()) hello.name = name_.toStdString();
     hello.token = token_;
@@ -131,7 +132,21 @@ void RemoteSeat::close() {
     set_link(Link::closed);
 }
 
+void RemoteSeat::take_back() {
+    if (link_ != Link::taken_elsewhere || !token_) return;
+    // Shown as a seat coming back: what the other window played is made again.
+    set_link(Link::reconnecting);
+    next_retry_ms_ = 0;
+    open_socket();
+}
+
 void RemoteSeat::drop_connection() { socket_.abort(); }
+
+bool RemoteSeat::taken_by_another_window() const {
+    // The server's words as it lets go of a seat taken from a new connection.
+    return socket_.closeCode() == QWebSocketProtocol::CloseCodeGoingAway &&
+           socket_.closeReason().contains(QLatin1String("taken"), Qt::CaseInsensitive);
+}
 
 std::string RemoteSeat::name_you() const {
     return received_.name_you().empty() ? name_.toStdString() : received_.name_you();
@@ -163,6 +178,16 @@ void RemoteSeat::disconnected() {
             fail(tr("The server at %1 could not be reached: %2").arg(address_text(), socket_.errorString()));
         return;
     }
+    if (taken_by_another_window()) {
+        closing_ = true;
+        retry_timer_.stop();
+        // What this window sent last is that window's to play now.
+        unconfirmed_play_.reset();
+        next_unconfirmed_ = false;
+        set_link(Link::taken_elsewhere);
+        emit taken_elsewhere();
+        return;
+    }
     set_link(Link::reconnecting);
     retry_timer_.start(next_retry_ms_);
     next_retry_ms_ = next_retry_ms_ == 0 ? retry_.first_ms : std::min(retry_.most_ms, next_retry_ms_ * 2);
@@ -179,6 +204,8 @@ void RemoteSeat::take(const ToSeat& message) {
         const bool resuming = token_.has_value();
         token_ = welcome->token;
         if (resuming) return;
+        token_resumed_ = true;
+        next_retry_ms_ = 0;
         emit token_given(welcome->token);
         if (intent_ == Intent::create) send(from_seat::Create{"friend"});
         if (intent_ == Intent::join) send(from_seat::Join{join_code_.toStdString()});
@@ -194,6 +221,8 @@ void RemoteSeat::take(const ToSeat& message) {
     if (const auto* state = std::get_if<to_seat::State>(&message)) {
         const bool was_away = link_ == Link::reconnecting;
         set_link(Link::playing);
+        token_resumed_ = true;
+        next_retry_ms_ = 0;
         // The round as this game was told it before it stopped, when it is
         // the referee's round still: shown as it was, from its real deal.
         if (!kept_round_.empty() && !received_.round().dealt()) {
@@ -230,6 +259,21 @@ void RemoteSeat::take(const ToSeat& message) {
         case ErrorCode::bad_token:
             token_.reset();
             return fail(tr("The server no longer holds your seat: the match is over."));
+        case ErrorCode::unavailable:
+            // The server's storage fails for now; nothing of the match is lost.
+            if (intent_ != Intent::none && code_.isEmpty() && !received_.match_started())
+                return fail(tr("The server cannot save matches just now: try again in a few minutes."));
+            if (!token_resumed_) {
+                // The seat is not taken back yet: asked again, with the usual pauses.
+                emit refused(tr("The server cannot save the match just now: your seat is taken back as soon as "
+                                "it can."));
+                socket_.abort();
+                return;
+            }
+            // A move is kept by the server and played once stored: never sent again.
+            emit refused(tr("The server cannot save the match just now: your move is kept and played as soon as "
+                            "it can."));
+            return;
         case ErrorCode::rate_limited:
             if (!received_.match_started()) return fail(tr("Too many tries: wait a minute and try again."));
             break;

@@ -6,7 +6,9 @@
 // player's cards and `next`. When the connection drops it comes back with
 // its token, again and again with a growing pause, and whatever it missed
 // meanwhile is made again from the referee's `state`, so the table shows
-// every message as if nothing had happened.
+// every message as if nothing had happened. A seat another window took
+// (the server says so as it closes) is not dialled again until the player
+// asks for it back here: two windows would otherwise take it in turns.
 #include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
@@ -27,7 +29,15 @@ class RemoteSeat : public QObject, public RemoteSide {
     Q_OBJECT
 public:
     // How the connection is, as the table tells the player.
-    enum class Link : std::uint8_t { idle, connecting, waiting_for_friend, playing, reconnecting, closed };
+    enum class Link : std::uint8_t {
+        idle,
+        connecting,
+        waiting_for_friend,
+        playing,
+        reconnecting,
+        closed,
+        taken_elsewhere
+    };
 
     // The pauses before each try to come back: first, doubled each time up to most.
     struct Retry {
@@ -55,6 +65,9 @@ public:
     void leave();
     // Closes the connection of a match that is over: nothing more to say.
     void close();
+    // Takes back, with the token, a seat another window took (the link is
+    // taken_elsewhere): that window is then the one let go.
+    void take_back();
     // Closes the socket as a network failure would (for tests and the
     // drills): the seat comes back by itself.
     void drop_connection();
@@ -102,6 +115,9 @@ signals:
     // the connection is closed.
     void failed(const QString& sentence);
     void link_changed(velvaro::RemoteSeat::Link link);
+    // Another window took this seat with its token: this one is not dialled
+    // again (take_back() asks for it here).
+    void taken_elsewhere();
     void other_left();
     void other_back();
     // The referee refused something during the match (it never ends one).
@@ -119,6 +135,8 @@ private:
     void take(const ToSeat& message);
     void taken_for_table(const ToSeat& message);
     void fail(const QString& sentence);
+    // The connection just closed was ended because another window took the seat.
+    bool taken_by_another_window() const;
     void set_link(Link link);
     QString address_text() const;
 
@@ -147,6 +165,9 @@ private:
     std::optional<int> unconfirmed_play_;
     bool next_unconfirmed_ = false;
     bool closing_ = false;  // the connection is ended on purpose
+    // This connection holds the seat: a new one's welcome came, or the
+    // referee's state for a seat taken back with its token.
+    bool token_resumed_ = false;
     bool ended_ = false;    // the referee said the match is over
     QDeadlineTimer turn_deadline_{QDeadlineTimer::Forever};
 };

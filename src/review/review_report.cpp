@@ -53,7 +53,9 @@ std::string decision_json(const RoundReview& review, const ReviewedDecision& d) 
     j["deck"] = d.deck;
     j["led"] = d.led;
     auto options = nlohmann::ordered_json::array();
-    for (const CardChance& o : d.options) options.push_back({{"card", o.card}, {"win", rounded(o.win)}});
+    // Each chance is a mean over guesses: its standard error goes with it.
+    for (const CardChance& o : d.options)
+        options.push_back({{"card", o.card}, {"win", rounded(o.win)}, {"noise", rounded(o.error)}});
     j["options"] = std::move(options);
     j["played"] = d.played;
     j["loss"] = rounded(d.loss);

@@ -449,6 +449,78 @@ TEST(OnlineGame, TheTableShowsTheClockAndSaysWhenItPlayedForThePlayer) {
         << ann->program->window().message_shown().toStdString();
 }
 
+// The game that opened the match said it waits for the friend: once the
+// friend is in, that word is replaced, not left over the dealt table.
+TEST(OnlineGame, TheWordThatTheGameWaitsForTheFriendGoesWhenTheyJoin) {
+    server::EmbeddedServer server({});
+    QTemporaryDir home;
+    BobsTable bob(server.port());
+    std::optional<Session> ann;
+    ann.emplace(3, home.path(), std::nullopt, [&](ProgramConfig& c) {
+        c.online = OnlineConfig{QUrl(address(server.port())), QStringLiteral("Ann"), true, {}, false, {}, {}};
+    });
+    ASSERT_TRUE(until([&] { return ann->program->window().message_shown().contains("Waiting for them"); }));
+    bob.seat.join(ann->program->online()->seat().code());
+    ASSERT_TRUE(until([&] { return ann->program->game().seen().dealt(); }));
+    const QString shown = ann->program->window().message_shown();
+    EXPECT_FALSE(shown.contains("Waiting for them")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("Bob has joined")) << shown.toStdString();
+}
+
+// Ann opens her seat in a second window, with its token: the server lets
+// the first window go, saying why. That window does not dial again (two
+// windows would take the seat in turns without end), says so, keeps the
+// seat file the other window shares, and takes the seat back only when Ann
+// says so; then the second window is the one let go.
+TEST(OnlineGame, ASeatTakenInAnotherWindowIsNotDialledAgainUntilTakenBackHere) {
+    server::EmbeddedServer server({});
+    QTemporaryDir home;
+    const QString seat_file = paths_in_one_folder(home.path()).seat_file();
+    BobsTable bob(server.port());
+    std::optional<Session> ann;
+    open_match(ann, home.path(), server.port(), bob);
+    ASSERT_TRUE(play_on(*ann, [&] {
+        return ann->waits.pending == WaitFor::card && ann->program->game().seen().hands_played() >= 2;
+    }));
+    const auto kept = SavedSeatFile(seat_file).load();
+    ASSERT_TRUE(kept);
+    RemoteSeat& first = ann->program->online()->seat();
+    std::vector<RemoteSeat::Link> first_links;
+    QObject::connect(&first, &RemoteSeat::link_changed, [&](RemoteSeat::Link l) { first_links.push_back(l); });
+
+    RemoteSeat second(QUrl(address(server.port())), QStringLiteral("Ann"));
+    second.set_retry({1, 1});
+    second.resume(kept->token, kept->you, kept->other);
+    ASSERT_TRUE(until([&] { return first.link() == RemoteSeat::Link::taken_elsewhere; }))
+        << "the first window dialled again";
+    ASSERT_TRUE(until([&] { return second.link() == RemoteSeat::Link::playing; }));
+    for (const RemoteSeat::Link change : first_links) EXPECT_NE(change, RemoteSeat::Link::reconnecting);
+    EXPECT_TRUE(ann->program->narrator().status().contains("Your seat is being played in another window"))
+        << ann->program->narrator().status().toStdString();
+    EXPECT_TRUE(ann->program->window().message_shown().contains("another window"));
+    EXPECT_TRUE(QFile::exists(seat_file)) << "the other window's seat was forgotten";
+    // Leaving from here would give up the other window's match.
+    EXPECT_FALSE(ann->program->window().leave_item()->isEnabled());
+    ASSERT_TRUE(ann->program->question());
+    EXPECT_TRUE(ann->program->question()->text().contains("Bob")) << ann->program->question()->text().toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // Yes: the seat comes back here, and the second window is let go without dialling again.
+    std::vector<RemoteSeat::Link> second_links;
+    QObject::connect(&second, &RemoteSeat::link_changed, [&](RemoteSeat::Link l) { second_links.push_back(l); });
+    answer(*ann->program, true);
+    ASSERT_TRUE(until([&] { return first.link() == RemoteSeat::Link::playing; }));
+    ASSERT_TRUE(until([&] { return second.link() == RemoteSeat::Link::taken_elsewhere; }));
+    for (const RemoteSeat::Link change : second_links) EXPECT_NE(change, RemoteSeat::Link::reconnecting);
+    EXPECT_TRUE(ann->program->window().leave_item()->isEnabled());
+    EXPECT_FALSE(ann->program->narrator().status().contains("another window"));
+    // And the round plays on from here.
+    const int plays = ann->program->game().seen().plays_made();
+    ASSERT_TRUE(play_on(*ann, [&] { return ann->program->game().seen().plays_made() >= plays + 2; }));
+    EXPECT_EQ(first.link(), RemoteSeat::Link::playing);
+    EXPECT_TRUE(QFile::exists(seat_file));
+}
+
 // One link for both clients: a match opened here shows the link a browser
 // opens, and Join a match takes such a link (the server and the code in
 // one), as well as a hosting game's HOST:PORT with the code apart.

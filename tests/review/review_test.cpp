@@ -232,14 +232,14 @@ TEST(ReviewReport, DecisionLineHasTheFieldsScriptsRead) {
     ReviewedDecision d;
     d.hand = 18;
     d.deck = 0;
-    d.options = {{21, 1.0}, {7, 0.5}};
+    d.options = {{21, 1.0, 0.0}, {7, 0.5, 0.012345}};
     d.played = 7;
     d.loss = 0.5;
     d.mark = Mark::blunder;
     d.exact = true;
     EXPECT_EQ(decision_json(r, d),
-              R"({"round":3,"hand":18,"side":"human","deck":0,"led":0,"options":[{"card":21,"win":1.0},)"
-              R"({"card":7,"win":0.5}],"played":7,"loss":0.5,"mark":"blunder","exact":true})");
+              R"({"round":3,"hand":18,"side":"human","deck":0,"led":0,"options":[{"card":21,"win":1.0,"noise":0.0},)"
+              R"({"card":7,"win":0.5,"noise":0.0123}],"played":7,"loss":0.5,"mark":"blunder","exact":true})");
     d.loss = 0.012345;
     d.mark = Mark::none;
     EXPECT_NE(decision_json(r, d).find(R"("loss":0.0123,"mark":null)"), std::string::npos);

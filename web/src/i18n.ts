@@ -78,6 +78,10 @@ const webItalian: Record<string, string> = {
   'The server says: %1': 'Il server dice: %1',
   'No match waits with that code.': 'Nessuna partita aspetta con quel codice.',
   'That match has both its players.': 'Quella partita ha già i suoi due giocatori.',
+  'The server cannot save matches just now: try again in a few minutes.':
+    'Il server non riesce a salvare gli incontri in questo momento: riprova tra qualche minuto.',
+  'The server cannot save the match just now: it goes on as soon as it can, and nothing is lost.':
+    "Il server non riesce a salvare l'incontro in questo momento: si riprende appena possibile, e nulla va perso.",
   'Choose a language': 'Scegli una lingua',
   'Time left: %1 s': 'Tempo rimasto: %1 s',
 };

@@ -388,6 +388,13 @@ async function handle(m: ToSeat, at: number): Promise<void> {
       const known: Record<string, string> = {
         bad_code: tw('No match waits with that code.'),
         match_full: tw('That match has both its players.'),
+        // The server's storage fails for now: a move is kept and played once
+        // stored, and a seat taken back is refused until the server closes
+        // the connection and the page dials again.
+        unavailable:
+          screen === 'start'
+            ? tw('The server cannot save matches just now: try again in a few minutes.')
+            : tw('The server cannot save the match just now: it goes on as soon as it can, and nothing is lost.'),
       };
       const text = known[m.code] ?? tw('The server says: %1', m.message);
       if (screen === 'start') {

@@ -290,6 +290,46 @@ describe('a friend match, at the usual pace', { timeout: 240000 }, () => {
       await browser.close();
     }
   });
+
+  test('a move the server keeps while its storage fails is said, and sent once', async () => {
+    const server = served();
+    const browser = await openBrowser(1280, 800);
+    const { page } = browser;
+    const bob = new ScriptedSeat(server.port, 'Bob');
+    let failing = false;
+    let plays = 0;
+    let stored: (() => void) | undefined;
+    try {
+      // Between the page and the server: a store that fails, so the play is
+      // answered unavailable, kept, and played once stored.
+      await page.routeWebSocket(/\/ws$/, (ws) => {
+        const far = ws.connectToServer();
+        ws.onMessage((m) => {
+          const sent = JSON.parse(String(m)) as { type: string };
+          if (sent.type === 'play') plays += 1;
+          if (sent.type !== 'play' || !failing) return void far.send(m);
+          ws.send(JSON.stringify({ type: 'error', code: 'unavailable', message: 'the store cannot take this now' }));
+          stored = () => far.send(m);
+        });
+      });
+      await friendMatch(page, server.port, server.url, bob);
+      const w = await nextWait(page, 0);
+      failing = true;
+      await page.keyboard.press('1');
+      await page.waitForFunction(() => /cannot save/.test(document.getElementById('status')?.textContent ?? ''));
+      assert.equal(
+        await page.textContent('#status'),
+        'The server cannot save the match just now: it goes on as soon as it can, and nothing is lost.',
+      );
+      failing = false;
+      stored?.();
+      await nextWait(page, w.turns);
+      assert.equal(plays, 1, 'the kept card went once');
+    } finally {
+      bob.close();
+      await browser.close();
+    }
+  });
 });
 
 describe('a friend match on a short clock', { timeout: 240000 }, () => {
