@@ -307,16 +307,19 @@ describe('a friend match, at the usual pace', { timeout: 240000 }, () => {
         ws.onMessage((m) => {
           const sent = JSON.parse(String(m)) as { type: string };
           if (sent.type === 'play') plays += 1;
-          if (sent.type !== 'play' || !failing) return void far.send(m);
+          if (sent.type !== 'play' || !failing) {
+            far.send(m);
+            return;
+          }
           ws.send(JSON.stringify({ type: 'error', code: 'unavailable', message: 'the store cannot take this now' }));
           stored = () => far.send(m);
         });
       });
-      await friendMatch(page, server.port, server.url, bob);
+      await friendMatch(page, server.url, bob);
       const w = await nextWait(page, 0);
       failing = true;
       await page.keyboard.press('1');
-      await page.waitForFunction(() => /cannot save/.test(document.getElementById('status')?.textContent ?? ''));
+      await page.waitForFunction(() => (document.getElementById('status')?.textContent ?? '').includes('cannot save'));
       assert.equal(
         await page.textContent('#status'),
         'The server cannot save the match just now: it goes on as soon as it can, and nothing is lost.',
