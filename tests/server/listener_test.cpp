@@ -88,10 +88,13 @@ public:
         return said_.wait_for(lock, kWait, [&] { return log_.find(text) != std::string::npos || ended_; }) &&
                log_.find(text) != std::string::npos;
     }
+    // The port the log names, waited for: a line may come a moment later, or in parts.
     unsigned short port_in_log(const std::string& pattern) {
-        std::lock_guard lock(mutex_);
+        const std::regex said(pattern);
         std::smatch m;
-        return std::regex_search(log_, m, std::regex(pattern)) ? static_cast<unsigned short>(std::stoi(m[1])) : 0;
+        std::unique_lock lock(mutex_);
+        said_.wait_for(lock, kWait, [&] { return std::regex_search(log_, m, said) || ended_; });
+        return std::regex_search(log_, m, said) ? static_cast<unsigned short>(std::stoi(m[1])) : 0;
     }
     std::string log() {
         std::lock_guard lock(mutex_);
