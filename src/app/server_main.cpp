@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/resource.h>
+
 #include "engine/engine_opponent.h"
 #include "server/hub_clock.h"
 #include "server/match_bus.h"
@@ -23,6 +25,19 @@ void log_line(const std::string& text) {
     char when[32];
     std::strftime(when, sizeof when, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&t));
     std::fprintf(stderr, "%s %s\n", when, text.c_str());
+}
+
+// The soft limit of open files raised to the hard one: every connection is
+// a file. Returns the limit now.
+std::uint64_t raise_file_limit() {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0) return 1024;
+    if (files.rlim_cur < files.rlim_max) {
+        rlimit raised = files;
+        raised.rlim_cur = files.rlim_max;
+        if (setrlimit(RLIMIT_NOFILE, &raised) == 0) files = raised;
+    }
+    return files.rlim_cur == RLIM_INFINITY ? 1'048'576 : static_cast<std::uint64_t>(files.rlim_cur);
 }
 
 // The web table beside this program, or in its prefix.
@@ -44,6 +59,7 @@ int main(int argc, char** argv) {
         std::fputs(message.c_str(), ok ? stdout : stderr);
         return ok ? 0 : 2;
     }
+    const std::uint64_t files = raise_file_limit();
     // A password written in the address would show in the process list:
     // it is blanked there (the options hold their own copy).
     for (int i = 1; i + 1 < argc; ++i)
@@ -83,7 +99,16 @@ int main(int argc, char** argv) {
                 });
         }
         const asio::ip::tcp::endpoint at(asio::ip::make_address(options->host), options->port);
-        WsServer server(io, hub, at);
+        const std::size_t room = connections_within(files, options->hub.max_engines);
+        ConnectionLimits limits;
+        limits.connections = options->max_connections ? options->max_connections : room;
+        if (limits.connections > room) {
+            log_line("--max-connections " + std::to_string(limits.connections) + " is more than the file limit (" +
+                     std::to_string(files) + ") leaves room for: " + std::to_string(room) + " it is");
+            limits.connections = room;
+        }
+        limits.waiting = options->max_waiting;
+        WsServer server(io, hub, at, limits);
         // The web table, found beside the program (build tree) or in its prefix's share/.
         const auto web_root = web_root_here();
         const StaticFiles web = StaticFiles::load(web_root);
@@ -93,6 +118,8 @@ int main(int argc, char** argv) {
         } else {
             log_line("no web table found beside the program: / answers 404");
         }
+        log_line("up to " + std::to_string(limits.connections) + " connections at once, " +
+                 std::to_string(limits.waiting) + " of them still to say their hello");
         log_line("listening on ws://" + options->host + ":" + std::to_string(server.port()) + "/ws");
         std::fflush(stderr);
 

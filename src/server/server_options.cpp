@@ -1,5 +1,6 @@
 #include "server/server_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -20,6 +21,11 @@ constexpr const char* kHelp =
     "  --keep-finished HOURS  how long a finished match stays in the store before it is\n"
     "                         pruned (default 168, a week)\n"
     "  --per-address N        connections open at once from one address (default 64)\n"
+    "  --max-connections N    connections open at once in all; one more is answered 503 at once\n"
+    "                         when none of them is still waiting (default: the process's file\n"
+    "                         limit, raised to its hard limit, less what the store and engines need)\n"
+    "  --max-waiting N        connections whose request or hello is still to come; a newer one\n"
+    "                         closes the oldest of them (default 1000)\n"
     "  --think-threads N      worker threads of the computer players (default 1)\n"
     "  --engine NAME=COMMAND  seats a program that speaks the seat protocol as the computer\n"
     "                         player NAME (repeatable); COMMAND is split like a shell's words\n"
@@ -35,6 +41,14 @@ bool number(std::string_view text, T& out) {
 }
 
 }  // namespace
+
+std::size_t connections_within(std::uint64_t files, int max_engines) {
+    // The store's files and connections, the listener, the log, the
+    // signals: a few dozen; an engine's program, three pipes.
+    const std::uint64_t reserve = 128 + 4 * static_cast<std::uint64_t>(std::max(0, max_engines));
+    const std::uint64_t n = files > 2 * reserve ? files - reserve : files / 2;
+    return static_cast<std::size_t>(std::clamp<std::uint64_t>(n, 1, 10'000'000));
+}
 
 std::optional<ServerOptions> parse_server_options(int argc, char** argv, std::string* message, bool* ok) {
     ServerOptions o;
@@ -69,6 +83,10 @@ std::optional<ServerOptions> parse_server_options(int argc, char** argv, std::st
             o.hub.keep_finished_ms = hours * 3'600'000;
         } else if (arg == "--per-address") {
             good = number(value, o.hub.per_address) && o.hub.per_address > 0;
+        } else if (arg == "--max-connections") {
+            good = number(value, o.max_connections) && o.max_connections > 0 && o.max_connections <= 10'000'000;
+        } else if (arg == "--max-waiting") {
+            good = number(value, o.max_waiting) && o.max_waiting > 0 && o.max_waiting <= 10'000'000;
         } else if (arg == "--think-threads") {
             good = number(value, o.think_threads) && o.think_threads > 0 && o.think_threads <= 256;
         } else if (arg == "--engine") {

@@ -24,7 +24,9 @@ long resident_kb() {
 // One connection: first an HTTP request, then, on /ws, a WebSocket.
 class WsSession final : public Peer, public std::enable_shared_from_this<WsSession> {
 public:
-    WsSession(WsServer& server, tcp::socket socket) : server_(server), ws_(std::move(socket)) {}
+    WsSession(WsServer& server, tcp::socket socket, std::uint64_t serial)
+        : server_(server), ws_(std::move(socket)), serial_(serial) {}
+    std::uint64_t serial() const { return serial_; }
 
     void start() {
         beast::error_code ec;
@@ -53,6 +55,14 @@ public:
         if (!writing_) shut();
     }
 
+    // Made room for a newcomer while still waiting: closed at once, without a word.
+    void evict() {
+        if (id_) server_.hub().closed(std::exchange(id_, 0));
+        closing_ = true;
+        beast::error_code e;
+        ws_.next_layer().socket().close(e);
+    }
+
 private:
     void on_request(beast::error_code ec) {
         if (ec) return done();
@@ -70,6 +80,7 @@ private:
             ws_.async_accept(req, [self = shared_from_this()](beast::error_code e) { self->on_accept(e); });
             return;
         }
+        server_.settled(serial_);
         answer_http(req);
     }
 
@@ -87,7 +98,7 @@ private:
         } else if (target == "/metrics") {
             res->result(http::status::ok);
             res->set(http::field::content_type, "text/plain; version=0.0.4");
-            res->body() = server_.hub().metrics().text() +
+            res->body() = server_.hub().metrics().text() + server_.metrics_text() +
                           "# HELP velvaro_resident_bytes Resident memory of the process.\n"
                           "# TYPE velvaro_resident_bytes gauge\nvelvaro_resident_bytes " +
                           std::to_string(resident_kb() * 1024) + "\n";
@@ -110,6 +121,7 @@ private:
         if (ec) return done();
         id_ = server_.hub().open(*this, address_);
         if (!id_) {
+            server_.settled(serial_);
             closing_ = true;
             ws_.async_close(websocket::close_reason(websocket::close_code::try_again_later, "too many connections"),
                             [self = shared_from_this()](beast::error_code) { self->done(); });
@@ -127,6 +139,10 @@ private:
             const auto data = self->buffer_.cdata();
             const std::string_view text(static_cast<const char*>(data.data()), data.size());
             if (self->id_) server_hub(*self).receive(self->id_, text);
+            if (self->id_ && !self->greeted_ && server_hub(*self).greeted(self->id_)) {
+                self->greeted_ = true;
+                self->server_.settled(self->serial_);
+            }
             self->buffer_.consume(self->buffer_.size());
             if (!self->closing_) self->read();
         });
@@ -168,14 +184,17 @@ private:
     beast::flat_buffer buffer_;
     http::request_parser<http::empty_body> request_;
     std::string address_;
+    std::uint64_t serial_;
     std::uint64_t id_ = 0;
+    bool greeted_ = false;
     std::deque<std::string> outbox_;
     bool writing_ = false;
     bool closing_ = false;
     bool shut_ = false;
 };
 
-WsServer::WsServer(asio::io_context& io, Hub& hub, const tcp::endpoint& at) : io_(io), hub_(hub), acceptor_(io) {
+WsServer::WsServer(asio::io_context& io, Hub& hub, const tcp::endpoint& at, ConnectionLimits limits)
+    : io_(io), hub_(hub), acceptor_(io), accept_pause_(io), limits_(limits) {
     acceptor_.open(at.protocol());
     acceptor_.set_option(asio::socket_base::reuse_address(true));
     acceptor_.bind(at);
@@ -186,16 +205,131 @@ WsServer::WsServer(asio::io_context& io, Hub& hub, const tcp::endpoint& at) : io
 
 WsServer::~WsServer() = default;
 
+void WsServer::forget(WsSession* s) {
+    sessions_.erase(s);
+    waiting_.erase(s->serial());
+}
+
 void WsServer::accept() {
     acceptor_.async_accept([this](beast::error_code ec, tcp::socket socket) {
         if (stopping_) return;
         if (!ec) {
-            auto s = std::make_shared<WsSession>(*this, std::move(socket));
-            sessions_.insert(s.get());
-            s->start();
+            admit(std::move(socket));
+        } else if (ec != asio::error::connection_aborted) {
+            // Out of files or memory: accepting again at once would fail
+            // again at once, a core spent on nothing. The connections wait
+            // in the listener's queue meanwhile.
+            ++accept_failures_total_;
+            accept_pause_.expires_after(std::chrono::milliseconds(100));
+            accept_pause_.async_wait([this](beast::error_code e) {
+                if (!e && !stopping_) accept();
+            });
+            return;
         }
         accept();
     });
+}
+
+namespace {
+
+// Said to a connection over the limit, before it has sent a byte: written
+// to the kernel's buffer of the fresh socket in one call, never waited for.
+constexpr std::string_view kFull =
+    "HTTP/1.1 503 Service Unavailable\r\n"
+    "Server: velvaro-server\r\n"
+    "Content-Type: text/plain\r\n"
+    "Content-Length: 40\r\n"
+    "Retry-After: 10\r\n"
+    "Connection: close\r\n"
+    "\r\n"
+    "The server is full: try again shortly.\r\n";
+
+// Refused connections read until they close, at most this many at once
+// and for this long each.
+constexpr std::size_t kDraining = 256;
+constexpr auto kDrainTime = std::chrono::seconds(1);
+
+}  // namespace
+
+struct WsServer::Refused {
+    explicit Refused(tcp::socket s) : socket(std::move(s)), timer(socket.get_executor()) {}
+    tcp::socket socket;
+    asio::steady_timer timer;
+    std::array<char, 1024> bytes{};
+};
+
+void WsServer::refuse(tcp::socket socket) {
+    ++refused_total_;
+    beast::error_code ec;
+    socket.non_blocking(true, ec);
+    socket.write_some(asio::buffer(kFull.data(), kFull.size()), ec);
+    socket.shutdown(tcp::socket::shutdown_send, ec);
+    // The client's request, sent before the answer reached it, is read and
+    // dropped until the client closes its end: closing over unread bytes
+    // would reset the connection and lose the answer. Beyond a few at once,
+    // or after a second, the connection is closed as it is.
+    if (ec || refused_.size() >= kDraining || stopping_) return;
+    const std::uint64_t key = next_serial_++;
+    auto& r = *refused_.emplace(key, std::make_unique<Refused>(std::move(socket))).first->second;
+    r.timer.expires_after(kDrainTime);
+    r.timer.async_wait([this, key](beast::error_code e) {
+        const auto it = refused_.find(key);
+        if (!e && it != refused_.end()) it->second->socket.close(e);
+    });
+    drain(key);
+}
+
+void WsServer::drain(std::uint64_t key) {
+    Refused& r = *refused_.at(key);
+    r.socket.async_read_some(asio::buffer(r.bytes), [this, key](beast::error_code ec, std::size_t) {
+        if (!ec) return drain(key);
+        // Closed by the client, by the timer or by stop(): the timer's wait
+        // is over or cancelled here, and its handler finds the key gone.
+        const auto it = refused_.find(key);
+        if (it == refused_.end()) return;
+        it->second->timer.cancel();
+        refused_.erase(it);
+    });
+}
+
+void WsServer::admit(tcp::socket socket) {
+    // A game's frames are small and each is waited for: none may wait for
+    // the acknowledgement of the one before (Nagle's algorithm).
+    beast::error_code ec;
+    socket.set_option(tcp::no_delay(true), ec);
+    if (sessions_.size() >= limits_.connections || waiting_.size() >= limits_.waiting) {
+        if (waiting_.empty()) return refuse(std::move(socket));
+        // The oldest waiting connection makes room: a flood of silent
+        // connections churns through the places, and a seat that says its
+        // hello at once is through before its turn to go comes.
+        WsSession* oldest = waiting_.begin()->second;
+        waiting_.erase(waiting_.begin());
+        ++evicted_total_;
+        if (auto p = oldest->weak_from_this().lock()) p->evict();
+    }
+    const std::uint64_t serial = next_serial_++;
+    auto s = std::make_shared<WsSession>(*this, std::move(socket), serial);
+    sessions_.insert(s.get());
+    waiting_.emplace(serial, s.get());
+    s->start();
+}
+
+std::string WsServer::metrics_text() const {
+    return "# HELP velvaro_sockets Connections open now, seated or waiting.\n"
+           "# TYPE velvaro_sockets gauge\nvelvaro_sockets " +
+           std::to_string(sessions_.size()) +
+           "\n# HELP velvaro_sockets_waiting Connections whose request or hello is still to come.\n"
+           "# TYPE velvaro_sockets_waiting gauge\nvelvaro_sockets_waiting " +
+           std::to_string(waiting_.size()) +
+           "\n# HELP velvaro_sockets_refused_total Connections answered 503 at once: every place seated.\n"
+           "# TYPE velvaro_sockets_refused_total counter\nvelvaro_sockets_refused_total " +
+           std::to_string(refused_total_) +
+           "\n# HELP velvaro_sockets_evicted_total Waiting connections closed to make room for a newer one.\n"
+           "# TYPE velvaro_sockets_evicted_total counter\nvelvaro_sockets_evicted_total " +
+           std::to_string(evicted_total_) +
+           "\n# HELP velvaro_accept_failures_total Accepts that failed (out of files or memory).\n"
+           "# TYPE velvaro_accept_failures_total counter\nvelvaro_accept_failures_total " +
+           std::to_string(accept_failures_total_) + "\n";
 }
 
 void WsServer::stop() {
@@ -205,6 +339,7 @@ void WsServer::stop() {
     const auto all = sessions_;
     for (WsSession* s : all)
         if (auto p = s->weak_from_this().lock()) p->stop();
+    for (auto& [key, r] : refused_) r->socket.close(ec);
 }
 
 }  // namespace velvaro::server
