@@ -207,7 +207,19 @@ WsServer::~WsServer() = default;
 
 void WsServer::forget(WsSession* s) {
     sessions_.erase(s);
-    waiting_.erase(s->serial());
+    settled(s->serial());
+}
+
+void WsServer::settled(std::uint64_t serial) {
+    const auto it = waiting_.find(serial);
+    if (it == waiting_.end()) return;
+    const std::string address = std::move(it->second.second);
+    waiting_.erase(it);
+    auto& from = waiting_from_[address];
+    crowded_.erase({from.size(), address});
+    from.erase(serial);
+    if (from.empty()) waiting_from_.erase(address);
+    else crowded_.emplace(from.size(), address);
 }
 
 void WsServer::accept() {
@@ -299,18 +311,25 @@ void WsServer::admit(tcp::socket socket) {
     socket.set_option(tcp::no_delay(true), ec);
     if (sessions_.size() >= limits_.connections || waiting_.size() >= limits_.waiting) {
         if (waiting_.empty()) return refuse(std::move(socket));
-        // The oldest waiting connection makes room: a flood of silent
-        // connections churns through the places, and a seat that says its
-        // hello at once is through before its turn to go comes.
-        WsSession* oldest = waiting_.begin()->second;
-        waiting_.erase(waiting_.begin());
+        // The oldest waiting connection of the address that holds the most
+        // makes room: a flood of silent connections churns through its own
+        // places, and seats from other addresses finish their handshakes.
+        const std::string& crowded = crowded_.rbegin()->second;
+        WsSession* oldest = waiting_from_.at(crowded).begin()->second;
+        settled(oldest->serial());
         ++evicted_total_;
         if (auto p = oldest->weak_from_this().lock()) p->evict();
     }
+    const auto remote = socket.remote_endpoint(ec);
+    std::string address = ec ? std::string("?") : remote.address().to_string();
     const std::uint64_t serial = next_serial_++;
     auto s = std::make_shared<WsSession>(*this, std::move(socket), serial);
     sessions_.insert(s.get());
-    waiting_.emplace(serial, s.get());
+    auto& from = waiting_from_[address];
+    crowded_.erase({from.size(), address});
+    from.emplace(serial, s.get());
+    crowded_.emplace(from.size(), address);
+    waiting_.emplace(serial, std::make_pair(s.get(), std::move(address)));
     s->start();
 }
 

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "server/asio.h"
@@ -21,13 +23,14 @@ class WsSession;
 // accept until its HTTP request is read whole and, for a WebSocket, until
 // its hello is welcomed; then it is seated (or being answered).
 struct ConnectionLimits {
-    // Every connection open. One more closes the oldest waiting connection
-    // to make room; when every connection is seated it is answered 503 and
-    // closed at once.
+    // Every connection open. One more closes a waiting connection to make
+    // room; when every connection is seated it is answered 503 and closed
+    // at once.
     std::size_t connections = 10'000;
-    // The waiting ones: a newcomer beyond closes the oldest of them, so a
-    // flood of silent connections holds no more than this and never keeps
-    // a new seat that finishes its handshake out for long.
+    // The waiting ones: a newcomer beyond closes the oldest of those from
+    // the address that holds the most of them, so a flood of silent
+    // connections holds no more than this, its own places churn, and a
+    // seat from elsewhere finishing its handshake is left alone.
     std::size_t waiting = 1'000;
 };
 
@@ -46,7 +49,7 @@ public:
     Hub& hub() { return hub_; }
     void forget(WsSession* s);
     // The waiting session numbered serial is seated, or its request read whole.
-    void settled(std::uint64_t serial) { waiting_.erase(serial); }
+    void settled(std::uint64_t serial);
     bool stopping() const { return stopping_; }
     // The connections' own counters, in the Prometheus text format.
     std::string metrics_text() const;
@@ -73,8 +76,11 @@ private:
     unsigned short port_ = 0;
     ConnectionLimits limits_;
     std::unordered_set<WsSession*> sessions_;
-    // The waiting sessions by their serial, oldest first.
-    std::map<std::uint64_t, WsSession*> waiting_;
+    // The waiting sessions by their serial, with their address; those of
+    // each address, oldest first; and the addresses by how many they hold.
+    std::map<std::uint64_t, std::pair<WsSession*, std::string>> waiting_;
+    std::unordered_map<std::string, std::map<std::uint64_t, WsSession*>> waiting_from_;
+    std::set<std::pair<std::size_t, std::string>> crowded_;
     std::uint64_t next_serial_ = 1;
     // The refused connections whose own bytes are read until they close.
     std::map<std::uint64_t, std::unique_ptr<Refused>> refused_;

@@ -120,6 +120,29 @@ TEST(ConnectionLimits, SilentConnectionsPastTheWaitingPlacesMakeRoomAndSeatsPlay
     pair.play_to_the_end();
 }
 
+// A bare connection from a loopback address of its own.
+std::unique_ptr<tcp::socket> bare_from(asio::io_context& io, const char* address, unsigned short port) {
+    auto socket = std::make_unique<tcp::socket>(io);
+    socket->open(tcp::v4());
+    socket->bind({asio::ip::make_address(address), 0});
+    socket->connect(server_at(port));
+    return socket;
+}
+
+TEST(ConnectionLimits, AFloodFromOneAddressChurnsItsOwnWaitingPlacesAndLeavesOthersAlone) {
+    ConnectionLimits limits;
+    limits.waiting = 4;
+    testing::LoopbackServer server(quick_seats(), 1, limits);
+    asio::io_context io;
+    // The oldest waiting connection, but the only one from its address.
+    auto elsewhere = bare_from(io, "127.0.0.3", server.port());
+    std::vector<std::unique_ptr<tcp::socket>> flood;
+    for (int i = 0; i < 6; ++i) flood.push_back(bare_from(io, "127.0.0.2", server.port()));
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(read_to_the_end(io, *flood[i]), std::optional<std::string>("")) << i;
+    EXPECT_EQ(get_status(io, *elsewhere, "/healthz"), 200u);
+    for (std::size_t i = 3; i < flood.size(); ++i) EXPECT_EQ(get_status(io, *flood[i], "/healthz"), 200u) << i;
+}
+
 TEST(ConnectionLimits, ANewcomerWhenEveryPlaceIsSeatedIsAnswered503AtOnce) {
     ConnectionLimits limits;
     limits.connections = 2;
