@@ -560,6 +560,22 @@ int main(int argc, char** argv) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(250));
             }
         });
+    // How late this loop runs a timer: the part of a seat's wait spent in
+    // the load itself (its queue of frames, or its core taken by another).
+    std::vector<Wait> lag;
+    asio::steady_timer ticker(io);
+    std::function<void()> tick = [&] {
+        const auto due = Clock::now() + std::chrono::milliseconds(5);
+        ticker.expires_at(due);
+        ticker.async_wait([&, due](beast::error_code ec) {
+            if (ec) return;
+            const auto now = Clock::now();
+            lag.push_back({std::chrono::duration<float, std::milli>(now - due).count(),
+                           std::chrono::duration<float>(now - started).count()});
+            tick();
+        });
+    };
+    tick();
     double memory_loaded = -1;
     std::thread reader;
     asio::steady_timer probe(io), stop(io);
@@ -573,6 +589,7 @@ int main(int argc, char** argv) {
         for (auto& m : matches)
             for (auto& s : m->seats) s->stop();
         opener.cancel();
+        ticker.cancel();
         asio::post(flood_io, [&] {
             flood_timer.cancel();
             flood.stop();
@@ -594,6 +611,8 @@ int main(int argc, char** argv) {
     if (t.all_started)
         std::printf("  once all had started (%.1f s in): after its own play %s | after the other's play %s\n",
                     steady_from, spread(t.after_own, steady_from).c_str(), spread(t.after_other, steady_from).c_str());
+    std::printf("  this load's own loop, late to a timer by ms: once all had started %s\n",
+                spread(lag, steady_from).c_str());
     if (o.bare > 0) {
         const double from = o.bare_at;
         std::printf("  before the flood (%.1f to %d s): after its own play %s | after the other's play %s\n",
