@@ -355,6 +355,7 @@ void WsServer::stop() {
     stopping_ = true;
     beast::error_code ec;
     acceptor_.close(ec);
+    accept_pause_.cancel();
     const auto all = sessions_;
     for (WsSession* s : all)
         if (auto p = s->weak_from_this().lock()) p->stop();
