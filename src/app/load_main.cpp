@@ -466,7 +466,8 @@ bool parse(int argc, char** argv, Options& o) {
     // The bare connections come from 127.0.0.2 and on, to an IPv4 loopback server.
     const bool bare_reachable = o.bare == 0 || o.host == "127.0.0.1" || o.host == "localhost";
     return o.matches > 0 && o.matches <= 100'000 && o.seconds > 0 && o.seconds <= 3600 && o.pace_ms >= 0 &&
-           o.bare >= 0 && o.bare <= 200'000 && o.bare_at >= 0 && o.bare_at < o.seconds && bare_reachable;
+           o.bare >= 0 && o.bare <= 200'000 && (o.bare == 0 || (o.bare_at >= 0 && o.bare_at < o.seconds)) &&
+           bare_reachable;
 }
 
 // p50 / p99 / max of the waits that ended between from and to seconds in.
