@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
             log_line("no web table found beside the program: / answers 404");
         }
         log_line("up to " + std::to_string(limits.connections) + " connections at once, " +
-                 std::to_string(limits.waiting) + " of them still to say their hello");
+                 std::to_string(limits.waiting) + " of them still to send their request");
         log_line("listening on ws://" + options->host + ":" + std::to_string(server.port()) + "/ws");
         std::fflush(stderr);
 

@@ -77,11 +77,6 @@ std::uint64_t Hub::open(Peer& peer, const std::string& address) {
 
 void Hub::closed(std::uint64_t id) { drop(id, false); }
 
-bool Hub::greeted(std::uint64_t id) const {
-    const auto it = clients_.find(id);
-    return it != clients_.end() && it->second->said_hello;
-}
-
 void Hub::drop(std::uint64_t id, bool close_peer) {
     const auto it = clients_.find(id);
     if (it == clients_.end()) return;

@@ -85,8 +85,6 @@ public:
     void receive(std::uint64_t client, std::string_view text);
     // The connection is gone (closed by the seat, dropped, or timed out).
     void closed(std::uint64_t client);
-    // Whether the connection has said its hello and been welcomed.
-    bool greeted(std::uint64_t client) const;
     // A frame over the limit was read in part: the connection gets too_long and is closed.
     void too_long(std::uint64_t client);
     // The clocks: hello timeouts, move clocks, seats gone too long. Call it often.

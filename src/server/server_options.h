@@ -20,7 +20,7 @@ struct ServerOptions {
     // leaves room for, which the server works out once it has raised it.
     std::size_t max_connections = 0;
     // Connections whose request or hello is still to come.
-    std::size_t max_waiting = 1'000;
+    std::size_t max_waiting = 4'096;
     HubOptions hub;
     // Programs seated as computer players; their names are in hub.computers too.
     std::vector<ServerEngine> engines;

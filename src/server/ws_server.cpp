@@ -66,6 +66,10 @@ public:
 private:
     void on_request(beast::error_code ec) {
         if (ec) return done();
+        // A client that has sent its request is past the listener's waiting
+        // places; a WebSocket's hello is waited for by the hub, within its
+        // time and the address's share of connections.
+        server_.settled(serial_);
         const auto& req = request_.get();
         if (websocket::is_upgrade(req)) {
             if (req.target() != "/ws") return done();
@@ -80,7 +84,6 @@ private:
             ws_.async_accept(req, [self = shared_from_this()](beast::error_code e) { self->on_accept(e); });
             return;
         }
-        server_.settled(serial_);
         answer_http(req);
     }
 
@@ -121,7 +124,6 @@ private:
         if (ec) return done();
         id_ = server_.hub().open(*this, address_);
         if (!id_) {
-            server_.settled(serial_);
             closing_ = true;
             ws_.async_close(websocket::close_reason(websocket::close_code::try_again_later, "too many connections"),
                             [self = shared_from_this()](beast::error_code) { self->done(); });
@@ -139,10 +141,6 @@ private:
             const auto data = self->buffer_.cdata();
             const std::string_view text(static_cast<const char*>(data.data()), data.size());
             if (self->id_) server_hub(*self).receive(self->id_, text);
-            if (self->id_ && !self->greeted_ && server_hub(*self).greeted(self->id_)) {
-                self->greeted_ = true;
-                self->server_.settled(self->serial_);
-            }
             self->buffer_.consume(self->buffer_.size());
             if (!self->closing_) self->read();
         });
@@ -186,7 +184,6 @@ private:
     std::string address_;
     std::uint64_t serial_;
     std::uint64_t id_ = 0;
-    bool greeted_ = false;
     std::deque<std::string> outbox_;
     bool writing_ = false;
     bool closing_ = false;
@@ -334,13 +331,13 @@ void WsServer::admit(tcp::socket socket) {
 }
 
 std::string WsServer::metrics_text() const {
-    return "# HELP velvaro_sockets Connections open now, seated or waiting.\n"
+    return "# HELP velvaro_sockets Connections open now, waiting or not.\n"
            "# TYPE velvaro_sockets gauge\nvelvaro_sockets " +
            std::to_string(sessions_.size()) +
-           "\n# HELP velvaro_sockets_waiting Connections whose request or hello is still to come.\n"
+           "\n# HELP velvaro_sockets_waiting Connections whose HTTP request is still to come.\n"
            "# TYPE velvaro_sockets_waiting gauge\nvelvaro_sockets_waiting " +
            std::to_string(waiting_.size()) +
-           "\n# HELP velvaro_sockets_refused_total Connections answered 503 at once: every place seated.\n"
+           "\n# HELP velvaro_sockets_refused_total Connections answered 503 at once: none waiting to make room.\n"
            "# TYPE velvaro_sockets_refused_total counter\nvelvaro_sockets_refused_total " +
            std::to_string(refused_total_) +
            "\n# HELP velvaro_sockets_evicted_total Waiting connections closed to make room for a newer one.\n"

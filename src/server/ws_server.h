@@ -20,18 +20,20 @@ namespace velvaro::server {
 class WsSession;
 
 // How many connections are kept at once. A connection is waiting from its
-// accept until its HTTP request is read whole and, for a WebSocket, until
-// its hello is welcomed; then it is seated (or being answered).
+// accept until its HTTP request is read whole: a flood of connections that
+// never say a word holds these places only. Past its request, a WebSocket
+// has the hub's time to say hello, within its address's share.
 struct ConnectionLimits {
     // Every connection open. One more closes a waiting connection to make
-    // room; when every connection is seated it is answered 503 and closed
-    // at once.
+    // room; when none is waiting it is answered 503 and closed at once.
     std::size_t connections = 10'000;
     // The waiting ones: a newcomer beyond closes the oldest of those from
     // the address that holds the most of them, so a flood of silent
     // connections holds no more than this, its own places churn, and a
-    // seat from elsewhere finishing its handshake is left alone.
-    std::size_t waiting = 1'000;
+    // seat from elsewhere finishing its handshake is left alone. Enough for
+    // the seats of a few thousand matches coming back at once after a
+    // restart, whose requests may come a little after their connections.
+    std::size_t waiting = 4'096;
 };
 
 class WsServer {
@@ -48,7 +50,7 @@ public:
     // For the sessions.
     Hub& hub() { return hub_; }
     void forget(WsSession* s);
-    // The waiting session numbered serial is seated, or its request read whole.
+    // The waiting session numbered serial has its request read whole, or is gone.
     void settled(std::uint64_t serial);
     bool stopping() const { return stopping_; }
     // The connections' own counters, in the Prometheus text format.

@@ -97,25 +97,37 @@ TEST(ConnectionLimits, SilentConnectionsPastTheWaitingPlacesMakeRoomAndSeatsPlay
     SeatedPair pair(server.port());
 
     asio::io_context io;
-    // Twelve connections that never finish: the first two upgraded to
-    // WebSocket but never saying hello, the others not even a request.
+    // Two WebSockets upgraded, their hello still to come: past their
+    // request, they hold no waiting place either.
     std::vector<std::unique_ptr<websocket::stream<tcp::socket>>> upgraded;
-    std::vector<std::unique_ptr<tcp::socket>> bare;
-    for (int i = 0; i < 12; ++i) {
-        if (i < 2) {
-            upgraded.push_back(std::make_unique<websocket::stream<tcp::socket>>(io));
-            upgraded.back()->next_layer().connect(server_at(server.port()));
-            upgraded.back()->handshake("127.0.0.1", "/ws");
-        } else {
-            bare.push_back(std::make_unique<tcp::socket>(io));
-            bare.back()->connect(server_at(server.port()));
-        }
+    for (int i = 0; i < 2; ++i) {
+        upgraded.push_back(std::make_unique<websocket::stream<tcp::socket>>(io));
+        upgraded.back()->next_layer().connect(server_at(server.port()));
+        upgraded.back()->handshake("127.0.0.1", "/ws");
     }
-    // The eight oldest were closed to make room for the newer ones, without a word.
-    for (auto& ws : upgraded) EXPECT_EQ(read_to_the_end(io, ws->next_layer()), std::optional<std::string>(""));
+    // Ten connections that never send a byte.
+    std::vector<std::unique_ptr<tcp::socket>> bare;
+    for (int i = 0; i < 10; ++i) {
+        bare.push_back(std::make_unique<tcp::socket>(io));
+        bare.back()->connect(server_at(server.port()));
+    }
+    // The six oldest were closed to make room for the newer ones, without a word.
     for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(read_to_the_end(io, *bare[i]), std::optional<std::string>("")) << i;
     // The four newest hold the waiting places, and are answered when they ask.
     for (std::size_t i = 6; i < bare.size(); ++i) EXPECT_EQ(get_status(io, *bare[i], "/healthz"), 200u) << i;
+    // The upgraded ones were left alone: their hello is welcomed now.
+    for (auto& ws : upgraded) {
+        ws->write(asio::buffer(std::string(R"({"type":"hello","protocol":1,"name":"Late"})")));
+        beast::flat_buffer b;
+        std::optional<beast::error_code> read;
+        ws->async_read(b, [&](beast::error_code ec, std::size_t) { read = ec; });
+        io.restart();
+        io.run_for(std::chrono::seconds(testing::kReadTimeoutSeconds));
+        ASSERT_TRUE(read && !*read) << "no answer to the hello";
+        const auto answer = decode_to_seat(beast::buffers_to_string(b.data()));
+        ASSERT_TRUE(answer);
+        EXPECT_TRUE(std::holds_alternative<to_seat::Welcome>(*answer.message));
+    }
 
     pair.play_to_the_end();
 }
