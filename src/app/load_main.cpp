@@ -1,15 +1,20 @@
 // velvaro-load: plays N friend matches at once against a running server, on
-// loopback, each seat a random legal card at a steady pace, and prints the
-// move latency (a play sent to the other seat's play received), the errors
-// and the server's memory. With --resume a seat whose connection drops comes
-// back with its token and checks that the state it is given holds every
-// play it had seen: a move acknowledged and then lost would show there.
-// With --verify every seat does so at the end: with --split its match is
-// then read back from the shared store. A move refused with unavailable
-// (the server's store fails) is sent again shortly.
+// loopback, each seat a random legal card at a steady pace, and prints what
+// a seat waits for its turn (from its own play to its next turn, and from
+// the other seat's play to its turn), the errors and the server's memory.
+// With --resume a seat whose connection drops comes back with its token and
+// checks that the state it is given holds every play it had seen: a move
+// acknowledged and then lost would show there. With --bare N it opens N
+// bare TCP connections that never say a word, from several loopback
+// addresses, while the seats play, and tells what the server did with them
+// and how long a new seat took to be welcomed meanwhile. With --verify
+// every seat drops and comes back by token at the end: with --split its
+// match is then read back from the shared store. A move refused with
+// unavailable (the server's store fails) is sent again shortly.
 //   velvaro-load --server ws://127.0.0.1:PORT --matches N --seconds S [--pace MS] [--resume] [--verify]
-//                [--split ws://127.0.0.1:PORT2]
+//                [--split ws://127.0.0.1:PORT2] [--bare N [--bare-at S] [--bare-again]]
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -20,6 +25,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <netinet/in.h>
+#include <sys/resource.h>
 
 #include "play/codec.h"
 #include "server/asio.h"
@@ -45,13 +53,25 @@ struct Options {
     int pace_ms = 1000;
     bool resume = false;
     bool verify = false;
+    // Bare connections, opened that many seconds in; with bare_again each
+    // one the server closes is opened again, until the end.
+    int bare = 0;
+    int bare_at = 10;
+    bool bare_again = false;
+};
+
+// A wait for a turn: how long, and when it ended (seconds into the run).
+struct Wait {
+    float ms = 0, at = 0;
 };
 
 struct Totals {
-    std::vector<double> latencies;
-    // The moves sent once every match had started: the steady load, without
-    // the first seconds' storm of connections, handshakes and new matches.
-    std::vector<double> steady;
+    Clock::time_point started = Clock::now();
+    // A seat's turn after its own play (it took the hand and leads), and
+    // after the other seat's play.
+    std::vector<Wait> after_own, after_other;
+    // Once every match had started: the steady load, without the first
+    // seconds' storm of connections, handshakes and new matches.
     std::optional<Clock::time_point> all_started;
     long errors = 0, connect_failures = 0, moves = 0, matches_started = 0, resumes = 0;
     long lost_moves = 0, lost_matches = 0;
@@ -183,8 +203,10 @@ private:
 
 struct Match {
     std::array<std::shared_ptr<LoadSeat>, 2> seats;
-    std::array<Clock::time_point, 2> sent{};
-    std::array<int, 2> card{};
+    // The last play sent in the match and by which seat (-1: none since
+    // the last turn, or the round's end): the next turn waited for it.
+    Clock::time_point played_at{};
+    int played_by = -1;
     std::string code;
 };
 
@@ -199,6 +221,9 @@ void LoadSeat::connect() {
         if (ec || gen != self->gen_) return self->dropped();
         beast::get_lowest_layer(*self->ws_).async_connect(r, [self, gen](beast::error_code e, const tcp::endpoint&) {
             if (e || gen != self->gen_) return self->dropped();
+            // The seat's frames go out at once, as a real client's should.
+            beast::error_code ignored;
+            beast::get_lowest_layer(*self->ws_).socket().set_option(tcp::no_delay(true), ignored);
             self->ws_->async_handshake(self->o_.host, "/ws", [self, gen](beast::error_code e2) {
                 if (e2 || gen != self->gen_) return self->dropped();
                 self->ws_->text(true);
@@ -250,27 +275,32 @@ void LoadSeat::on_frame(const ToSeat& m) {
         round_plays_.clear();
         next_timer_.cancel();
         settled_ = true;
+        m_.played_by = -1;
     } else if (const auto* turn = std::get_if<to_seat::Turn>(&m)) {
+        if (m_.played_by >= 0) {
+            const auto now = Clock::now();
+            const Wait wait{std::chrono::duration<float, std::milli>(now - m_.played_at).count(),
+                            std::chrono::duration<float>(now - t_.started).count()};
+            (m_.played_by == index_ ? t_.after_own : t_.after_other).push_back(wait);
+            m_.played_by = -1;
+        }
         const int card = turn->legal.cards[std::uniform_int_distribution<int>(0, turn->legal.count - 1)(rng_)];
         timer_.expires_after(std::chrono::milliseconds(o_.pace_ms));
         timer_.async_wait([self = shared_from_this(), card, gen = gen_](beast::error_code ec) {
             if (ec || self->stopping_ || gen != self->gen_) return;
-            self->m_.sent[self->index_] = Clock::now();
-            self->m_.card[self->index_] = card;
+            self->m_.played_at = Clock::now();
+            self->m_.played_by = self->index_;
             self->send_move(R"({"type":"play","card":)" + std::to_string(card) + "}");
         });
     } else if (const auto* p = std::get_if<to_seat::Played>(&m)) {
         round_plays_.push_back(p->card);
-        if (p->by == Who::you) settled_ = true;
-        const int by = p->by == Who::you ? index_ : 1 - index_;
-        if (by != index_ && m_.card[by] == p->card) {
-            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - m_.sent[by]).count();
-            t_.latencies.push_back(ms);
-            if (t_.all_started && m_.sent[by] >= *t_.all_started) t_.steady.push_back(ms);
-            m_.card[by] = 0;
+        if (p->by == Who::you) {
+            settled_ = true;
             ++t_.moves;
         }
     } else if (std::holds_alternative<to_seat::RoundEnd>(m)) {
+        // The turn after the round's next waits for the nexts, not a play.
+        m_.played_by = -1;
         // After the deciding round match_end follows at once: a next sent
         // then would ask for a new match, which the next below does anyway.
         next_timer_.expires_after(std::chrono::milliseconds(300));
@@ -326,6 +356,141 @@ void LoadSeat::on_frame(const ToSeat& m) {
     }
 }
 
+// Bare TCP connections that never send a byte, as a flood of them would
+// come, each bound to one of several loopback addresses. Each one's end is
+// told apart: answered 503, closed without a word, or still open.
+class BareFlood {
+public:
+    BareFlood(asio::io_context& io, const Options& o) : io_(io), o_(o) {}
+    void start() {
+        for (int i = 0; i < o_.bare; ++i) {
+            conns_.push_back(std::make_unique<Conn>(io_));
+            queue_.push_back(static_cast<std::size_t>(i));
+        }
+        open_more();
+    }
+    void stop() {
+        stopped_ = true;
+        for (auto& c : conns_) {
+            if (c->open) ++held_at_end;
+            beast::error_code ec;
+            c->socket.close(ec);
+        }
+    }
+    long opened = 0, connect_failures = 0, answered_full = 0, closed_silently = 0, held_at_end = 0;
+    std::vector<Wait> ended_after;  // how long the server kept one, and when it let it go
+
+private:
+    struct Conn {
+        explicit Conn(asio::io_context& io) : socket(io) {}
+        tcp::socket socket;
+        std::array<char, 64> said{};
+        Clock::time_point connected{};
+        bool open = false;
+    };
+    // Not all at once: the listener's queue holds a few thousand.
+    static constexpr int kConnecting = 512;
+    static constexpr int kAddresses = 4;
+
+    void open_more() {
+        while (!stopped_ && connecting_ < kConnecting && !queue_.empty()) {
+            const std::size_t i = queue_.front();
+            queue_.pop_front();
+            open(i);
+        }
+    }
+    void open(std::size_t i) {
+        Conn& c = *conns_[i];
+        beast::error_code ec;
+        c.socket = tcp::socket(io_);
+        c.socket.open(tcp::v4(), ec);
+#ifdef IP_BIND_ADDRESS_NO_PORT
+        // The port is picked at connect, for the whole address pair: each
+        // source address then has the ephemeral range to itself.
+        c.socket.set_option(asio::detail::socket_option::boolean<IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT>(true), ec);
+#endif
+        const auto from = asio::ip::make_address_v4("127.0.0." + std::to_string(2 + i % kAddresses));
+        c.socket.bind({from, 0}, ec);
+        if (ec) {
+            ++connect_failures;
+            return;
+        }
+        ++connecting_;
+        const tcp::endpoint to(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(std::stoi(o_.port)));
+        c.socket.async_connect(to, [this, i](beast::error_code e) {
+            --connecting_;
+            if (stopped_) return;
+            Conn& conn = *conns_[i];
+            if (e) {
+                ++connect_failures;
+            } else {
+                ++opened;
+                conn.open = true;
+                conn.connected = Clock::now();
+                conn.socket.async_read_some(asio::buffer(conn.said),
+                                            [this, i](beast::error_code, std::size_t n) { ended(i, n); });
+            }
+            open_more();
+        });
+    }
+    void ended(std::size_t i, std::size_t n) {
+        if (stopped_) return;
+        Conn& c = *conns_[i];
+        c.open = false;
+        const std::string_view said(c.said.data(), n);
+        (said.rfind("HTTP/1.1 503", 0) == 0 ? answered_full : closed_silently)++;
+        const auto now = Clock::now();
+        ended_after.push_back({std::chrono::duration<float, std::milli>(now - c.connected).count(),
+                               std::chrono::duration<float>(now - started_).count()});
+        beast::error_code ec;
+        c.socket.close(ec);
+        if (o_.bare_again) {
+            queue_.push_back(i);
+            open_more();
+        }
+    }
+
+    asio::io_context& io_;
+    const Options& o_;
+    const Clock::time_point started_ = Clock::now();
+    std::vector<std::unique_ptr<Conn>> conns_;
+    std::deque<std::size_t> queue_;
+    int connecting_ = 0;
+    bool stopped_ = false;
+};
+
+// A new seat's hello answered: the milliseconds from its connect to its
+// welcome, or -1 when it was refused or nothing came within five seconds.
+double welcome_ms(const Options& o) {
+    asio::io_context io;
+    websocket::stream<beast::tcp_stream> ws(io);
+    const auto start = Clock::now();
+    bool welcomed = false;
+    beast::flat_buffer b;
+    const std::string hello = R"({"type":"hello","protocol":1,"name":"probe"})";
+    tcp::resolver resolver(io);
+    beast::error_code ec;
+    const auto at = resolver.resolve(o.host, o.port, ec);
+    if (ec) return -1;
+    beast::get_lowest_layer(ws).async_connect(at, [&](beast::error_code e, const tcp::endpoint&) {
+        if (e) return;
+        beast::error_code ignored;
+        beast::get_lowest_layer(ws).socket().set_option(tcp::no_delay(true), ignored);
+        ws.async_handshake(o.host, "/ws", [&](beast::error_code e2) {
+            if (e2) return;
+            ws.async_write(asio::buffer(hello), [&](beast::error_code e3, std::size_t) {
+                if (e3) return;
+                ws.async_read(b, [&](beast::error_code e4, std::size_t) {
+                    welcomed = !e4 && beast::buffers_to_string(b.data()).find("\"welcome\"") != std::string::npos;
+                    if (welcomed) io.stop();
+                });
+            });
+        });
+    });
+    io.run_for(std::chrono::seconds(5));
+    return welcomed ? std::chrono::duration<double, std::milli>(Clock::now() - start).count() : -1;
+}
+
 // The server's resident memory, from its /metrics; -1 when it cannot be read.
 double server_memory_kb(const Options& o) {
     try {
@@ -351,8 +516,8 @@ double server_memory_kb(const Options& o) {
 bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--resume") {
-            o.resume = true;
+        if (a == "--resume" || a == "--bare-again") {
+            (a == "--resume" ? o.resume : o.bare_again) = true;
             continue;
         }
         if (a == "--verify") {
@@ -381,26 +546,40 @@ bool parse(int argc, char** argv, Options& o) {
             o.seconds = std::stoi(v);
         } else if (a == "--pace") {
             o.pace_ms = std::stoi(v);
+        } else if (a == "--bare") {
+            o.bare = std::stoi(v);
+        } else if (a == "--bare-at") {
+            o.bare_at = std::stoi(v);
         } else {
             return false;
         }
     }
-    return o.matches > 0 && o.matches <= 100'000 && o.seconds > 0 && o.seconds <= 3600 && o.pace_ms >= 0;
+    // The bare connections come from 127.0.0.2 and on, to an IPv4 loopback server.
+    const bool bare_reachable = o.bare == 0 || o.host == "127.0.0.1" || o.host == "localhost";
+    return o.matches > 0 && o.matches <= 100'000 && o.seconds > 0 && o.seconds <= 3600 && o.pace_ms >= 0 &&
+           o.bare >= 0 && o.bare <= 200'000 && (o.bare == 0 || (o.bare_at >= 0 && o.bare_at < o.seconds)) &&
+           bare_reachable;
 }
 
-struct Spread {
-    double mean = 0, p99 = 0, max = 0;
-};
-
-Spread spread(std::vector<double>& ms) {
-    Spread s;
-    if (ms.empty()) return s;
+// p50 / p99 / max of the waits that ended between from and to seconds in.
+std::string spread(const std::vector<Wait>& waits, double from = 0, double to = 1e9) {
+    std::vector<float> ms;
+    for (const Wait& w : waits)
+        if (w.at >= from && w.at < to) ms.push_back(w.ms);
+    if (ms.empty()) return "none";
     std::sort(ms.begin(), ms.end());
-    for (const double l : ms) s.mean += l;
-    s.mean /= static_cast<double>(ms.size());
-    s.p99 = ms[(ms.size() - 1) * 99 / 100];
-    s.max = ms.back();
-    return s;
+    const auto at = [&](double q) { return ms[static_cast<std::size_t>(q * static_cast<double>(ms.size() - 1))]; };
+    char text[96];
+    std::snprintf(text, sizeof text, "p50 %.2f p99 %.2f max %.2f (%zu)", at(0.5), at(0.99), ms.back(), ms.size());
+    return text;
+}
+
+// Every connection is a file: the soft limit goes up to the hard one.
+void raise_file_limit() {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur >= files.rlim_max) return;
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
 }
 
 }  // namespace
@@ -409,22 +588,25 @@ int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
         std::fputs("Usage: velvaro-load --server ws://127.0.0.1:PORT --matches N --seconds S [--pace MS] [--resume] [--verify]\n"
-                   "                    [--split ws://127.0.0.1:PORT2]\n"
+                   "                    [--split ws://127.0.0.1:PORT2] [--bare N [--bare-at S] [--bare-again]]\n"
                    "Plays N friend matches at once on a server on this machine, a move every MS milliseconds\n"
                    "(default 1000) in each, for S seconds; --resume comes back by token when a connection drops.\n"
                    "--split seats the joining side of every match on a second server that shares the store.\n"
+                   "--bare opens N bare TCP connections from 127.0.0.2 to 127.0.0.5, S seconds in (default 10),\n"
+                   "that never send a byte (--bare-again: each one the server closes is opened again), and a\n"
+                   "new seat says hello four times a second to see how soon it is welcomed.\n"
                    "--verify: at the end every seat drops and comes back by token, checking what it is told.\n",
                    stderr);
         return 2;
     }
+    raise_file_limit();
     const double memory_before = server_memory_kb(o);
     asio::io_context io(1);
     Totals t;
     std::vector<std::unique_ptr<Match>> matches;
     // The matches open over the first few seconds, not all in one instant.
     const int ramp_ms = std::min(10'000, o.matches * 2);
-    asio::steady_timer ramp(io);
-    const auto started = Clock::now();
+    const auto started = t.started;
     asio::steady_timer opener(io);
     int opened = 0;
     std::function<void()> open_batch = [&] {
@@ -442,6 +624,51 @@ int main(int argc, char** argv) {
         }
     };
     open_batch();
+    // The flood has a loop and a thread of its own: the seats' frames
+    // never wait behind its connects in this one.
+    asio::io_context flood_io(1);
+    BareFlood flood(flood_io, o);
+    asio::steady_timer flood_timer(flood_io);
+    std::thread flooder;
+    if (o.bare > 0) {
+        flood_timer.expires_after(std::chrono::seconds(o.bare_at));
+        flood_timer.async_wait([&](beast::error_code ec) {
+            if (!ec) flood.start();
+        });
+        flooder = std::thread([&] { flood_io.run(); });
+    }
+    // New seats saying hello all through a run with a flood, on a thread
+    // of their own: how soon the server welcomes one, before and during it.
+    std::atomic<bool> over{false};
+    std::vector<Wait> welcomes;
+    long welcomes_refused_before = 0, welcomes_refused_during = 0;
+    std::thread prober;
+    if (o.bare > 0)
+        prober = std::thread([&] {
+            while (!over) {
+                const double ms = welcome_ms(o);
+                const float at = std::chrono::duration<float>(Clock::now() - started).count();
+                if (ms >= 0) welcomes.push_back({static_cast<float>(ms), at});
+                else ++(at < static_cast<float>(o.bare_at) ? welcomes_refused_before : welcomes_refused_during);
+                std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            }
+        });
+    // How late this loop runs a timer: the part of a seat's wait spent in
+    // the load itself (its queue of frames, or its core taken by another).
+    std::vector<Wait> lag;
+    asio::steady_timer ticker(io);
+    std::function<void()> tick = [&] {
+        const auto due = Clock::now() + std::chrono::milliseconds(5);
+        ticker.expires_at(due);
+        ticker.async_wait([&, due](beast::error_code ec) {
+            if (ec) return;
+            const auto now = Clock::now();
+            lag.push_back({std::chrono::duration<float, std::milli>(now - due).count(),
+                           std::chrono::duration<float>(now - started).count()});
+            tick();
+        });
+    };
+    tick();
     double memory_loaded = -1;
     std::thread reader;
     asio::steady_timer probe(io), stop(io);
@@ -458,6 +685,13 @@ int main(int argc, char** argv) {
     };
     stop.async_wait([&](beast::error_code) {
         opener.cancel();
+        ticker.cancel();
+        asio::post(flood_io, [&] {
+            flood_timer.cancel();
+            flood.stop();
+            flood_io.stop();
+        });
+        over = true;
         if (!o.verify) return stop_all();
         for (auto& m : matches)
             for (auto& s : m->seats) s->come_back_to_check();
@@ -469,19 +703,41 @@ int main(int argc, char** argv) {
     });
     io.run();
     if (reader.joinable()) reader.join();
-    const Spread all = spread(t.latencies), steady = spread(t.steady);
-    std::printf("matches %d (started %ld) connections %d moves %ld | latency ms mean %.2f p99 %.2f max %.2f | "
-                "errors %ld, failed connections %ld | resumes %ld, lost matches %ld, lost moves %ld | "
-                "refused while the store failed %ld (sent again, found taken %ld) | ",
-                o.matches, t.matches_started, 2 * o.matches, t.moves, all.mean, all.p99, all.max, t.errors,
-                t.connect_failures, t.resumes, t.lost_matches, t.lost_moves, t.unavailable, t.repeats);
+    if (prober.joinable()) prober.join();
+    if (flooder.joinable()) flooder.join();
+    std::printf("matches %d (started %ld) connections %d moves %ld | errors %ld, failed connections %ld | "
+                "resumes %ld, lost matches %ld, lost moves %ld | "
+                "refused while the store failed %ld (sent again, found taken %ld)\n",
+                o.matches, t.matches_started, 2 * o.matches, t.moves, t.errors, t.connect_failures, t.resumes,
+                t.lost_matches, t.lost_moves, t.unavailable, t.repeats);
     if (o.verify)
-        std::printf("came back at the end %ld of %d seats, cards seen played then in a hand again %ld | ", t.verified,
+        std::printf("came back at the end %ld of %d seats, cards seen played then in a hand again %ld\n", t.verified,
                     2 * o.matches, t.hidden_again);
+    std::printf("a seat's wait for its turn, ms: after its own play %s | after the other's play %s\n",
+                spread(t.after_own).c_str(), spread(t.after_other).c_str());
+    const double steady_from = t.all_started ? std::chrono::duration<double>(*t.all_started - started).count() : 1e9;
     if (t.all_started)
-        std::printf("once all had started (%.1f s in): moves %zu, latency ms mean %.2f p99 %.2f max %.2f | ",
-                    std::chrono::duration<double>(*t.all_started - started).count(), t.steady.size(), steady.mean,
-                    steady.p99, steady.max);
+        std::printf("  once all had started (%.1f s in): after its own play %s | after the other's play %s\n",
+                    steady_from, spread(t.after_own, steady_from).c_str(), spread(t.after_other, steady_from).c_str());
+    std::printf("  this load's own loop, late to a timer by ms: once all had started %s\n",
+                spread(lag, steady_from).c_str());
+    if (o.bare > 0) {
+        const double from = o.bare_at;
+        std::printf("  before the flood (%.1f to %d s): after its own play %s | after the other's play %s\n",
+                    std::min(steady_from, from), o.bare_at, spread(t.after_own, std::min(steady_from, from), from).c_str(),
+                    spread(t.after_other, std::min(steady_from, from), from).c_str());
+        std::printf("  from the flood on (%d s to the end): after its own play %s | after the other's play %s\n",
+                    o.bare_at, spread(t.after_own, from).c_str(), spread(t.after_other, from).c_str());
+        std::printf("bare connections: %d from 4 addresses, %d s in%s: %ld opened, %ld failed to connect, %ld answered "
+                    "503, %ld closed without a word, %ld open at the end; the server kept one ms %s\n",
+                    o.bare, o.bare_at, o.bare_again ? ", each opened again once closed" : "", flood.opened,
+                    flood.connect_failures, flood.answered_full, flood.closed_silently, flood.held_at_end,
+                    spread(flood.ended_after).c_str());
+        std::printf("a new seat's hello to its welcome, ms: before the flood %s, %ld not welcomed | from the flood on "
+                    "%s, %ld not welcomed\n",
+                    spread(welcomes, 0, from).c_str(), welcomes_refused_before, spread(welcomes, from).c_str(),
+                    welcomes_refused_during);
+    }
     if (memory_loaded > 0)
         std::printf("server memory %.1f MB, %.1f KB a match over its idle %.1f MB\n", memory_loaded / 1024,
                     (memory_loaded - memory_before) / o.matches, memory_before / 1024);

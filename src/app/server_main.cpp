@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include <sys/resource.h>
+
 #include "engine/engine_opponent.h"
 #include "server/hub_clock.h"
 #include "server/match_bus.h"
@@ -26,6 +28,19 @@ void log_line(const std::string& text) {
     char when[32];
     std::strftime(when, sizeof when, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&t));
     std::fprintf(stderr, "%s %s\n", when, text.c_str());
+}
+
+// The soft limit of open files raised to the hard one: every connection is
+// a file. Returns the limit now.
+std::uint64_t raise_file_limit() {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0) return 1024;
+    if (files.rlim_cur < files.rlim_max) {
+        rlimit raised = files;
+        raised.rlim_cur = files.rlim_max;
+        if (setrlimit(RLIMIT_NOFILE, &raised) == 0) files = raised;
+    }
+    return files.rlim_cur == RLIM_INFINITY ? 1'048'576 : static_cast<std::uint64_t>(files.rlim_cur);
 }
 
 // The web table beside this program, or in its prefix.
@@ -47,6 +62,7 @@ int main(int argc, char** argv) {
         std::fputs(message.c_str(), ok ? stdout : stderr);
         return ok ? 0 : 2;
     }
+    const std::uint64_t files = raise_file_limit();
     // A password written in the address would show in the process list:
     // it is blanked there (the options hold their own copy).
     for (int i = 1; i + 1 < argc; ++i)
@@ -89,7 +105,16 @@ int main(int argc, char** argv) {
                 });
         }
         const asio::ip::tcp::endpoint at(asio::ip::make_address(options->host), options->port);
-        WsServer server(io, hub, at);
+        const std::size_t room = connections_within(files, options->hub.max_engines);
+        ConnectionLimits limits;
+        limits.connections = options->max_connections ? options->max_connections : room;
+        if (limits.connections > room) {
+            log_line("--max-connections " + std::to_string(limits.connections) + " is more than the file limit (" +
+                     std::to_string(files) + ") leaves room for: " + std::to_string(room) + " it is");
+            limits.connections = room;
+        }
+        limits.waiting = options->max_waiting;
+        WsServer server(io, hub, at, limits);
         server.set_rules(options->rules);
         server.set_log(log_line);
         // /metrics on an address of its own, and then nowhere else.
@@ -97,7 +122,7 @@ int main(int argc, char** argv) {
         if (!options->metrics_host.empty()) {
             metrics = std::make_unique<WsServer>(
                 io, hub, asio::ip::tcp::endpoint(asio::ip::make_address(options->metrics_host), options->metrics_port),
-                WsServer::Role::metrics);
+                ConnectionLimits{.connections = 256, .waiting = 64}, WsServer::Role::metrics);
             metrics->set_rules(options->rules);
             metrics->set_log(log_line);
             server.serve_metrics_to_loopback(false);
@@ -111,6 +136,8 @@ int main(int argc, char** argv) {
         } else {
             log_line("no web table found beside the program: / answers 404");
         }
+        log_line("up to " + std::to_string(limits.connections) + " connections at once, " +
+                 std::to_string(limits.waiting) + " of them still to send their request");
         log_line("listening on ws://" + options->host + ":" + std::to_string(server.port()) + "/ws");
         if (metrics)
             log_line("serving /metrics on http://" + options->metrics_host + ":" + std::to_string(metrics->port()) +

@@ -24,6 +24,12 @@ constexpr const char* kHelp =
     "  --creates-per-minute N new matches one address may create a minute (default 20, 10 at once)\n"
     "  --matches-per-address N  matches the seats of one address may hold at once, those\n"
     "                         waiting for a seat to come back included (default 64)\n"
+    "  --max-connections N    connections open at once in all; one more is answered 503 at once\n"
+    "                         when none of them is still waiting (default: the process's file\n"
+    "                         limit, raised to its hard limit, less what the store and engines need)\n"
+    "  --max-waiting N        connections whose HTTP request is still to come; a newer one\n"
+    "                         closes the oldest of those from the address holding the most of\n"
+    "                         them (default 4096)\n"
     "  --think-threads N      worker threads of the computer players (default 1)\n"
     "  --engine NAME=COMMAND  seats a program that speaks the seat protocol as the computer\n"
     "                         player NAME (repeatable); COMMAND is split like a shell's words\n"
@@ -58,6 +64,14 @@ bool address_and_port(std::string_view value, std::string& host, unsigned short&
 }
 
 }  // namespace
+
+std::size_t connections_within(std::uint64_t files, int max_engines) {
+    // The store's files and connections, the listener, the log, the
+    // signals: a few dozen; an engine's program, three pipes.
+    const std::uint64_t reserve = 128 + 4 * static_cast<std::uint64_t>(std::max(0, max_engines));
+    const std::uint64_t n = files > 2 * reserve ? files - reserve : files / 2;
+    return static_cast<std::size_t>(std::clamp<std::uint64_t>(n, 1, 10'000'000));
+}
 
 std::optional<ServerOptions> parse_server_options(int argc, char** argv, std::string* message, bool* ok) {
     ServerOptions o;
@@ -96,6 +110,10 @@ std::optional<ServerOptions> parse_server_options(int argc, char** argv, std::st
             o.hub.creates_burst = std::max(1, n / 2);
         } else if (arg == "--matches-per-address") {
             good = number(value, o.hub.matches_per_address) && o.hub.matches_per_address > 0;
+        } else if (arg == "--max-connections") {
+            good = number(value, o.max_connections) && o.max_connections > 0 && o.max_connections <= 10'000'000;
+        } else if (arg == "--max-waiting") {
+            good = number(value, o.max_waiting) && o.max_waiting > 0 && o.max_waiting <= 10'000'000;
         } else if (arg == "--think-threads") {
             good = number(value, o.think_threads) && o.think_threads > 0 && o.think_threads <= 256;
         } else if (arg == "--engine") {

@@ -1,5 +1,7 @@
 #pragma once
 // The server's command line.
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +17,11 @@ struct ServerOptions {
     unsigned short port = 8473;
     std::string store;  // empty: the SQLite file in the data folder
     unsigned think_threads = 1;
+    // Connections open at once; 0: as many as the process's file limit
+    // leaves room for, which the server works out once it has raised it.
+    std::size_t max_connections = 0;
+    // Connections whose request or hello is still to come.
+    std::size_t max_waiting = 4'096;
     HubOptions hub;
     // Programs seated as computer players; their names are in hub.computers too.
     std::vector<ServerEngine> engines;
@@ -26,6 +33,10 @@ struct ServerOptions {
     // How long SIGTERM keeps the listener answering /healthz 503 before it closes.
     int drain_seconds = 5;
 };
+
+// The connections a process whose file limit is files may keep open,
+// leaving room for its store, its log and its engines' pipes.
+std::size_t connections_within(std::uint64_t files, int max_engines);
 
 // The options, or none with *message set to what to print (the help, or
 // what is wrong) and *ok saying whether that is an error.

@@ -24,7 +24,9 @@ long resident_kb() {
 // One connection: first an HTTP request, then, on /ws, a WebSocket.
 class WsSession final : public Peer, public std::enable_shared_from_this<WsSession> {
 public:
-    WsSession(WsServer& server, tcp::socket socket) : server_(server), ws_(std::move(socket)) {}
+    WsSession(WsServer& server, tcp::socket socket, std::uint64_t serial)
+        : server_(server), ws_(std::move(socket)), serial_(serial) {}
+    std::uint64_t serial() const { return serial_; }
 
     void start() {
         beast::error_code ec;
@@ -59,6 +61,14 @@ public:
 
     bool seated() const { return upgraded_; }
 
+    // Made room for a newcomer while still waiting: closed at once, without a word.
+    void evict() {
+        if (id_) server_.hub().closed(std::exchange(id_, 0));
+        closing_ = true;
+        beast::error_code e;
+        ws_.next_layer().socket().close(e);
+    }
+
 private:
     using Response = http::response<http::string_body>;
 
@@ -83,6 +93,10 @@ private:
                 return reply(plain(http::status::bad_request, "That is not an HTTP request this server reads.\n"));
             return done();
         }
+        // A client that has sent its request is past the listener's waiting
+        // places; a WebSocket's hello is waited for by the hub, within its
+        // time and the address's share of connections.
+        server_.settled(serial_);
         const auto& req = request_.get();
         // HTTP/1.1 names its host once; an HTTP/1.0 health check may name none.
         const std::size_t hosts = req.count(http::field::host);
@@ -160,7 +174,7 @@ private:
                         "This server does not answer for that name; its operator lists the names it answers "
                         "for with --allow-host.\n");
         } else if (target == "/metrics" && metrics_here) {
-            res = plain(http::status::ok, server_.hub().metrics().text() +
+            res = plain(http::status::ok, server_.hub().metrics().text() + server_.metrics_text() +
                                               "# HELP velvaro_resident_bytes Resident memory of the process.\n"
                                               "# TYPE velvaro_resident_bytes gauge\nvelvaro_resident_bytes " +
                                               std::to_string(resident_kb() * 1024) + "\n");
@@ -290,6 +304,7 @@ private:
     bool proxied_ = false;
     bool upgraded_ = false;
     std::size_t lingered_ = 0;
+    std::uint64_t serial_;
     std::uint64_t id_ = 0;
     std::deque<std::string> outbox_;
     websocket::close_code close_code_ = websocket::close_code::going_away;
@@ -299,8 +314,8 @@ private:
     bool shut_ = false;
 };
 
-WsServer::WsServer(asio::io_context& io, Hub& hub, const tcp::endpoint& at, Role role)
-    : io_(io), hub_(hub), acceptor_(io), role_(role) {
+WsServer::WsServer(asio::io_context& io, Hub& hub, const tcp::endpoint& at, ConnectionLimits limits, Role role)
+    : io_(io), hub_(hub), acceptor_(io), accept_pause_(io), limits_(limits), role_(role) {
     acceptor_.open(at.protocol());
     acceptor_.set_option(asio::socket_base::reuse_address(true));
     acceptor_.bind(at);
@@ -311,16 +326,150 @@ WsServer::WsServer(asio::io_context& io, Hub& hub, const tcp::endpoint& at, Role
 
 WsServer::~WsServer() = default;
 
+void WsServer::forget(WsSession* s) {
+    sessions_.erase(s);
+    settled(s->serial());
+}
+
+void WsServer::settled(std::uint64_t serial) {
+    const auto it = waiting_.find(serial);
+    if (it == waiting_.end()) return;
+    const std::string address = std::move(it->second.second);
+    waiting_.erase(it);
+    auto& from = waiting_from_[address];
+    crowded_.erase({from.size(), address});
+    from.erase(serial);
+    if (from.empty()) waiting_from_.erase(address);
+    else crowded_.emplace(from.size(), address);
+}
+
 void WsServer::accept() {
     acceptor_.async_accept([this](beast::error_code ec, tcp::socket socket) {
         if (closed_) return;
         if (!ec) {
-            auto s = std::make_shared<WsSession>(*this, std::move(socket));
-            sessions_.insert(s.get());
-            s->start();
+            admit(std::move(socket));
+        } else if (ec != asio::error::connection_aborted) {
+            // Out of files or memory: accepting again at once would fail
+            // again at once, a core spent on nothing. The connections wait
+            // in the listener's queue meanwhile.
+            ++accept_failures_total_;
+            accept_pause_.expires_after(std::chrono::milliseconds(100));
+            accept_pause_.async_wait([this](beast::error_code e) {
+                if (!e && !stopping_) accept();
+            });
+            return;
         }
         accept();
     });
+}
+
+namespace {
+
+// Said to a connection over the limit, before it has sent a byte: written
+// to the kernel's buffer of the fresh socket in one call, never waited for.
+constexpr std::string_view kFull =
+    "HTTP/1.1 503 Service Unavailable\r\n"
+    "Server: velvaro-server\r\n"
+    "Content-Type: text/plain\r\n"
+    "Content-Length: 40\r\n"
+    "Retry-After: 10\r\n"
+    "Connection: close\r\n"
+    "\r\n"
+    "The server is full: try again shortly.\r\n";
+
+// Refused connections read until they close, at most this many at once
+// and for this long each.
+constexpr std::size_t kDraining = 256;
+constexpr auto kDrainTime = std::chrono::seconds(1);
+
+}  // namespace
+
+struct WsServer::Refused {
+    explicit Refused(tcp::socket s) : socket(std::move(s)), timer(socket.get_executor()) {}
+    tcp::socket socket;
+    asio::steady_timer timer;
+    std::array<char, 1024> bytes{};
+};
+
+void WsServer::refuse(tcp::socket socket) {
+    ++refused_total_;
+    beast::error_code ec;
+    socket.non_blocking(true, ec);
+    socket.write_some(asio::buffer(kFull.data(), kFull.size()), ec);
+    socket.shutdown(tcp::socket::shutdown_send, ec);
+    // The client's request, sent before the answer reached it, is read and
+    // dropped until the client closes its end: closing over unread bytes
+    // would reset the connection and lose the answer. Beyond a few at once,
+    // or after a second, the connection is closed as it is.
+    if (ec || refused_.size() >= kDraining || stopping_) return;
+    const std::uint64_t key = next_serial_++;
+    auto& r = *refused_.emplace(key, std::make_unique<Refused>(std::move(socket))).first->second;
+    r.timer.expires_after(kDrainTime);
+    r.timer.async_wait([this, key](beast::error_code e) {
+        const auto it = refused_.find(key);
+        if (!e && it != refused_.end()) it->second->socket.close(e);
+    });
+    read_refused(key);
+}
+
+void WsServer::read_refused(std::uint64_t key) {
+    Refused& r = *refused_.at(key);
+    r.socket.async_read_some(asio::buffer(r.bytes), [this, key](beast::error_code ec, std::size_t) {
+        if (!ec) return read_refused(key);
+        // Closed by the client, by the timer or by stop(): the timer's wait
+        // is over or cancelled here, and its handler finds the key gone.
+        const auto it = refused_.find(key);
+        if (it == refused_.end()) return;
+        it->second->timer.cancel();
+        refused_.erase(it);
+    });
+}
+
+void WsServer::admit(tcp::socket socket) {
+    // A game's frames are small and each is waited for: none may wait for
+    // the acknowledgement of the one before (Nagle's algorithm).
+    beast::error_code ec;
+    socket.set_option(tcp::no_delay(true), ec);
+    if (sessions_.size() >= limits_.connections || waiting_.size() >= limits_.waiting) {
+        if (waiting_.empty()) return refuse(std::move(socket));
+        // The oldest waiting connection of the address that holds the most
+        // makes room: a flood of silent connections churns through its own
+        // places, and seats from other addresses finish their handshakes.
+        const std::string& crowded = crowded_.rbegin()->second;
+        WsSession* oldest = waiting_from_.at(crowded).begin()->second;
+        settled(oldest->serial());
+        ++evicted_total_;
+        if (auto p = oldest->weak_from_this().lock()) p->evict();
+    }
+    const auto remote = socket.remote_endpoint(ec);
+    std::string address = ec ? std::string("?") : remote.address().to_string();
+    const std::uint64_t serial = next_serial_++;
+    auto s = std::make_shared<WsSession>(*this, std::move(socket), serial);
+    sessions_.insert(s.get());
+    auto& from = waiting_from_[address];
+    crowded_.erase({from.size(), address});
+    from.emplace(serial, s.get());
+    crowded_.emplace(from.size(), address);
+    waiting_.emplace(serial, std::make_pair(s.get(), std::move(address)));
+    s->start();
+}
+
+std::string WsServer::metrics_text() const {
+    return "# HELP velvaro_sockets Connections open now, waiting or not.\n"
+           "# TYPE velvaro_sockets gauge\nvelvaro_sockets " +
+           std::to_string(sessions_.size()) +
+           "\n# HELP velvaro_sockets_waiting Connections whose HTTP request is still to come.\n"
+           "# TYPE velvaro_sockets_waiting gauge\nvelvaro_sockets_waiting " +
+           std::to_string(waiting_.size()) +
+           "\n# HELP velvaro_sockets_refused_total Connections answered 503 at once: none waiting to make room.\n"
+           "# TYPE velvaro_sockets_refused_total counter\nvelvaro_sockets_refused_total " +
+           std::to_string(refused_total_) +
+           "\n# HELP velvaro_sockets_evicted_total Waiting connections closed to make room for a newer one.\n"
+           "# TYPE velvaro_sockets_evicted_total counter\nvelvaro_sockets_evicted_total " +
+           std::to_string(evicted_total_) +
+           "\n# HELP velvaro_accept_failures_total Accepts that failed (out of files or memory).\n"
+           "# TYPE velvaro_accept_failures_total counter\nvelvaro_accept_failures_total " +
+           std::to_string(accept_failures_total_) + "\n";
 }
 
 void WsServer::drain() {
@@ -348,9 +497,11 @@ void WsServer::stop() {
     stopping_ = closed_ = true;
     beast::error_code ec;
     acceptor_.close(ec);
+    accept_pause_.cancel();
     const auto all = sessions_;
     for (WsSession* s : all)
         if (auto p = s->weak_from_this().lock()) p->stop();
+    for (auto& [key, r] : refused_) r->socket.close(ec);
 }
 
 }  // namespace velvaro::server

@@ -10,10 +10,10 @@ namespace velvaro::server::testing {
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 
-LoopbackServer::LoopbackServer(const HubOptions& options, unsigned think_threads)
+LoopbackServer::LoopbackServer(const HubOptions& options, unsigned think_threads, const ConnectionLimits& limits)
     : thinker_(io_, think_threads),
       hub_(options, store_, thinker_, steady_ms, shuffle_, [](const std::string&) {}),
-      server_(io_, hub_, {asio::ip::make_address("127.0.0.1"), 0}), port_(server_.port()) {
+      server_(io_, hub_, {asio::ip::make_address("127.0.0.1"), 0}, limits), port_(server_.port()) {
     hub_.set_deferral([this](std::function<void()> f) { asio::post(io_, std::move(f)); });
     serving_ = std::thread([this] { io_.run(); });
 }

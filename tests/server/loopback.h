@@ -20,7 +20,8 @@ namespace velvaro::server::testing {
 
 class LoopbackServer {
 public:
-    explicit LoopbackServer(const HubOptions& options = {}, unsigned think_threads = 1);
+    explicit LoopbackServer(const HubOptions& options = {}, unsigned think_threads = 1,
+                            const ConnectionLimits& limits = {});
     ~LoopbackServer() { stop(); }
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
