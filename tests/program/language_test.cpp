@@ -40,6 +40,8 @@ QStringList menu_texts(QMainWindow& w) {
     return texts;
 }
 
+// The menus a line each, as they stand in the menu bar.
+// clang-format off
 const QStringList kEnglishTableMenus = {
     "&Options", "  &Play rate", "    Low", "    Middle", "    High", "  &Language", "    English", "    Italiano",
     "  &Opponent", "    Standard", "    Expert", "    &Engine...", "  &Hint", "  Last h&and", "  &Draw for me",
@@ -56,6 +58,7 @@ const QStringList kItalianTableMenus = {
 const QStringList kEnglishScoreMenus = {"&Game", "  Repeat the last hand", "  New game", "  Continue", "Re&view", "&Quit"};
 const QStringList kItalianScoreMenus = {"&Gioco", "  Ripeti l'ultima mano", "  Nuova partita", "  Continua",
                                         "Ana&lisi", "&Esci"};
+// clang-format on
 
 void speak(Language language, ProgramConfig& c) { c.language = language; }
 

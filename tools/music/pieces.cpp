@@ -57,6 +57,9 @@ std::vector<int> voicing(const Chord& c, int octave) {
     return keys;
 }
 
+// The pieces are written as scores: a part, a progression or a phrase to a
+// line, laid out by hand.
+// clang-format off
 // A lively tarantella in A minor, 6/8: accordion over a strummed guitar and
 // tambourine, bass on the two beats of the bar.
 Piece velvaro() {
@@ -356,6 +359,7 @@ Piece net_velvaro() {
         });
     return p;
 }
+// clang-format on
 
 }  // namespace
 
