@@ -40,8 +40,7 @@ void fill_strip(benchmark::State& state) {
     Surface surface(pictures);
     const Layout l;
     const double x = l.human_table_spot().x() + l.card_w;
-    for (auto _ : state)
-        surface.fill({x, l.middle_y() - 1}, {x + 5, l.centre_y + l.card_h / 2}, kTableGreen);
+    for (auto _ : state) surface.fill({x, l.middle_y() - 1}, {x + 5, l.centre_y + l.card_h / 2}, kTableGreen);
 }
 BENCHMARK(fill_strip);
 
@@ -57,8 +56,7 @@ void slide(benchmark::State& state) {
         for (double x = l.human_table_spot().x(); x > l.computer_table_spot().x();) {
             x -= 2;
             surface.paint(face(2), {x, l.middle_y(), l.card_w, l.card_h});
-            surface.fill({x + l.card_w, l.middle_y() - 1},
-                         {x + l.card_w + 5, l.centre_y + l.card_h / 2}, kTableGreen);
+            surface.fill({x + l.card_w, l.middle_y() - 1}, {x + l.card_w + 5, l.centre_y + l.card_h / 2}, kTableGreen);
         }
     }
 }

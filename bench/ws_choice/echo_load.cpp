@@ -35,9 +35,15 @@ struct Conn : std::enable_shared_from_this<Conn> {
     void start(tcp::endpoint ep, Clock::time_point first, Clock::time_point end) {
         until = end;
         ws_.next_layer().async_connect(ep, [self = shared_from_this(), first](beast::error_code ec) {
-            if (ec) { ++errors; return; }
+            if (ec) {
+                ++errors;
+                return;
+            }
             self->ws_.async_handshake("127.0.0.1", "/", [self, first](beast::error_code e) {
-                if (e) { ++errors; return; }
+                if (e) {
+                    ++errors;
+                    return;
+                }
                 ++open_count;
                 self->ws_.text(true);
                 self->wait(first);
@@ -45,16 +51,25 @@ struct Conn : std::enable_shared_from_this<Conn> {
         });
     }
     void wait(Clock::time_point at) {
-        if (at >= until) { ws_.async_close(ws::close_code::normal, [self = shared_from_this()](beast::error_code) {}); return; }
+        if (at >= until) {
+            ws_.async_close(ws::close_code::normal, [self = shared_from_this()](beast::error_code) {});
+            return;
+        }
         timer_.expires_at(at);
         timer_.async_wait([self = shared_from_this(), at](beast::error_code) { self->send(at); });
     }
     void send(Clock::time_point at) {
         sent = Clock::now();
         ws_.async_write(asio::buffer(msg), [self = shared_from_this(), at](beast::error_code ec, std::size_t) {
-            if (ec) { ++errors; return; }
+            if (ec) {
+                ++errors;
+                return;
+            }
             self->ws_.async_read(self->buf_, [self, at](beast::error_code e, std::size_t) {
-                if (e) { ++errors; return; }
+                if (e) {
+                    ++errors;
+                    return;
+                }
                 latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - self->sent).count());
                 self->buf_.consume(self->buf_.size());
                 self->wait(at + std::chrono::seconds(1));
@@ -77,7 +92,10 @@ double cpu_s(int pid) {
     std::vector<std::string> fields;
     std::string cur;
     for (std::size_t i = p + 2; i < s.size(); ++i) {
-        if (s[i] == ' ') { fields.push_back(cur); cur.clear(); } else cur += s[i];
+        if (s[i] == ' ') {
+            fields.push_back(cur);
+            cur.clear();
+        } else cur += s[i];
     }
     return (std::stod(fields[11]) + std::stod(fields[12])) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
@@ -98,16 +116,23 @@ int main(int argc, char** argv) {
     double cpu0 = 0;
     asio::steady_timer probe(io);
     probe.expires_at(t0);
-    probe.async_wait([&](beast::error_code) { rss1 = rss_kb(pid); cpu0 = cpu_s(pid); });
+    probe.async_wait([&](beast::error_code) {
+        rss1 = rss_kb(pid);
+        cpu0 = cpu_s(pid);
+    });
     io.run();
     const double cpu = cpu_s(pid) - cpu0;
     std::sort(latencies.begin(), latencies.end());
     double mean = 0;
     for (double l : latencies) mean += l;
     mean /= static_cast<double>(std::max<std::size_t>(1, latencies.size()));
-    const auto pct = [&](double q) { return latencies.empty() ? 0 : latencies[static_cast<std::size_t>(q * static_cast<double>(latencies.size() - 1))]; };
-    std::printf("connections %d open %d echoes %zu errors %d | latency ms mean %.3f p99 %.3f max %.3f | "
-                "memory %.1f KB/connection (%ld KB total) | cpu %.1f%% of one core\n",
-                n, open_count, latencies.size(), errors, mean, pct(0.99), latencies.empty() ? 0 : latencies.back(),
-                static_cast<double>(rss1 - rss0) / n, rss1, 100.0 * cpu / seconds);
+    const auto pct = [&](double q) {
+        return latencies.empty() ? 0
+                                 : latencies[static_cast<std::size_t>(q * static_cast<double>(latencies.size() - 1))];
+    };
+    std::printf(
+        "connections %d open %d echoes %zu errors %d | latency ms mean %.3f p99 %.3f max %.3f | "
+        "memory %.1f KB/connection (%ld KB total) | cpu %.1f%% of one core\n",
+        n, open_count, latencies.size(), errors, mean, pct(0.99), latencies.empty() ? 0 : latencies.back(),
+        static_cast<double>(rss1 - rss0) / n, rss1, 100.0 * cpu / seconds);
 }

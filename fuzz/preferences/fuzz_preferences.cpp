@@ -26,7 +26,7 @@ namespace {
 QString scratch_folder() {
     // Memory, when there is a /dev/shm, keeps the file work off the disk.
     static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/velvaro-fuzz-XXXXXX")
-                                                                      : QString());
+                                                                       : QString());
     return dir.path();
 }
 

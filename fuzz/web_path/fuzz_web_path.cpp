@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (path->find("//") != std::string::npos || path->find("/.") != std::string::npos || path->front() == '.')
             std::abort();
         for (const char c : *path)
-            if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_' || c == '/')) std::abort();
+            if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_' || c == '/'))
+                std::abort();
     }
     (void)velvaro::server::accepts_gzip(text);
     (void)velvaro::server::hashed_name(text);

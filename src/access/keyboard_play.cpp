@@ -23,9 +23,7 @@ void KeyboardPlay::mouse_used() {
     show_ring();
 }
 
-bool KeyboardPlay::held(int slot) const {
-    return slot >= 1 && slot <= 3 && game_.seen().card_at(slot - 1) != 0;
-}
+bool KeyboardPlay::held(int slot) const { return slot >= 1 && slot <= 3 && game_.seen().card_at(slot - 1) != 0; }
 
 bool KeyboardPlay::ring_shown() const {
     return (used_keys_ || hinted_) && !game_.intro_showing() && (held(1) || held(2) || held(3) || held(slot_));
@@ -66,8 +64,14 @@ void KeyboardPlay::follow_table() {
     if (game_.awaiting() != Awaiting::card) hinted_ = false;
     if (game_.awaiting() == Awaiting::card && !held(slot_)) {
         for (int d = 1; d <= 2; ++d) {
-            if (held(slot_ + d)) { slot_ += d; break; }
-            if (held(slot_ - d)) { slot_ -= d; break; }
+            if (held(slot_ + d)) {
+                slot_ += d;
+                break;
+            }
+            if (held(slot_ - d)) {
+                slot_ -= d;
+                break;
+            }
         }
     }
     show_ring();

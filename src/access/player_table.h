@@ -1,8 +1,8 @@
 #pragma once
 // What the keyboard and the screen reader need of the round at the table:
 // what it awaits of the player, the one entry for the player's actions, and
-// the round as the player's side has seen it, which holds no hidden card. The program hands them the table's round through
-// this, so that access knows no round driver.
+// the round as the player's side has seen it, which holds no hidden card. The program hands them the table's round
+// through this, so that access knows no round driver.
 #include <QObject>
 
 #include "rules/action.h"

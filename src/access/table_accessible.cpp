@@ -150,9 +150,7 @@ public:
         return QAccessibleWidget::text(t);
     }
 
-    int childCount() const override {
-        return static_cast<int>(shown_widgets().size() + shown().size());
-    }
+    int childCount() const override { return static_cast<int>(shown_widgets().size() + shown().size()); }
     QAccessibleInterface* child(int index) const override {
         const auto widgets = shown_widgets();
         if (index < 0) return nullptr;
@@ -242,9 +240,7 @@ QAccessibleInterface* table_view_factory(const QString&, QObject* object) {
     return new TableViewInterface(view, *table);
 }
 
-TableViewInterface* interface_for(QWidget& view) {
-    return dynamic_cast<TableViewInterface*>(view_interface(view));
-}
+TableViewInterface* interface_for(QWidget& view) { return dynamic_cast<TableViewInterface*>(view_interface(view)); }
 
 }  // namespace
 
@@ -349,8 +345,7 @@ QString AccessibleTable::description(TablePart part) const {
 
 bool AccessibleTable::enabled(TablePart part) const {
     if (part == TablePart::deck) return game_.awaiting() == Awaiting::deck;
-    if (is_slot(part))
-        return game_.awaiting() == Awaiting::card && game_.seen().card_at(slot_of(part) - 1) != 0;
+    if (is_slot(part)) return game_.awaiting() == Awaiting::card && game_.seen().card_at(slot_of(part) - 1) != 0;
     return true;
 }
 

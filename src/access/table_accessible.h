@@ -24,8 +24,19 @@ class TableNarrator;
 
 // The table's parts, in the order a screen reader lists them.
 enum class TablePart {
-    status, hand, computer_hand, trump, deck, computer_card, player_card, player_points, computer_points,
-    last_hand, slot1, slot2, slot3,
+    status,
+    hand,
+    computer_hand,
+    trump,
+    deck,
+    computer_card,
+    player_card,
+    player_points,
+    computer_points,
+    last_hand,
+    slot1,
+    slot2,
+    slot3,
 };
 
 // What the accessible objects read, and the events that tell a screen

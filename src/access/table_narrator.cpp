@@ -98,10 +98,8 @@ void TableNarrator::played(const to_seat::Played& m) {
         });
         return;
     }
-    if (m.automatic)
-        tell([card] { return tr("Your time ran out: %1 was played for you.").arg(card_name(card)); });
-    else
-        tell([card] { return tr("You play %1.").arg(card_name(card)); });
+    if (m.automatic) tell([card] { return tr("Your time ran out: %1 was played for you.").arg(card_name(card)); });
+    else tell([card] { return tr("You play %1.").arg(card_name(card)); });
     if (!computer_card_down_)
         tell([other = other_] { return other.isEmpty() ? tr("Computer's turn.") : tr("%1's turn.").arg(other); });
 }
@@ -156,7 +154,7 @@ QString TableNarrator::last_hand_caption() const {
     if (!other_.isEmpty() && last_hand_->winner != Side::human)
         return tr("Last hand: %1 took %2 points.").arg(other_).arg(last_hand_->points);
     return last_hand_->winner == Side::human ? tr("Last hand: you took %1 points.").arg(last_hand_->points)
-                                              : tr("Last hand: the computer took %1 points.").arg(last_hand_->points);
+                                             : tr("Last hand: the computer took %1 points.").arg(last_hand_->points);
 }
 
 void TableNarrator::say_last_hand() {

@@ -135,8 +135,8 @@ int main(int argc, char** argv) {
         // in its place: that comes first, and the run fails.
         const std::string lost = arena_lost_seats(report);
         if (!lost.empty()) std::cout << lost << '\n';
-        std::cout << report.a_name << " won " << report.a_wins << ", " << report.b_name << " won " << report.b_wins << ", drawn "
-                  << report.draws << '\n'
+        std::cout << report.a_name << " won " << report.a_wins << ", " << report.b_name << " won " << report.b_wins
+                  << ", drawn " << report.draws << '\n'
                   << arena_summary(o, report) << std::endl;
         if (!lost.empty()) return kSeatLost;
     } catch (const std::invalid_argument& e) {

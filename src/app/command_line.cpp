@@ -71,10 +71,8 @@ CommandLine parse_command_line(const QStringList& arguments) {
     const bool online = parser.isSet(create) || parser.isSet(join);
     if (parser.isSet(create) && parser.isSet(join))
         out.error = QStringLiteral("--create and --join cannot go together: open a match or join one.");
-    else if (online && out.server.isEmpty())
-        out.error = QStringLiteral("--create and --join need --server URL.");
-    else if (!out.server.isEmpty() && !online)
-        out.error = QStringLiteral("--server needs --create or --join CODE.");
+    else if (online && out.server.isEmpty()) out.error = QStringLiteral("--create and --join need --server URL.");
+    else if (!out.server.isEmpty() && !online) out.error = QStringLiteral("--server needs --create or --join CODE.");
     else if (out.resume && online)
         out.error = QStringLiteral("--resume takes back the seat kept from the last match: it goes without --server.");
     else if (parser.isSet(name) && (out.name.isEmpty() || out.name.size() > 24))

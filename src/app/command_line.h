@@ -12,7 +12,7 @@ namespace velvaro {
 
 struct CommandLine {
     std::optional<Language> language;
-    QString trace_file;          // "" for no trace
+    QString trace_file;  // "" for no trace
     // --server URL with --create or --join CODE (and --name NAME): a match
     // against a person through that server.
     QString server;
@@ -22,9 +22,9 @@ struct CommandLine {
     // --resume: the seat of the match against a person the game was
     // playing when it stopped, taken back.
     bool resume = false;
-    bool help = false;           // --help: print usage and stop
-    QString error;               // not empty: what is wrong; the program stops
-    QString usage;               // the text --help prints
+    bool help = false;  // --help: print usage and stop
+    QString error;      // not empty: what is wrong; the program stops
+    QString usage;      // the text --help prints
 };
 
 // arguments as QCoreApplication::arguments() gives them, the program first.

@@ -113,8 +113,7 @@ int main(int argc, char** argv) {
             if (*got == LineBuffer::Got::too_long)
                 std::cerr << "velvaro-engine: a line from the referee is over " << kMaxMessageBytes
                           << " bytes: dropped\n";
-            else
-                take(line);
+            else take(line);
         }
         if (n <= 0) break;
     }

@@ -151,13 +151,14 @@ private:
     void write() {
         if (out_.empty() || !ws_) return;
         writing_ = true;
-        ws_->async_write(asio::buffer(out_.front()), [self = shared_from_this(), gen = gen_](beast::error_code ec, std::size_t) {
-            if (gen != self->gen_) return;
-            self->writing_ = false;
-            if (ec) return;
-            self->out_.pop_front();
-            self->write();
-        });
+        ws_->async_write(asio::buffer(out_.front()),
+                         [self = shared_from_this(), gen = gen_](beast::error_code ec, std::size_t) {
+                             if (gen != self->gen_) return;
+                             self->writing_ = false;
+                             if (ec) return;
+                             self->out_.pop_front();
+                             self->write();
+                         });
     }
     void read() {
         ws_->async_read(buf_, [self = shared_from_this(), gen = gen_](beast::error_code ec, std::size_t) {
@@ -216,24 +217,26 @@ void LoadSeat::connect() {
     ws_.emplace(io_);
     auto resolver = std::make_shared<tcp::resolver>(io_);
     const std::string& port = index_ == 1 && !o_.split_port.empty() ? o_.split_port : o_.port;
-    resolver->async_resolve(o_.host, port, [self = shared_from_this(), resolver, gen = gen_](beast::error_code ec,
-                                                                                               tcp::resolver::results_type r) {
-        if (ec || gen != self->gen_) return self->dropped();
-        beast::get_lowest_layer(*self->ws_).async_connect(r, [self, gen](beast::error_code e, const tcp::endpoint&) {
-            if (e || gen != self->gen_) return self->dropped();
-            // The seat's frames go out at once, as a real client's should.
-            beast::error_code ignored;
-            beast::get_lowest_layer(*self->ws_).socket().set_option(tcp::no_delay(true), ignored);
-            self->ws_->async_handshake(self->o_.host, "/ws", [self, gen](beast::error_code e2) {
-                if (e2 || gen != self->gen_) return self->dropped();
-                self->ws_->text(true);
-                std::string hello = R"({"type":"hello","protocol":1,"name":"load")";
-                if (!self->token_.empty()) hello += R"(,"token":")" + self->token_ + "\"";
-                self->send_move(hello + "}");
-                self->read();
-            });
+    resolver->async_resolve(
+        o_.host, port,
+        [self = shared_from_this(), resolver, gen = gen_](beast::error_code ec, tcp::resolver::results_type r) {
+            if (ec || gen != self->gen_) return self->dropped();
+            beast::get_lowest_layer(*self->ws_)
+                .async_connect(r, [self, gen](beast::error_code e, const tcp::endpoint&) {
+                    if (e || gen != self->gen_) return self->dropped();
+                    // The seat's frames go out at once, as a real client's should.
+                    beast::error_code ignored;
+                    beast::get_lowest_layer(*self->ws_).socket().set_option(tcp::no_delay(true), ignored);
+                    self->ws_->async_handshake(self->o_.host, "/ws", [self, gen](beast::error_code e2) {
+                        if (e2 || gen != self->gen_) return self->dropped();
+                        self->ws_->text(true);
+                        std::string hello = R"({"type":"hello","protocol":1,"name":"load")";
+                        if (!self->token_.empty()) hello += R"(,"token":")" + self->token_ + "\"";
+                        self->send_move(hello + "}");
+                        self->read();
+                    });
+                });
         });
-    });
 }
 
 void LoadSeat::dropped() {
@@ -587,16 +590,18 @@ void raise_file_limit() {
 int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
-        std::fputs("Usage: velvaro-load --server ws://127.0.0.1:PORT --matches N --seconds S [--pace MS] [--resume] [--verify]\n"
-                   "                    [--split ws://127.0.0.1:PORT2] [--bare N [--bare-at S] [--bare-again]]\n"
-                   "Plays N friend matches at once on a server on this machine, a move every MS milliseconds\n"
-                   "(default 1000) in each, for S seconds; --resume comes back by token when a connection drops.\n"
-                   "--split seats the joining side of every match on a second server that shares the store.\n"
-                   "--bare opens N bare TCP connections from 127.0.0.2 to 127.0.0.5, S seconds in (default 10),\n"
-                   "that never send a byte (--bare-again: each one the server closes is opened again), and a\n"
-                   "new seat says hello four times a second to see how soon it is welcomed.\n"
-                   "--verify: at the end every seat drops and comes back by token, checking what it is told.\n",
-                   stderr);
+        std::fputs(
+            "Usage: velvaro-load --server ws://127.0.0.1:PORT --matches N --seconds S [--pace MS] [--resume] "
+            "[--verify]\n"
+            "                    [--split ws://127.0.0.1:PORT2] [--bare N [--bare-at S] [--bare-again]]\n"
+            "Plays N friend matches at once on a server on this machine, a move every MS milliseconds\n"
+            "(default 1000) in each, for S seconds; --resume comes back by token when a connection drops.\n"
+            "--split seats the joining side of every match on a second server that shares the store.\n"
+            "--bare opens N bare TCP connections from 127.0.0.2 to 127.0.0.5, S seconds in (default 10),\n"
+            "that never send a byte (--bare-again: each one the server closes is opened again), and a\n"
+            "new seat says hello four times a second to see how soon it is welcomed.\n"
+            "--verify: at the end every seat drops and comes back by token, checking what it is told.\n",
+            stderr);
         return 2;
     }
     raise_file_limit();
@@ -611,10 +616,13 @@ int main(int argc, char** argv) {
     int opened = 0;
     std::function<void()> open_batch = [&] {
         const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
-        const int target = ramp_ms == 0 ? o.matches : std::min<int>(o.matches, static_cast<int>(o.matches * (elapsed + 10) / ramp_ms));
+        const int target = ramp_ms == 0
+                               ? o.matches
+                               : std::min<int>(o.matches, static_cast<int>(o.matches * (elapsed + 10) / ramp_ms));
         for (; opened < target; ++opened) {
             auto m = std::make_unique<Match>();
-            for (int i = 0; i < 2; ++i) m->seats[static_cast<std::size_t>(i)] = std::make_shared<LoadSeat>(io, o, t, *m, i);
+            for (int i = 0; i < 2; ++i)
+                m->seats[static_cast<std::size_t>(i)] = std::make_shared<LoadSeat>(io, o, t, *m, i);
             m->seats[0]->connect();
             matches.push_back(std::move(m));
         }
@@ -705,11 +713,12 @@ int main(int argc, char** argv) {
     if (reader.joinable()) reader.join();
     if (prober.joinable()) prober.join();
     if (flooder.joinable()) flooder.join();
-    std::printf("matches %d (started %ld) connections %d moves %ld | errors %ld, failed connections %ld | "
-                "resumes %ld, lost matches %ld, lost moves %ld | "
-                "refused while the store failed %ld (sent again, found taken %ld)\n",
-                o.matches, t.matches_started, 2 * o.matches, t.moves, t.errors, t.connect_failures, t.resumes,
-                t.lost_matches, t.lost_moves, t.unavailable, t.repeats);
+    std::printf(
+        "matches %d (started %ld) connections %d moves %ld | errors %ld, failed connections %ld | "
+        "resumes %ld, lost matches %ld, lost moves %ld | "
+        "refused while the store failed %ld (sent again, found taken %ld)\n",
+        o.matches, t.matches_started, 2 * o.matches, t.moves, t.errors, t.connect_failures, t.resumes, t.lost_matches,
+        t.lost_moves, t.unavailable, t.repeats);
     if (o.verify)
         std::printf("came back at the end %ld of %d seats, cards seen played then in a hand again %ld\n", t.verified,
                     2 * o.matches, t.hidden_again);
@@ -724,24 +733,26 @@ int main(int argc, char** argv) {
     if (o.bare > 0) {
         const double from = o.bare_at;
         std::printf("  before the flood (%.1f to %d s): after its own play %s | after the other's play %s\n",
-                    std::min(steady_from, from), o.bare_at, spread(t.after_own, std::min(steady_from, from), from).c_str(),
+                    std::min(steady_from, from), o.bare_at,
+                    spread(t.after_own, std::min(steady_from, from), from).c_str(),
                     spread(t.after_other, std::min(steady_from, from), from).c_str());
         std::printf("  from the flood on (%d s to the end): after its own play %s | after the other's play %s\n",
                     o.bare_at, spread(t.after_own, from).c_str(), spread(t.after_other, from).c_str());
-        std::printf("bare connections: %d from 4 addresses, %d s in%s: %ld opened, %ld failed to connect, %ld answered "
-                    "503, %ld closed without a word, %ld open at the end; the server kept one ms %s\n",
-                    o.bare, o.bare_at, o.bare_again ? ", each opened again once closed" : "", flood.opened,
-                    flood.connect_failures, flood.answered_full, flood.closed_silently, flood.held_at_end,
-                    spread(flood.ended_after).c_str());
-        std::printf("a new seat's hello to its welcome, ms: before the flood %s, %ld not welcomed | from the flood on "
-                    "%s, %ld not welcomed\n",
-                    spread(welcomes, 0, from).c_str(), welcomes_refused_before, spread(welcomes, from).c_str(),
-                    welcomes_refused_during);
+        std::printf(
+            "bare connections: %d from 4 addresses, %d s in%s: %ld opened, %ld failed to connect, %ld answered "
+            "503, %ld closed without a word, %ld open at the end; the server kept one ms %s\n",
+            o.bare, o.bare_at, o.bare_again ? ", each opened again once closed" : "", flood.opened,
+            flood.connect_failures, flood.answered_full, flood.closed_silently, flood.held_at_end,
+            spread(flood.ended_after).c_str());
+        std::printf(
+            "a new seat's hello to its welcome, ms: before the flood %s, %ld not welcomed | from the flood on "
+            "%s, %ld not welcomed\n",
+            spread(welcomes, 0, from).c_str(), welcomes_refused_before, spread(welcomes, from).c_str(),
+            welcomes_refused_during);
     }
     if (memory_loaded > 0)
         std::printf("server memory %.1f MB, %.1f KB a match over its idle %.1f MB\n", memory_loaded / 1024,
                     (memory_loaded - memory_before) / o.matches, memory_before / 1024);
-    else
-        std::printf("server memory not read\n");
+    else std::printf("server memory not read\n");
     return t.errors + t.connect_failures + t.lost_matches + t.lost_moves + t.hidden_again == 0 ? 0 : 1;
 }

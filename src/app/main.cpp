@@ -86,8 +86,13 @@ int main(int argc, char** argv) {
     config.language = command_line.language;
     config.trace_file = command_line.trace_file;
     if (!command_line.server.isEmpty())
-        config.online = velvaro::OnlineConfig{QUrl(command_line.server), command_line.name, command_line.create,
-                                              command_line.join_code, true, std::nullopt, QString()};
+        config.online = velvaro::OnlineConfig{QUrl(command_line.server),
+                                              command_line.name,
+                                              command_line.create,
+                                              command_line.join_code,
+                                              true,
+                                              std::nullopt,
+                                              QString()};
     config.resume = command_line.resume;
     // Trying the game out: a bot plays the first cards (development only).
     const int autoplay_cards = qEnvironmentVariableIntValue("VELVARO_AUTOPLAY");

@@ -11,8 +11,8 @@
 
 namespace velvaro {
 
-OnlinePlay::OnlinePlay(OnlineConfig config, Game& game, TableNarrator& narrator, frmtable& window,
-                       TraceWriter* trace, QObject* parent)
+OnlinePlay::OnlinePlay(OnlineConfig config, Game& game, TableNarrator& narrator, frmtable& window, TraceWriter* trace,
+                       QObject* parent)
     : QObject(parent), config_(std::move(config)), game_(game), narrator_(narrator), window_(window), trace_(trace),
       seat_(std::make_unique<RemoteSeat>(config_.server, config_.name)) {
     RemoteSeat& s = *seat_;
@@ -183,10 +183,8 @@ void OnlinePlay::start() {
         }
         seat_->resume(config_.resume->token, config_.resume->you, config_.resume->other, std::move(told));
         tell(tr("Taking your seat back…"));
-    } else if (config_.create)
-        seat_->create_friend();
-    else
-        seat_->join(config_.code);
+    } else if (config_.create) seat_->create_friend();
+    else seat_->join(config_.code);
 }
 
 void OnlinePlay::tell(const QString& line) {

@@ -43,8 +43,7 @@ MediaDevice* or_make(MediaDevice* given, std::unique_ptr<MediaDevice>& own, auto
 }  // namespace
 
 Program::Program(ProgramConfig config)
-    : config_(std::move(config)),
-      paths_(config_.paths ? *config_.paths : paths_in_one_folder(config_.program_dir)),
+    : config_(std::move(config)), paths_(config_.paths ? *config_.paths : paths_in_one_folder(config_.program_dir)),
       music_device_(*or_make(config_.music, own_music_, [] { return std::make_unique<MidiDevice>(); })),
       card_sound_device_(*or_make(config_.card_sound, own_card_sound_, [] { return std::make_unique<WaveDevice>(); })),
       surface_(artwork_, 1.0) {
@@ -57,9 +56,8 @@ Program::Program(ProgramConfig config)
     Ticker& ticker = config_.ticker ? *config_.ticker : *own_ticker_;
 
     translation_ = std::make_unique<Translation>(config_.translations_dir.isEmpty() ? paths_.translations_dir()
-                                                                                   : config_.translations_dir);
-    if (!translation_->set(config_.language.value_or(system_language())))
-        start_problems_ << translation_->why();
+                                                                                    : config_.translations_dir);
+    if (!translation_->set(config_.language.value_or(system_language()))) start_problems_ << translation_->why();
     options_ = std::make_unique<Options>(paths_, &music_device_, &card_sound_device_);
     preferences_ = std::make_unique<Preferences>(paths_.preferences_file());
     statistics_ = std::make_unique<StatisticsKeeper>(paths_.statistics_file(), [this] {
@@ -78,8 +76,7 @@ Program::Program(ProgramConfig config)
     if (config_.hint_nodes > 0) hint_budget.node_budget = config_.hint_nodes;
     hint_ = std::make_unique<HintAdvisor>(hint_budget);
     observers_.add(*hint_);
-    game_ = std::make_unique<Game>(Game::Services{surface_, match_, rng, pacer, ticker,
-                                                  paths_.data_dir.toStdString(),
+    game_ = std::make_unique<Game>(Game::Services{surface_, match_, rng, pacer, ticker, paths_.data_dir.toStdString(),
                                                   [this] { return options_->speed(); }, &observers_,
                                                   // the real game's computer plays by chance unseen;
                                                   // a test's injected chance fixes it too
@@ -132,15 +129,15 @@ Program::Program(ProgramConfig config)
     connect(&w, &frmtable::leave_requested, this, [this] { ask_to_leave(false); });
     // An engine's seat is lost on the thread that waited for its card; the
     // window hears of it on its own.
-    register_engine_opponent(kEngineMoveTime, [program = QPointer<Program>(this)](const std::string& name,
-                                                                                 const std::string& why) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [program, name = QString::fromStdString(name), why = QString::fromStdString(why)] {
-                if (program) program->engine_lost(name, why);
-            },
-            Qt::QueuedConnection);
-    });
+    register_engine_opponent(kEngineMoveTime,
+                             [program = QPointer<Program>(this)](const std::string& name, const std::string& why) {
+                                 QMetaObject::invokeMethod(
+                                     QCoreApplication::instance(),
+                                     [program, name = QString::fromStdString(name), why = QString::fromStdString(why)] {
+                                         if (program) program->engine_lost(name, why);
+                                     },
+                                     Qt::QueuedConnection);
+                             });
     connect(&w, &frmtable::hint_requested, this, &Program::show_hint);
     connect(hint_.get(), &HintAdvisor::advised, this, &Program::show_advice);
     guide_ = new TableGuide(*game_, narrator_, w.view(), config_.moments ? *config_.moments : *own_moments_, &w);
@@ -186,8 +183,7 @@ void Program::open_trace() {
     if (config_.trace_file.isEmpty()) return;
     trace_file_.open(QFile::encodeName(config_.trace_file).toStdString(), std::ios::out | std::ios::trunc);
     if (!trace_file_) {
-        start_problems_ << tr("The trace cannot be written to %1.")
-                               .arg(QDir::toNativeSeparators(config_.trace_file));
+        start_problems_ << tr("The trace cannot be written to %1.").arg(QDir::toNativeSeparators(config_.trace_file));
         return;
     }
     trace_ = std::make_unique<TraceWriter>(trace_file_, true);
@@ -297,16 +293,17 @@ void Program::show_review() {
             const auto marks = review.mark_counts();
             double loss = 0;
             for (const ReviewedDecision& d : review.decisions) loss += d.loss;
-            statistics_->round_reviewed({static_cast<int>(review.decisions.size()), loss,
-                                         marks[static_cast<int>(Mark::doubtful)], marks[static_cast<int>(Mark::mistake)],
-                                         marks[static_cast<int>(Mark::blunder)]});
+            statistics_->round_reviewed(
+                {static_cast<int>(review.decisions.size()), loss, marks[static_cast<int>(Mark::doubtful)],
+                 marks[static_cast<int>(Mark::mistake)], marks[static_cast<int>(Mark::blunder)]});
         });
         connect(&w, &ReviewWindow::replay_requested, this, [this](int hand) {
             if (game_->round_running() || !review_window_) return;
             const std::optional<FinishedRound>& last = game_->finished_round();
             if (!last) return;
             const auto plays = std::min(static_cast<std::size_t>(2 * (hand - 1)), last->plays.size());
-            std::vector<PlayRecord> first(last->plays.begin(), last->plays.begin() + static_cast<std::ptrdiff_t>(plays));
+            std::vector<PlayRecord> first(last->plays.begin(),
+                                          last->plays.begin() + static_cast<std::ptrdiff_t>(plays));
             review_window_->hide();
             game_->replay_first_plays(std::move(first));
             hide_scores_with_table_ = true;
@@ -390,9 +387,9 @@ void Program::ask_engine() {
     connect(dialog, &QInputDialog::textValueSelected, this, &Program::choose_engine);
     // Cancelled: the tick goes back to the opponent that plays.
     connect(dialog, &QInputDialog::rejected, this, [this] {
-        window_->set_opponent_checked(!preferences_->engine().isEmpty()               ? 2
+        window_->set_opponent_checked(!preferences_->engine().isEmpty()                   ? 2
                                       : preferences_->opponent() == OpponentLevel::expert ? 1
-                                                                                         : 0);
+                                                                                          : 0);
     });
     dialog->open();
 }
@@ -400,8 +397,8 @@ void Program::ask_engine() {
 void Program::choose_engine(const QString& command) {
     const CommandWords words = command_words(command.toStdString());
     if (words.words.empty()) {
-        window_->show_message(tr("The engine's command \"%1\" cannot be read: %2.")
-                                  .arg(command, QString::fromStdString(words.error)));
+        window_->show_message(
+            tr("The engine's command \"%1\" cannot be read: %2.").arg(command, QString::fromStdString(words.error)));
         choose_opponent(preferences_->opponent());
         return;
     }
@@ -414,8 +411,8 @@ void Program::choose_engine(const QString& command) {
 }
 
 void Program::engine_lost(const QString& name, const QString& why) {
-    window_->show_message(tr("The engine %1 has stopped playing (%2): the standard computer plays in its place.")
-                              .arg(name, why));
+    window_->show_message(
+        tr("The engine %1 has stopped playing (%2): the standard computer plays in its place.").arg(name, why));
 }
 
 bool Program::show_hint() {

@@ -161,7 +161,8 @@ void Program::offer_take_back() {
     // Leaving from here would give up the match the other window plays;
     // quitting here leaves it playing there.
     set_online_controls(false);
-    ask(tr("Your seat is in another window"),
+    ask(
+        tr("Your seat is in another window"),
         tr("Your seat in the match against %1 is being played in another window. Play it here instead?")
             .arg(online_->other_name()),
         QMessageBox::No,
@@ -264,12 +265,10 @@ void Program::ask_to_leave(bool then_quit) {
 
 void Program::start_online() {
     // The seat kept when the game stopped, read once: taken back, or offered.
-    const std::optional<SavedSeat> kept =
-        config_.online ? std::nullopt : SavedSeatFile(paths_.seat_file()).load();
+    const std::optional<SavedSeat> kept = config_.online ? std::nullopt : SavedSeatFile(paths_.seat_file()).load();
     if (!config_.online && config_.resume) {
         if (kept) config_.online = resumed_config(*kept);
-        else
-            window_->show_message(tr("No match was left unfinished: there is no seat to take back."));
+        else window_->show_message(tr("No match was left unfinished: there is no seat to take back."));
     }
     if (config_.online) {
         config_.online->seat_file = paths_.seat_file();
@@ -285,10 +284,12 @@ void Program::start_online() {
 
 void Program::offer_resume(const SavedSeat& seat) {
     const QString other = QString::fromStdString(seat.other);
-    ask(tr("A match left unfinished"),
+    ask(
+        tr("A match left unfinished"),
         other.isEmpty() ? tr("The game stopped in the middle of a match against a person. Take your seat back?")
                         : tr("The game stopped in the middle of a match against %1. Take your seat back?").arg(other),
-        QMessageBox::Yes, [this, seat](bool yes) {
+        QMessageBox::Yes,
+        [this, seat](bool yes) {
             if (yes) return play_online(resumed_config(seat));
             // Given up: the seat is not offered again.
             SavedSeatFile(paths_.seat_file()).forget();

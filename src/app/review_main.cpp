@@ -16,7 +16,8 @@ namespace {
 
 int usage(const std::string& why) {
     if (!why.empty()) std::cerr << "velvaro-review: " << why << '\n';
-    std::cerr << "usage: velvaro-review TRACE.jsonl [--round N] [--side human|computer] [--nodes N | --ms MS] [--json]\n";
+    std::cerr
+        << "usage: velvaro-review TRACE.jsonl [--round N] [--side human|computer] [--nodes N | --ms MS] [--json]\n";
     return 2;
 }
 
@@ -87,8 +88,8 @@ int main(int argc, char** argv) {
         std::cout.flush();
     }
     if (reviewed == 0) {
-        std::cerr << "velvaro-review: no finished round" << (round ? " numbered " + std::to_string(round) : "") << " in "
-                  << path << '\n';
+        std::cerr << "velvaro-review: no finished round" << (round ? " numbered " + std::to_string(round) : "")
+                  << " in " << path << '\n';
         return 1;
     }
     return 0;

@@ -67,16 +67,18 @@ int main(int argc, char** argv) {
     // it is blanked there (the options hold their own copy).
     for (int i = 1; i + 1 < argc; ++i)
         if (std::string(argv[i]) == "--store" && blank_password(argv[i + 1]))
-            log_line("the password in --store is hidden from the process list now, but was visible until the "
-                     "server started: keep it in PGPASSFILE or ~/.pgpass instead");
+            log_line(
+                "the password in --store is hidden from the process list now, but was visible until the "
+                "server started: keep it in PGPASSFILE or ~/.pgpass instead");
     try {
         // Said from a worker thread; a line to stderr is written whole.
         register_server_engines(options->engines, log_line, log_line);
         asio::io_context io(1);
         auto store = open_store(options->store);
         // Engine programs mostly wait for their lines: one worker each that may run at once.
-        const unsigned engine_workers =
-            options->engines.empty() ? 1U : static_cast<unsigned>(std::min(options->hub.max_engines, 64));
+        const unsigned engine_workers = options->engines.empty()
+                                            ? 1U
+                                            : static_cast<unsigned>(std::min(options->hub.max_engines, 64));
         PoolThinker thinker(io, options->think_threads, engine_workers);
         KernelRandom shuffle;
         Hub hub(options->hub, *store, thinker, steady_ms, shuffle, log_line);
@@ -169,8 +171,10 @@ int main(int argc, char** argv) {
                 return close_all();
             }
             draining = true;
-            log_line("draining: " + std::to_string(hub.match_count()) + " matches kept in the store; /healthz answers "
-                     "503 for " + std::to_string(options->drain_seconds) + " s");
+            log_line("draining: " + std::to_string(hub.match_count()) +
+                     " matches kept in the store; /healthz answers "
+                     "503 for " +
+                     std::to_string(options->drain_seconds) + " s");
             hub.drain();
             // A worker waiting for an engine's move stops waiting; the
             // programs are killed as their matches leave memory below.

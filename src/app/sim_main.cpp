@@ -52,8 +52,8 @@ int main(int argc, char** argv) {
     }
     options.human = args.value("human").toStdString();
     options.computer = args.value("computer").toStdString();
-    for (auto [flag, nodes] : {std::pair{"human-nodes", &options.human_nodes},
-                               std::pair{"computer-nodes", &options.computer_nodes}}) {
+    for (auto [flag, nodes] :
+         {std::pair{"human-nodes", &options.human_nodes}, std::pair{"computer-nodes", &options.computer_nodes}}) {
         if (!args.isSet(flag)) continue;
         *nodes = args.value(flag).toLongLong(&ok);
         if (!ok || *nodes <= 0) {
@@ -79,8 +79,8 @@ int main(int argc, char** argv) {
     }
 
     Artwork pictures;
-    const int status = run_simulation(options, pictures, trace_file.is_open() ? &trace_file : nullptr,
-                                      std::cout, std::cerr);
+    const int status = run_simulation(options, pictures, trace_file.is_open() ? &trace_file : nullptr, std::cout,
+                                      std::cerr);
     if (trace_file.is_open() && !trace_file) {
         std::cerr << "velvaro-sim: the trace file could not be written in full\n";
         return 1;

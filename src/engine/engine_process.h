@@ -95,9 +95,9 @@ private:
 
     pid_t pid_ = -1;
     int in_ = -1, out_ = -1, err_ = -1;
-    std::string queue_;           // to the engine's stdin, not yet written
-    std::size_t queue_at_ = 0;    // how much of queue_ is written
-    LineBuffer out_lines_;        // from its stdout, not yet taken
+    std::string queue_;         // to the engine's stdin, not yet written
+    std::size_t queue_at_ = 0;  // how much of queue_ is written
+    LineBuffer out_lines_;      // from its stdout, not yet taken
     std::string err_buffer_;
     StderrBudget budget_;
     std::size_t err_turn_bytes_ = 0, err_run_bytes_ = 0;

@@ -98,8 +98,8 @@ void EngineSeat::send_error(ErrorCode code, std::string message) {
 void EngineSeat::start(const std::string& other_name, Who first, const std::string& match_id) {
     try {
         process_ = std::make_unique<EngineProcess>(
-            settings_.command, [this](std::string_view line) { journal_.stderr_line(label_, line); },
-            kMaxMessageBytes, settings_.stderr_budget,
+            settings_.command, [this](std::string_view line) { journal_.stderr_line(label_, line); }, kMaxMessageBytes,
+            settings_.stderr_budget,
             [this](std::string_view text) { journal_.note(label_, name_ + ": " + std::string(text)); });
     } catch (const std::exception& e) {
         lose(std::string("it did not start (") + e.what() + ")");
@@ -197,9 +197,7 @@ std::optional<int> EngineSeat::choose_now(const PlayerView& view) {
             journal_.note(label_, name_ + " let its clock run out");
             strike(faults_.missed, "let its clock run out");
             return play_for_it(view);
-        case EngineProcess::Read::closed:
-            lose("it exited");
-            return play_for_it(view);
+        case EngineProcess::Read::closed: lose("it exited"); return play_for_it(view);
         case EngineProcess::Read::interrupted: return play_for_it(view);
         case EngineProcess::Read::too_long:
             send_error(ErrorCode::too_long, "a message is at most 4096 bytes");
@@ -237,7 +235,8 @@ std::optional<int> EngineSeat::choose_now(const PlayerView& view) {
             lose("it left");
             return play_for_it(view);
         } else {
-            send_error(ErrorCode::not_your_turn, std::string("an engine answers a turn with play, not ") + type_name(m));
+            send_error(ErrorCode::not_your_turn,
+                       std::string("an engine answers a turn with play, not ") + type_name(m));
         }
     }
 }

@@ -43,8 +43,8 @@ struct EngineSettings {
 
 // What the engine did wrong over its stay.
 struct EngineFaults {
-    int missed = 0;   // turns it let the clock run out on
-    int botched = 0;  // lines that were not messages, and cards it could not play
+    int missed = 0;                   // turns it let the clock run out on
+    int botched = 0;                  // lines that were not messages, and cards it could not play
     std::optional<std::string> lost;  // why it lost its seat, if it did
 };
 

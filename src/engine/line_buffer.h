@@ -82,8 +82,8 @@ private:
 
     std::size_t max_;
     std::string buffer_;
-    std::size_t start_ = 0;  // where the first line not taken begins
-    std::size_t open_ = 0;   // where the line not yet ended begins
+    std::size_t start_ = 0;                // where the first line not taken begins
+    std::size_t open_ = 0;                 // where the line not yet ended begins
     std::deque<std::size_t> too_long_at_;  // the lines that stand for lines refused
     bool discarding_ = false;
 };

@@ -15,8 +15,8 @@ std::vector<ToSeat> ViewNarrator::tell(const PlayerView& view) {
         plays_told_ = 0;
         deck_left_ = 34;
         hand_ = view.hand;
-        out.push_back(Deal{round_, view.hand, view.trump_card, deck_left_,
-                           view.plays_made == 0 ? Who::you : Who::other});
+        out.push_back(
+            Deal{round_, view.hand, view.trump_card, deck_left_, view.plays_made == 0 ? Who::you : Who::other});
     }
     for (int k = plays_told_; k < view.plays_made; ++k) {
         const velvaro::PlayRecord p = view.plays[static_cast<std::size_t>(k)];
@@ -26,8 +26,7 @@ std::vector<ToSeat> ViewNarrator::tell(const PlayerView& view) {
         // A hand is over: its winner leads the next, which is this side
         // when no card is on the table now.
         const Side winner = k + 1 < view.plays_made ? view.plays[static_cast<std::size_t>(k) + 1].side : me;
-        out.push_back(HandWon{(k + 1) / 2, who(winner, me),
-                              {view.points[seat(me)], view.points[seat(other(me))]}});
+        out.push_back(HandWon{(k + 1) / 2, who(winner, me), {view.points[seat(me)], view.points[seat(other(me))]}});
         if (deck_left_ == 0) continue;
         int drawn = 0;
         for (const int card : view.hand)

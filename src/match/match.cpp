@@ -43,8 +43,7 @@ std::string result_line(const std::optional<RoundResult>& r) {
     const std::optional<Side> winner = r->winner();
     const Side first = winner.value_or(Side::human);
     const std::string_view name = !winner ? kParity : *winner == Side::human ? kYou : kComputer;
-    return "-" + std::string(name) + " " + signed_text(r->points(first)) + "/" +
-           signed_text(r->points(other(first)));
+    return "-" + std::string(name) + " " + signed_text(r->points(first)) + "/" + signed_text(r->points(other(first)));
 }
 
 std::string history_text(const MatchState& m) {
@@ -54,9 +53,7 @@ std::string history_text(const MatchState& m) {
     return text;
 }
 
-std::string round_list_line(const MatchState& m, int k) {
-    return m.round_name(k) + result_line(m.result(k));
-}
+std::string round_list_line(const MatchState& m, int k) { return m.round_name(k) + result_line(m.result(k)); }
 
 bool at_match_start(const MatchState& m) { return !m.result(1) && !m.result(2); }
 
@@ -100,9 +97,7 @@ std::string winner_line_text(Side winner) {
     return winner == Side::human ? "The Winner are You" : "The Winner is the Computer";
 }
 
-Side next_opener(Side last_opener) {
-    return last_opener == Side::computer ? Side::human : Side::computer;
-}
+Side next_opener(Side last_opener) { return last_opener == Side::computer ? Side::human : Side::computer; }
 
 Side continue_match(MatchState& m, Side last_opener) {
     ++m.round_no;

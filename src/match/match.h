@@ -32,7 +32,7 @@ struct MatchState {
     PerSide<int> rounds_won{};
 
     const std::optional<RoundResult>& result(int k) const;
-    std::string round_name(int k) const;      // "Game", "Return Game", "Final Game", ...
+    std::string round_name(int k) const;  // "Game", "Return Game", "Final Game", ...
 
     bool operator==(const MatchState&) const = default;
 };
@@ -68,9 +68,9 @@ PerSide<int> rounds_taken(const MatchState& m);
 // --- The score screen's bookkeeping at the end of a round.
 
 struct RoundOutcome {
-    RoundResult result;          // what round_results(round_no) now holds
-    std::string history;         // history_text after the round
-    bool history_rebuilt = true; // false for a drawn round: the shown history stays as it was
+    RoundResult result;           // what round_results(round_no) now holds
+    std::string history;          // history_text after the round
+    bool history_rebuilt = true;  // false for a drawn round: the shown history stays as it was
     bool match_over = false;
     std::optional<Side> match_winner;  // none while the match is open
     bool continue_enabled = true;

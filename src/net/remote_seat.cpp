@@ -102,7 +102,8 @@ void RemoteSeat::connected() {
 }
 
 void RemoteSeat::send(const FromSeat& message) {
-    if (socket_.state() == QAbstractSocket::ConnectedState) socket_.sendTextMessage(QString::fromStdString(encode(message)));
+    if (socket_.state() == QAbstractSocket::ConnectedState)
+        socket_.sendTextMessage(QString::fromStdString(encode(message)));
 }
 
 void RemoteSeat::send_play(int card) {
@@ -174,8 +175,7 @@ void RemoteSeat::disconnected() {
             fail(tr("Nobody answers at %1: is the server running there, on that port?").arg(address_text()));
         else if (error == QAbstractSocket::HostNotFoundError)
             fail(tr("No computer is known by the name %1.").arg(server_.host()));
-        else
-            fail(tr("The server at %1 could not be reached: %2").arg(address_text(), socket_.errorString()));
+        else fail(tr("The server at %1 could not be reached: %2").arg(address_text(), socket_.errorString()));
         return;
     }
     if (taken_by_another_window()) {
@@ -229,8 +229,8 @@ void RemoteSeat::take(const ToSeat& message) {
             const auto* deal = std::get_if<to_seat::Deal>(&kept_round_.front());
             if (deal && deal->round == state->round) {
                 if (!received_.match_started())
-                    taken_for_table(to_seat::MatchStart{state->match, received_.name_you(), received_.name_other(),
-                                                        deal->leader});
+                    taken_for_table(
+                        to_seat::MatchStart{state->match, received_.name_you(), received_.name_other(), deal->leader});
                 for (const ToSeat& m : kept_round_) taken_for_table(m);
             }
         }
@@ -250,8 +250,7 @@ void RemoteSeat::take(const ToSeat& message) {
         case ErrorCode::bad_code:
             return fail(tr("No match waits with the code %1: check it with your friend.").arg(join_code_));
         case ErrorCode::match_full:
-            if (!received_.match_started())
-                return fail(tr("That match has both its players already."));
+            if (!received_.match_started()) return fail(tr("That match has both its players already."));
             break;
         case ErrorCode::bad_protocol:
             return fail(tr("The server at %1 speaks another version of the game: the two need the same version.")
@@ -265,23 +264,25 @@ void RemoteSeat::take(const ToSeat& message) {
                 return fail(tr("The server cannot save matches just now: try again in a few minutes."));
             if (!token_resumed_) {
                 // The seat is not taken back yet: asked again, with the usual pauses.
-                emit refused(tr("The server cannot save the match just now: your seat is taken back as soon as "
-                                "it can."));
+                emit refused(
+                    tr("The server cannot save the match just now: your seat is taken back as soon as "
+                       "it can."));
                 socket_.abort();
                 return;
             }
             // A move is kept by the server and played once stored: never sent again.
-            emit refused(tr("The server cannot save the match just now: your move is kept and played as soon as "
-                            "it can."));
+            emit refused(
+                tr("The server cannot save the match just now: your move is kept and played as soon as "
+                   "it can."));
             return;
         case ErrorCode::rate_limited:
             if (!received_.match_started()) return fail(tr("Too many tries: wait a minute and try again."));
             break;
-        default:
-            break;
+        default: break;
         }
         // Refused during the match: the round goes on as it was.
-        if (error->code == ErrorCode::not_your_turn || error->code == ErrorCode::illegal_card) unconfirmed_play_.reset();
+        if (error->code == ErrorCode::not_your_turn || error->code == ErrorCode::illegal_card)
+            unconfirmed_play_.reset();
         emit refused(said);
         return;
     }

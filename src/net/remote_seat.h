@@ -168,7 +168,7 @@ private:
     // This connection holds the seat: a new one's welcome came, or the
     // referee's state for a seat taken back with its token.
     bool token_resumed_ = false;
-    bool ended_ = false;    // the referee said the match is over
+    bool ended_ = false;  // the referee said the match is over
     QDeadlineTimer turn_deadline_{QDeadlineTimer::Forever};
 };
 

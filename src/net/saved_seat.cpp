@@ -76,8 +76,8 @@ std::optional<SavedSeat> SavedSeatFile::load() const {
 
 std::optional<std::string> SavedSeatFile::save(const SavedSeat& seat) const {
     const QByteArray bytes = saved_seat_json(seat);
-    return write_file_atomically(QFile::encodeName(path_).toStdString(), std::string_view(bytes.constData(),
-                                 static_cast<std::size_t>(bytes.size())), 0600);
+    return write_file_atomically(QFile::encodeName(path_).toStdString(),
+                                 std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), 0600);
 }
 
 void SavedSeatFile::forget() const { QFile::remove(path_); }

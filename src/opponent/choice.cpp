@@ -52,7 +52,9 @@ int scegli_prima(int c0, int c1, int c2, int trump_suit, Random& rng) {
 
 int scegli_risposta(int c0, int c1, int c2, int led, int trump_suit, Random& rng) {
     // Rows 1..3 are the slots, row 4 the led card.
-    struct Row { int card, suit, points; };
+    struct Row {
+        int card, suit, points;
+    };
     std::array<Row, 5> t{};
     const std::array<int, 5> cards{0, c0, c1, c2, led};
     for (int r = 1; r <= 4; ++r) t[r] = {cards[r], suit(cards[r]), points_of(cards[r])};

@@ -69,7 +69,8 @@ void read_move(const std::vector<Guess>& now, std::vector<Guess>& next, int card
     next.clear();
     for (const Guess& g : now) {
         int place = -1;
-        for (int p = 0; p < 3; ++p) if (g.cards[p] == card) place = p;
+        for (int p = 0; p < 3; ++p)
+            if (g.cards[p] == card) place = p;
         if (place < 0) continue;
         const double chance = odds(g.cards, place);
         if (chance == 0) continue;
@@ -92,7 +93,8 @@ void read_draw(const std::vector<Guess>& now, std::vector<Guess>& next, std::uin
     next.clear();
     for (const Guess& g : now) {
         std::uint64_t pool = pool_all;
-        for (const auto card : g.cards) if (card != 0) pool &= ~bit(card);
+        for (const auto card : g.cards)
+            if (card != 0) pool &= ~bit(card);
         if (takes_trump) pool = bit(trump);
         while (pool != 0) {
             const int d = std::countr_zero(pool);
@@ -126,7 +128,8 @@ void HandBelief::read(const PlayerView& v, bool model, double rational, double s
     const int trump_suit = suit(trump);
 
     std::uint64_t mine = 0;
-    for (const auto card : v.hand) if (card != 0) mine |= bit(card);
+    for (const auto card : v.hand)
+        if (card != 0) mine |= bit(card);
     std::uint64_t their_played = 0;
     for (int j = 0; j < v.plays_made; ++j) {
         if (v.plays[j].side == me) mine |= bit(v.plays[j].card);
@@ -136,7 +139,8 @@ void HandBelief::read(const PlayerView& v, bool model, double rational, double s
     // which it can only take at the last draw.
     const std::uint64_t possible = kAllCards & ~mine & ~bit(trump);
     std::uint64_t held_mine = 0;
-    for (const auto card : v.hand) if (card != 0) held_mine |= bit(card);
+    for (const auto card : v.hand)
+        if (card != 0) held_mine |= bit(card);
     unseen_ = kAllCards & ~v.played & ~held_mine & ~bit(trump);
     // The moves are read only from a whole record of the round.
     if (v.plays_made != std::popcount(v.played)) model = false;
@@ -164,7 +168,8 @@ void HandBelief::read(const PlayerView& v, bool model, double rational, double s
     if (!follows) {
         // The deal: any three cards it could have held, alike.
         std::vector<int> cards;
-        for (int c = 1; c <= kCards; ++c) if (possible & bit(c)) cards.push_back(c);
+        for (int c = 1; c <= kCards; ++c)
+            if (possible & bit(c)) cards.push_back(c);
         const auto n = cards.size();
         reading_.clear();
         reading_.reserve(n * n * n / 6);
@@ -212,11 +217,12 @@ void HandBelief::read(const PlayerView& v, bool model, double rational, double s
             }
             if (rational_read) {
                 const auto likelihood = rational_likelihoods(led, trump_suit, rational);
-                read_move(rational_reading_, next, play.card, true, [&](const std::array<std::int8_t, 3>& hand, int place) {
-                    double total = 0;
-                    for (const auto card : hand) total += likelihood[card];  // likelihood[0] is 0
-                    return likelihood[hand[place]] / total;
-                });
+                read_move(rational_reading_, next, play.card, true,
+                          [&](const std::array<std::int8_t, 3>& hand, int place) {
+                              double total = 0;
+                              for (const auto card : hand) total += likelihood[card];  // likelihood[0] is 0
+                              return likelihood[hand[place]] / total;
+                          });
                 rational_reading_.swap(next);
             }
             gone_ |= bit(play.card);
@@ -283,7 +289,8 @@ double HandBelief::chance_of(int card) const {
     }
     double p = 0;
     for (const Guess& g : guesses_)
-        for (const auto c : g.cards) if (c == card) p += g.weight;
+        for (const auto c : g.cards)
+            if (c == card) p += g.weight;
     return p;
 }
 
@@ -309,7 +316,8 @@ double HandBelief::chance_of_hand(std::array<int, 3> cards) const {
     }
     for (const Guess& g : guesses_) {
         std::uint64_t guess = 0;
-        for (const auto card : g.cards) if (card != 0) guess |= bit(card);
+        for (const auto card : g.cards)
+            if (card != 0) guess |= bit(card);
         if (guess == hand) return g.weight;
     }
     return 0;
@@ -324,8 +332,8 @@ RoundState HandBelief::sample_world(const PlayerView& v, SmallRandom& rng) const
     if (weighed_) {
         const double x = rng.next();
         const auto it = std::upper_bound(cumulative_.begin(), cumulative_.end(), x);
-        const auto& g = guesses_[std::min<std::size_t>(static_cast<std::size_t>(it - cumulative_.begin()),
-                                                       guesses_.size() - 1)];
+        const auto& g =
+            guesses_[std::min<std::size_t>(static_cast<std::size_t>(it - cumulative_.begin()), guesses_.size() - 1)];
         for (const auto card : g.cards)
             if (card != 0) {
                 hand[k++] = card;

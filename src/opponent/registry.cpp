@@ -37,8 +37,8 @@ struct Registry {
         };
         // Its node budget is the number of completions a move.
         makers["montecarlo"] = [](const OpponentSettings& s) -> std::unique_ptr<Opponent> {
-            const int completions =
-                s.node_budget > 0 ? static_cast<int>(s.node_budget) : MonteCarloOpponent::kDefaultCompletions;
+            const int completions = s.node_budget > 0 ? static_cast<int>(s.node_budget)
+                                                      : MonteCarloOpponent::kDefaultCompletions;
             return std::make_unique<MonteCarloOpponent>(s.seed, completions);
         };
     }

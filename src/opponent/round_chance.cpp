@@ -49,7 +49,8 @@ WorldSearchSettings chance_search() {
 int PlaceChances::best_place() const {
     int best = -1;
     for (int p = 0; p < 3; ++p)
-        if (win[static_cast<std::size_t>(p)] >= 0 && (best < 0 || win[static_cast<std::size_t>(p)] > win[static_cast<std::size_t>(best)]))
+        if (win[static_cast<std::size_t>(p)] >= 0 &&
+            (best < 0 || win[static_cast<std::size_t>(p)] > win[static_cast<std::size_t>(best)]))
             best = p;
     return best;
 }

@@ -9,9 +9,7 @@ namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-bool at_hand_start(const RoundState& s) {
-    return s.on_table(Side::human) == 0 && s.on_table(Side::computer) == 0;
-}
+bool at_hand_start(const RoundState& s) { return s.on_table(Side::human) == 0 && s.on_table(Side::computer) == 0; }
 
 }  // namespace
 

@@ -28,9 +28,7 @@ QString desktop_place(QStandardPaths::StandardLocation location) {
 }  // namespace
 
 QString GamePaths::settings_file() const { return QDir(config_dir).filePath(QLatin1String(settings_file_name)); }
-QString GamePaths::preferences_file() const {
-    return QDir(config_dir).filePath(QLatin1String(preferences_file_name));
-}
+QString GamePaths::preferences_file() const { return QDir(config_dir).filePath(QLatin1String(preferences_file_name)); }
 QString GamePaths::deck_file() const { return QDir(data_dir).filePath(QLatin1String(kDeckFileName)); }
 QString GamePaths::statistics_file() const { return QDir(data_dir).filePath(QStringLiteral("statistics.json")); }
 QString GamePaths::seat_file() const { return QDir(data_dir).filePath(QStringLiteral("online-seat.json")); }
@@ -42,7 +40,7 @@ QString GamePaths::make_folders() const {
     for (const QString& folder : {config_dir, data_dir}) {
         if (!QDir().mkpath(folder))
             return QCoreApplication::translate("velvaro::GamePaths",
-                    "The folder %1 could not be made: options and deals will not be kept.")
+                                               "The folder %1 could not be made: options and deals will not be kept.")
                 .arg(QDir::toNativeSeparators(folder));
     }
     return {};

@@ -14,9 +14,9 @@
 namespace velvaro {
 
 struct GamePaths {
-    QString resources_dir;  // read-only: carta.wav, music/, translations/
-    QString config_dir;     // velset.osl, velvaro.ini
-    QString data_dir;       // dati, statistics.json
+    QString resources_dir;       // read-only: carta.wav, music/, translations/
+    QString config_dir;          // velset.osl, velvaro.ini
+    QString data_dir;            // dati, statistics.json
     bool beside_program = true;  // all three are the executable's folder
 
     QString settings_file() const;     // velset.osl

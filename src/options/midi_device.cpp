@@ -71,8 +71,8 @@ bool MidiDevice::open(const QString& file_name) {
     QFile file(file_name);
     if (!file.open(QIODevice::ReadOnly) || file.size() > largest_midi_file) return false;
     QByteArray data = file.readAll();
-    auto timing = MidiTiming::parse(std::span(reinterpret_cast<const unsigned char*>(data.constData()),
-                                              static_cast<std::size_t>(data.size())));
+    auto timing = MidiTiming::parse(
+        std::span(reinterpret_cast<const unsigned char*>(data.constData()), static_cast<std::size_t>(data.size())));
     if (!timing) return false;
     start_synth();
     data_ = std::move(data);

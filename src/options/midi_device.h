@@ -14,7 +14,6 @@
 #include "options/midi_timing.h"
 #include "options/synth_output.h"
 
-
 namespace velvaro {
 
 class MidiDevice : public MediaDevice {

@@ -126,7 +126,8 @@ std::optional<MidiTiming> MidiTiming::parse(std::span<const unsigned char> bytes
         timing.total_ticks_ = std::max(timing.total_ticks_, tick);
     }
 
-    std::stable_sort(tempi.begin(), tempi.end(), [](const TempoChange& a, const TempoChange& b) { return a.tick < b.tick; });
+    std::stable_sort(tempi.begin(), tempi.end(),
+                     [](const TempoChange& a, const TempoChange& b) { return a.tick < b.tick; });
     if (tempi.empty() || tempi.front().tick != 0) tempi.insert(tempi.begin(), {0, 500000});  // 120 beats a minute
     timing.tempi_ = std::move(tempi);
     return timing;

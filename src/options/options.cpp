@@ -18,7 +18,9 @@ QString Options::music_file(int track) const {
                               QStringLiteral("music/%1.MID").arg(QLatin1String(music_captions.at(track))));
 }
 
-QString Options::card_sound_file() const { return find_ignoring_case(paths_.resources_dir, QStringLiteral("carta.wav")); }
+QString Options::card_sound_file() const {
+    return find_ignoring_case(paths_.resources_dir, QStringLiteral("carta.wav"));
+}
 
 QStringList Options::load() {
     const SettingsRead read = read_settings_file(QFile::encodeName(paths_.config_dir).toStdString());
@@ -49,16 +51,19 @@ QString Options::settings_problem(SettingsFile file) const {
     case SettingsFile::good: return {};
     case SettingsFile::unreadable:
         return tr("The options file %1 could not be read: the pace, the card sound and the music are at "
-                  "their defaults.").arg(shown(path));
+                  "their defaults.")
+            .arg(shown(path));
     case SettingsFile::damaged: break;
     }
     const QString backup = path + QLatin1String(settings_backup_suffix);
     QFile::remove(backup);
     if (QFile::rename(path, backup))
         return tr("The options file %1 was damaged: the pace, the card sound and the music are back to their "
-                  "defaults. The damaged file is kept as %2.").arg(shown(path), shown(backup));
+                  "defaults. The damaged file is kept as %2.")
+            .arg(shown(path), shown(backup));
     return tr("The options file %1 is damaged and could not be set aside as %2: the pace, the card sound and "
-              "the music are at their defaults.").arg(shown(path), shown(backup));
+              "the music are at their defaults.")
+        .arg(shown(path), shown(backup));
 }
 
 bool Options::music_playable(int track) const {

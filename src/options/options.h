@@ -21,9 +21,13 @@ inline constexpr std::array<const char*, 3> play_rate_captions = {
     QT_TRANSLATE_NOOP("velvaro::frmtable", "High")};  // speed 1..3
 inline constexpr std::array<const char*, 2> card_rustle_captions = {
     QT_TRANSLATE_NOOP("velvaro::frmtable", "NO"), QT_TRANSLATE_NOOP("velvaro::frmtable", "YES")};  // rustle_on 0..1
-inline constexpr std::array<const char*, 7> music_captions = {
-    QT_TRANSLATE_NOOP("velvaro::frmtable", "None"), "Velvaro", "Chill1", "Cool1", "Amb_iant", "Gd_vibes",
-    "Net_velvaro"};  // music_track 0..6
+inline constexpr std::array<const char*, 7> music_captions = {QT_TRANSLATE_NOOP("velvaro::frmtable", "None"),
+                                                              "Velvaro",
+                                                              "Chill1",
+                                                              "Cool1",
+                                                              "Amb_iant",
+                                                              "Gd_vibes",
+                                                              "Net_velvaro"};  // music_track 0..6
 
 class Options : public QObject {
     Q_OBJECT
@@ -33,7 +37,8 @@ public:
     // lives in their config folder.
     Options(GamePaths paths, MediaDevice* music_device, MediaDevice* card_sound_device, QObject* parent = nullptr);
     // Everything in one folder.
-    Options(const QString& program_folder, MediaDevice* music_device, MediaDevice* card_sound_device, QObject* parent = nullptr)
+    Options(const QString& program_folder, MediaDevice* music_device, MediaDevice* card_sound_device,
+            QObject* parent = nullptr)
         : Options(paths_in_one_folder(program_folder), music_device, card_sound_device, parent) {}
 
     int speed() const { return settings_.speed; }  // always 1..3

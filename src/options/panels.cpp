@@ -109,8 +109,7 @@ QString information_text() {
 QString file_places_text(const QString& config_dir, const QString& data_dir) {
     const QString config = QDir::toNativeSeparators(config_dir);
     const QString data = QDir::toNativeSeparators(data_dir);
-    if (config == data)
-        return QCoreApplication::translate("velvaro::Panels", "\nFiles kept in\n%1\n").arg(config);
+    if (config == data) return QCoreApplication::translate("velvaro::Panels", "\nFiles kept in\n%1\n").arg(config);
     return QCoreApplication::translate("velvaro::Panels", "\nOptions kept in\n%1\nDeals and statistics kept in\n%2\n")
         .arg(config, data);
 }

@@ -23,7 +23,7 @@ constexpr qint64 preferences_file_limit = 64 * 1024;
 
 QString damaged(const QString& path, const QString& why) {
     return QCoreApplication::translate("velvaro::Preferences",
-            "The preferences in %1 are damaged (%2); the game uses its defaults for them.")
+                                       "The preferences in %1 are damaged (%2); the game uses its defaults for them.")
         .arg(QDir::toNativeSeparators(path), why);
 }
 
@@ -76,15 +76,15 @@ PreferencesRead read_preferences(const QString& path) {
     if (!info.exists()) return read;
     QFile probe(path);
     if (!info.isFile() || !probe.open(QIODevice::ReadOnly)) {
-        read.problem = QCoreApplication::translate("velvaro::Preferences",
-                "The preferences in %1 could not be read; the game uses its defaults for them.")
+        read.problem = QCoreApplication::translate(
+                           "velvaro::Preferences",
+                           "The preferences in %1 could not be read; the game uses its defaults for them.")
                            .arg(QDir::toNativeSeparators(path));
         return read;
     }
     read.damaged = true;
     if (probe.size() > preferences_file_limit) {
-        read.problem = damaged(path, QCoreApplication::translate("velvaro::Preferences",
-                "it is far too large"));
+        read.problem = damaged(path, QCoreApplication::translate("velvaro::Preferences", "it is far too large"));
         return read;
     }
     const QByteArray bytes = probe.readAll();
@@ -92,8 +92,7 @@ PreferencesRead read_preferences(const QString& path) {
 
     const QSettings file(path, QSettings::IniFormat);
     if (!looks_like_ini(bytes) || file.status() != QSettings::NoError) {
-        read.problem = damaged(path, QCoreApplication::translate("velvaro::Preferences",
-                "it is not a settings file"));
+        read.problem = damaged(path, QCoreApplication::translate("velvaro::Preferences", "it is not a settings file"));
         return read;
     }
     QStringList wrong;
@@ -102,31 +101,30 @@ PreferencesRead read_preferences(const QString& path) {
         if (*opponent == opponent_key(OpponentLevel::expert)) read.values.opponent = OpponentLevel::expert;
         else if (*opponent != opponent_key(OpponentLevel::standard)) wrong_kind = true;
     }
-    if (wrong_kind) wrong << QCoreApplication::translate("velvaro::Preferences",
-            "the opponent is neither standard nor expert");
+    if (wrong_kind)
+        wrong << QCoreApplication::translate("velvaro::Preferences", "the opponent is neither standard nor expert");
     wrong_kind = false;
     if (const auto language = text_value(file, language_name, wrong_kind)) {
         if (is_known_language(*language)) read.values.language = *language;
         else wrong_kind = true;
     }
-    if (wrong_kind) wrong << QCoreApplication::translate("velvaro::Preferences",
-            "the language is none of en, it or empty");
+    if (wrong_kind)
+        wrong << QCoreApplication::translate("velvaro::Preferences", "the language is none of en, it or empty");
     wrong_kind = false;
     if (const auto draw = text_value(file, draw_for_me_name, wrong_kind)) {
         if (*draw == QLatin1String("true")) read.values.draw_for_me = true;
         else if (*draw != QLatin1String("false")) wrong_kind = true;
     }
-    if (wrong_kind) wrong << QCoreApplication::translate("velvaro::Preferences",
-            "draw_for_me is neither true nor false");
+    if (wrong_kind)
+        wrong << QCoreApplication::translate("velvaro::Preferences", "draw_for_me is neither true nor false");
     wrong_kind = false;
     if (const auto engine = text_value(file, engine_name, wrong_kind)) read.values.engine = *engine;
-    if (wrong_kind) wrong << QCoreApplication::translate("velvaro::Preferences",
-            "the engine is not a command");
+    if (wrong_kind) wrong << QCoreApplication::translate("velvaro::Preferences", "the engine is not a command");
     wrong_kind = false;
     if (const auto server = text_value(file, server_name, wrong_kind)) read.values.server = *server;
     if (const auto name = text_value(file, player_name_name, wrong_kind)) read.values.player_name = *name;
-    if (wrong_kind) wrong << QCoreApplication::translate("velvaro::Preferences",
-            "the server or the player's name is not a text");
+    if (wrong_kind)
+        wrong << QCoreApplication::translate("velvaro::Preferences", "the server or the player's name is not a text");
     if (!wrong.isEmpty()) read.problem = damaged(path, wrong.join(QStringLiteral("; ")));
     read.damaged = !read.problem.isEmpty();
     return read;
@@ -144,14 +142,15 @@ QString write_preferences(const QString& path, const PreferenceValues& values) {
     if (values.engine.isEmpty()) file.remove(QLatin1String(engine_name));
     else file.setValue(QLatin1String(engine_name), values.engine);
     // Online keys are written once set, so a file of a game never played online keeps its bytes.
-    for (const auto& [key, value] : {std::pair{server_name, &values.server}, std::pair{player_name_name, &values.player_name}}) {
+    for (const auto& [key, value] :
+         {std::pair{server_name, &values.server}, std::pair{player_name_name, &values.player_name}}) {
         if (value->isEmpty()) file.remove(QLatin1String(key));
         else file.setValue(QLatin1String(key), *value);
     }
     file.sync();
     if (file.status() == QSettings::AccessError)
-        return QCoreApplication::translate("velvaro::Preferences",
-                "The preferences could not be saved to %1.").arg(QDir::toNativeSeparators(path));
+        return QCoreApplication::translate("velvaro::Preferences", "The preferences could not be saved to %1.")
+            .arg(QDir::toNativeSeparators(path));
     return {};
 }
 

@@ -99,7 +99,8 @@ SettingsRead read_settings_file(const std::filesystem::path& program_folder) {
 std::optional<WriteError> Set_Write(const std::filesystem::path& program_folder, const Settings& settings) {
     // Saved whole or not at all: a failed save keeps the options last saved.
     const auto path = program_folder / settings_file_name;
-    if (auto why = write_file_atomically(path, format_settings(settings))) return WriteError{path.string() + ": " + *why};
+    if (auto why = write_file_atomically(path, format_settings(settings)))
+        return WriteError{path.string() + ": " + *why};
     return std::nullopt;
 }
 

@@ -86,7 +86,9 @@ void play_deals(const ArenaOptions& o, int job, int first, int last, bool tracin
     // other, or it would know the other side's cards and the deck's order
     // from its first play. Each opens the job's first deal from its place.
     const Side first_opener = arena_opener(o.seed, first);
-    const auto seat_stream = [](Side s) { return s == Side::human ? ArenaStream::human_seat : ArenaStream::computer_seat; };
+    const auto seat_stream = [](Side s) {
+        return s == Side::human ? ArenaStream::human_seat : ArenaStream::computer_seat;
+    };
     std::array<std::unique_ptr<StandingSeat>, kPlaces.size()> a_standing, b_standing;
     for (std::size_t p = 0; p < kPlaces.size(); ++p) {
         const Side a_side = kPlaces[p], b_side = other(a_side);
@@ -96,7 +98,8 @@ void play_deals(const ArenaOptions& o, int job, int first, int last, bool tracin
                                       arena_stream_seed(o.seed, seat_stream(a_side), first)});
         if (o.b_seat)
             b_standing[p] = o.b_seat({job + 1, place, a_standing[p] ? a_standing[p]->seat_name() : o.a,
-                                      who(first_opener, b_side), arena_stream_seed(o.seed, seat_stream(b_side), first)});
+                                      who(first_opener, b_side),
+                                      arena_stream_seed(o.seed, seat_stream(b_side), first)});
     }
     const std::string a_name = a_standing[0] ? a_standing[0]->seat_name() : o.a;
     const std::string b_name = b_standing[0] ? b_standing[0]->seat_name() : o.b;
@@ -112,7 +115,8 @@ void play_deals(const ArenaOptions& o, int job, int first, int last, bool tracin
             const auto human_seed = arena_stream_seed(o.seed, ArenaStream::human_seat, k);
             const auto computer_seed = arena_stream_seed(o.seed, ArenaStream::computer_seat, k);
             const bool a_human = a_seat == Side::human;
-            const MoveTicks ticks = a_human ? MoveTicks{&out.a_ticks, &out.b_ticks} : MoveTicks{&out.b_ticks, &out.a_ticks};
+            const MoveTicks ticks = a_human ? MoveTicks{&out.a_ticks, &out.b_ticks}
+                                            : MoveTicks{&out.b_ticks, &out.a_ticks};
             if (tracing) trace.set_players(a_human ? a_name : b_name, a_human ? b_name : a_name);
             const int round_no = static_cast<int>(kPlaces.size() * static_cast<std::size_t>(k) + p) + 1;
             RoundResult result;
@@ -121,7 +125,8 @@ void play_deals(const ArenaOptions& o, int job, int first, int last, bool tracin
             if (!a_here && !b_here) {
                 auto human = make(a_human ? o.a : o.b, a_human ? o.a_settings : o.b_settings, human_seed);
                 auto computer = make(a_human ? o.b : o.a, a_human ? o.b_settings : o.a_settings, computer_seed);
-                result = play_model_round(deck, opener, {*human, *computer}, tracing ? &trace : nullptr, &ticks, round_no);
+                result = play_model_round(deck, opener, {*human, *computer}, tracing ? &trace : nullptr, &ticks,
+                                          round_no);
             } else {
                 // A side's seat for this round: its standing seat, or its player made afresh.
                 const auto seat_for = [&](bool a, Side s) -> std::unique_ptr<Seat> {
@@ -130,10 +135,9 @@ void play_deals(const ArenaOptions& o, int job, int first, int last, bool tracin
                     if (standing)
                         return std::make_unique<TimedSeat>(*standing, tally_of,
                                                            a ? out.a_faults.automatic : out.b_faults.automatic);
-                    return std::make_unique<OpponentSeat>(
-                        make(a ? o.a : o.b, a ? o.a_settings : o.b_settings,
-                             s == Side::human ? human_seed : computer_seed),
-                        &tally_of);
+                    return std::make_unique<OpponentSeat>(make(a ? o.a : o.b, a ? o.a_settings : o.b_settings,
+                                                               s == Side::human ? human_seed : computer_seed),
+                                                          &tally_of);
                 };
                 const auto human = seat_for(a_human, Side::human);
                 const auto computer = seat_for(!a_human, Side::computer);
@@ -198,7 +202,8 @@ ArenaReport run_arena(const ArenaOptions& o, std::ostream* trace) {
     const auto start = std::chrono::steady_clock::now();
     const auto run_job = [&](int j) {
         try {
-            play_deals(o, j, o.deals * j / jobs, o.deals * (j + 1) / jobs, trace != nullptr, results[static_cast<std::size_t>(j)]);
+            play_deals(o, j, o.deals * j / jobs, o.deals * (j + 1) / jobs, trace != nullptr,
+                       results[static_cast<std::size_t>(j)]);
         } catch (...) {
             results[static_cast<std::size_t>(j)].error = std::current_exception();
         }
@@ -257,8 +262,8 @@ ArenaReport run_arena(const ArenaOptions& o, std::ostream* trace) {
 
 std::string arena_lost_seats(const ArenaReport& r) {
     std::string text;
-    for (const auto& [name, faults, moves] : {std::tuple{&r.a_name, &r.a_faults, r.a_times.moves},
-                                              std::tuple{&r.b_name, &r.b_faults, r.b_times.moves}}) {
+    for (const auto& [name, faults, moves] :
+         {std::tuple{&r.a_name, &r.a_faults, r.a_times.moves}, std::tuple{&r.b_name, &r.b_faults, r.b_times.moves}}) {
         if (!lost_a_seat(*faults)) continue;
         text += text.empty() ? "SEAT LOST: " : "; ";
         text += *name + " lost " + std::to_string(faults->lost.size()) + " of its " + std::to_string(faults->seats) +
@@ -278,11 +283,11 @@ std::string arena_summary(const ArenaOptions& o, const ArenaReport& r) {
                   "%s vs %s: score %.3f [%.3f, %.3f] over %d rounds; "
                   "%s ms/move mean %.2f p99 %.2f max %.2f; %s ms/move mean %.2f p99 %.2f max %.2f; %.0f rounds/s",
                   a.c_str(), b.c_str(), r.score, r.low, r.high, r.rounds, a.c_str(), r.a_times.mean_ms,
-                  r.a_times.p99_ms, r.a_times.max_ms, b.c_str(), r.b_times.mean_ms, r.b_times.p99_ms,
-                  r.b_times.max_ms, r.seconds > 0 ? r.rounds / r.seconds : 0.0);
+                  r.a_times.p99_ms, r.a_times.max_ms, b.c_str(), r.b_times.mean_ms, r.b_times.p99_ms, r.b_times.max_ms,
+                  r.seconds > 0 ? r.rounds / r.seconds : 0.0);
     std::string summary = text;
-    for (const auto& [standing, name, faults] : {std::tuple{bool(o.a_seat), &a, &r.a_faults},
-                                                 std::tuple{bool(o.b_seat), &b, &r.b_faults}}) {
+    for (const auto& [standing, name, faults] :
+         {std::tuple{bool(o.a_seat), &a, &r.a_faults}, std::tuple{bool(o.b_seat), &b, &r.b_faults}}) {
         if (!standing) continue;
         summary += "; " + *name + " missed " + std::to_string(faults->missed) + " botched " +
                    std::to_string(faults->botched) + " moves";

@@ -48,8 +48,8 @@ struct MoveTimes {
 struct ArenaReport {
     int deals = 0, rounds = 0;
     int a_wins = 0, b_wins = 0, draws = 0;
-    double score = 0;            // A's: wins plus half the draws, over all rounds
-    double low = 0, high = 0;    // its 95 % confidence interval
+    double score = 0;                 // A's: wins plus half the draws, over all rounds
+    double low = 0, high = 0;         // its 95 % confidence interval
     std::vector<double> deal_scores;  // A's mean over each deal's rounds, in deal order
     MoveTimes a_times, b_times;
     double seconds = 0;

@@ -9,10 +9,10 @@ namespace velvaro {
 
 std::string_view arena_stream_name(ArenaStream stream) {
     switch (stream) {
-        case ArenaStream::deal: return "deal";
-        case ArenaStream::opener: return "opener";
-        case ArenaStream::human_seat: return "human seat";
-        case ArenaStream::computer_seat: return "computer seat";
+    case ArenaStream::deal: return "deal";
+    case ArenaStream::opener: return "opener";
+    case ArenaStream::human_seat: return "human seat";
+    case ArenaStream::computer_seat: return "computer seat";
     }
     return "";
 }

@@ -22,9 +22,9 @@ struct Overloaded : F... {
 template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
 
-constexpr const char* kErrorNames[] = {"bad_json",     "too_long",    "unknown_type", "bad_protocol",
+constexpr const char* kErrorNames[] = {"bad_json",      "too_long",     "unknown_type", "bad_protocol",
                                        "not_your_turn", "illegal_card", "no_match",     "bad_code",
-                                       "match_full",   "rate_limited", "bad_token",    "unavailable"};
+                                       "match_full",    "rate_limited", "bad_token",    "unavailable"};
 
 // A message refused while it is read; caught once, at the top of a decode.
 struct Refusal {
@@ -56,8 +56,7 @@ bool has(const Json& object, const char* key) { return object.find(key) != objec
 
 std::int64_t whole_number(const Json& value, const char* key, std::int64_t low, std::int64_t high,
                           ErrorCode out_of_range = ErrorCode::bad_json) {
-    if (!value.is_number_integer())
-        refuse(ErrorCode::bad_json, std::string("\"") + key + "\" must be a whole number");
+    if (!value.is_number_integer()) refuse(ErrorCode::bad_json, std::string("\"") + key + "\" must be a whole number");
     std::int64_t n;
     if (value.is_number_unsigned()) {
         const auto u = value.get<std::uint64_t>();
@@ -66,13 +65,12 @@ std::int64_t whole_number(const Json& value, const char* key, std::int64_t low, 
         n = value.get<std::int64_t>();
     }
     if (n < low || n > high)
-        refuse(out_of_range, std::string("\"") + key + "\" must be from " + std::to_string(low) + " to " +
-                                 std::to_string(high));
+        refuse(out_of_range,
+               std::string("\"") + key + "\" must be from " + std::to_string(low) + " to " + std::to_string(high));
     return n;
 }
 
-int number_field(const Json& object, const char* key, int low, int high,
-                 ErrorCode out_of_range = ErrorCode::bad_json) {
+int number_field(const Json& object, const char* key, int low, int high, ErrorCode out_of_range = ErrorCode::bad_json) {
     return static_cast<int>(whole_number(field(object, key), key, low, high, out_of_range));
 }
 
@@ -113,8 +111,7 @@ std::array<std::int8_t, 3> hand_field(const Json& object, const char* key) {
     if (!value.is_array() || value.size() != 3)
         refuse(ErrorCode::bad_json, std::string("\"") + key + "\" must be a list of three cards");
     std::array<std::int8_t, 3> hand{};
-    for (std::size_t i = 0; i < 3; ++i)
-        hand[i] = static_cast<std::int8_t>(whole_number(value[i], key, 0, kCards));
+    for (std::size_t i = 0; i < 3; ++i) hand[i] = static_cast<std::int8_t>(whole_number(value[i], key, 0, kCards));
     return hand;
 }
 
@@ -232,7 +229,8 @@ ToSeat read_to_seat(const Json& o, const std::string& type) {
     if (type == "turn") {
         Turn m;
         const Json& legal = field(o, "legal");
-        if (!legal.is_array() || legal.size() > 3) refuse(ErrorCode::bad_json, "\"legal\" must be a list of up to three cards");
+        if (!legal.is_array() || legal.size() > 3)
+            refuse(ErrorCode::bad_json, "\"legal\" must be a list of up to three cards");
         for (const Json& card : legal) m.legal.add(static_cast<int>(whole_number(card, "legal", 1, kCards)));
         m.led = card_field(o, "led");
         if (has(o, "clock_ms"))
@@ -240,7 +238,8 @@ ToSeat read_to_seat(const Json& o, const std::string& type) {
         return m;
     }
     if (type == "play") return Played{who_field(o, "by"), card_field(o, "card"), flag_field(o, "auto", false)};
-    if (type == "hand_won") return HandWon{number_field(o, "hand", 1, 20), who_field(o, "winner"), pair_field(o, "points")};
+    if (type == "hand_won")
+        return HandWon{number_field(o, "hand", 1, 20), who_field(o, "winner"), pair_field(o, "points")};
     if (type == "draw") return Drawn{who_field(o, "by"), has(o, "card") ? card_field(o, "card") : 0};
     if (type == "round_end") {
         RoundEnd m;
@@ -300,10 +299,9 @@ std::optional<ErrorCode> error_code_named(const std::string& name) {
 }
 
 const char* type_name(const ToSeat& message) {
-    static constexpr const char* names[] = {"welcome",   "created",  "match_start", "deal",      "turn",
-                                            "play",      "hand_won", "draw",        "round_end", "match_end",
-                                            "state",     "other_left", "other_back", "error",    "pong",
-                                            "hint"};
+    static constexpr const char* names[] = {"welcome",    "created", "match_start", "deal",      "turn",  "play",
+                                            "hand_won",   "draw",    "round_end",   "match_end", "state", "other_left",
+                                            "other_back", "error",   "pong",        "hint"};
     static_assert(std::size(names) == std::variant_size_v<ToSeat>);
     return names[message.index()];
 }
@@ -392,7 +390,9 @@ std::string encode(const ToSeat& message) {
                        o["message"] = m.message;
                    },
                    [&](const Hint& m) { o["card"] = m.card; },
-                   [](const OtherLeft&) {}, [](const OtherBack&) {}, [](const Pong&) {},
+                   [](const OtherLeft&) {},
+                   [](const OtherBack&) {},
+                   [](const Pong&) {},
                },
                message);
     return dump(o);
@@ -410,13 +410,18 @@ std::string encode(const FromSeat& message) {
                    [&](const Create& m) { o["opponent"] = m.opponent; },
                    [&](const Join& m) { o["code"] = m.code; },
                    [&](const Play& m) { o["card"] = m.card; },
-                   [](const Next&) {}, [](const Leave&) {}, [](const Ping&) {}, [](const AskHint&) {},
+                   [](const Next&) {},
+                   [](const Leave&) {},
+                   [](const Ping&) {},
+                   [](const AskHint&) {},
                },
                message);
     return dump(o);
 }
 
-Decoded<FromSeat> decode_from_seat(std::string_view text) { return decoded_or_refused<FromSeat>(text, &read_from_seat); }
+Decoded<FromSeat> decode_from_seat(std::string_view text) {
+    return decoded_or_refused<FromSeat>(text, &read_from_seat);
+}
 
 Decoded<ToSeat> decode_to_seat(std::string_view text) { return decoded_or_refused<ToSeat>(text, &read_to_seat); }
 

@@ -75,9 +75,7 @@ struct CardList {
             if (c == card) return true;
         return false;
     }
-    bool operator==(const CardList& o) const {
-        return count == o.count && std::equal(begin(), end(), o.begin());
-    }
+    bool operator==(const CardList& o) const { return count == o.count && std::equal(begin(), end(), o.begin()); }
 };
 
 // --- Referee to seat.
@@ -204,10 +202,10 @@ struct Hint {
 
 }  // namespace to_seat
 
-using ToSeat = std::variant<to_seat::Welcome, to_seat::Created, to_seat::MatchStart, to_seat::Deal, to_seat::Turn,
-                            to_seat::Played, to_seat::HandWon, to_seat::Drawn, to_seat::RoundEnd, to_seat::MatchEnd,
-                            to_seat::State, to_seat::OtherLeft, to_seat::OtherBack, to_seat::Error, to_seat::Pong,
-                            to_seat::Hint>;
+using ToSeat =
+    std::variant<to_seat::Welcome, to_seat::Created, to_seat::MatchStart, to_seat::Deal, to_seat::Turn, to_seat::Played,
+                 to_seat::HandWon, to_seat::Drawn, to_seat::RoundEnd, to_seat::MatchEnd, to_seat::State,
+                 to_seat::OtherLeft, to_seat::OtherBack, to_seat::Error, to_seat::Pong, to_seat::Hint>;
 
 // --- Seat to referee.
 namespace from_seat {
@@ -248,7 +246,7 @@ struct AskHint {
 
 }  // namespace from_seat
 
-using FromSeat = std::variant<from_seat::Hello, from_seat::Create, from_seat::Join, from_seat::Play,
-                              from_seat::Next, from_seat::Leave, from_seat::Ping, from_seat::AskHint>;
+using FromSeat = std::variant<from_seat::Hello, from_seat::Create, from_seat::Join, from_seat::Play, from_seat::Next,
+                              from_seat::Leave, from_seat::Ping, from_seat::AskHint>;
 
 }  // namespace velvaro

@@ -29,13 +29,12 @@ struct MoveTicks {
 // Plays the round from the deal to its end; events (when not null) hear the
 // deal, every play, hand won and draw, and the round's end. Throws
 // std::logic_error when a player chooses a place it may not play.
-RoundResult play_model_round(const Deck& deck, Side opener, RoundSeats seats,
-                             RoundObserver* events = nullptr, const MoveTicks* ticks = nullptr,
-                             int round_no = 1);
+RoundResult play_model_round(const Deck& deck, Side opener, RoundSeats seats, RoundObserver* events = nullptr,
+                             const MoveTicks* ticks = nullptr, int round_no = 1);
 
 // The same with any two seats, such as an engine's: the round must run to
 // its end, so each seat must choose at once.
-RoundResult play_seat_round(const Deck& deck, Side opener, Seat& human, Seat& computer,
-                            RoundObserver* events = nullptr, int round_no = 1);
+RoundResult play_seat_round(const Deck& deck, Side opener, Seat& human, Seat& computer, RoundObserver* events = nullptr,
+                            int round_no = 1);
 
 }  // namespace velvaro

@@ -18,8 +18,8 @@ bool fits(const SeenRound& r, const ToSeat& message) {
                deal->deck >= 0 && deal->deck <= 34;
     if (const auto* p = std::get_if<to_seat::Played>(&message))
         return r.dealt() && r.plays_made() < kCards && is_card(p->card) &&
-               (r.view().played & (std::uint64_t{1} << p->card)) == 0 &&
-               r.held(side_of(p->by, r.me())) > 0 && r.on_table(side_of(p->by, r.me())) == 0;
+               (r.view().played & (std::uint64_t{1} << p->card)) == 0 && r.held(side_of(p->by, r.me())) > 0 &&
+               r.on_table(side_of(p->by, r.me())) == 0;
     if (std::holds_alternative<to_seat::HandWon>(message))
         return r.dealt() && r.hands_played() < 20 && r.on_table(Side::human) != 0 && r.on_table(Side::computer) != 0;
     if (const auto* d = std::get_if<to_seat::Drawn>(&message))

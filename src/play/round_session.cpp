@@ -14,10 +14,9 @@ Pair pair_for(const PerSide<int>& by_seat, Side me) { return {by_seat[seat(me)],
 }  // namespace
 
 RoundSession::RoundSession(Seat& human, Seat& computer, RoundObserver* referee)
-    : human_(human), computer_(computer), referee_(referee),
-      reads_{human.reads_messages(), computer.reads_messages()},
-      draws_itself_{human.draws_itself(), computer.draws_itself()},
-      opponents_{human.as_opponent(), computer.as_opponent()},
+    : human_(human), computer_(computer), referee_(referee), reads_{human.reads_messages(), computer.reads_messages()},
+      draws_itself_{human.draws_itself(), computer.draws_itself()}, opponents_{human.as_opponent(),
+                                                                               computer.as_opponent()},
       anyone_listens_(referee != nullptr || reads_[0] || reads_[1]) {}
 
 void RoundSession::tell(Side s, const ToSeat& message) const { seat_of(s).receive(message); }
@@ -43,7 +42,9 @@ void RoundSession::start(const Deck& deck, Side opener, int round_no) {
         tell(s, to_seat::Deal{round_no,
                               {static_cast<std::int8_t>(hand[0]), static_cast<std::int8_t>(hand[1]),
                                static_cast<std::int8_t>(hand[2])},
-                              r_.trump_card(), r_.deck_left(), who(opener, s)});
+                              r_.trump_card(),
+                              r_.deck_left(),
+                              who(opener, s)});
     }
     run();
 }
@@ -122,8 +123,7 @@ void RoundSession::lay(Side s, int place, bool automatic) {
     tell_played(s, place, r_.play(s, place), before, automatic);
 }
 
-void RoundSession::tell_played(Side s, int place, int card, const std::array<int, 3>& before,
-                               bool automatic) const {
+void RoundSession::tell_played(Side s, int place, int card, const std::array<int, 3>& before, bool automatic) const {
     if (referee_) referee_->play(s, table_slot(s, place), card, before);
     for (const Side to : {Side::human, Side::computer})
         if (reads_[seat(to)]) tell(to, to_seat::Played{who(s, to), card, automatic});
@@ -140,8 +140,7 @@ void RoundSession::tell_drawn(Side s, int card) const {
     // The other side learns a drawn card only when it is the face-up trump,
     // which both have seen since the deal.
     for (const Side to : {Side::human, Side::computer})
-        if (reads_[seat(to)])
-            tell(to, to_seat::Drawn{who(s, to), to == s || card == r_.trump_card() ? card : 0});
+        if (reads_[seat(to)]) tell(to, to_seat::Drawn{who(s, to), to == s || card == r_.trump_card() ? card : 0});
 }
 
 void RoundSession::finish() {

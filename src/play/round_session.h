@@ -61,9 +61,7 @@ public:
     const RoundState& state() const { return r_; }
     // The round in full once it is over (nothing of it is hidden then);
     // nothing while it is in play.
-    std::optional<FinishedRound> finished() const {
-        return started_ ? finished_round(r_, round_no_) : std::nullopt;
-    }
+    std::optional<FinishedRound> finished() const { return started_ ? finished_round(r_, round_no_) : std::nullopt; }
 
     // Everything side me may know now, for a seat that comes back (match
     // left empty: the match session names it).

@@ -24,11 +24,11 @@ public:
 
 // What a standing seat is told when its run starts.
 struct StandingSeatStart {
-    int job = 0;              // 1, 2... for the arena's jobs
-    int place = 1;            // 1, 2... the place of each deal's pair it plays from
-    std::string other_name;   // the player in the other seat
-    Who first = Who::you;     // who opens the run's first round, from its place
-    std::uint64_t seed = 0;   // for the standard computer that plays when it does not
+    int job = 0;             // 1, 2... for the arena's jobs
+    int place = 1;           // 1, 2... the place of each deal's pair it plays from
+    std::string other_name;  // the player in the other seat
+    Who first = Who::you;    // who opens the run's first round, from its place
+    std::uint64_t seed = 0;  // for the standard computer that plays when it does not
 };
 
 using StandingSeatMaker = std::function<std::unique_ptr<StandingSeat>(const StandingSeatStart&)>;

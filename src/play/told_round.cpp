@@ -50,7 +50,8 @@ std::optional<FinishedRound> told_round(const std::vector<ToSeat>& told) {
         std::erase(theirs, deal->trump);
     }
     if (theirs.size() != (they_took_trump ? 19u : 20u)) return std::nullopt;
-    for (int k = 0; k < 3; ++k) deck[kComputerHand + k] = static_cast<std::int16_t>(theirs[static_cast<std::size_t>(k)]);
+    for (int k = 0; k < 3; ++k)
+        deck[kComputerHand + k] = static_cast<std::int16_t>(theirs[static_cast<std::size_t>(k)]);
     for (int k = 0; k < kNormalDraws; ++k)
         deck[kComputerDraws + k] = static_cast<std::int16_t>(theirs[static_cast<std::size_t>(3 + k)]);
     if (!they_took_trump) deck[kLast] = static_cast<std::int16_t>(theirs.back());

@@ -62,8 +62,8 @@ void TraceWriter::deal(int round, const Deck& deck, Side opener) {
 }
 
 void TraceWriter::seat_deal(int round, std::array<int, 3> hand, int trump, Side opener) {
-    out_ << R"({"event":"deal","round":)" << round << R"(,"hand":[)" << hand[0] << ',' << hand[1] << ','
-         << hand[2] << R"(],"trump":)" << trump << R"(,"opener":")" << side_name(opener) << '"';
+    out_ << R"({"event":"deal","round":)" << round << R"(,"hand":[)" << hand[0] << ',' << hand[1] << ',' << hand[2]
+         << R"(],"trump":)" << trump << R"(,"opener":")" << side_name(opener) << '"';
     end_deal();
 }
 
@@ -84,21 +84,19 @@ void TraceWriter::wait(WaitFor what) {
 }
 
 void TraceWriter::play(Side side, int slot, int card, std::array<int, 3> hand) {
-    out_ << R"({"event":"play","side":")" << side_name(side) << R"(","slot":)" << slot
-         << R"(,"card":)" << card << R"(,"hand":[)" << hand[0] << ',' << hand[1] << ',' << hand[2]
-         << "]}";
+    out_ << R"({"event":"play","side":")" << side_name(side) << R"(","slot":)" << slot << R"(,"card":)" << card
+         << R"(,"hand":[)" << hand[0] << ',' << hand[1] << ',' << hand[2] << "]}";
     end_line();
 }
 
 void TraceWriter::hand_won(int hand, Side winner, PerSide<int> points) {
-    out_ << R"({"event":"hand_won","hand":)" << hand << R"(,"winner":")" << side_name(winner)
-         << R"(","points":[)" << points[0] << ',' << points[1] << "]}";
+    out_ << R"({"event":"hand_won","hand":)" << hand << R"(,"winner":")" << side_name(winner) << R"(","points":[)"
+         << points[0] << ',' << points[1] << "]}";
     end_line();
 }
 
 void TraceWriter::draw(Side side, int slot, int card) {
-    out_ << R"({"event":"draw","side":")" << side_name(side) << R"(","slot":)" << slot
-         << R"(,"card":)" << card << '}';
+    out_ << R"({"event":"draw","side":")" << side_name(side) << R"(","slot":)" << slot << R"(,"card":)" << card << '}';
     end_line();
 }
 
@@ -111,11 +109,11 @@ std::string round_result_json(const MatchState& m, const RoundOutcome& outcome) 
     const PerSide<int> taken = rounds_taken(m);
     std::string winner = "null";
     if (outcome.match_winner) winner = *outcome.match_winner == Side::human ? "\"You\"" : "\"Computer\"";
-    return R"({"event":"round_result","round":)" + std::to_string(m.round_no) +
-           R"(,"result":)" + json_string(round_result_text(outcome.result)) + R"(,"history":)" +
-           json_string(outcome.history) + R"(,"rounds_won":[)" + std::to_string(taken[seat(Side::human)]) + "," +
-           std::to_string(taken[seat(Side::computer)]) + R"(],"match_over":)" + (outcome.match_over ? "true" : "false") +
-           R"(,"winner":)" + winner + "}";
+    return R"({"event":"round_result","round":)" + std::to_string(m.round_no) + R"(,"result":)" +
+           json_string(round_result_text(outcome.result)) + R"(,"history":)" + json_string(outcome.history) +
+           R"(,"rounds_won":[)" + std::to_string(taken[seat(Side::human)]) + "," +
+           std::to_string(taken[seat(Side::computer)]) + R"(],"match_over":)" +
+           (outcome.match_over ? "true" : "false") + R"(,"winner":)" + winner + "}";
 }
 
 }  // namespace velvaro

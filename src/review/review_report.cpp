@@ -37,11 +37,12 @@ std::string noise_percent(double v) {
 }  // namespace
 
 std::string card_text(int card) {
-    static constexpr std::array<const char*, 11> ranks{"", "Ace", "Two", "Three", "Four", "Five", "Six", "Seven",
-                                                       "Jack", "Knight", "King"};
+    static constexpr std::array<const char*, 11> ranks{"",    "Ace",   "Two",  "Three",  "Four", "Five",
+                                                       "Six", "Seven", "Jack", "Knight", "King"};
     static constexpr std::array<const char*, 5> suits{"", "Coins", "Cups", "Batons", "Swords"};
     if (card < 1 || card > kCards) return "no card";
-    return std::string(ranks[static_cast<std::size_t>(rank(card))]) + " of " + suits[static_cast<std::size_t>(suit(card))];
+    return std::string(ranks[static_cast<std::size_t>(rank(card))]) + " of " +
+           suits[static_cast<std::size_t>(suit(card))];
 }
 
 std::string decision_json(const RoundReview& review, const ReviewedDecision& d) {
@@ -75,16 +76,20 @@ std::string review_text(const RoundReview& r, const RoundRecord& record) {
     std::string out = "Round " + std::to_string(r.round) + ", reviewed for the " + name(me) + " against the " +
                       name(other(me)) + ": " + std::to_string(last.points[seat(me)]) + " to " +
                       std::to_string(last.points[seat(other(me))]) + ", " +
-                      (r.outcome == 1 ? "won" : r.outcome == 0 ? "lost" : "drawn") + "\n";
+                      (r.outcome == 1   ? "won"
+                       : r.outcome == 0 ? "lost"
+                                        : "drawn") +
+                      "\n";
     std::size_t next = 0;
     for (const ReviewedHand& h : r.hands) {
         const int mine = me == Side::human ? h.human_card : h.computer_card;
         const int theirs = me == Side::human ? h.computer_card : h.human_card;
         char head[160];
         std::snprintf(head, sizeof head, "hand %2d  deck %2d  chance %s  %s %-17s %s %-17s %s\n", h.hand, h.deck,
-                      percent(r.curve[static_cast<std::size_t>(h.hand - 1)]).c_str(), h.leader == me ? "you lead" : "they lead",
-                      card_text(h.leader == me ? mine : theirs).c_str(), h.leader == me ? "they answer" : "you answer",
-                      card_text(h.leader == me ? theirs : mine).c_str(), h.winner == me ? "taken" : "lost");
+                      percent(r.curve[static_cast<std::size_t>(h.hand - 1)]).c_str(),
+                      h.leader == me ? "you lead" : "they lead", card_text(h.leader == me ? mine : theirs).c_str(),
+                      h.leader == me ? "they answer" : "you answer", card_text(h.leader == me ? theirs : mine).c_str(),
+                      h.winner == me ? "taken" : "lost");
         out += head;
         while (next < r.decisions.size() && r.decisions[next].hand == h.hand) {
             const ReviewedDecision& d = r.decisions[next++];
@@ -108,8 +113,9 @@ std::string review_text(const RoundReview& r, const RoundRecord& record) {
                   "luck: the deal %s (noise %s), the draws %s (noise %s), in all %s (noise %s)\n"
                   "decisions %zu, average loss %.3f; doubtful %d, mistakes %d, blunders %d\n",
                   signed_percent(r.luck.front().luck()).c_str(), noise_percent(r.deal_noise()).c_str(),
-                  signed_percent(r.total_luck() - r.luck.front().luck()).c_str(), noise_percent(r.draws_noise()).c_str(),
-                  signed_percent(r.total_luck()).c_str(), noise_percent(r.total_noise()).c_str(), r.decisions.size(), r.average_loss(),
+                  signed_percent(r.total_luck() - r.luck.front().luck()).c_str(),
+                  noise_percent(r.draws_noise()).c_str(), signed_percent(r.total_luck()).c_str(),
+                  noise_percent(r.total_noise()).c_str(), r.decisions.size(), r.average_loss(),
                   counts[static_cast<int>(Mark::doubtful)], counts[static_cast<int>(Mark::mistake)],
                   counts[static_cast<int>(Mark::blunder)]);
     return out + tail;

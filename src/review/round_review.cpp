@@ -31,7 +31,8 @@ std::uint64_t mix(std::uint64_t z) {
 // and the side, so that a position is worked out alike whatever came before.
 std::uint64_t position_seed(std::uint64_t seed, const RoundRecord& r, Moment at, Side me) {
     std::uint64_t z = mix(seed ^ 0x9e3779b97f4a7c15ULL);
-    for (int p = 1; p <= kCards; ++p) z = mix(z ^ static_cast<std::uint64_t>(r.deck[static_cast<std::size_t>(p)]) << (p % 7));
+    for (int p = 1; p <= kCards; ++p)
+        z = mix(z ^ static_cast<std::uint64_t>(r.deck[static_cast<std::size_t>(p)]) << (p % 7));
     z = mix(z ^ (static_cast<std::uint64_t>(r.opener == Side::human) << 1));
     return mix(z ^ static_cast<std::uint64_t>(at.plays) << 8 ^ static_cast<std::uint64_t>(at.settled) << 16 ^
                static_cast<std::uint64_t>(me == Side::human) << 20);
@@ -73,7 +74,8 @@ class PositionSearch {
 public:
     PositionSearch(const RoundRecord& record, Side me, const ReviewSettings& settings, const ReviewControl& control)
         : record_(record), me_(me), settings_(settings), control_(control) {
-        for (int p = 1; p <= kCards; ++p) position_of_[static_cast<std::size_t>(record.deck[static_cast<std::size_t>(p)])] = p;
+        for (int p = 1; p <= kCards; ++p)
+            position_of_[static_cast<std::size_t>(record.deck[static_cast<std::size_t>(p)])] = p;
         budget_.seed = settings.seed;
         budget_.node_budget = settings.node_budget;
         budget_.time_budget_ms = settings.time_budget_ms;
@@ -144,7 +146,9 @@ public:
         std::vector<double> values;
         // Near the end a draw can swing the round either way, and the
         // positions there are quick to work out: more samples.
-        const int samples = !hidden ? 1 : truth.deck_left() <= kFewCardsLeft ? 4 * settings_.samples : settings_.samples;
+        const int samples = !hidden                              ? 1
+                            : truth.deck_left() <= kFewCardsLeft ? 4 * settings_.samples
+                                                                 : settings_.samples;
         for (int k = 0; k < samples; ++k) {
             const RoundState world = hidden ? world_at(truth, at, belief.sample_world(truth.view(me_), rng)) : truth;
             const auto v = chance_in(world, rng);
@@ -179,7 +183,8 @@ private:
         // as the true ones.
         Deck deck = record_.deck;
         for (int p = 2; p <= kCards; ++p)
-            if (const int card = guess.deck()[static_cast<std::size_t>(p)]; card != 0) deck[static_cast<std::size_t>(p)] = static_cast<std::int16_t>(card);
+            if (const int card = guess.deck()[static_cast<std::size_t>(p)]; card != 0)
+                deck[static_cast<std::size_t>(p)] = static_cast<std::int16_t>(card);
         const Side them = other(me_);
         const int trump = truth.trump_card();
         int g = 0;
@@ -189,9 +194,11 @@ private:
             int guessed = 0;
             while (g < 3 && ((guessed = guess.card_at(them, g++)) == 0 || guessed == trump)) guessed = 0;
             if (guessed == 0) throw std::logic_error("a guess of the other hand has too few cards");
-            deck[static_cast<std::size_t>(position_of_[static_cast<std::size_t>(card)])] = static_cast<std::int16_t>(guessed);
+            deck[static_cast<std::size_t>(position_of_[static_cast<std::size_t>(card)])] = static_cast<std::int16_t>(
+                guessed);
         }
-        if (!is_permutation_of_cards(deck)) throw std::logic_error("a guess of the hidden cards is not the deck's cards");
+        if (!is_permutation_of_cards(deck))
+            throw std::logic_error("a guess of the hidden cards is not the deck's cards");
         return replay(record_, deck, at);
     }
 
@@ -261,7 +268,8 @@ std::optional<RoundReview> review_round(const RoundRecord& record, Side me, cons
         for (int i = first; i < first + 2; ++i) {
             const PlayRecord p = record.plays[static_cast<std::size_t>(i)];
             (p.side == Side::human ? h.human_card : h.computer_card) = p.card;
-            if (p.side == me && std::popcount(replay(record, Moment{i, true}).legal_places()) > 1) my_choices.push_back(i);
+            if (p.side == me && std::popcount(replay(record, Moment{i, true}).legal_places()) > 1)
+                my_choices.push_back(i);
         }
         RoundState after = replay(record, Moment{first + 2, false});
         h.winner = after.resolve();
@@ -274,7 +282,9 @@ std::optional<RoundReview> review_round(const RoundRecord& record, Side me, cons
     // The positions to work out: the chance before the deal, each choice,
     // the start of each hand and each hand with draws after it, complete but
     // not yet decided.
-    const auto is_choice = [&](int play) { return std::find(my_choices.begin(), my_choices.end(), play) != my_choices.end(); };
+    const auto is_choice = [&](int play) {
+        return std::find(my_choices.begin(), my_choices.end(), play) != my_choices.end();
+    };
     const int total = static_cast<int>(my_choices.size()) + 1 + RoundState::kHands + kHandsWithDraws;
     int done = 0;
     const auto tick = [&] {

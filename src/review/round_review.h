@@ -59,10 +59,10 @@ struct CardChance {
 };
 
 struct ReviewedDecision {
-    int hand = 0;  // 1..20
-    int deck = 0;  // cards left in the deck, the face-up trump included
-    int play = 0;  // index of the play in the round, 0..39
-    int led = 0;   // the card answered; 0 when leading
+    int hand = 0;                     // 1..20
+    int deck = 0;                     // cards left in the deck, the face-up trump included
+    int play = 0;                     // index of the play in the round, 0..39
+    int led = 0;                      // the card answered; 0 when leading
     std::vector<CardChance> options;  // the side's cards, in its places' order
     int played = 0;
     double loss = 0;  // the best option's chance minus the played card's
@@ -87,7 +87,7 @@ struct ReviewedHand {
     int human_card = 0, computer_card = 0;
     Side winner = Side::human;
     PerSide<int> points{};  // after the hand, by seat()
-    int deck = 0;  // cards left in the deck while the hand was played
+    int deck = 0;           // cards left in the deck while the hand was played
 };
 
 struct RoundReview {
@@ -101,7 +101,7 @@ struct RoundReview {
     // then the outcome).
     std::vector<double> curve;
     std::vector<double> curve_noise;  // each point's standard error (0 where exact or a best card's)
-    double outcome = 0;  // 1 won, 1/2 drawn, 0 lost
+    double outcome = 0;               // 1 won, 1/2 drawn, 0 lost
 
     double total_luck() const;
     // The noise of the luck: of the deal, of the draws in all, of both.

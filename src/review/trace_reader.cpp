@@ -85,7 +85,8 @@ private:
         if (!cards.is_array() || cards.size() != static_cast<std::size_t>(kCards))
             refuse("\"deck\" must list the 40 cards");
         for (int p = 1; p <= kCards; ++p)
-            r.deck[static_cast<std::size_t>(p)] = static_cast<std::int16_t>(whole(cards[static_cast<std::size_t>(p - 1)], "deck", 1, kCards));
+            r.deck[static_cast<std::size_t>(p)] = static_cast<std::int16_t>(
+                whole(cards[static_cast<std::size_t>(p - 1)], "deck", 1, kCards));
         if (!is_permutation_of_cards(r.deck)) refuse("\"deck\" must hold each card once");
         r.opener = side_of(j, "opener");
         r.human_player = optional_name(j, "human");

@@ -14,14 +14,9 @@
 namespace velvaro {
 
 Game::Game(Services services, QObject* parent)
-    : QObject(parent),
-      s_(std::move(services)),
-      texts_(s_.surface),
-      intro_(s_.surface, t_, texts_),
-      painter_(s_.surface, t_, s_.match, texts_),
-      observer_(s_.observer ? s_.observer : &null_observer_),
-      account_(*observer_),
-      session_(human_seat_, computer_seat_, &account_) {
+    : QObject(parent), s_(std::move(services)), texts_(s_.surface), intro_(s_.surface, t_, texts_),
+      painter_(s_.surface, t_, s_.match, texts_), observer_(s_.observer ? s_.observer : &null_observer_),
+      account_(*observer_), session_(human_seat_, computer_seat_, &account_) {
     connect(&thinking_, &QFutureWatcher<int>::finished, this, [this] {
         if (step_ == Step::think) end_step();
     });
@@ -250,10 +245,8 @@ void Game::act(Action action) {
         if (step_ != Step::card || action.slot < 1 || action.slot > 3 ||
             !seen_.legal().contains(seen_.card_at(action.slot - 1)))
             return;
-        if (remote_)
-            remote_->send_play(seen_.card_at(action.slot - 1));
-        else
-            play_human(action.slot);
+        if (remote_) remote_->send_play(seen_.card_at(action.slot - 1));
+        else play_human(action.slot);
         break;
     }
     end_step();
@@ -291,10 +284,8 @@ void Game::retranslate_table() {
     const double font = surface.font_size();
     const QRgb fore = surface.fore_colour();
     const QPointF at = surface.print_pos();
-    if (!painter_.table_up())
-        intro_.print_footer();
-    else
-        painter_.print_texts_again();
+    if (!painter_.table_up()) intro_.print_footer();
+    else painter_.print_texts_again();
     surface.set_font_size(font);
     surface.set_fore_colour(fore);
     surface.set_print_pos(at);
@@ -308,10 +299,8 @@ QCoro::Task<> Game::gioco() {
 
     // Round start.
     finished_.reset();
-    if (remote_)
-        m.player_names = {remote_->name_you(), remote_->name_other()};
-    else
-        m.player_names = {"You", "Computer"};
+    if (remote_) m.player_names = {remote_->name_you(), remote_->name_other()};
+    else m.player_names = {"You", "Computer"};
     emit hide_panels();
     surface.set_font_size(10);
 
@@ -394,10 +383,8 @@ QCoro::Task<> Game::gioco() {
         // p: the human side's deck position of this draw.
         const int p = 4 + hand;
         if (p <= 20) {
-            if (winner == Side::human)
-                co_await draw_after_human_won(p);
-            else
-                co_await draw_after_computer_won(p);
+            if (winner == Side::human) co_await draw_after_human_won(p);
+            else co_await draw_after_computer_won(p);
         } else if (p == 21) {
             if (remote_) {
                 co_await arrival<to_seat::Drawn>(Who::you);

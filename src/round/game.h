@@ -59,7 +59,7 @@ public:
     struct Services {
         Surface& surface;
         MatchState& match;
-        Random& rng;                        // the shuffle and who opens the first round
+        Random& rng;  // the shuffle and who opens the first round
         Pacer& pacer;
         Ticker& ticker;
         std::filesystem::path program_dir;  // where the deck file lives
@@ -116,7 +116,10 @@ public:
     const std::string& computer_in_play() const { return computer_in_play_; }
     // A searching computer's budget in cards played a move, from the next
     // round on; 0, as in the game, thinks for its time budget instead.
-    void set_computer_node_budget(std::int64_t nodes) { computer_nodes_ = nodes; computer_in_play_.clear(); }
+    void set_computer_node_budget(std::int64_t nodes) {
+        computer_nodes_ = nodes;
+        computer_in_play_.clear();
+    }
     // The window's game searches on a worker thread so that the window stays
     // alive; the simulator, which plays a whole round in one call with its
     // instant clocks, has the computer search on the round's own thread.
@@ -173,9 +176,9 @@ signals:
     // The round or what it awaits changed: a card played or drawn, a hand
     // decided, a new deal, a new wait. Views that describe the table listen.
     void table_changed();
-    void round_finished();              // the round is over: show the score screen
+    void round_finished();  // the round is over: show the score screen
     void table_enabled_changed(bool enabled);
-    void intro_changed(bool showing);   // the Start button and the intro animation
+    void intro_changed(bool showing);  // the Start button and the intro animation
     void hide_panels();
     void message(const QString& text);  // a problem the player should know of
 

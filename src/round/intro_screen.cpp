@@ -11,8 +11,8 @@ namespace {
 
 // Our one-line footer on the intro screen. Its translation is filed under
 // the round's driver, which printed it first.
-const char* const kFooter =
-    QT_TRANSLATE_NOOP("velvaro::Game", "Velvaro - two-player Italian card game. Press Start to play.");
+const char* const kFooter = QT_TRANSLATE_NOOP("velvaro::Game",
+                                              "Velvaro - two-player Italian card game. Press Start to play.");
 
 }  // namespace
 

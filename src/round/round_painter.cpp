@@ -31,7 +31,9 @@ void RoundPainter::set_up_table() {
     surface_.set_fore_colour(kWhite);
 }
 
-void RoundPainter::deal_trump(const SeenRound& seen) { show_face(surface_, t_, seen.trump_card(), t_.layout.trump_spot()); }
+void RoundPainter::deal_trump(const SeenRound& seen) {
+    show_face(surface_, t_, seen.trump_card(), t_.layout.trump_spot());
+}
 
 void RoundPainter::deal_hands(const SeenRound& seen) {
     const Layout& l = t_.layout;
@@ -60,8 +62,7 @@ void RoundPainter::names(int turn) {
         // The table's texts are kept under the side's number, 1 the human.
         const int side = static_cast<int>(s);
         surface_.set_fore_colour(turn == side ? kWhite : kOtherName);
-        texts_.print(TableTexts::kName + side, t_.layout.name_spot(s),
-                     shown_player_name(match_.player_names[seat(s)]));
+        texts_.print(TableTexts::kName + side, t_.layout.name_spot(s), shown_player_name(match_.player_names[seat(s)]));
     }
     surface_.set_fore_colour(kWhite);
     texts_.print(TableTexts::kLegend, t_.layout.turn_legend_spot(),

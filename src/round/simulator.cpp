@@ -32,12 +32,12 @@ constexpr int kSimStuck = 4;
 std::string summary_line(const SimTally& t, bool match_play) {
     char rate[64];
     std::snprintf(rate, sizeof rate, "%.0f", t.seconds > 0 ? t.rounds / t.seconds : 0.0);
-    std::string line = "rounds " + std::to_string(t.rounds) + ", human wins " +
-                       std::to_string(t.human_wins) + ", computer wins " + std::to_string(t.computer_wins) +
-                       ", draws " + std::to_string(t.draws) + ", " + rate + " rounds/s";
+    std::string line = "rounds " + std::to_string(t.rounds) + ", human wins " + std::to_string(t.human_wins) +
+                       ", computer wins " + std::to_string(t.computer_wins) + ", draws " + std::to_string(t.draws) +
+                       ", " + rate + " rounds/s";
     if (match_play)
-        line += ", matches " + std::to_string(t.matches) + ", human matches " +
-                std::to_string(t.human_matches) + ", computer matches " + std::to_string(t.computer_matches);
+        line += ", matches " + std::to_string(t.matches) + ", human matches " + std::to_string(t.human_matches) +
+                ", computer matches " + std::to_string(t.computer_matches);
     return line;
 }
 
@@ -46,8 +46,8 @@ std::string summary_line(const SimTally& t, bool match_play) {
 // of the pixels, which were half of the simulator's time.
 constexpr double kSimulatorPixelsPerUnit = 0.5;
 
-int run_simulation(const SimOptions& options, PictureSource& pictures, std::ostream* trace_out,
-                   std::ostream& summary, std::ostream& errors, SimTally* tally_out) {
+int run_simulation(const SimOptions& options, PictureSource& pictures, std::ostream* trace_out, std::ostream& summary,
+                   std::ostream& errors, SimTally* tally_out) {
     // The deck file goes to a folder of its own, so the player's saved deal
     // is never overwritten.
     QTemporaryDir folder;
@@ -76,8 +76,8 @@ int run_simulation(const SimOptions& options, PictureSource& pictures, std::ostr
     TraceWriter trace(trace_out ? *trace_out : null_stream);
     if (trace_out) observers.add(trace);
 
-    Game game({surface, match, deal_rng, pacer, ticker, dir, [] { return 2; }, &observers,
-               options.seed ^ kComputerSeedMix});
+    Game game(
+        {surface, match, deal_rng, pacer, ticker, dir, [] { return 2; }, &observers, options.seed ^ kComputerSeedMix});
     game.set_computer_opponent(options.computer);
     game.set_computer_node_budget(options.computer_nodes);
     game.set_computer_thinks_in_place(true);
@@ -94,9 +94,8 @@ int run_simulation(const SimOptions& options, PictureSource& pictures, std::ostr
         QObject::connect(flow.get(), &MatchFlow::message,
                          [&errors](const QString& m) { errors << m.toStdString() << '\n'; });
         if (trace_out)
-            QObject::connect(flow.get(), &MatchFlow::show_scores, [&](const RoundOutcome& outcome) {
-                trace.line(round_result_json(match, outcome));
-            });
+            QObject::connect(flow.get(), &MatchFlow::show_scores,
+                             [&](const RoundOutcome& outcome) { trace.line(round_result_json(match, outcome)); });
     }
 
     SimTally tally;
@@ -135,7 +134,8 @@ int run_simulation(const SimOptions& options, PictureSource& pictures, std::ostr
             if (flow->outcome().match_over) {
                 const PerSide<int> taken = rounds_taken(match);
                 ++tally.matches;
-                ++(taken[seat(Side::human)] > taken[seat(Side::computer)] ? tally.human_matches : tally.computer_matches);
+                ++(taken[seat(Side::human)] > taken[seat(Side::computer)] ? tally.human_matches
+                                                                          : tally.computer_matches);
                 if (tally.matches == options.matches) break;
                 flow->new_match();
             } else {

@@ -17,12 +17,12 @@ class PictureSource;
 inline constexpr std::int64_t kSimSearchNodes = 300000;
 
 struct SimOptions {
-    int rounds = 1;                 // rounds to play when matches is 0
-    int matches = 0;                // whole matches to play through Continue and New game
+    int rounds = 1;   // rounds to play when matches is 0
+    int matches = 0;  // whole matches to play through Continue and New game
     // All chance, in separate streams: the deals, each seat's player, the
     // rest; changing a player never changes the deals of a seed.
     std::uint64_t seed = 0;
-    std::string human = "standard";     // the players by registered name
+    std::string human = "standard";  // the players by registered name
     std::string computer = "standard";
     // A searching player's budget in cards played a move (the standard and
     // random players ignore it). The simulator never lets a search run on
@@ -40,14 +40,14 @@ struct SimTally {
 
 // Exit codes of run_simulation besides 0.
 inline constexpr int kSimBadPlayer = 2;  // a player's name is not registered
-inline constexpr int kSimBadRound = 3;  // a round's card points did not add up to 120
+inline constexpr int kSimBadRound = 3;   // a round's card points did not add up to 120
 
 // Plays what the options ask for; writes every event to trace (when not null)
 // as JSON Lines and the one summary line to summary. A round whose points do
 // not add up to 120 stops the run: the reason goes to errors and the result is
 // kSimBadRound. tally, when not null, receives the counts.
-int run_simulation(const SimOptions& options, PictureSource& pictures, std::ostream* trace,
-                   std::ostream& summary, std::ostream& errors, SimTally* tally = nullptr);
+int run_simulation(const SimOptions& options, PictureSource& pictures, std::ostream* trace, std::ostream& summary,
+                   std::ostream& errors, SimTally* tally = nullptr);
 
 // "rounds N, human wins H, computer wins C, draws D, R rounds/s", and in match
 // play ", matches M, human matches HM, computer matches CM" after it.

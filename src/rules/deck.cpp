@@ -100,8 +100,7 @@ FileResult Deck_Read(Deck& deck, const std::filesystem::path& deck_file) {
     return {};
 }
 
-FileResult Mescola(Deck& deck, bool replay_pending, Random& rng,
-                   const std::filesystem::path& deck_file) {
+FileResult Mescola(Deck& deck, bool replay_pending, Random& rng, const std::filesystem::path& deck_file) {
     if (replay_pending) return {};
     shuffle_deck(deck, rng);
     return Deck_Write(deck, deck_file);

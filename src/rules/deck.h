@@ -48,8 +48,7 @@ std::optional<Deck> parse_deck_file(std::string_view text, std::string* why = nu
 // Shuffles (unless a replay is pending, which keeps the deck read back from
 // the file) and saves the deck file. A failed save is returned, never thrown:
 // the round can still be played from the shuffled deck.
-FileResult Mescola(Deck& deck, bool replay_pending, Random& rng,
-                   const std::filesystem::path& deck_file);
+FileResult Mescola(Deck& deck, bool replay_pending, Random& rng, const std::filesystem::path& deck_file);
 
 // Replaces the deck file whole or not at all: a failed save leaves the last
 // deal's file as it was.

@@ -21,18 +21,14 @@ void verifica(int human_card, int computer_card, int trump_suit, Side& leader, P
     const int sc = suit(computer_card);
     const bool th = sh == trump_suit;
     const bool tc = sc == trump_suit;
-    if (th && !tc)
-        leader = Side::human;
-    else if (th && tc)
-        leader = by_strength(human_card, computer_card);
-    else if (!th && tc)
-        leader = Side::computer;
-    else if (sh == sc)
-        leader = by_strength(human_card, computer_card);
+    if (th && !tc) leader = Side::human;
+    else if (th && tc) leader = by_strength(human_card, computer_card);
+    else if (!th && tc) leader = Side::computer;
+    else if (sh == sc) leader = by_strength(human_card, computer_card);
     // else: two different suits, neither trump: the side that led keeps it.
 
     points[seat(leader)] += punti(static_cast<std::uint8_t>(human_card)) +
-                                        punti(static_cast<std::uint8_t>(computer_card));
+                            punti(static_cast<std::uint8_t>(computer_card));
 }
 
 }  // namespace velvaro

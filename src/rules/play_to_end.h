@@ -40,9 +40,7 @@ template <class ChooseHuman, class ChooseComputer, class Events = NoRoundEvents>
 RoundResult play_to_end(RoundState& r, ChooseHuman&& human, ChooseComputer&& computer, Events&& events = {}) {
     for (;;) {
         switch (r.next_step()) {
-        case RoundState::Step::resolve:
-            events.hand_won(r.resolve());
-            break;
+        case RoundState::Step::resolve: events.hand_won(r.resolve()); break;
         case RoundState::Step::draw: {
             const Side s = r.next_to_draw();
             const int card = r.draw(s);
@@ -58,8 +56,7 @@ RoundResult play_to_end(RoundState& r, ChooseHuman&& human, ChooseComputer&& com
             events.played(s, place, r.play(s, place));
             break;
         }
-        case RoundState::Step::over:
-            return r.result();
+        case RoundState::Step::over: return r.result();
         }
     }
 }

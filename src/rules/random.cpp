@@ -21,7 +21,6 @@ std::uint64_t SmallRandom::next_bits() {
 double SmallRandom::next() { return static_cast<double>(next_bits() >> 11) * 0x1.0p-53; }
 
 ClockRandom::ClockRandom()
-    : SeededRandom(static_cast<std::uint64_t>(
-          std::chrono::high_resolution_clock::now().time_since_epoch().count())) {}
+    : SeededRandom(static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count())) {}
 
 }  // namespace velvaro

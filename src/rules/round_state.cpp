@@ -75,8 +75,8 @@ std::array<int, 3> RoundState::hand(Side s) const {
 }
 
 bool RoundState::is_legal(Side s, int place) const {
-    return s == turn_ && !hand_complete() && !draw_due() && hands_played_ < kHands && place >= 0 &&
-           place < 3 && hands_[seat(s)][place] != 0 && table_[seat(s)] == 0;
+    return s == turn_ && !hand_complete() && !draw_due() && hands_played_ < kHands && place >= 0 && place < 3 &&
+           hands_[seat(s)][place] != 0 && table_[seat(s)] == 0;
 }
 
 unsigned RoundState::legal_places() const {
@@ -89,7 +89,8 @@ unsigned RoundState::legal_places() const {
 MoveList RoundState::legal_moves() const {
     MoveList list;
     for (int place = 0; place < 3; ++place)
-        if (is_legal(turn_, place)) list.moves[static_cast<std::size_t>(list.count++)] = {turn_, static_cast<std::int8_t>(place)};
+        if (is_legal(turn_, place))
+            list.moves[static_cast<std::size_t>(list.count++)] = {turn_, static_cast<std::int8_t>(place)};
     return list;
 }
 

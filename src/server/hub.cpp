@@ -83,7 +83,8 @@ void Hub::drop(std::uint64_t id, bool close_peer) {
     std::unique_ptr<Client> c = std::move(it->second);
     clients_.erase(it);
     if (--per_address_[c->address] <= 0) per_address_.erase(c->address);
-    if (Held* h = c->match.empty() ? nullptr : held(c->match); h && h->client[seat(c->side)] == id) leave_seat(*h, c->side);
+    if (Held* h = c->match.empty() ? nullptr : held(c->match); h && h->client[seat(c->side)] == id)
+        leave_seat(*h, c->side);
     if (close_peer) c->peer->close();
 }
 

@@ -28,15 +28,15 @@
 namespace velvaro::server {
 
 struct HubOptions {
-    std::int64_t move_ms = 60'000;      // the time for one move
-    std::int64_t resume_ms = 600'000;   // how long a dropped seat's place is kept
+    std::int64_t move_ms = 60'000;                         // the time for one move
+    std::int64_t resume_ms = 600'000;                      // how long a dropped seat's place is kept
     std::int64_t keep_finished_ms = 7 * 24 * 3'600'000LL;  // how long a finished match stays in the store
-    std::int64_t hello_ms = 10'000;     // a new connection must say hello within this
-    int per_address = 64;               // connections open at once from one address
-    double messages_per_second = 20;    // a connection's steady rate...
-    double burst = 40;                  // ...and what it may send at once
-    int refused_before_close = 100;     // messages refused for the rate before the connection is closed
-    int guesses_per_minute = 20;        // wrong codes and tokens from one address
+    std::int64_t hello_ms = 10'000;                        // a new connection must say hello within this
+    int per_address = 64;                                  // connections open at once from one address
+    double messages_per_second = 20;                       // a connection's steady rate...
+    double burst = 40;                                     // ...and what it may send at once
+    int refused_before_close = 100;  // messages refused for the rate before the connection is closed
+    int guesses_per_minute = 20;     // wrong codes and tokens from one address
     // New matches one address may create: a steady rate a minute and a
     // burst; and the matches its seats may hold in memory at once (those
     // left waiting for a seat to come back included).
@@ -272,7 +272,7 @@ private:
     std::int64_t store_failed_at_ = 0;  // when the outage began
     std::int64_t store_retry_at_ = 0;
     int store_tries_ = 0;
-    bool restore_due_ = false;           // restore() met a failing store
+    bool restore_due_ = false;             // restore() met a failing store
     std::vector<std::string> unfinished_;  // matches whose finish waits to be stored
     // Moves another process's came before, to take again once the store can be read.
     std::vector<Store::Append> late_;

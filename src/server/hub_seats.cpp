@@ -39,8 +39,7 @@ void Hub::wrong_guess(const std::string& address) {
 
 void Hub::hello(Client& c, const from_seat::Hello& m) {
     if (c.said_hello) return error(c, ErrorCode::bad_protocol, "hello comes once, as the first message");
-    if (m.protocol != kProtocolVersion)
-        return error(c, ErrorCode::bad_protocol, "this server speaks protocol 1 only");
+    if (m.protocol != kProtocolVersion) return error(c, ErrorCode::bad_protocol, "this server speaks protocol 1 only");
     if (m.name) c.name = *m.name;
     if (!m.token) {
         const std::string token = new_token();
@@ -162,8 +161,9 @@ bool Hub::create_allowed(Client& c) {
     // Full buckets are forgotten now and then: an address that stopped creating holds no memory here.
     if (creates_.size() > 4096)
         std::erase_if(creates_, [&](const auto& e) {
-            return e.second.bucket + static_cast<double>(now - e.second.filled_at) * options_.creates_per_minute /
-                                         60'000.0 >= options_.creates_burst;
+            return e.second.bucket +
+                       static_cast<double>(now - e.second.filled_at) * options_.creates_per_minute / 60'000.0 >=
+                   options_.creates_burst;
         });
     return true;
 }
@@ -173,8 +173,8 @@ void Hub::create(Client& c, const from_seat::Create& m) {
     if (!c.match.empty()) return error(c, ErrorCode::match_full, "you are in a match already: leave it first");
     if (refused_for_store(c)) return;
     const bool against_friend = m.opponent == "friend";
-    if (!against_friend && std::find(options_.computers.begin(), options_.computers.end(), m.opponent) ==
-                               options_.computers.end()) {
+    if (!against_friend &&
+        std::find(options_.computers.begin(), options_.computers.end(), m.opponent) == options_.computers.end()) {
         std::string names = "\"friend\"";
         for (const std::string& name : options_.computers) names += ", \"" + name + "\"";
         return error(c, ErrorCode::bad_json, "\"opponent\" is one of " + names);

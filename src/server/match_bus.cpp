@@ -45,7 +45,8 @@ void MatchBus::listen() {
     const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
     PQclear(r);
     if (!ok) throw std::runtime_error(std::string("cannot listen for moves: ") + PQerrorMessage(conn->db));
-    if (PQsetnonblocking(conn->db, 1) != 0) throw std::runtime_error("cannot make the listening connection non-blocking");
+    if (PQsetnonblocking(conn->db, 1) != 0)
+        throw std::runtime_error("cannot make the listening connection non-blocking");
     // The descriptor owns a copy of libpq's socket, which libpq closes itself.
     const int fd = ::dup(PQsocket(conn->db));
     if (fd < 0) throw std::runtime_error("cannot watch the listening connection");

@@ -29,10 +29,10 @@ Result run(PGconn* db, const std::string& sql, const std::vector<std::string>& p
     std::vector<const char*> values;
     values.reserve(params.size());
     for (const std::string& p : params) values.push_back(p.c_str());
-    Result r(PQexecParams(db, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0),
+    Result r(PQexecParams(db, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr,
+                          0),
              &PQclear);
-    if (!r || PQresultStatus(r.get()) != expect)
-        throw StoreError("the PostgreSQL store: " + reason(db));
+    if (!r || PQresultStatus(r.get()) != expect) throw StoreError("the PostgreSQL store: " + reason(db));
     return r;
 }
 
@@ -104,7 +104,10 @@ constexpr const char* kEntriesAfter =
     "SELECT kind, side, card, deck FROM log WHERE match = $1 AND seq > $2::int ORDER BY seq";
 
 MatchRecord record_of(const PGresult* r, int row) {
-    return {text(r, row, 0), text(r, row, 1), text(r, row, 2), {text(r, row, 3), text(r, row, 4)},
+    return {text(r, row, 0),
+            text(r, row, 1),
+            text(r, row, 2),
+            {text(r, row, 3), text(r, row, 4)},
             {text(r, row, 5), text(r, row, 6)}};
 }
 
@@ -190,14 +193,16 @@ void PostgresStore::make_schema(PGconn* db) {
     // Processes that start together make the tables once, one after the other.
     run(db, "BEGIN");
     query(db, "SELECT pg_advisory_xact_lock(8473)");
-    run(db, "CREATE TABLE IF NOT EXISTS matches(id text PRIMARY KEY, code text NOT NULL, opponent text NOT NULL,"
-            " name0 text NOT NULL, name1 text NOT NULL, token0 text NOT NULL, token1 text NOT NULL,"
-            " version integer NOT NULL DEFAULT 0, finished boolean NOT NULL DEFAULT false)");
+    run(db,
+        "CREATE TABLE IF NOT EXISTS matches(id text PRIMARY KEY, code text NOT NULL, opponent text NOT NULL,"
+        " name0 text NOT NULL, name1 text NOT NULL, token0 text NOT NULL, token1 text NOT NULL,"
+        " version integer NOT NULL DEFAULT 0, finished boolean NOT NULL DEFAULT false)");
     // Where each seat is (its holder's backend, or away since when) and when
     // the match finished, added to a store made before they were kept.
-    run(db, "ALTER TABLE matches ADD COLUMN IF NOT EXISTS owner0 integer, ADD COLUMN IF NOT EXISTS owner1 integer,"
-            " ADD COLUMN IF NOT EXISTS away0 bigint, ADD COLUMN IF NOT EXISTS away1 bigint,"
-            " ADD COLUMN IF NOT EXISTS finished_at bigint");
+    run(db,
+        "ALTER TABLE matches ADD COLUMN IF NOT EXISTS owner0 integer, ADD COLUMN IF NOT EXISTS owner1 integer,"
+        " ADD COLUMN IF NOT EXISTS away0 bigint, ADD COLUMN IF NOT EXISTS away1 bigint,"
+        " ADD COLUMN IF NOT EXISTS finished_at bigint");
     run(db, "UPDATE matches SET finished_at = " + std::string(kNowMs) + " WHERE finished AND finished_at IS NULL");
     // A code names one open match, whichever process drew it.
     run(db, "DROP INDEX IF EXISTS matches_code");
@@ -205,12 +210,13 @@ void PostgresStore::make_schema(PGconn* db) {
     run(db, "CREATE INDEX IF NOT EXISTS matches_finished_at ON matches(finished_at) WHERE finished");
     // The sweeps look seats up by their holder and by the time they went away.
     for (const char* column : {"owner0", "owner1", "away0", "away1"})
-        run(db, std::string("CREATE INDEX IF NOT EXISTS matches_") + column + " ON matches(" + column + ") WHERE NOT finished AND " +
-                    column + " IS NOT NULL");
+        run(db, std::string("CREATE INDEX IF NOT EXISTS matches_") + column + " ON matches(" + column +
+                    ") WHERE NOT finished AND " + column + " IS NOT NULL");
     run(db, "CREATE INDEX IF NOT EXISTS matches_token0 ON matches(token0) WHERE NOT finished");
     run(db, "CREATE INDEX IF NOT EXISTS matches_token1 ON matches(token1) WHERE NOT finished AND token1 <> ''");
-    run(db, "CREATE TABLE IF NOT EXISTS log(match text NOT NULL, seq integer NOT NULL, kind text NOT NULL,"
-            " side smallint NOT NULL, card smallint NOT NULL, deck text, PRIMARY KEY(match, seq))");
+    run(db,
+        "CREATE TABLE IF NOT EXISTS log(match text NOT NULL, seq integer NOT NULL, kind text NOT NULL,"
+        " side smallint NOT NULL, card smallint NOT NULL, deck text, PRIMARY KEY(match, seq))");
     run(db, "COMMIT");
     schema_made_ = true;
 }
@@ -255,8 +261,8 @@ std::vector<std::string> PostgresStore::append_checked(const std::vector<Append>
     for (const Append& a : batch) ids.add(a.match);
     in_transaction(db, [&] {
         // Locked in the order of their ids, so two processes never wait on each other.
-        const Result locked =
-            query(db, "SELECT id, version FROM matches WHERE id = ANY($1::text[]) ORDER BY id FOR UPDATE", {ids.done()});
+        const Result locked = query(
+            db, "SELECT id, version FROM matches WHERE id = ANY($1::text[]) ORDER BY id FOR UPDATE", {ids.done()});
         std::map<std::string, long> versions;
         for (int i = 0; i < PQntuples(locked.get()); ++i)
             versions[text(locked.get(), i, 0)] = std::stol(text(locked.get(), i, 1));
@@ -323,8 +329,7 @@ std::vector<std::pair<std::string, std::size_t>> PostgresStore::versions(const s
     for (const std::string& m : matches) ids.add(m);
     const Result r = query(connection(), "SELECT id, version FROM matches WHERE id = ANY($1::text[]) AND NOT finished",
                            {ids.done()});
-    for (int i = 0; i < PQntuples(r.get()); ++i)
-        out.emplace_back(text(r.get(), i, 0), std::stoul(text(r.get(), i, 1)));
+    for (int i = 0; i < PQntuples(r.get()); ++i) out.emplace_back(text(r.get(), i, 0), std::stoul(text(r.get(), i, 1)));
     return out;
 }
 
@@ -343,12 +348,13 @@ std::string seat_sql(std::string sql, Side side) {
 void PostgresStore::seat_here(const std::string& match, Side side) {
     // The others hear it only when the seat was away: the snapshot the
     // first part reads is the row before the update.
-    query(connection(),
-          seat_sql("WITH was AS (SELECT away# FROM matches WHERE id = $1 AND NOT finished),"
-                   " held AS (UPDATE matches SET owner# = pg_backend_pid(), away# = NULL WHERE id = $1 AND NOT finished)"
-                   " SELECT pg_notify('velvaro_moves', $1 || ' back #') FROM was WHERE away# IS NOT NULL",
-                   side),
-          {match});
+    query(
+        connection(),
+        seat_sql("WITH was AS (SELECT away# FROM matches WHERE id = $1 AND NOT finished),"
+                 " held AS (UPDATE matches SET owner# = pg_backend_pid(), away# = NULL WHERE id = $1 AND NOT finished)"
+                 " SELECT pg_notify('velvaro_moves', $1 || ' back #') FROM was WHERE away# IS NOT NULL",
+                 side),
+        {match});
 }
 
 void PostgresStore::seat_away(const std::string& match, Side side, std::int64_t since) {
@@ -408,7 +414,8 @@ std::vector<Store::Away> PostgresStore::sweep_away(std::int64_t now, std::int64_
         Away a;
         a.match = text(r.get(), i, 0);
         for (int s = 0; s < 2; ++s)
-            if (!PQgetisnull(r.get(), i, 1 + s)) a.since[static_cast<std::size_t>(s)] = std::stoll(text(r.get(), i, 1 + s));
+            if (!PQgetisnull(r.get(), i, 1 + s))
+                a.since[static_cast<std::size_t>(s)] = std::stoll(text(r.get(), i, 1 + s));
         out.push_back(std::move(a));
     }
     return out;
@@ -419,10 +426,9 @@ bool PostgresStore::end_away(const std::string& match, std::size_t base, Side si
     PGconn* db = connection();
     // Committed either way: a row that no longer qualifies was only read.
     return in_transaction(db, [&] {
-        const Result row = query(db,
-                                 seat_sql("SELECT version, away# FROM matches WHERE id = $1 AND NOT finished FOR UPDATE",
-                                          side),
-                                 {match});
+        const Result row = query(
+            db, seat_sql("SELECT version, away# FROM matches WHERE id = $1 AND NOT finished FOR UPDATE", side),
+            {match});
         const bool still = PQntuples(row.get()) == 1 && std::stoul(text(row.get(), 0, 0)) == base &&
                            !PQgetisnull(row.get(), 0, 1) && std::stoll(text(row.get(), 0, 1)) < before;
         if (!still) return false;
@@ -439,8 +445,8 @@ bool PostgresStore::end_away(const std::string& match, std::size_t base, Side si
 
 std::vector<StoredMatch> PostgresStore::open_matches() {
     std::vector<StoredMatch> out;
-    const Result m =
-        query(connection(), (std::string("SELECT ") + kRecordColumns + " FROM matches WHERE NOT finished").c_str());
+    const Result m = query(connection(),
+                           (std::string("SELECT ") + kRecordColumns + " FROM matches WHERE NOT finished").c_str());
     for (int i = 0; i < PQntuples(m.get()); ++i) {
         StoredMatch sm;
         sm.record = record_of(m.get(), i);

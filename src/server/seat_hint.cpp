@@ -14,7 +14,8 @@ ToSeat hint_for(const ServerMatch& match, Side side, Random& rng) {
     if (!match.started())
         return to_seat::Error{ProtocolError{ErrorCode::no_match, "the match waits for a friend to join"}};
     if (match.awaited() != side)
-        return to_seat::Error{ProtocolError{ErrorCode::not_your_turn, "a hint is for your own move: wait for your turn"}};
+        return to_seat::Error{
+            ProtocolError{ErrorCode::not_your_turn, "a hint is for your own move: wait for your turn"}};
     return to_seat::Hint{standard_card(match, side, rng)};
 }
 

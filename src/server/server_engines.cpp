@@ -42,8 +42,8 @@ std::optional<ServerEngine> parse_server_engine(std::string_view text, const std
     }
     CommandWords words = command_words(text.substr(equals + 1));
     if (words.words.empty()) {
-        *error = "the command of engine " + e.name + " is not a command: " +
-                 (words.error.empty() ? std::string("it is empty") : words.error);
+        *error = "the command of engine " + e.name +
+                 " is not a command: " + (words.error.empty() ? std::string("it is empty") : words.error);
         return std::nullopt;
     }
     e.command = std::move(words.words);
@@ -54,19 +54,20 @@ void register_server_engines(const std::vector<ServerEngine>& engines, std::func
                              std::function<void(const std::string&)> log) {
     for (const ServerEngine& e : engines) {
         auto started = std::make_shared<std::atomic<long>>(0);
-        register_opponent(e.name, [e, lost, log, started](const OpponentSettings& settings) -> std::unique_ptr<Opponent> {
-            // The hub gives every computer player its move budget; an engine's is its clock.
-            const auto clock =
-                std::chrono::milliseconds(std::max<std::int64_t>(1, std::llround(settings.time_budget_ms)));
-            auto said = [name = e.name, lost](const std::string& hello_name, const std::string& why) {
-                if (lost)
-                    lost("engine " + name + " (" + hello_name + ") lost its seat: " + why +
-                         "; the standard computer plays for it");
-            };
-            // Its lines in the log are tagged with its name and which of its programs.
-            const std::string label = e.name + "." + std::to_string(++*started);
-            return std::make_unique<EngineOpponent>(e.command, clock, settings.seed, said, "Player", label, log);
-        });
+        register_opponent(
+            e.name, [e, lost, log, started](const OpponentSettings& settings) -> std::unique_ptr<Opponent> {
+                // The hub gives every computer player its move budget; an engine's is its clock.
+                const auto clock = std::chrono::milliseconds(
+                    std::max<std::int64_t>(1, std::llround(settings.time_budget_ms)));
+                auto said = [name = e.name, lost](const std::string& hello_name, const std::string& why) {
+                    if (lost)
+                        lost("engine " + name + " (" + hello_name + ") lost its seat: " + why +
+                             "; the standard computer plays for it");
+                };
+                // Its lines in the log are tagged with its name and which of its programs.
+                const std::string label = e.name + "." + std::to_string(++*started);
+                return std::make_unique<EngineOpponent>(e.command, clock, settings.seed, said, "Player", label, log);
+            });
     }
 }
 

@@ -7,8 +7,9 @@ namespace velvaro::server {
 
 ServerMatch::ServerMatch(MatchRecord record, Random& rng)
     : record_(std::move(record)), rng_(rng), human_(true), computer_(!against_computer()),
-      session_(human_, computer_, [this](int) { return next_deck(); }, record_.id,
-               SeatNames{record_.names[0], record_.names[1]}) {}
+      session_(
+          human_, computer_, [this](int) { return next_deck(); }, record_.id,
+          SeatNames{record_.names[0], record_.names[1]}) {}
 
 Deck ServerMatch::next_deck() {
     if (replaying_) {
@@ -78,9 +79,7 @@ bool ServerMatch::apply(const std::vector<LogEntry>& log_entries, bool tell) {
         if (e.kind == LogEntry::Kind::deal) replay_decks_.push_back(e.deck);
     for (const LogEntry& e : log_entries) {
         switch (e.kind) {
-        case LogEntry::Kind::deal:
-            ++log_size_;
-            break;
+        case LogEntry::Kind::deal: ++log_size_; break;
         case LogEntry::Kind::start:
             if (started_) ok = false;
             else start(e.side);
@@ -89,12 +88,8 @@ bool ServerMatch::apply(const std::vector<LogEntry>& log_entries, bool tell) {
         case LogEntry::Kind::autoplay:
             ok = ok && !move(e.side, from_seat::Play{e.card}, e.kind == LogEntry::Kind::autoplay);
             break;
-        case LogEntry::Kind::next:
-            ok = ok && !move(e.side, from_seat::Next{});
-            break;
-        case LogEntry::Kind::leave:
-            ok = ok && !move(e.side, from_seat::Leave{});
-            break;
+        case LogEntry::Kind::next: ok = ok && !move(e.side, from_seat::Next{}); break;
+        case LogEntry::Kind::leave: ok = ok && !move(e.side, from_seat::Leave{}); break;
         }
         if (!ok) break;
     }

@@ -82,11 +82,13 @@ SqliteStore::SqliteStore(const std::string& path, std::chrono::milliseconds copy
             },
             checkpointer_.get());
     }
-    exec("CREATE TABLE IF NOT EXISTS matches(id TEXT PRIMARY KEY, code TEXT NOT NULL, opponent TEXT NOT NULL,"
-         " name0 TEXT NOT NULL, name1 TEXT NOT NULL, token0 TEXT NOT NULL, token1 TEXT NOT NULL,"
-         " finished INTEGER NOT NULL DEFAULT 0)");
-    exec("CREATE TABLE IF NOT EXISTS log(match TEXT NOT NULL, seq INTEGER NOT NULL, kind TEXT NOT NULL,"
-         " side INTEGER NOT NULL, card INTEGER NOT NULL, deck TEXT, PRIMARY KEY(match, seq)) WITHOUT ROWID");
+    exec(
+        "CREATE TABLE IF NOT EXISTS matches(id TEXT PRIMARY KEY, code TEXT NOT NULL, opponent TEXT NOT NULL,"
+        " name0 TEXT NOT NULL, name1 TEXT NOT NULL, token0 TEXT NOT NULL, token1 TEXT NOT NULL,"
+        " finished INTEGER NOT NULL DEFAULT 0)");
+    exec(
+        "CREATE TABLE IF NOT EXISTS log(match TEXT NOT NULL, seq INTEGER NOT NULL, kind TEXT NOT NULL,"
+        " side INTEGER NOT NULL, card INTEGER NOT NULL, deck TEXT, PRIMARY KEY(match, seq)) WITHOUT ROWID");
     // When a match finished, for pruning: added to a store made before it was kept.
     if (!has_column("matches", "finished_at")) {
         exec("ALTER TABLE matches ADD COLUMN finished_at INTEGER");
@@ -95,11 +97,13 @@ SqliteStore::SqliteStore(const std::string& path, std::chrono::milliseconds copy
     // A code names one open match.
     exec("CREATE UNIQUE INDEX IF NOT EXISTS matches_open_code ON matches(code) WHERE finished = 0 AND code <> ''");
     exec("CREATE INDEX IF NOT EXISTS matches_finished_at ON matches(finished_at) WHERE finished = 1");
-    insert_match_ = prepare("INSERT INTO matches(id, code, opponent, name0, name1, token0, token1)"
-                            " VALUES(?, ?, ?, ?, ?, ?, ?)");
+    insert_match_ = prepare(
+        "INSERT INTO matches(id, code, opponent, name0, name1, token0, token1)"
+        " VALUES(?, ?, ?, ?, ?, ?, ?)");
     seat_ = prepare("UPDATE matches SET name1 = ?, token1 = ? WHERE id = ?");
-    insert_entry_ = prepare("INSERT INTO log(match, seq, kind, side, card, deck) VALUES(?1,"
-                            " (SELECT COALESCE(MAX(seq), 0) + 1 FROM log WHERE match = ?1), ?2, ?3, ?4, ?5)");
+    insert_entry_ = prepare(
+        "INSERT INTO log(match, seq, kind, side, card, deck) VALUES(?1,"
+        " (SELECT COALESCE(MAX(seq), 0) + 1 FROM log WHERE match = ?1), ?2, ?3, ?4, ?5)");
     finish_ = prepare("UPDATE matches SET finished = 1, finished_at = unixepoch() * 1000 WHERE id = ?");
     // One row written by check(): a commit that reaches the file.
     exec("CREATE TABLE IF NOT EXISTS store_check(id INTEGER PRIMARY KEY, at INTEGER NOT NULL)");
@@ -232,11 +236,13 @@ std::size_t SqliteStore::prune(std::int64_t finished_before) {
 
 std::vector<StoredMatch> SqliteStore::open_matches() {
     std::vector<StoredMatch> out;
-    sqlite3_stmt* m = prepare("SELECT id, code, opponent, name0, name1, token0, token1 FROM matches WHERE finished = 0");
+    sqlite3_stmt* m = prepare(
+        "SELECT id, code, opponent, name0, name1, token0, token1 FROM matches WHERE finished = 0");
     sqlite3_stmt* l = prepare("SELECT kind, side, card, deck FROM log WHERE match = ? ORDER BY seq");
     while (sqlite3_step(m) == SQLITE_ROW) {
         StoredMatch sm;
-        sm.record = {column(m, 0), column(m, 1), column(m, 2), {column(m, 3), column(m, 4)}, {column(m, 5), column(m, 6)}};
+        sm.record = {
+            column(m, 0), column(m, 1), column(m, 2), {column(m, 3), column(m, 4)}, {column(m, 5), column(m, 6)}};
         bind(l, 1, sm.record.id);
         while (sqlite3_step(l) == SQLITE_ROW) {
             LogEntry e;

@@ -37,7 +37,8 @@ std::string content_type(std::string_view path) {
 
 std::string lower(std::string_view s) {
     std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
@@ -58,7 +59,7 @@ std::optional<std::string> read_whole(const fs::path& p) {
 std::optional<std::string> web_path(std::string_view target) {
     const auto end = target.find_first_of("?#");
     std::string_view path = target.substr(0, end);
-    if (path.empty() || path.front() != '/') return std::nullopt;  // absolute-form and authority-form too
+    if (path.empty() || path.front() != '/') return std::nullopt;                // absolute-form and authority-form too
     if (!std::all_of(path.begin(), path.end(), safe_char)) return std::nullopt;  // %, \, NUL, spaces...
     path.remove_prefix(1);
     if (path.empty()) return std::string("index.html");
@@ -67,7 +68,8 @@ std::optional<std::string> web_path(std::string_view target) {
     std::size_t start = 0;
     while (start <= path.size()) {
         const auto slash = path.find('/', start);
-        const std::string_view segment = path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
+        const std::string_view segment = path.substr(start,
+                                                     slash == std::string_view::npos ? path.npos : slash - start);
         if (segment.empty() || segment.front() == '.') return std::nullopt;
         if (slash == std::string_view::npos) break;
         start = slash + 1;
@@ -101,7 +103,8 @@ bool hashed_name(std::string_view path) {
     const auto dash = name.substr(0, dot).rfind('-');
     if (dot == std::string_view::npos || dash == std::string_view::npos) return false;
     const std::string_view hash = name.substr(dash + 1, dot - dash - 1);
-    return hash.size() >= 8 && std::all_of(hash.begin(), hash.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+    return hash.size() >= 8 &&
+           std::all_of(hash.begin(), hash.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
 }
 
 StaticFiles StaticFiles::load(const fs::path& root) {
@@ -117,10 +120,8 @@ StaticFiles StaticFiles::load(const fs::path& root) {
         if (ec || !web_path("/" + rel)) continue;  // a name the router would never ask for
         auto body = read_whole(it->path());
         if (!body) continue;
-        if (rel.size() > 3 && rel.ends_with(".gz"))
-            twins.emplace(rel.substr(0, rel.size() - 3), std::move(*body));
-        else
-            out.files_.emplace(rel, File{std::move(*body), std::nullopt});
+        if (rel.size() > 3 && rel.ends_with(".gz")) twins.emplace(rel.substr(0, rel.size() - 3), std::move(*body));
+        else out.files_.emplace(rel, File{std::move(*body), std::nullopt});
     }
     for (auto& [name, gz] : twins)
         if (auto f = out.files_.find(name); f != out.files_.end()) f->second.gzip = std::move(gz);

@@ -20,9 +20,9 @@ struct StaticAnswer {
     std::string content_type = "text/plain; charset=utf-8";
     std::string cache_control = "no-cache";
     std::string body;
-    bool gzip = false;        // the body is the gzipped twin: Content-Encoding: gzip
-    bool head_only = false;   // HEAD: send the headers (and the body's length) alone
-    bool page = false;        // the HTML page: it gets the Content-Security-Policy
+    bool gzip = false;       // the body is the gzipped twin: Content-Encoding: gzip
+    bool head_only = false;  // HEAD: send the headers (and the body's length) alone
+    bool page = false;       // the HTML page: it gets the Content-Security-Policy
 };
 
 // The file a request target names, as a path relative to the web root

@@ -10,7 +10,8 @@ void answer_web(http::response<http::string_body>& res, const StaticFiles& files
                 const http::request<http::empty_body>& req) {
     StaticAnswer a = files.answer(std::string_view(req.method_string().data(), req.method_string().size()),
                                   std::string_view(req.target().data(), req.target().size()),
-                                  std::string_view(req[http::field::accept_encoding].data(), req[http::field::accept_encoding].size()));
+                                  std::string_view(req[http::field::accept_encoding].data(),
+                                                   req[http::field::accept_encoding].size()));
     res.result(static_cast<http::status>(a.status));
     res.set(http::field::content_type, a.content_type);
     res.set(http::field::cache_control, a.cache_control);

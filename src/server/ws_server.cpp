@@ -217,12 +217,12 @@ private:
     }
 
     void linger() {
-        ws_.next_layer().async_read_some(buffer_.prepare(4096), [self = shared_from_this()](beast::error_code ec,
-                                                                                          std::size_t n) {
-            self->lingered_ += n;
-            if (ec || self->lingered_ > 64 * 1024) return self->done();
-            self->linger();
-        });
+        ws_.next_layer().async_read_some(buffer_.prepare(4096),
+                                         [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+                                             self->lingered_ += n;
+                                             if (ec || self->lingered_ > 64 * 1024) return self->done();
+                                             self->linger();
+                                         });
     }
 
     void on_accept(beast::error_code ec) {

@@ -108,9 +108,7 @@ public:
     void restore(Level level, const LevelFigures& figures) { levels_[index(level)] = figures; }
     void add_recent(RecentRound round);
 
-    bool operator==(const Statistics& other) const {
-        return levels_ == other.levels_ && recent_ == other.recent_;
-    }
+    bool operator==(const Statistics& other) const { return levels_ == other.levels_ && recent_ == other.recent_; }
 
 private:
     static std::size_t index(Level level) { return static_cast<std::size_t>(level); }

@@ -33,9 +33,7 @@ struct Layout {
     QPointF human_table_spot() const { return {centre_x + 10.0, middle_y()}; }
     QPointF computer_table_spot() const { return {centre_x - card_w - 10.0, middle_y()}; }
     // pile_row: the y of the side's pile; tricks_won: hands it won before this one.
-    QPointF pile_spot(double pile_row, int tricks_won) const {
-        return {centre_x - 302.0 + 2 * tricks_won, pile_row};
-    }
+    QPointF pile_spot(double pile_row, int tricks_won) const { return {centre_x - 302.0 + 2 * tricks_won, pile_row}; }
     QPointF points_spot(Side side) const {
         return {40, side == Side::human ? 2 * centre_y - card_h / 2 - 20 : 20 + card_h / 2.0};
     }
@@ -94,7 +92,9 @@ struct Layout {
 
     // Boxes that remove cards, as two corners; each reaches one unit above the
     // card it removes.
-    struct Box { QPointF a, b; };
+    struct Box {
+        QPointF a, b;
+    };
     Box hand_slot_erase(QPointF card) const {
         return {{card.x(), card.y() - 1}, {card.x() + card_w, card.y() + card_h}};
     }

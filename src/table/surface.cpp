@@ -32,8 +32,8 @@ struct Operation {
     double x = 0, y = 0, w = 0, h = 0;
     PictureId picture;
     bool opaque_picture = false;  // known once the picture was rendered
-    QRgb colour = 0;  // fill colour or fore colour
-    QRgb back = 0;    // the cells' colour of a print
+    QRgb colour = 0;              // fill colour or fore colour
+    QRgb back = 0;                // the cells' colour of a print
     double font_size = 0;
     QString text;
 
@@ -53,8 +53,8 @@ bool hides(const Operation& later, const Operation& earlier) {
                later.h >= earlier.bottom();
     // A paint's far edge moves with the rounding of both its position and its
     // size, so only a paint from the same corner surely covers another.
-    return later.opaque_picture && earlier.kind == Operation::paint && later.x == earlier.x &&
-           later.y == earlier.y && later.w >= earlier.w && later.h >= earlier.h;
+    return later.opaque_picture && earlier.kind == Operation::paint && later.x == earlier.x && later.y == earlier.y &&
+           later.w >= earlier.w && later.h >= earlier.h;
 }
 
 }  // namespace
@@ -86,8 +86,7 @@ struct Surface::Impl {
 
     void changed(QRect pixels) {
         if (!on_changed || pixels.isEmpty()) return;
-        on_changed(QRectF(pixels.x() / s, pixels.y() / s, pixels.width() / s,
-                          pixels.height() / s));
+        on_changed(QRectF(pixels.x() / s, pixels.y() / s, pixels.width() / s, pixels.height() / s));
     }
     void changed_all() {
         if (on_changed) on_changed(QRectF(0, 0, kWidth, kHeight));
@@ -136,8 +135,7 @@ struct Surface::Impl {
             uchar* dst = image.bits() + r.top() * stride + r.left() * 4;
             const uchar* src = pic.constBits() + from.y() * pic_stride + from.x() * 4;
             const auto bytes = static_cast<std::size_t>(r.width()) * 4;
-            for (int y = 0; y < r.height(); ++y, dst += stride, src += pic_stride)
-                std::memcpy(dst, src, bytes);
+            for (int y = 0; y < r.height(); ++y, dst += stride, src += pic_stride) std::memcpy(dst, src, bytes);
         } else {
             QPainter painter(&image);
             painter.drawImage(r.topLeft(), pic, QRect(from, r.size()));
@@ -156,8 +154,7 @@ struct Surface::Impl {
     }
 
     QRect draw_print(const Operation& op) {
-        const QRect cells(QPoint(px(op.x), px(op.y)), QPoint(px(op.x + op.w), px(op.y + op.h)) -
-                                                          QPoint(1, 1));
+        const QRect cells(QPoint(px(op.x), px(op.y)), QPoint(px(op.x + op.w), px(op.y + op.h)) - QPoint(1, 1));
         fill_pixels(cells, op.back);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::TextAntialiasing);
@@ -281,9 +278,7 @@ QRgb Surface::point(QPointF p) const {
     return d_->image.pixel(static_cast<int>(x), static_cast<int>(y));
 }
 
-void Surface::set_on_changed(std::function<void(const QRectF&)> callback) {
-    d_->on_changed = std::move(callback);
-}
+void Surface::set_on_changed(std::function<void(const QRectF&)> callback) { d_->on_changed = std::move(callback); }
 
 std::size_t Surface::recorded_operations() const { return d_->record.size(); }
 

@@ -7,9 +7,7 @@ void show_face(Surface& surface, TableState& t, int card, QPointF spot) {
     t.carta[card] = spot;
 }
 
-void show_back(Surface& surface, const TableState& t, QPointF spot) {
-    surface.paint(back(), t.layout.card_box(spot));
-}
+void show_back(Surface& surface, const TableState& t, QPointF spot) { surface.paint(back(), t.layout.card_box(spot)); }
 
 void erase_box(Surface& surface, const Layout::Box& box) { surface.fill(box.a, box.b, kTableGreen); }
 

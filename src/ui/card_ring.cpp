@@ -11,8 +11,7 @@ int card_ring_width(double pixels_per_unit) {
     return std::clamp(static_cast<int>(std::lround(2.5 * pixels_per_unit)), 2, 8);
 }
 
-void paint_card_ring(QPainter& painter, const QRectF& device_card, double pixels_per_unit, QColor dark,
-                     QColor light) {
+void paint_card_ring(QPainter& painter, const QRectF& device_card, double pixels_per_unit, QColor dark, QColor light) {
     const int light_width = card_ring_width(pixels_per_unit);
     const int dark_width = std::max(1, light_width / 2);
     const QRectF card = device_card.toAlignedRect();

@@ -16,7 +16,6 @@ int card_ring_width(double pixels_per_unit);
 
 // Rings device_card (rounded to whole pixels here, so that both bands lie on
 // whole pixels at every size); the painter works in device pixels.
-void paint_card_ring(QPainter& painter, const QRectF& device_card, double pixels_per_unit, QColor dark,
-                     QColor light);
+void paint_card_ring(QPainter& painter, const QRectF& device_card, double pixels_per_unit, QColor dark, QColor light);
 
 }  // namespace velvaro

@@ -21,10 +21,8 @@ FullScreenKeys::FullScreenKeys(QWidget& window) : QObject(&window), window_(wind
 }
 
 void FullScreenKeys::toggle() {
-    if (window_.isFullScreen())
-        leave();
-    else
-        window_.setWindowState(window_.windowState() | Qt::WindowFullScreen);
+    if (window_.isFullScreen()) leave();
+    else window_.setWindowState(window_.windowState() | Qt::WindowFullScreen);
 }
 
 void FullScreenKeys::leave() {
@@ -33,8 +31,7 @@ void FullScreenKeys::leave() {
 }
 
 bool FullScreenKeys::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &window_ && event->type() == QEvent::WindowStateChange)
-        leave_->setEnabled(window_.isFullScreen());
+    if (watched == &window_ && event->type() == QEvent::WindowStateChange) leave_->setEnabled(window_.isFullScreen());
     return QObject::eventFilter(watched, event);
 }
 

@@ -14,8 +14,9 @@ namespace velvaro {
 
 NetworkDialog::NetworkDialog(Mode mode, const QString& name, const QString& address, QWidget* parent)
     : QDialog(parent), mode_(mode) {
-    setWindowTitle(mode == Mode::join ? tr("Join a match") : mode == Mode::online ? tr("Play online")
-                                                                                 : tr("Host a match"));
+    setWindowTitle(mode == Mode::join     ? tr("Join a match")
+                   : mode == Mode::online ? tr("Play online")
+                                          : tr("Host a match"));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     name_ = new QLineEdit(name, this);

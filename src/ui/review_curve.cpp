@@ -62,7 +62,8 @@ void ReviewCurve::paintEvent(QPaintEvent*) {
     p.setPen(QPen(QColor(255, 255, 255, 90), 1));
     for (const int percent : {0, 25, 50, 75, 100}) {
         const double y = a.bottom() - a.height() * percent / 100.0;
-        p.setPen(QPen(QColor(255, 255, 255, percent == 50 ? 160 : 60), 1, percent == 50 ? Qt::DashLine : Qt::SolidLine));
+        p.setPen(
+            QPen(QColor(255, 255, 255, percent == 50 ? 160 : 60), 1, percent == 50 ? Qt::DashLine : Qt::SolidLine));
         p.drawLine(QPointF(a.left(), y), QPointF(a.right(), y));
         p.setPen(Qt::white);
         p.drawText(QRectF(0, y - m.height() / 2, a.left() - 6, m.height()), Qt::AlignRight | Qt::AlignVCenter,

@@ -26,7 +26,9 @@ QString percent(double v) { return QStringLiteral("%1 %").arg(QLocale().toString
 
 QString signed_percent(double v) {
     const long n = std::lround(v * 100);
-    return (n > 0 ? QStringLiteral("+") : n < 0 ? QStringLiteral("\u2212") : QString()) +
+    return (n > 0   ? QStringLiteral("+")
+            : n < 0 ? QStringLiteral("\u2212")
+                    : QString()) +
            QStringLiteral("%1 %").arg(QLocale().toString(std::labs(n)));
 }
 
@@ -186,8 +188,9 @@ void ReviewWindow::retranslate() {
     setWindowTitle(tr("Review of the round"));
     cancel_->setText(tr("Cancel"));
     replay_->setText(tr("&Play it again from here"));
-    replay_->setToolTip(tr("Plays the rest of the round again from the hand chosen, with the same cards, "
-                           "against the same computer player"));
+    replay_->setToolTip(
+        tr("Plays the rest of the round again from the hand chosen, with the same cards, "
+           "against the same computer player"));
     close_->setText(tr("Close"));
     progress_->setAccessibleName(tr("Progress of the review"));
     hands_->setAccessibleName(tr("The hands of the round"));
@@ -198,14 +201,18 @@ void ReviewWindow::retranslate() {
     // The round as played, from the record.
     const RoundState end = replay(record_, Moment{static_cast<int>(record_.plays.size()), true});
     const int mine = end.points(Side::human), theirs = end.points(Side::computer);
-    title_->setText(QStringLiteral("<b>%1</b>").arg(
-        tr("%1: you took %2 points, the computer %3").arg(shown_round_name(record_.round)).arg(mine).arg(theirs)));
+    title_->setText(QStringLiteral("<b>%1</b>")
+                        .arg(tr("%1: you took %2 points, the computer %3")
+                                 .arg(shown_round_name(record_.round))
+                                 .arg(mine)
+                                 .arg(theirs)));
     title_->setAccessibleName(title_->text().remove(QStringLiteral("<b>")).remove(QStringLiteral("</b>")));
     for (int row = 0; row < RoundState::kHands; ++row) {
         const int first = 2 * row;
         if (first + 1 >= static_cast<int>(record_.plays.size())) break;
         const RoundState start = replay(record_, Moment{first, true});
-        const PlayRecord a = record_.plays[static_cast<std::size_t>(first)], b = record_.plays[static_cast<std::size_t>(first + 1)];
+        const PlayRecord a = record_.plays[static_cast<std::size_t>(first)],
+                         b = record_.plays[static_cast<std::size_t>(first + 1)];
         const int human = a.side == Side::human ? a.card : b.card;
         const int computer = a.side == Side::human ? b.card : a.card;
         RoundState after = replay(record_, Moment{first + 2, false});

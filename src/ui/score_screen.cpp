@@ -77,14 +77,12 @@ protected:
         const double scale = t.m11();
 
         // A label: its box filled, its text top-aligned as on a label.
-        auto text = [&](const QRectF& box, const QString& s, double points, bool bold, QRgb colour,
-                        int align) {
+        auto text = [&](const QRectF& box, const QString& s, double points, bool bold, QRgb colour, int align) {
             p.setFont(font_at(L::font_units(points) * scale, bold));
             p.setPen(QColor(colour));
             p.drawText(t.mapRect(box), align | Qt::AlignTop | Qt::TextDontClip, s);
         };
-        auto label = [&](const QRectF& box, QRgb back, const QString& s, double points, bool bold,
-                         QRgb colour) {
+        auto label = [&](const QRectF& box, QRgb back, const QString& s, double points, bool bold, QRgb colour) {
             p.fillRect(t.mapRect(box), QColor(back));
             text(box, s, points, bold, colour, Qt::AlignHCenter);
         };
@@ -99,15 +97,11 @@ protected:
         // The history's box is the ground's own green; a line longer than the
         // box runs on over the green rather than being cut.
         if (screen_.history_visible_)
-            text(L::history_box(), screen_.history_lines().join(QLatin1Char('\n')), 12, false, kYellow,
-                 Qt::AlignLeft);
+            text(L::history_box(), screen_.history_lines().join(QLatin1Char('\n')), 12, false, kYellow, Qt::AlignLeft);
         if (screen_.match_score_)
             text(L::match_score_box(), screen_.match_score_text(), 12, true, kBlack, Qt::AlignLeft);
-        if (screen_.winner_)
-            text(L::winner_box(), screen_.winner_line(),
-                 15, false, kBlack, Qt::AlignLeft);
-        if (!screen_.message_.isEmpty())
-            text(L::message_box(), screen_.message_, 12, true, kBlack, Qt::AlignHCenter);
+        if (screen_.winner_) text(L::winner_box(), screen_.winner_line(), 15, false, kBlack, Qt::AlignLeft);
+        if (!screen_.message_.isEmpty()) text(L::message_box(), screen_.message_, 12, true, kBlack, Qt::AlignHCenter);
     }
 
 private:
@@ -167,10 +161,8 @@ void ScoreScreen::show_round(int round_no, int computer_points, const RoundOutco
         history_ = outcome.history;
         history_visible_ = true;
     }
-    if (!winner_line)
-        winner_.reset();
-    else if (outcome.match_winner)
-        winner_ = outcome.match_winner;
+    if (!winner_line) winner_.reset();
+    else if (outcome.match_winner) winner_ = outcome.match_winner;
     message_.clear();
     set_continue_enabled(outcome.continue_enabled);
     shown_changed();

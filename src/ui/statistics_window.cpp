@@ -48,17 +48,15 @@ QString level_caption(Level level) {
 
 // A coloured dot and a caption, for the chart's legend.
 QLabel* legend_entry(const QColor& colour, const QString& text, QWidget* parent) {
-    auto* label = new QLabel(QStringLiteral("<span style=\"color:%1\">\u25CF</span> %2")
-                                 .arg(colour.name(), text.toHtmlEscaped()),
-                             parent);
+    auto* label = new QLabel(
+        QStringLiteral("<span style=\"color:%1\">\u25CF</span> %2").arg(colour.name(), text.toHtmlEscaped()), parent);
     label->setTextFormat(Qt::RichText);
     return label;
 }
 
 }  // namespace
 
-StatisticsWindow::StatisticsWindow(StatisticsKeeper& keeper, QWidget* parent)
-    : QDialog(parent), keeper_(keeper) {
+StatisticsWindow::StatisticsWindow(StatisticsKeeper& keeper, QWidget* parent) : QDialog(parent), keeper_(keeper) {
     setWindowTitle(tr("Statistics"));
 
     auto* layout = new QVBoxLayout(this);
@@ -138,8 +136,9 @@ QString StatisticsWindow::text_of(const LevelFigures& figures, Figure figure) {
     case Figure::hints_used: return locale.toString(figures.hints_used);
     // The loss in points of chance in a hundred, as the review window shows chances.
     case Figure::review_average_loss:
-        return figures.reviews.decisions == 0 ? QStringLiteral("\u2013")
-                                              : locale.toString(figures.reviews.average_loss() * 100, 'f', 1) + QStringLiteral(" %");
+        return figures.reviews.decisions == 0
+                   ? QStringLiteral("\u2013")
+                   : locale.toString(figures.reviews.average_loss() * 100, 'f', 1) + QStringLiteral(" %");
     case Figure::review_doubtful: return locale.toString(figures.reviews.doubtful);
     case Figure::review_mistakes: return locale.toString(figures.reviews.mistakes);
     case Figure::review_blunders: return locale.toString(figures.reviews.blunders);

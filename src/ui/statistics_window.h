@@ -22,10 +22,22 @@ class StatisticsWindow : public QDialog {
 public:
     // The figures, one row each, in the order shown.
     enum class Figure {
-        matches_played, matches_won, matches_lost, current_streak, longest_streak,
-        rounds_played, rounds_won, rounds_lost, rounds_drawn, average_points, best_round,
+        matches_played,
+        matches_won,
+        matches_lost,
+        current_streak,
+        longest_streak,
+        rounds_played,
+        rounds_won,
+        rounds_lost,
+        rounds_drawn,
+        average_points,
+        best_round,
         hints_used,
-        review_average_loss, review_doubtful, review_mistakes, review_blunders,
+        review_average_loss,
+        review_doubtful,
+        review_mistakes,
+        review_blunders,
     };
     static constexpr int figure_count = 16;
 

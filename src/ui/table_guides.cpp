@@ -86,8 +86,8 @@ void paint_last_hand(QPainter& p, const TableGuides& g, const GuideMapping& at, 
     }
     const QRectF all = GuideSpots::last_hand_box();
     const double cards_top = GuideSpots::last_hand_card_spot(true).y();
-    const QRectF caption = at.to_device(QRectF(all.left() + 6, all.top() + 2, all.width() - 12,
-                                               cards_top - all.top() - 4));
+    const QRectF caption = at.to_device(
+        QRectF(all.left() + 6, all.top() + 2, all.width() - 12, cards_top - all.top() - 4));
     p.setFont(guide_font(10, ppu));
     p.setPen(QColor(kWhite));
     p.drawText(caption, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap, g.last_hand->caption);

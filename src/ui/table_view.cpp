@@ -53,8 +53,7 @@ QRectF TableView::to_widget(const QRectF& logical) const {
 std::optional<QPointF> TableView::to_logical(QPointF widget) const {
     const QPointF device = widget * device_ratio() - QPointF(image_origin());
     const QPointF p = device / surface_.pixels_per_unit();
-    if (p.x() < 0 || p.y() < 0 || p.x() >= Surface::kWidth || p.y() >= Surface::kHeight)
-        return std::nullopt;
+    if (p.x() < 0 || p.y() < 0 || p.x() >= Surface::kWidth || p.y() >= Surface::kHeight) return std::nullopt;
     return p;
 }
 

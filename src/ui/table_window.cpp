@@ -41,10 +41,9 @@ QFont table_font(double points, double scale) {
 
 }  // namespace
 
-frmtable::frmtable(Surface& surface, Options& options, Panels& panels, const QIcon& icon,
-                   QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      options_(options), panels_(panels) {
+frmtable::frmtable(Surface& surface, Options& options, Panels& panels, const QIcon& icon, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), options_(options),
+      panels_(panels) {
     setWindowTitle(QStringLiteral("Orsolab  -  Velvaro"));
     setWindowIcon(icon);
 
@@ -98,14 +97,15 @@ void frmtable::build_menus() {
 
     menu_options_ = bar->addMenu(QString());
     menu_play_rate_ = menu_options_->addMenu(QString());
-    add_choices(menu_play_rate_, play_rate_captions.size(), 1,
-                [this](int v) { options_.choose_play_rate(v); }, play_rate_items_);
+    add_choices(
+        menu_play_rate_, play_rate_captions.size(), 1, [this](int v) { options_.choose_play_rate(v); },
+        play_rate_items_);
     // Each language is named in its own words, so a player finds theirs
     // whatever the program speaks.
     menu_language_title_ = menu_options_->addMenu(QString());
     for (Language language : {Language::english, Language::italian}) {
         QAction* a = menu_language_title_->addAction(language == Language::english ? QStringLiteral("English")
-                                                                                  : QStringLiteral("Italiano"));
+                                                                                   : QStringLiteral("Italiano"));
         a->setCheckable(true);
         connect(a, &QAction::triggered, this, [this, language] { emit language_chosen(language); });
         menu_language_[static_cast<int>(language)] = a;
@@ -149,10 +149,12 @@ void frmtable::build_menus() {
 
     menu_sounds_ = bar->addMenu(QString());
     menu_card_rustle_title_ = menu_sounds_->addMenu(QString());
-    add_choices(menu_card_rustle_title_, card_rustle_captions.size(), 0,
-                [this](int v) { options_.choose_card_sound(v); }, menu_card_rustle_);
+    add_choices(
+        menu_card_rustle_title_, card_rustle_captions.size(), 0, [this](int v) { options_.choose_card_sound(v); },
+        menu_card_rustle_);
     menu_music_ = bar->addMenu(QString());
-    add_choices(menu_music_, music_captions.size(), 0, [this](int v) { options_.choose_music(v); }, canzoni_);
+    add_choices(
+        menu_music_, music_captions.size(), 0, [this](int v) { options_.choose_music(v); }, canzoni_);
 
     // The rules' items name their languages and stay as they are.
     istruzioni_ = bar->addMenu(QString());
@@ -196,7 +198,8 @@ void frmtable::retranslate() {
     statistics_->setText(tr("S&tatistics"));
     esci_->setText(tr("&Quit"));
     const auto caption = [this](const char* text) { return tr(text); };
-    for (std::size_t i = 0; i < play_rate_items_.size(); ++i) play_rate_items_[i]->setText(caption(play_rate_captions[i]));
+    for (std::size_t i = 0; i < play_rate_items_.size(); ++i)
+        play_rate_items_[i]->setText(caption(play_rate_captions[i]));
     for (std::size_t i = 0; i < menu_card_rustle_.size(); ++i)
         menu_card_rustle_[i]->setText(caption(card_rustle_captions[i]));
     for (std::size_t i = 0; i < canzoni_.size(); ++i) canzoni_[i]->setText(caption(music_captions[i]));

@@ -33,8 +33,7 @@ class frmtable : public QMainWindow {
     Q_OBJECT
 public:
     // Everything passed in must outlive the window.
-    frmtable(Surface& surface, Options& options, Panels& panels, const QIcon& icon,
-             QWidget* parent = nullptr);
+    frmtable(Surface& surface, Options& options, Panels& panels, const QIcon& icon, QWidget* parent = nullptr);
     ~frmtable() override;
 
     TableView& view() { return *view_; }

@@ -118,17 +118,16 @@ TEST(TableNarrator, NamesTheOtherPlayerOnline) {
     const auto lines = [](const QStringList& l) { return l.join(QLatin1Char('\n')).toStdString(); };
     EXPECT_EQ(round_told(QStringLiteral("Bob")),
               lines({"Trump: Seven of Swords. Bob leads.", "Bob plays King of Cups.",
-                           "You play Three of Cups. Bob takes the hand, 14 points.", "Bob draws a card.",
-                           "You play Ace of Coins. Bob's turn.", "Round over: you 50 points, Bob 70 points.",
-                           "Last hand: you played Three of Cups, Bob King of Cups; Bob took 14 points.",
-                           "Last hand: Bob took 14 points."}));
+                     "You play Three of Cups. Bob takes the hand, 14 points.", "Bob draws a card.",
+                     "You play Ace of Coins. Bob's turn.", "Round over: you 50 points, Bob 70 points.",
+                     "Last hand: you played Three of Cups, Bob King of Cups; Bob took 14 points.",
+                     "Last hand: Bob took 14 points."}));
     EXPECT_EQ(round_told(QString()),
               lines({"Trump: Seven of Swords. The computer leads.", "Computer plays King of Cups.",
-                           "You play Three of Cups. Computer takes the hand, 14 points.", "Computer draws a card.",
-                           "You play Ace of Coins. Computer's turn.",
-                           "Round over: you 50 points, computer 70 points.",
-                           "Last hand: you played Three of Cups, the computer King of Cups; the computer took 14 points.",
-                           "Last hand: the computer took 14 points."}));
+                     "You play Three of Cups. Computer takes the hand, 14 points.", "Computer draws a card.",
+                     "You play Ace of Coins. Computer's turn.", "Round over: you 50 points, computer 70 points.",
+                     "Last hand: you played Three of Cups, the computer King of Cups; the computer took 14 points.",
+                     "Last hand: the computer took 14 points."}));
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ TEST(CommandWords, QuotesGroupAndNothingExpands) {
         {"  python3  -u bot.py ", {"python3", "-u", "bot.py"}},
         {R"(python3 "my bot.py" 'its "deep" mode')", {"python3", "my bot.py", R"(its "deep" mode)"}},
         {R"(a\ b c\"d)", {"a b", R"(c"d)"}},
-        {"bot $HOME ~ *.py $(rm -rf x) `id` a;b a|b", {"bot", "$HOME", "~", "*.py", "$(rm", "-rf", "x)", "`id`", "a;b", "a|b"}},
+        {"bot $HOME ~ *.py $(rm -rf x) `id` a;b a|b",
+         {"bot", "$HOME", "~", "*.py", "$(rm", "-rf", "x)", "`id`", "a;b", "a|b"}},
         {R"(bot "$HOME")", {"bot", "$HOME"}},
     };
     for (const auto& c : cases) {

@@ -91,7 +91,8 @@ RunResult run_engine(const EngineRun& e) {
     std::mutex making;
     std::map<int, StandingSeat*> first_place;
     if (e.one_process_a_job)
-        o.a_seat = [maker = o.a_seat, &making, &first_place](const StandingSeatStart& start) -> std::unique_ptr<StandingSeat> {
+        o.a_seat = [maker = o.a_seat, &making,
+                    &first_place](const StandingSeatStart& start) -> std::unique_ptr<StandingSeat> {
             const std::lock_guard lock(making);
             if (start.place == 1) {
                 auto seat = maker(start);
@@ -137,8 +138,7 @@ bool group_alive(int group) {
         int parent = 0, its_group = 0, its_session = 0;
         fields >> state >> parent >> its_group >> its_session;
         if ((its_group == group || its_session == group || std::to_string(group) == entry->d_name) && state != 'Z' &&
-            state != 'X' &&
-            !being_killed(entry->d_name))
+            state != 'X' && !being_killed(entry->d_name))
             alive = true;
     }
     closedir(proc);
@@ -183,8 +183,10 @@ TEST(EngineArena, AnEngineThatRemembersEveryDealGainsNothing) {
     const int deals = 16;
     for (const int jobs : {1, 2}) {
         SCOPED_TRACE(jobs);
-        const RunResult forgetting = run_engine({.command = quoted(MEMORY_ENGINE) + " forget", .deals = deals, .jobs = jobs});
-        const RunResult remembering = run_engine({.command = quoted(MEMORY_ENGINE) + " remember", .deals = deals, .jobs = jobs});
+        const RunResult forgetting = run_engine(
+            {.command = quoted(MEMORY_ENGINE) + " forget", .deals = deals, .jobs = jobs});
+        const RunResult remembering = run_engine(
+            {.command = quoted(MEMORY_ENGINE) + " remember", .deals = deals, .jobs = jobs});
         EXPECT_EQ(count_of(remembering.log, "seen before"), 0) << remembering.log;
         EXPECT_EQ(remembering.report.deal_scores, forgetting.report.deal_scores);
         EXPECT_TRUE(remembering.report.a_faults.lost.empty()) << remembering.log;
@@ -201,7 +203,8 @@ TEST(EngineArena, AnEngineThatRemembersEveryDealGainsNothing) {
 // 16 KB on its stderr at each turn, 40 turns for each of its processes:
 // the log takes 4 KB a turn until 50,000 bytes a process, and says so.
 TEST(EngineArena, AnEnginesStderrReachesTheLogWithinItsBudget) {
-    const RunResult r = run_engine({.command = quoted(FAULT_ENGINE) + " chatty 16", .deals = 2,
+    const RunResult r = run_engine({.command = quoted(FAULT_ENGINE) + " chatty 16",
+                                    .deals = 2,
                                     .stderr_budget = {.per_turn = 4096, .per_run = 50000}});
     EXPECT_TRUE(r.report.a_faults.lost.empty()) << r.log.substr(0, 2000);
     for (const std::string label : {"a.1.1", "a.1.2"}) {
@@ -211,8 +214,10 @@ TEST(EngineArena, AnEnginesStderrReachesTheLogWithinItsBudget) {
         std::istringstream in(r.log);
         for (std::string line; std::getline(in, line);) {
             if (line.starts_with("engine " + label + " stderr: ")) bytes += line.size() - label.size() - 16;
-            turn_notes += line.starts_with("engine " + label + ": fault-chatty: its stderr passed 4096 bytes this turn");
-            run_notes += line == "engine " + label + ": fault-chatty: its stderr passed 50000 bytes: the rest of it is dropped";
+            turn_notes += line.starts_with("engine " + label +
+                                           ": fault-chatty: its stderr passed 4096 bytes this turn");
+            run_notes += line ==
+                         "engine " + label + ": fault-chatty: its stderr passed 50000 bytes: the rest of it is dropped";
         }
         EXPECT_LE(bytes, 50000U);
         EXPECT_GT(bytes, 40000U);
@@ -271,7 +276,10 @@ TEST(EngineArena, TheTranscriptHoldsTheRunLineByLine) {
     ASSERT_GT(lines.size(), 4U);
     EXPECT_EQ(lines[0], R"(engine a.1.1 < {"type":"hello","protocol":1,"name":"first-taker"})");
     EXPECT_EQ(lines[1].rfind(R"(engine a.1.1 > {"type":"welcome","protocol":1,"token":")", 0), 0U) << lines[1];
-    EXPECT_EQ(lines[2].rfind(R"(engine a.1.1 > {"type":"match_start","match":"arena","you":"first-taker","other":"standard")", 0), 0U) << lines[2];
+    EXPECT_EQ(lines[2].rfind(
+                  R"(engine a.1.1 > {"type":"match_start","match":"arena","you":"first-taker","other":"standard")", 0),
+              0U)
+        << lines[2];
     EXPECT_EQ(lines[3].rfind(R"(engine a.1.1 > {"type":"deal","round":1,)", 0), 0U) << lines[3];
     int deals = 0, turns = 0, plays_sent = 0, round_ends = 0;
     for (const auto& line : lines) {
@@ -281,7 +289,8 @@ TEST(EngineArena, TheTranscriptHoldsTheRunLineByLine) {
             EXPECT_NE(line.find(R"("clock_ms":10000)"), std::string::npos) << line;
         }
         if (line.find(R"(< {"type":"play",)") != std::string::npos) ++plays_sent;
-        if (line.find(R"(> {"type":"round_end","round":)" + std::to_string(round_ends + 1)) != std::string::npos) ++round_ends;
+        if (line.find(R"(> {"type":"round_end","round":)" + std::to_string(round_ends + 1)) != std::string::npos)
+            ++round_ends;
         EXPECT_EQ(line.find("match_end"), std::string::npos) << "a run is no match";
     }
     EXPECT_EQ(deals, 1);
@@ -307,19 +316,37 @@ TEST(EngineArena, AFaultyEngineLosesItsSeatAndTheRunCompletes) {
         int missed, botched;
         const char* lost;
     } cases[] = {
-        {"sleeps past its clock", {.command = quoted(FAULT_ENGINE) + " sleep", .move_time = milliseconds(40)},
-         3, 0, "it let its clock run out three times"},
-        {"sleeps past a clock that has run out", {.command = quoted(FAULT_ENGINE) + " sleep", .hello_time = std::chrono::hours(100), .now = always_late},
-         3, 0, "it let its clock run out three times"},
-        {"prints garbage", {.command = quoted(FAULT_ENGINE) + " garbage"},
-         0, 3, "it wrote a line that is not a message three times"},
-        {"plays a card it does not hold", {.command = quoted(FAULT_ENGINE) + " illegal"},
-         0, 3, "it played a card it may not play three times"},
+        {"sleeps past its clock",
+         {.command = quoted(FAULT_ENGINE) + " sleep", .move_time = milliseconds(40)},
+         3,
+         0,
+         "it let its clock run out three times"},
+        {"sleeps past a clock that has run out",
+         {.command = quoted(FAULT_ENGINE) + " sleep", .hello_time = std::chrono::hours(100), .now = always_late},
+         3,
+         0,
+         "it let its clock run out three times"},
+        {"prints garbage",
+         {.command = quoted(FAULT_ENGINE) + " garbage"},
+         0,
+         3,
+         "it wrote a line that is not a message three times"},
+        {"plays a card it does not hold",
+         {.command = quoted(FAULT_ENGINE) + " illegal"},
+         0,
+         3,
+         "it played a card it may not play three times"},
         {"exits mid-round", {.command = quoted(FAULT_ENGINE) + " exit"}, 0, 0, "it exited"},
-        {"never says hello", {.command = quoted(FAULT_ENGINE) + " silent", .hello_time = milliseconds(300)},
-         0, 0, "it never said hello"},
+        {"never says hello",
+         {.command = quoted(FAULT_ENGINE) + " silent", .hello_time = milliseconds(300)},
+         0,
+         0,
+         "it never said hello"},
         {"cannot be started", {.command = "/nonexistent/engine"}, 0, 0, "it did not start"},
-        {"says hello with a name too long", {.command = quoted(FAULT_ENGINE) + " longname"}, 0, 0,
+        {"says hello with a name too long",
+         {.command = quoted(FAULT_ENGINE) + " longname"},
+         0,
+         0,
          "its hello was refused: a name is 1 to 24 characters long"},
     };
     for (const auto& c : cases) {
@@ -333,7 +360,8 @@ TEST(EngineArena, AFaultyEngineLosesItsSeatAndTheRunCompletes) {
         ASSERT_EQ(r.report.a_faults.lost.size(), 2U) << r.log;
         EXPECT_EQ(r.report.a_faults.lost[0].rfind(c.lost, 0), 0U) << r.report.a_faults.lost[0];
         EXPECT_NE(r.summary.find(std::string("(lost its seat: ") + c.lost), std::string::npos) << r.summary;
-        EXPECT_NE(r.log.find("loses its seat to the standard computer: " + std::string(c.lost)), std::string::npos) << r.log;
+        EXPECT_NE(r.log.find("loses its seat to the standard computer: " + std::string(c.lost)), std::string::npos)
+            << r.log;
         if (std::string(c.what) != "cannot be started") expect_all_gone(r);
     }
 }

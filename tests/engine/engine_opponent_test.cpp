@@ -49,7 +49,9 @@ TEST(EngineOpponent, PlaysRoundsFromViewsAndSaysOnceWhenItBreaks) {
         pid_t pid = -1;
         {
             EngineOpponent engine(command_words(c.command).words, std::chrono::seconds(10), 1,
-                                  [&](const std::string& name, const std::string& why) { lost.push_back({name, why}); });
+                                  [&](const std::string& name, const std::string& why) {
+                                      lost.push_back({name, why});
+                                  });
             EXPECT_EQ(play_rounds(engine, 3).size(), 3U);
             pid = engine.seat().pid();
             EXPECT_EQ(engine.seat().faults().missed, 0);

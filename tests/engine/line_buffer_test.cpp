@@ -35,11 +35,12 @@ TEST(LineBuffer, CutsLinesAndRefusesTheLongOnesInTheirPlace) {
         {"a\n" + forty + "\n" + forty + "\nb\n", {"a", "<too long>", "<too long>", "b"}},
         {forty + forty + "\nd\n", {"<too long>", "d"}},
         {"e\n" + forty, {"e", "<too long>"}},  // refused before its end has come
-        {ten + "\r\n", {"<too long>"}},          // its "\r" counts while it comes
+        {ten + "\r\n", {"<too long>"}},        // its "\r" counts while it comes
         {"no end", {}},
     };
     for (const auto& c : cases)
-        for (const std::size_t chunk : {1, 3, 7, 64}) EXPECT_EQ(cut(c.bytes, chunk, 10), c.lines) << c.bytes << " in " << chunk;
+        for (const std::size_t chunk : {1, 3, 7, 64})
+            EXPECT_EQ(cut(c.bytes, chunk, 10), c.lines) << c.bytes << " in " << chunk;
 }
 
 TEST(LineBuffer, ALineWithNoEndNeverHoldsMoreThanAMessage) {

@@ -77,7 +77,8 @@ bool agrees(const Remembered& twin, const Shown& shown) {
         if (pairs > kNormalDrawPairs) continue;  // the last face-down card or the trump: either
         const auto received = static_cast<std::size_t>(3 + pairs);
         if (twin.mine.size() < received) return false;
-        if (!contains({twin.mine.begin(), twin.mine.begin() + static_cast<std::ptrdiff_t>(received)}, card)) return false;
+        if (!contains({twin.mine.begin(), twin.mine.begin() + static_cast<std::ptrdiff_t>(received)}, card))
+            return false;
     }
     for (const int card : shown.my_draws)
         if (card != twin.trump && !contains(twin.other_played, card)) return false;
@@ -103,7 +104,8 @@ std::optional<RoundState> world_of(const PlayerView& v, const Remembered& twin, 
         const int received = 3 + std::min(pairs_done, kNormalDrawPairs);
         if (static_cast<int>(twin.mine.size()) < received) return std::nullopt;
         for (int i = 0; i < received; ++i)
-            if (!((known >> twin.mine[static_cast<std::size_t>(i)]) & 1U)) other_hand.push_back(twin.mine[static_cast<std::size_t>(i)]);
+            if (!((known >> twin.mine[static_cast<std::size_t>(i)]) & 1U))
+                other_hand.push_back(twin.mine[static_cast<std::size_t>(i)]);
     }
     int my_cards = 0;
     for (const int card : v.hand) my_cards += card != 0;

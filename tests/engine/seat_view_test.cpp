@@ -56,7 +56,8 @@ private:
 TEST(SeatView, KeepsTheRefereesViewFromTheMessagesOrFromViewsToldAgain) {
     SmallRandom deals(7);
     for (int round = 0; round < 200; ++round) {
-        ViewCheckingSeat human(2 * static_cast<std::uint64_t>(round) + 1), computer(2 * static_cast<std::uint64_t>(round) + 2);
+        ViewCheckingSeat human(2 * static_cast<std::uint64_t>(round) + 1),
+            computer(2 * static_cast<std::uint64_t>(round) + 2);
         RoundSession session(human, computer);
         Deck deck{};
         shuffle_deck(deck, deals);

@@ -33,15 +33,14 @@ TEST_P(ResultTable, TextAndHistoryLine) {
     EXPECT_EQ(result_line(computer_took(c.computer_points)), c.line);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Points, ResultTable,
-    ::testing::Values(ResultCase{48, "You      72", "-You       72/ 48"},
-                      ResultCase{61, "Computer 61", "-Computer  61/ 59"},
-                      ResultCase{59, "You      61", "-You       61/ 59"},
-                      // A drawn round reads 60 to 60, not 0 to 120.
-                      ResultCase{60, "Parity  ", "-Parity    60/ 60"},
-                      ResultCase{0, "You      120", "-You       120/ 0"},
-                      ResultCase{120, "Computer 120", "-Computer  120/ 0"}));
+INSTANTIATE_TEST_SUITE_P(Points, ResultTable,
+                         ::testing::Values(ResultCase{48, "You      72", "-You       72/ 48"},
+                                           ResultCase{61, "Computer 61", "-Computer  61/ 59"},
+                                           ResultCase{59, "You      61", "-You       61/ 59"},
+                                           // A drawn round reads 60 to 60, not 0 to 120.
+                                           ResultCase{60, "Parity  ", "-Parity    60/ 60"},
+                                           ResultCase{0, "You      120", "-You       120/ 0"},
+                                           ResultCase{120, "Computer 120", "-Computer  120/ 0"}));
 
 TEST(RoundList, EarlierRoundsCarryTheirNameAndResult) {
     MatchState m;
@@ -51,8 +50,7 @@ TEST(RoundList, EarlierRoundsCarryTheirNameAndResult) {
     EXPECT_EQ(round_list_line(m, 2), "Return Game-Parity    60/ 60");
     EXPECT_EQ(round_list_line(m, 3), "Final Game-Computer  70/ 50");
     EXPECT_EQ(round_list_line(m, 4), "Extra Game 1");  // no result yet
-    EXPECT_EQ(history_text(m),
-              "\r-You       75/ 45\r-Parity    60/ 60\r-Computer  70/ 50");
+    EXPECT_EQ(history_text(m), "\r-You       75/ 45\r-Parity    60/ 60\r-Computer  70/ 50");
 }
 
 // A match played round after round with Continue between rounds: the
@@ -76,19 +74,17 @@ TEST_P(MatchTable, DecidedWhenASideTakesTwoRounds) {
         if (i > 0) opener = continue_match(m, opener);
         ASSERT_EQ(m.round_no, static_cast<int>(i + 1));
         const RoundOutcome out = record_round(m, computer_took(c.computer_points[i]));
-        const std::string winner = !out.match_winner                   ? ""
+        const std::string winner = !out.match_winner                  ? ""
                                    : *out.match_winner == Side::human ? "are You"
-                                                                       : "is the Computer";
+                                                                      : "is the Computer";
         EXPECT_EQ(winner, c.winner[i]);
         EXPECT_EQ(out.match_over, *c.winner[i] != '\0');
         EXPECT_EQ(out.continue_enabled, !out.match_over);
         EXPECT_EQ(out.history_rebuilt, c.computer_points[i] != 60);
         EXPECT_EQ(out.history, history_text(m));
         const PerSide<int> taken = rounds_taken(m);
-        if (out.match_over)
-            EXPECT_EQ(m.rounds_won, (PerSide<int>{}));
-        else
-            EXPECT_EQ(m.rounds_won, taken);
+        if (out.match_over) EXPECT_EQ(m.rounds_won, (PerSide<int>{}));
+        else EXPECT_EQ(m.rounds_won, taken);
     }
     // Every round has a line in the history, drawn rounds included.
     const std::string h = history_text(m);
@@ -100,16 +96,15 @@ const RoundResult human_won = computer_took(H), computer_won = computer_took(C),
 
 INSTANTIATE_TEST_SUITE_P(
     Rounds, MatchTable,
-    ::testing::Values(
-        MatchCase{"human two straight", {H, H}, {"", "are You"}},
-        MatchCase{"computer two straight", {C, C}, {"", "is the Computer"}},
-        MatchCase{"human computer computer", {H, C, C}, {"", "", "is the Computer"}},
-        MatchCase{"computer human human", {C, H, H}, {"", "", "are You"}},
-        MatchCase{"drawn first round changes nothing", {D}, {""}},
-        MatchCase{"a draw then two wins", {H, D, H}, {"", "", "are You"}},
-        MatchCase{"one each and a draw go to a fourth round", {H, C, D, C},
-                  {"", "", "", "is the Computer"}},
-        MatchCase{"three draws go on", {D, D, D, H, D, H}, {"", "", "", "", "", "are You"}}));
+    ::testing::Values(MatchCase{"human two straight", {H, H}, {"", "are You"}},
+                      MatchCase{"computer two straight", {C, C}, {"", "is the Computer"}},
+                      MatchCase{"human computer computer", {H, C, C}, {"", "", "is the Computer"}},
+                      MatchCase{"computer human human", {C, H, H}, {"", "", "are You"}},
+                      MatchCase{"drawn first round changes nothing", {D}, {""}},
+                      MatchCase{"a draw then two wins", {H, D, H}, {"", "", "are You"}},
+                      MatchCase{
+                          "one each and a draw go to a fourth round", {H, C, D, C}, {"", "", "", "is the Computer"}},
+                      MatchCase{"three draws go on", {D, D, D, H, D, H}, {"", "", "", "", "", "are You"}}));
 
 struct OpenerCase {
     Side last;
@@ -149,13 +144,13 @@ TEST(NewGame, AfterADecidedMatchStartsAfresh) {
 
 TEST(NewGame, MidMatchRoundsDoNotCountInTheNextMatch) {
     MatchState m;
-    record_round(m, human_won);              // the human takes round 1 ...
-    new_game(m, Side::human);                // ... and abandons the match
+    record_round(m, human_won);  // the human takes round 1 ...
+    new_game(m, Side::human);    // ... and abandons the match
     EXPECT_EQ(m.rounds_won, (PerSide<int>{}));
     record_round(m, human_won);
     continue_match(m, Side::computer);
     const RoundOutcome out = record_round(m, computer_won);
-    EXPECT_FALSE(out.match_over);    // 1 to 1 in this match
+    EXPECT_FALSE(out.match_over);  // 1 to 1 in this match
     EXPECT_EQ(m.rounds_won, (PerSide<int>{1, 1}));
 }
 
@@ -268,8 +263,7 @@ TEST_P(RepeatRefused, ChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RepeatRefused,
-                         ::testing::Values(BadDeckFile{"missing", nullptr},
-                                           BadDeckFile{"empty", ""},
+                         ::testing::Values(BadDeckFile{"missing", nullptr}, BadDeckFile{"empty", ""},
                                            BadDeckFile{"short", " 1 \r\n 2 \r\n"}));
 
 }  // namespace

@@ -47,8 +47,7 @@ TEST_F(ScoreScreenReading, TitlePointsHistoryAndWinnerAreRead) {
     continue_match(match, Side::computer);
     finish_round(30);
     EXPECT_EQ(name(), "SCORES  Return Game");
-    EXPECT_EQ(description(),
-              "You: 90\nComputer: 30\n-You       72/ 48\n-You       90/ 30\nThe Winner are You");
+    EXPECT_EQ(description(), "You: 90\nComputer: 30\n-You       72/ 48\n-You       90/ 30\nThe Winner are You");
 
     screen.show_message("The last deal cannot be repeated: there is no saved deal.");
     EXPECT_TRUE(description().endsWith("\nThe last deal cannot be repeated: there is no saved deal."));
@@ -68,9 +67,8 @@ TEST_F(ScoreScreenReading, ALanguageChangeRewordsTheShownScreenAtOnce) {
         EXPECT_EQ(screen.continue_action()->text(), "Continua");
         EXPECT_EQ(screen.quit_action()->text(), "&Esci");
         EXPECT_EQ(name(), "PUNTEGGI  Rivincita");
-        EXPECT_EQ(description(),
-                  "Tu: 90\nComputer: 30\n-Tu        72/ 48\n-Tu        90/ 30\nIl vincitore sei tu");
-        }
+        EXPECT_EQ(description(), "Tu: 90\nComputer: 30\n-Tu        72/ 48\n-Tu        90/ 30\nIl vincitore sei tu");
+    }
     QCoreApplication::processEvents();
     EXPECT_EQ(screen.title_text(), "SCORES  Return Game");
     EXPECT_EQ(screen.continue_action()->text(), "Continue");

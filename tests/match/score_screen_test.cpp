@@ -70,25 +70,34 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RoundsCase{{48}, "SCORES  Game", "72", "48", {"", "-You       72/ 48"}, "", true},
         RoundsCase{{120}, "SCORES  Game", "0", "120", {"", "-Computer  120/ 0"}, "", true},
-        RoundsCase{{48, 61},
-                   "SCORES  Return Game", "59", "61",
-                   {"", "-You       72/ 48", "-Computer  61/ 59"}, "", true},
+        RoundsCase{
+            {48, 61}, "SCORES  Return Game", "59", "61", {"", "-You       72/ 48", "-Computer  61/ 59"}, "", true},
         // A drawn first round builds no history yet.
         RoundsCase{{60}, "SCORES  Game", "60", "60", {}, "", true},
         // A drawn round keeps the history already shown.
         RoundsCase{{48, 60}, "SCORES  Return Game", "60", "60", {"", "-You       72/ 48"}, "", true},
         RoundsCase{{30, 40},
-                   "SCORES  Return Game", "80", "40",
-                   {"", "-You       90/ 30", "-You       80/ 40"}, "The Winner are You", false},
+                   "SCORES  Return Game",
+                   "80",
+                   "40",
+                   {"", "-You       90/ 30", "-You       80/ 40"},
+                   "The Winner are You",
+                   false},
         RoundsCase{{40, 70, 80},
-                   "SCORES  Final Game", "40", "80",
+                   "SCORES  Final Game",
+                   "40",
+                   "80",
                    {"", "-You       80/ 40", "-Computer  70/ 50", "-Computer  80/ 40"},
-                   "The Winner is the Computer", false},
+                   "The Winner is the Computer",
+                   false},
         // Drawn rounds leave the match open past its third round.
         RoundsCase{{60, 60, 60, 61},
-                   "SCORES  Extra Game 1", "59", "61",
+                   "SCORES  Extra Game 1",
+                   "59",
+                   "61",
                    {"", "-Parity    60/ 60", "-Parity    60/ 60", "-Parity    60/ 60", "-Computer  61/ 59"},
-                   "", true}));
+                   "",
+                   true}));
 
 TEST(ScoreScreenWinner, StaysUntilNewGameOrReplayClearsIt) {
     MatchOnScreen m;

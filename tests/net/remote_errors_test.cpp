@@ -40,7 +40,8 @@ TEST(RemoteErrors, BeforeTheSeatIsTakenEachProblemIsSaidInASentence) {
     };
     const std::vector<Case> cases = {
         {"no port", QUrl(QStringLiteral("ws://127.0.0.1/ws")), create, "is not a server address"},
-        {"not a WebSocket address", QUrl(QStringLiteral("http://127.0.0.1:8473/ws")), create, "is not a server address"},
+        {"not a WebSocket address", QUrl(QStringLiteral("http://127.0.0.1:8473/ws")), create,
+         "is not a server address"},
         {"nobody listens", address(closed_port()), create, "Nobody answers at 127.0.0.1"},
         {"a wrong code", address(server.port()), join_wrong, "No match waits with the code ZZZZZZZ"},
     };
@@ -102,8 +103,8 @@ struct ScriptedServer {
     std::vector<nlohmann::json> received;
 };
 
-const QString kUnavailable =
-    QStringLiteral(R"({"type":"error","code":"unavailable","message":"the store cannot take this now"})");
+const QString kUnavailable = QStringLiteral(
+    R"({"type":"error","code":"unavailable","message":"the store cannot take this now"})");
 
 // The server cannot store for now: a new match is refused in words, a seat
 // taken back is asked for again later, not given up, and a move kept is
@@ -140,12 +141,11 @@ TEST(RemoteErrors, AServerThatCannotSaveForNowIsSaidInWordsAndNothingIsSentTwice
         ScriptedServer store_down([&](int, const std::string& type) -> QStringList {
             if (type == "hello") return {welcome};
             if (type == "create")
-                return {QStringLiteral(R"({"type":"created","match":"m1","code":"KX7M2QP"})"),
-                        QStringLiteral(
-                            R"({"type":"match_start","match":"m1","you":"Ann","other":"Bob","first":"you"})"),
-                        QStringLiteral(
-                            R"({"type":"deal","round":1,"hand":[3,18,40],"trump":35,"deck":34,"leader":"you"})"),
-                        QStringLiteral(R"({"type":"turn","legal":[3,18,40],"led":0,"clock_ms":60000})")};
+                return {
+                    QStringLiteral(R"({"type":"created","match":"m1","code":"KX7M2QP"})"),
+                    QStringLiteral(R"({"type":"match_start","match":"m1","you":"Ann","other":"Bob","first":"you"})"),
+                    QStringLiteral(R"({"type":"deal","round":1,"hand":[3,18,40],"trump":35,"deck":34,"leader":"you"})"),
+                    QStringLiteral(R"({"type":"turn","legal":[3,18,40],"led":0,"clock_ms":60000})")};
             return {kUnavailable};
         });
         RemoteSeat seat(store_down.url(), QStringLiteral("Ann"));

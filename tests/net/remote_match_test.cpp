@@ -56,9 +56,7 @@ struct Player {
     bool over = false;
 };
 
-QUrl address(const server::EmbeddedServer& s) {
-    return QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(s.port()));
-}
+QUrl address(const server::EmbeddedServer& s) { return QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(s.port())); }
 
 // The events both sides know, named from the first side's place: the
 // second side's are turned round.

@@ -12,7 +12,11 @@ namespace velvaro {
 namespace {
 
 SavedSeat some_seat() {
-    return SavedSeat{QUrl(QStringLiteral("ws://127.0.0.1:8473/ws")), "3f0c9ae1d2b4", "Ann", "Bob", 2,
+    return SavedSeat{QUrl(QStringLiteral("ws://127.0.0.1:8473/ws")),
+                     "3f0c9ae1d2b4",
+                     "Ann",
+                     "Bob",
+                     2,
                      {R"({"type":"deal","round":1,"hand":[2,26,38],"trump":7,"deck":34,"leader":"you"})"}};
 }
 

@@ -42,7 +42,6 @@ RoundState dealt_alike(const RoundState& r, Side s, std::uint64_t seed) {
     return alike;
 }
 
-
 TEST(HandBelief, NeverRulesOutTheStandardComputersRealHand) {
     for (std::uint64_t seed = 1; seed <= 60; ++seed) {
         // One reading kept through the round carries on from its last view;
@@ -193,7 +192,8 @@ TEST(HandBelief, RationalReadingKeepsTheRealHandAndCarriesOn) {
                     const auto real = r.hand(Side::human);
                     ASSERT_TRUE(fresh.weighed());
                     if (reading.keeps_real_hand || !fresh.standard()) {
-                        ASSERT_GT(fresh.chance_of_hand(real), 0.0) << "round " << seed << " hand " << int{v.hands_played};
+                        ASSERT_GT(fresh.chance_of_hand(real), 0.0)
+                            << "round " << seed << " hand " << int{v.hands_played};
                     }
                     EXPECT_NEAR(kept.chance_of_hand(real), fresh.chance_of_hand(real), 1e-12) << "round " << seed;
                     double total = 0;

@@ -52,8 +52,7 @@ TEST(StandardOpponent, DrawsAgainUntilItsLeadNamesAHeldPlace) {
 }
 
 TEST(Opponents, AreMadeByNameAndUnknownNamesMakeNothing) {
-    for (const char* name : {"standard", "heuristic", "random"})
-        EXPECT_NE(make_opponent(name, {}), nullptr) << name;
+    for (const char* name : {"standard", "heuristic", "random"}) EXPECT_NE(make_opponent(name, {}), nullptr) << name;
     EXPECT_EQ(make_opponent("nobody", {}), nullptr);
     const auto names = opponent_names();
     EXPECT_NE(std::find(names.begin(), names.end(), "random"), names.end());
@@ -64,9 +63,10 @@ TEST(Opponents, AreMadeByNameAndUnknownNamesMakeNothing) {
 // player (a run must not measure a default while its name says otherwise).
 TEST(Opponents, TheExpertTakesItsOwnOptionsAndRefusesOthers) {
     ExpertSettings e;
-    ASSERT_TRUE(parse_expert_options("horizon=1,worlds=2000,min_worlds=4,margin=0.3,model=0,rational=0.03,prior=1,"
-                                     "exact=6,wary=0.25,lapse=0",
-                                     e));
+    ASSERT_TRUE(
+        parse_expert_options("horizon=1,worlds=2000,min_worlds=4,margin=0.3,model=0,rational=0.03,prior=1,"
+                             "exact=6,wary=0.25,lapse=0",
+                             e));
     EXPECT_EQ(e.horizon, 1);
     EXPECT_EQ(e.max_worlds, 2000);
     EXPECT_EQ(e.min_worlds, 4);
@@ -78,9 +78,9 @@ TEST(Opponents, TheExpertTakesItsOwnOptionsAndRefusesOthers) {
     EXPECT_EQ(e.wary, 0.25);
     EXPECT_EQ(e.lapse, 0);
     EXPECT_NE(make_opponent("expert:horizon=1,worlds=2000,rational=0,prior=1,wary=0,lapse=0", {}), nullptr);
-    for (const char* name : {"expert:rollout=greedy", "expert:search=infoset", "expert:leaf=learned",
-                             "expert:bias=1", "expert:own_view=6", "expert:clear=2,bank=1.6", "expert:noise=0.1",
-                             "expert:horizon=deep", "expert:worlds", "expert:worlds=", "expert:searched=8"})
+    for (const char* name : {"expert:rollout=greedy", "expert:search=infoset", "expert:leaf=learned", "expert:bias=1",
+                             "expert:own_view=6", "expert:clear=2,bank=1.6", "expert:noise=0.1", "expert:horizon=deep",
+                             "expert:worlds", "expert:worlds=", "expert:searched=8"})
         EXPECT_EQ(make_opponent(name, {}), nullptr) << name;
 }
 

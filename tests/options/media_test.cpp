@@ -101,13 +101,10 @@ TEST(WaveDevice, MissingCardSoundLeavesItClosed) {
 // One quarter at 120 a minute, then one at 240 a minute, at 480 ticks a quarter.
 TEST(MidiTiming, FollowsTempoChanges) {
     const unsigned char file[] = {
-        'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0,
-        'M', 'T', 'r', 'k', 0, 0, 0, 28,
-        0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,  // 500000 us a quarter
-        0x00, 0x90, 60, 100,
-        0x83, 0x60, 0xFF, 0x51, 0x03, 0x03, 0xD0, 0x90,  // after 480 ticks: 250000 us
-        0x00, 0x80, 60, 0,
-        0x83, 0x60, 0xFF, 0x2F, 0x00};
+        'M',  'T',  'h', 'd', 0,    0,    0,    6,    0,    0,    0,    1,    0x01, 0xE0, 'M',
+        'T',  'r',  'k', 0,   0,    0,    28,   0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,  // 500000 us a quarter
+        0x00, 0x90, 60,  100, 0x83, 0x60, 0xFF, 0x51, 0x03, 0x03, 0xD0, 0x90,              // after 480 ticks: 250000 us
+        0x00, 0x80, 60,  0,   0x83, 0x60, 0xFF, 0x2F, 0x00};
     const auto timing = MidiTiming::parse(file);
     ASSERT_TRUE(timing);
     EXPECT_EQ(timing->total_ticks(), 960);

@@ -64,8 +64,8 @@ TEST_F(OptionsTest, HighChangesOnlyTheFirstLine) {
 TEST_F(OptionsTest, MusicMenuClosesThenStartsTheChosenTrackFromTheBeginning) {
     options.choose_music(2);
     options.choose_music(2);  // the track that plays starts again
-    EXPECT_EQ(music_device.commands, QStringList({"close", music("Chill1"), "from 0", "play",
-                                          "close", music("Chill1"), "from 0", "play"}));
+    EXPECT_EQ(music_device.commands,
+              QStringList({"close", music("Chill1"), "from 0", "play", "close", music("Chill1"), "from 0", "play"}));
     EXPECT_EQ(settings_bytes(), " 2 \r\n 0 \r\n 2 \r\n");
     music_device.commands.clear();
     options.choose_music(0);
@@ -78,7 +78,8 @@ TEST_F(OptionsTest, CardRustleMenuReopensOnYesAndStaysSilentOnNo) {
     options.choose_card_sound(1);
     options.play_card_sound();
     options.play_card_sound();  // each card's sound from its beginning
-    EXPECT_EQ(card_sound_device.commands, QStringList({"close", "open " + dir.path() + "/carta.wav", "play", "from 0", "play", "from 0"}));
+    EXPECT_EQ(card_sound_device.commands,
+              QStringList({"close", "open " + dir.path() + "/carta.wav", "play", "from 0", "play", "from 0"}));
     card_sound_device.commands.clear();
     options.choose_card_sound(0);
     options.play_card_sound();

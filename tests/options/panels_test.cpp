@@ -22,14 +22,14 @@ TEST_P(PanelSwitching, ShowsWhatTheCommandsLeaveOpen) {
     Panels panels;
     for (const char* c = GetParam().commands; *c; ++c) {
         switch (*c) {
-            case 'E': panels.toggle_rules_english(); break;
-            case 'I': panels.toggle_rules_italian(); break;
-            case 'A': panels.toggle_info(); break;
-            case '2': panels.hide(Panels::rules_english); break;
-            case '3': panels.hide(Panels::rules_italian); break;
-            case '4': panels.hide(Panels::info); break;
-            case 'L': panels.logo_clicked(); break;
-            case 'H': panels.hide_all(); break;
+        case 'E': panels.toggle_rules_english(); break;
+        case 'I': panels.toggle_rules_italian(); break;
+        case 'A': panels.toggle_info(); break;
+        case '2': panels.hide(Panels::rules_english); break;
+        case '3': panels.hide(Panels::rules_italian); break;
+        case '4': panels.hide(Panels::info); break;
+        case 'L': panels.logo_clicked(); break;
+        case 'H': panels.hide_all(); break;
         }
     }
     EXPECT_EQ(panels.visible(Panels::rules_english), GetParam().english) << GetParam().commands;
@@ -38,16 +38,11 @@ TEST_P(PanelSwitching, ShowsWhatTheCommandsLeaveOpen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, PanelSwitching,
-                         ::testing::Values(SwitchCase{"", false, false, false},
-                                           SwitchCase{"E", true, false, false},
-                                           SwitchCase{"EE", false, false, false},
-                                           SwitchCase{"EI", false, true, false},
-                                           SwitchCase{"IA", false, false, true},
-                                           SwitchCase{"AE", true, false, false},
-                                           SwitchCase{"EL", false, false, false},
-                                           SwitchCase{"AL", false, false, true},
-                                           SwitchCase{"E2", false, false, false},
-                                           SwitchCase{"E3", true, false, false},
+                         ::testing::Values(SwitchCase{"", false, false, false}, SwitchCase{"E", true, false, false},
+                                           SwitchCase{"EE", false, false, false}, SwitchCase{"EI", false, true, false},
+                                           SwitchCase{"IA", false, false, true}, SwitchCase{"AE", true, false, false},
+                                           SwitchCase{"EL", false, false, false}, SwitchCase{"AL", false, false, true},
+                                           SwitchCase{"E2", false, false, false}, SwitchCase{"E3", true, false, false},
                                            SwitchCase{"A4", false, false, false},
                                            SwitchCase{"IH", false, false, false}));
 

@@ -142,8 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"opponent=grandmaster\nlanguage=it\n", OpponentLevel::standard, "it", true},
                       DamageCase{"opponent=expert\nlanguage=fr\n", OpponentLevel::expert, "", true},
                       DamageCase{"opponent=expert,standard\n", OpponentLevel::standard, "", true},
-                      DamageCase{"opponent=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x1)\n", OpponentLevel::standard, "",
-                                 true},
+                      DamageCase{"opponent=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x1)\n", OpponentLevel::standard, "", true},
                       DamageCase{"[General\nopponent=expert\n", OpponentLevel::standard, "", true}));
 
 // Bytes that are no text of ours are no preferences file, however QSettings
@@ -195,7 +194,8 @@ TEST_F(PreferencesFile, AChangeThatCannotBeSavedHoldsAndSaysWhy) {
     preferences.load();
     EXPECT_FALSE(preferences.set_opponent(OpponentLevel::expert));
     EXPECT_EQ(preferences.opponent(), OpponentLevel::expert);
-    EXPECT_TRUE(preferences.message().contains(QLatin1String("could not be saved"))) << preferences.message().toStdString();
+    EXPECT_TRUE(preferences.message().contains(QLatin1String("could not be saved")))
+        << preferences.message().toStdString();
 }
 
 TEST_F(PreferencesFile, ASaveCutShortLeavesTheOldFileWholeAndNoTemporaryFile) {

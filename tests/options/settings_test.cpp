@@ -60,19 +60,18 @@ TEST_P(SettingsText, ReadsThreeNumbersAndMendsWhatItCannotUse) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SettingsText,
-    ::testing::Values(
-        ParseCase{" 2 \r\n 0 \r\n 5 \r\n", {2, 0, 5}},
-        ParseCase{"3 1 6", {3, 1, 6}},                 // blanks alone separate
-        ParseCase{"\n\n 1\t\r\n1\n4", {1, 1, 4}},      // so do line ends and tabs
-        ParseCase{"", {2, 0, 0}},                      // empty: Middle, nothing on
-        ParseCase{" 0 \r\n 1 \r\n 3 \r\n", {2, 1, 3}}, // a speed of 0 would stall every pause
-        ParseCase{" 7 \r\n 1 \r\n 1 \r\n", {2, 1, 1}}, // no such pace
-        ParseCase{" 2 \r\n 9 \r\n-1 \r\n", {2, 0, 0}}, // no such menu items
-        ParseCase{" 3 \r\n 1 \r\n", {3, 1, 0}},        // cut short: what was read stays
-        ParseCase{"2x 1 1", {2, 0, 0}},                // damaged at the first number
-        ParseCase{" 3 \r\n YES \r\n 4", {3, 0, 0}},    // nothing after damage can be placed
-        ParseCase{"99999999999999999999 1 1", {2, 0, 0}},
-        ParseCase{" 1 \r\n 1 \r\n 2 \r\n and more", {1, 1, 2}}));
+    ::testing::Values(ParseCase{" 2 \r\n 0 \r\n 5 \r\n", {2, 0, 5}},
+                      ParseCase{"3 1 6", {3, 1, 6}},                  // blanks alone separate
+                      ParseCase{"\n\n 1\t\r\n1\n4", {1, 1, 4}},       // so do line ends and tabs
+                      ParseCase{"", {2, 0, 0}},                       // empty: Middle, nothing on
+                      ParseCase{" 0 \r\n 1 \r\n 3 \r\n", {2, 1, 3}},  // a speed of 0 would stall every pause
+                      ParseCase{" 7 \r\n 1 \r\n 1 \r\n", {2, 1, 1}},  // no such pace
+                      ParseCase{" 2 \r\n 9 \r\n-1 \r\n", {2, 0, 0}},  // no such menu items
+                      ParseCase{" 3 \r\n 1 \r\n", {3, 1, 0}},         // cut short: what was read stays
+                      ParseCase{"2x 1 1", {2, 0, 0}},                 // damaged at the first number
+                      ParseCase{" 3 \r\n YES \r\n 4", {3, 0, 0}},     // nothing after damage can be placed
+                      ParseCase{"99999999999999999999 1 1", {2, 0, 0}},
+                      ParseCase{" 1 \r\n 1 \r\n 2 \r\n and more", {1, 1, 2}}));
 
 TEST_F(SettingsFolder, MissingOversizedOrUnreadableFileGivesMiddleAndNothingOn) {
     const Settings defaults{speed_middle, 0, 0};

@@ -73,8 +73,8 @@ TEST(ArenaStreams, TheAuditsUndoOfAMixIsRight) {
 // What the audit player found.
 struct Audit {
     int rounds = 0;
-    int rebuilt_from_its_seed = 0;   // the deal rebuilt from the seed it was given
-    int rebuilt_with_run_seed = 0;   // the deal rebuilt knowing the run's seed: the check works
+    int rebuilt_from_its_seed = 0;  // the deal rebuilt from the seed it was given
+    int rebuilt_with_run_seed = 0;  // the deal rebuilt knowing the run's seed: the check works
 };
 
 bool deals_this_view(const Deck& deck, const PlayerView& v) {

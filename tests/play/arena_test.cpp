@@ -188,9 +188,7 @@ TEST(Arena, NoStandingSeatPlaysBothRoundsOfADeal) {
     }
 }
 
-TEST(Arena, RefusesAnUnknownPlayer) {
-    EXPECT_THROW(run_arena(match("nobody", "standard", 1)), std::invalid_argument);
-}
+TEST(Arena, RefusesAnUnknownPlayer) { EXPECT_THROW(run_arena(match("nobody", "standard", 1)), std::invalid_argument); }
 
 TEST(Arena, SummaryLineHasTheFormScriptsRead) {
     ArenaOptions o = match("standard", "random", 10, 4);

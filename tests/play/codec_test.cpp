@@ -56,8 +56,17 @@ std::vector<ToSeat> referee_messages() {
 
 std::vector<FromSeat> seat_messages() {
     using namespace from_seat;
-    return {Hello{1, std::nullopt, std::nullopt}, Hello{1, "Anna", "b3f1c0de"}, Hello{2, "Ünïcøde 名前", std::nullopt},
-            Create{"friend"}, Join{"KXP7QR"}, Play{1}, Play{40}, Next{}, Leave{}, Ping{}, AskHint{}};
+    return {Hello{1, std::nullopt, std::nullopt},
+            Hello{1, "Anna", "b3f1c0de"},
+            Hello{2, "Ünïcøde 名前", std::nullopt},
+            Create{"friend"},
+            Join{"KXP7QR"},
+            Play{1},
+            Play{40},
+            Next{},
+            Leave{},
+            Ping{},
+            AskHint{}};
 }
 
 TEST(Codec, EveryRefereeMessageComesBackAsItWentOut) {
@@ -100,8 +109,7 @@ TEST(Codec, WritesTheProtocolsFields) {
         {Error{{ErrorCode::not_your_turn, "it is not your turn to play"}},
          R"({"type":"error","code":"not_your_turn","message":"it is not your turn to play"})"},
         {Hint{17}, R"({"type":"hint","card":17})"},
-        {State{"m1", 2, {5, 0, 33}, 21, 12, 0, {}, {30, 41}, {0, 1}, Who::other,
-               {{1, {45, 75}, Outcome::other}}},
+        {State{"m1", 2, {5, 0, 33}, 21, 12, 0, {}, {30, 41}, {0, 1}, Who::other, {{1, {45, 75}, Outcome::other}}},
          R"({"type":"state","match":"m1","round":2,"hand":[5,0,33],"trump":21,"deck":12,"led":0,"plays":[],)"
          R"("points":{"you":30,"other":41},"rounds_won":{"you":0,"other":1},"turn":"other",)"
          R"("rounds":[{"round":1,"points":{"you":45,"other":75},"result":"other"}]})"},
@@ -109,7 +117,8 @@ TEST(Codec, WritesTheProtocolsFields) {
     for (const auto& [message, text] : cases) EXPECT_EQ(encode(message), text);
     EXPECT_EQ(encode(FromSeat{from_seat::Play{23}}), R"({"type":"play","card":23})");
     EXPECT_EQ(encode(FromSeat{from_seat::AskHint{}}), R"({"type":"hint"})");
-    EXPECT_EQ(encode(FromSeat{from_seat::Hello{1, "Anna", std::nullopt}}), R"({"type":"hello","protocol":1,"name":"Anna"})");
+    EXPECT_EQ(encode(FromSeat{from_seat::Hello{1, "Anna", std::nullopt}}),
+              R"({"type":"hello","protocol":1,"name":"Anna"})");
 }
 
 TEST(Codec, ReadsFieldsInAnyOrderAndIgnoresUnknownOnes) {

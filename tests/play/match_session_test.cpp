@@ -65,7 +65,8 @@ TEST(MatchSession, RoundsGoOnUntilASideHasTakenTwoAndTheOpenerAlternates) {
         const Side first = seed % 2 ? Side::human : Side::computer;
         f.match.start(first);
         EXPECT_EQ(f.human.all<MatchStart>().front(), (MatchStart{"m7", "Anna", "Computer", who(first, Side::human)}));
-        EXPECT_EQ(f.computer.all<MatchStart>().front(), (MatchStart{"m7", "Computer", "Anna", who(first, Side::computer)}));
+        EXPECT_EQ(f.computer.all<MatchStart>().front(),
+                  (MatchStart{"m7", "Computer", "Anna", who(first, Side::computer)}));
         ASSERT_TRUE(f.match.round().over());
         // Nothing goes on until both seats are ready.
         EXPECT_FALSE(f.match.receive(Side::human, from_seat::Next{}));
@@ -89,7 +90,8 @@ TEST(MatchSession, RoundsGoOnUntilASideHasTakenTwoAndTheOpenerAlternates) {
         }
         const Who winner = won.you == 2 ? Who::you : Who::other;
         EXPECT_EQ(f.human.all<MatchEnd>(), std::vector<MatchEnd>{MatchEnd{winner}});
-        EXPECT_EQ(f.computer.all<MatchEnd>(), std::vector<MatchEnd>{MatchEnd{winner == Who::you ? Who::other : Who::you}});
+        EXPECT_EQ(f.computer.all<MatchEnd>(),
+                  std::vector<MatchEnd>{MatchEnd{winner == Who::you ? Who::other : Who::you}});
         EXPECT_TRUE(std::holds_alternative<MatchEnd>(f.human.heard.back()));
         EXPECT_EQ(f.match.winner(), side_of(winner, Side::human));
         // A seat coming back now is given every round as its end was told.

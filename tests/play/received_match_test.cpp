@@ -93,8 +93,8 @@ TEST(ReceivedMatch, MessagesMissedWhileAwayAreMadeAgainFromTheState) {
                 fresh.apply(back.state);
                 ASSERT_EQ(fresh.finished_rounds(), whole.finished_rounds());
                 // Away for one message, a few, a hand, and since the round's deal.
-                for (const std::size_t away : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{9},
-                                               std::size_t{60}}) {
+                for (const std::size_t away :
+                     {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{9}, std::size_t{60}}) {
                     if (away > back.count || back.count - away < 3) continue;
                     ReceivedMatch r = fold(seat->messages, back.count - away);
                     const std::size_t seen_before = back.count - away;

@@ -292,9 +292,7 @@ TEST(SessionConformance, RandomPlayFromBothSeatsKeepsEverySecretAndRefusesWhatIs
     play_random_rounds(3000, 20240601, false);
 }
 
-TEST(SessionConformance, ASeatThatChoosesAtOnceFacesOneThatAnswersLater) {
-    play_random_rounds(1000, 77, true);
-}
+TEST(SessionConformance, ASeatThatChoosesAtOnceFacesOneThatAnswersLater) { play_random_rounds(1000, 77, true); }
 
 // Both seats hear every message that concerns both, in the same order, and
 // each round reads as the protocol says: deal, then for each hand a turn to

@@ -27,10 +27,8 @@ TEST_P(CommandLineCases, Parse) {
     EXPECT_EQ(got.language, c.language);
     EXPECT_EQ(got.trace_file, QString::fromUtf8(c.trace));
     EXPECT_EQ(got.help, c.help);
-    if (*c.error_contains == '\0')
-        EXPECT_TRUE(got.error.isEmpty()) << got.error.toStdString();
-    else
-        EXPECT_TRUE(got.error.contains(QString::fromUtf8(c.error_contains))) << got.error.toStdString();
+    if (*c.error_contains == '\0') EXPECT_TRUE(got.error.isEmpty()) << got.error.toStdString();
+    else EXPECT_TRUE(got.error.contains(QString::fromUtf8(c.error_contains))) << got.error.toStdString();
     EXPECT_TRUE(got.usage.contains("--lang <it|en>"));
 }
 
@@ -50,14 +48,18 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{{"--trace="}, std::nullopt, "", false, "--trace needs a file name"},
         CommandLineCase{{"--colour", "red"}, std::nullopt, "", false, "colour"},
         CommandLineCase{{"extra"}, std::nullopt, "", false, "Unexpected argument 'extra'"},
-        CommandLineCase{{"--server", "ws://127.0.0.1:8473/ws", "--create", "--name", "Ann"}, std::nullopt, "", false, ""},
+        CommandLineCase{
+            {"--server", "ws://127.0.0.1:8473/ws", "--create", "--name", "Ann"}, std::nullopt, "", false, ""},
         CommandLineCase{{"--server", "ws://h:1/ws", "--join", "KX7M2QP"}, std::nullopt, "", false, ""},
         CommandLineCase{{"--create"}, std::nullopt, "", false, "need --server"},
         CommandLineCase{{"--server", "ws://h:1/ws"}, std::nullopt, "", false, "--server needs --create or --join"},
-        CommandLineCase{{"--server", "ws://h:1/ws", "--create", "--join", "X"}, std::nullopt, "", false,
-                        "cannot go together"},
+        CommandLineCase{
+            {"--server", "ws://h:1/ws", "--create", "--join", "X"}, std::nullopt, "", false, "cannot go together"},
         CommandLineCase{{"--server", "ws://h:1/ws", "--create", "--name", "A very long name of more than 24"},
-                        std::nullopt, "", false, "1 to 24"}));
+                        std::nullopt,
+                        "",
+                        false,
+                        "1 to 24"}));
 
 QString source_file(const char* name) {
     QFile f(QStringLiteral(VELVARO_SOURCE_DIR "/") + QLatin1String(name));

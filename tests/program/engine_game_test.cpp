@@ -57,7 +57,8 @@ TEST(EngineGame, ABrokenEngineIsToldAndTheStandardComputerPlaysOn) {
     });
     ASSERT_TRUE(s.finished);
     EXPECT_EQ(s.waits.human_cards, 20);
-    EXPECT_TRUE(told.contains(QStringLiteral("The engine fault-exit has stopped playing (it exited)"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("The engine fault-exit has stopped playing (it exited)")))
+        << told.toStdString();
 }
 
 TEST(EngineGame, ACommandThatCannotBeReadIsToldAndChangesNothing) {

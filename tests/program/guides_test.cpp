@@ -137,9 +137,7 @@ TEST(DrawForMe, ChosenWhileADrawIsAwaitedDrawsAtOnce) {
 
 // Plays until the first hand is taken and the player is asked for a card.
 void first_hand_taken(Session& s) {
-    s.play_until([&] {
-        return s.program->game().seen().hands_played() >= 1 && s.waits.pending == WaitFor::card;
-    });
+    s.play_until([&] { return s.program->game().seen().hands_played() >= 1 && s.waits.pending == WaitFor::card; });
     Session::settle();
 }
 

@@ -38,8 +38,8 @@ void make_active(QWidget& w) {
 
 TEST(ProgramKeys, F11TogglesFullScreenAndEscapeLeavesIt) {
     Session s(5);
-    for (QMainWindow* w : {static_cast<QMainWindow*>(&s.program->window()),
-                           static_cast<QMainWindow*>(&s.program->score_screen())}) {
+    for (QMainWindow* w :
+         {static_cast<QMainWindow*>(&s.program->window()), static_cast<QMainWindow*>(&s.program->score_screen())}) {
         make_active(*w);
         QTest::keyClick(w, Qt::Key_Escape);
         EXPECT_FALSE(w->isFullScreen()) << "Escape does nothing outside full screen";

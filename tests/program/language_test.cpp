@@ -138,9 +138,7 @@ struct TableSeen {
 TableSeen table_at(const char* moment, Language start, std::optional<Language> switch_to) {
     Session s(5, {}, {}, [&](ProgramConfig& c) { speak(start, c); });
     if (std::string(moment) == "round") {
-        s.play_until([&] {
-            return s.waits.pending == WaitFor::card && s.program->game().seen().hands_played() >= 3;
-        });
+        s.play_until([&] { return s.waits.pending == WaitFor::card && s.program->game().seen().hands_played() >= 3; });
         EXPECT_EQ(s.waits.pending, WaitFor::card);
     }
     if (switch_to) s.program->choose_language(*switch_to);
@@ -153,8 +151,8 @@ TableSeen table_at(const char* moment, Language start, std::optional<Language> s
 // one is left ("White is the turn turno"), none waits for the next hand.
 TEST(Language, ASwitchPrintsEveryTextOfTheTableAgainAtOnce) {
     for (const char* moment : {"intro", "round"}) {
-        for (const auto& [from, to] : {std::pair{Language::italian, Language::english},
-                                      std::pair{Language::english, Language::italian}}) {
+        for (const auto& [from, to] :
+             {std::pair{Language::italian, Language::english}, std::pair{Language::english, Language::italian}}) {
             const TableSeen expected_seen = table_at(moment, to, std::nullopt);
             const TableSeen switched_seen = table_at(moment, from, to);
             EXPECT_EQ(switched_seen.status, expected_seen.status);

@@ -57,14 +57,26 @@ TEST(OnlineGame, EachProblemOfTheNetworkWindowsIsSaidAndTheFormOfferedAgain) {
     };
     const std::vector<Case> cases = {
         {"a bad address", Mode::online, QStringLiteral("192.168.1.20"), {}, true, {"is not a server address"}},
-        {"a refused connection", Mode::online, address(testing::closed_port()), {}, true, {"Nobody answers at 127.0.0.1"}},
-        {"a wrong code", Mode::join, address(server.port()), QStringLiteral("ZZZZZZZ"), false,
+        {"a refused connection",
+         Mode::online,
+         address(testing::closed_port()),
+         {},
+         true,
+         {"Nobody answers at 127.0.0.1"}},
+        {"a wrong code",
+         Mode::join,
+         address(server.port()),
+         QStringLiteral("ZZZZZZZ"),
+         false,
          {"No match waits with the code ZZZZZZZ"}},
-        {"a wrong code, from Play online", Mode::online, address(server.port()), QStringLiteral("ZZZZZZZ"), false,
+        {"a wrong code, from Play online",
+         Mode::online,
+         address(server.port()),
+         QStringLiteral("ZZZZZZZ"),
+         false,
          {"No match waits with the code ZZZZZZZ"}},
         // Once a match has started its code is forgotten: a late friend finds none, or a full one.
-        {"a full match", Mode::join, address(server.port()), full_code, false,
-         {"both its players", "No match waits"}},
+        {"a full match", Mode::join, address(server.port()), full_code, false, {"both its players", "No match waits"}},
         {"an old protocol", Mode::online, address(other->serverPort()), {}, true, {"another version"}},
     };
     Session s(7);
@@ -314,8 +326,9 @@ TEST(OnlineGame, ARoundShownAgainAfterTheGameStoppedOnItsScoreScreenCountsOnce) 
         for (const QString& line : ann->program->score_screen().history_lines())
             EXPECT_FALSE(line.contains("Computer")) << line.toStdString();
         const QStringList lines = ann->program->score_screen().history_lines();
-        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& l) { return l.contains("-You") || l.contains("-Bob"); }))
-            << lines.join('|').toStdString();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& l) {
+            return l.contains("-You") || l.contains("-Bob");
+        })) << lines.join('|').toStdString();
         const bool decided = !ann->program->score_screen().continue_enabled();
         if (decided) {
             EXPECT_EQ(counted.matches.played, 1);
@@ -355,7 +368,6 @@ TEST(OnlineGame, ARoundShownAgainAfterTheGameStoppedOnItsScoreScreenCountsOnce) 
         ASSERT_LT(round, 6);
     }
 }
-
 
 // Bob leaves in the middle of a round: Ann's table says so and who won, the
 // score screen shows the match decided and the statistics count it, Quit no
@@ -586,7 +598,8 @@ QString deal_line(const QString& trace) {
 TEST(OnlineGame, AGameTakingItsSeatBackShowsTheRoundAsItStandsFromItsRealDeal) {
     server::EmbeddedServer server({});
     QTemporaryDir home;
-    const QString before = QDir(home.path()).filePath("before.jsonl"), after = QDir(home.path()).filePath("after.jsonl");
+    const QString before = QDir(home.path()).filePath("before.jsonl"),
+                  after = QDir(home.path()).filePath("after.jsonl");
     BobsTable bob(server.port());
     std::optional<Session> ann;
     ann.emplace(3, home.path(), std::nullopt, [&](ProgramConfig& c) {

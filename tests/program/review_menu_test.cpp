@@ -57,7 +57,8 @@ TEST(ReviewMenu, ReviewsTheRoundJustPlayedAndPlaysItAgainFromAHand) {
     const RoundState& again = testing::referee(s.program->game());
     ASSERT_GE(again.plays_made(), 2 * (kFromHand - 1));
     EXPECT_EQ(again.deck(), played.deck);
-    for (int k = 0; k < 2 * (kFromHand - 1); ++k) EXPECT_EQ(again.play_record(k), played.plays[static_cast<std::size_t>(k)]) << k;
+    for (int k = 0; k < 2 * (kFromHand - 1); ++k)
+        EXPECT_EQ(again.play_record(k), played.plays[static_cast<std::size_t>(k)]) << k;
     EXPECT_FALSE(s.program->game().replaying_first_plays());
     EXPECT_EQ(again.plays_made(), 2 * (kFromHand - 1)) << "the player's turn in hand 8: it leads";
     s.play_until([&] { return s.finished; });

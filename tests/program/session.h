@@ -37,7 +37,8 @@ struct Session {
         if (folder.isEmpty() && !paths) {
             QDir(dir.path()).mkpath(QStringLiteral("music"));
             for (std::size_t track = 1; track < music_captions.size(); ++track)
-                QFile(QDir(dir.path()).filePath(QStringLiteral("music/%1.MID").arg(QLatin1String(music_captions[track]))))
+                QFile(
+                    QDir(dir.path()).filePath(QStringLiteral("music/%1.MID").arg(QLatin1String(music_captions[track]))))
                     .open(QIODevice::WriteOnly);
         }
         ProgramConfig c;

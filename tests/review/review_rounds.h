@@ -34,7 +34,8 @@ inline std::string traced_round(std::uint64_t seed, const char* human = "standar
 
 inline RoundRecord recorded_round(std::uint64_t seed, const char* human = "standard", const char* computer = "expert") {
     const TraceRead read = read_trace(traced_round(seed, human, computer));
-    if (!read.ok() || read.rounds.size() != 1) throw std::logic_error("the test's own trace does not read: " + read.error);
+    if (!read.ok() || read.rounds.size() != 1)
+        throw std::logic_error("the test's own trace does not read: " + read.error);
     return read.rounds.front();
 }
 

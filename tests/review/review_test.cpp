@@ -140,7 +140,8 @@ TEST(RoundReview, DecisionsLossesAndLuckHangTogether) {
             EXPECT_GT(r->luck[0].before, 0.0);
             EXPECT_LT(r->luck[0].before, 1.0);
             EXPECT_EQ(r->luck[0].after, r->curve[0]);
-            for (int hand = 1; hand <= 17; ++hand) EXPECT_EQ(r->luck[static_cast<std::size_t>(hand)].after, r->curve[static_cast<std::size_t>(hand)]);
+            for (int hand = 1; hand <= 17; ++hand)
+                EXPECT_EQ(r->luck[static_cast<std::size_t>(hand)].after, r->curve[static_cast<std::size_t>(hand)]);
         }
     }
 }
@@ -216,9 +217,9 @@ TEST(ReviewMarks, MarkByTheLossOfChance) {
         double loss;
         Mark mark;
     } cases[] = {
-        {0, Mark::none},           {0.039, Mark::none},     {0.04, Mark::doubtful}, {0.0799, Mark::doubtful},
-        {0.08, Mark::mistake},     {0.1599, Mark::mistake}, {0.16, Mark::blunder},  {0.5, Mark::blunder},
-        {1, Mark::blunder},        {0.12 - 0.08, Mark::doubtful},  // 0.04 by subtraction, a hair under
+        {0, Mark::none},       {0.039, Mark::none},           {0.04, Mark::doubtful}, {0.0799, Mark::doubtful},
+        {0.08, Mark::mistake}, {0.1599, Mark::mistake},       {0.16, Mark::blunder},  {0.5, Mark::blunder},
+        {1, Mark::blunder},    {0.12 - 0.08, Mark::doubtful},  // 0.04 by subtraction, a hair under
     };
     for (const auto& c : cases) EXPECT_EQ(mark_for_loss(c.loss), c.mark) << c.loss;
     for (const Mark m : {Mark::doubtful, Mark::mistake, Mark::blunder}) EXPECT_EQ(mark_from_name(mark_name(m)), m);

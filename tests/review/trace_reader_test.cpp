@@ -37,8 +37,10 @@ int first_line(const std::vector<std::string>& lines, const std::string& part) {
 }
 
 TEST(TraceReader, ReadsBackTheRoundsThatWereTraced) {
-    const std::string two = test::traced_round(5, "standard", "expert", 1) + test::traced_round(6, "expert", "random", 2);
-    const TraceRead read = read_trace(two + R"({"event":"round_result","round":2,"something":"new"})" "\n");
+    const std::string two = test::traced_round(5, "standard", "expert", 1) +
+                            test::traced_round(6, "expert", "random", 2);
+    const TraceRead read = read_trace(two + R"({"event":"round_result","round":2,"something":"new"})"
+                                            "\n");
     ASSERT_TRUE(read.ok()) << read.error;
     ASSERT_EQ(read.rounds.size(), 2U);
     EXPECT_EQ(read.rounds[0].round, 1);
@@ -81,9 +83,18 @@ TEST(TraceReader, RefusesLinesThatDoNotFitTheRules) {
         {"an array", play, "[1,2]", "not a JSON object"},
         {"no event", play, R"({"side":"human","card":3})", "no \"event\""},
         {"a card out of range", deal, out_of_range, "\"deck\" must be from 1 to 40"},
-        {"a short deck", deal, R"({"event":"deal","round":1,"deck":[1,2,3],"opener":"human"})", "must list the 40 cards"},
-        {"a card twice", deal, R"({"event":"deal","round":1,"deck":[)" + std::string("1,") + "1,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33,34,35,36,37,38,39,40],\"opener\":\"human\"}", "each card once"},
-        {"a wrong opener", deal, R"({"event":"deal","round":1,"deck":[)" + std::string("1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33,34,35,36,37,38,39,40],\"opener\":\"me\"}"), "\"human\" or \"computer\""},
+        {"a short deck", deal, R"({"event":"deal","round":1,"deck":[1,2,3],"opener":"human"})",
+         "must list the 40 cards"},
+        {"a card twice", deal,
+         R"({"event":"deal","round":1,"deck":[)" + std::string("1,") +
+             "1,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33,34,35,36,37,38,"
+             "39,40],\"opener\":\"human\"}",
+         "each card once"},
+        {"a wrong opener", deal,
+         R"({"event":"deal","round":1,"deck":[)" +
+             std::string("1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33,34,"
+                         "35,36,37,38,39,40],\"opener\":\"me\"}"),
+         "\"human\" or \"computer\""},
         {"a card not held", play, R"({"event":"play","side":"human","slot":1,"card":40,"hand":[0,0,0]})", ""},
         {"a side out of turn", play, "", "out of turn"},
         {"a card as text", play, R"({"event":"play","side":"human","card":"7"})", "must be a whole number"},

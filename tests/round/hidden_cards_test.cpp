@@ -62,7 +62,8 @@ TEST(HiddenCards, TheTableShowsNothingOfCardsItHasNotSeen) {
         for (std::size_t i = 0; i + 1 < in_a.size(); ++i) {
             ASSERT_EQ(in_a[i].event, in_b[i].event) << "seed " << seed << ", event " << i;
             ASSERT_TRUE(in_a[i].seen == in_b[i].seen) << "seed " << seed << ", after " << in_a[i].event << " " << i;
-            ASSERT_TRUE(in_a[i].picture == in_b[i].picture) << "seed " << seed << ", after " << in_a[i].event << " " << i;
+            ASSERT_TRUE(in_a[i].picture == in_b[i].picture)
+                << "seed " << seed << ", after " << in_a[i].event << " " << i;
         }
         // The play that shows a swapped card shows a different one in each round.
         EXPECT_NE(in_a.back().seen.on_table(Side::computer), in_b.back().seen.on_table(Side::computer));

@@ -51,15 +51,19 @@ INSTANTIATE_TEST_SUITE_P(
         ReasonCase{"a low trump under a higher one", Side::human, {32, 13, 4}, 37, 0, HintReason::gives_nothing},
         ReasonCase{"nothing given, a trump kept", Side::human, {32, 4, 25}, 11, 1, HintReason::keeps_trumps},
         ReasonCase{"nothing given, no trump held", Side::human, {22, 4, 25}, 11, 1, HintReason::gives_nothing},
-        ReasonCase{"a lower card of the suit led, with points", Side::human, {20, 4, 25}, 11, 0,
-                   HintReason::gives_points},
+        ReasonCase{
+            "a lower card of the suit led, with points", Side::human, {20, 4, 25}, 11, 0, HintReason::gives_points},
         ReasonCase{"the cheapest of three losers", Side::human, {20, 13, 1}, 11, 0, HintReason::gives_least},
-        ReasonCase{"points given while a plain card does better", Side::human, {20, 4, 11}, 13, 0,
+        ReasonCase{
+            "points given while a plain card does better", Side::human, {20, 4, 11}, 13, 0, HintReason::gives_points},
+        ReasonCase{
+            "points given to keep a trump that takes", Side::human, {20, 13, 32}, 11, 0, HintReason::keeps_trumps},
+        ReasonCase{"a trump with points under a higher trump, a plain Two kept",
+                   Side::computer,
+                   {38, 2, 13},
+                   39,
+                   0,
                    HintReason::gives_points},
-        ReasonCase{"points given to keep a trump that takes", Side::human, {20, 13, 32}, 11, 0,
-                   HintReason::keeps_trumps},
-        ReasonCase{"a trump with points under a higher trump, a plain Two kept", Side::computer, {38, 2, 13}, 39,
-                   0, HintReason::gives_points},
         ReasonCase{"leads a trump", Side::human, {32, 4, 25}, 0, 0, HintReason::leads_trump},
         ReasonCase{"leads an ace", Side::human, {1, 4, 25}, 0, 0, HintReason::leads_points},
         ReasonCase{"leads low, keeping a trump", Side::human, {32, 4, 25}, 0, 1, HintReason::keeps_trumps},
@@ -92,7 +96,9 @@ TEST(HintReason, EachReasonIsTrueOfTheCardItNames) {
                 RoundState after = round;
                 after.play(me, place);
                 takes[place] = after.resolve() == me;
-                lost[place] = takes[place] ? 0 : punti(static_cast<std::uint8_t>(led)) + punti(static_cast<std::uint8_t>(card));
+                lost[place] = takes[place]
+                                  ? 0
+                                  : punti(static_cast<std::uint8_t>(led)) + punti(static_cast<std::uint8_t>(card));
             }
             for (int place = 0; place < 3; ++place) {
                 const int card = round.card_at(me, place);
@@ -135,7 +141,9 @@ TEST(HintReason, EachReasonIsTrueOfTheCardItNames) {
                         EXPECT_FALSE(takes[place]);
                     }
                     break;
-                case HintReason::gives_points: EXPECT_TRUE(led != 0 && !takes[place] && worth > 0 && does_better); break;
+                case HintReason::gives_points:
+                    EXPECT_TRUE(led != 0 && !takes[place] && worth > 0 && does_better);
+                    break;
                 case HintReason::leads_trump: EXPECT_TRUE(led == 0 && trump); break;
                 case HintReason::leads_points: EXPECT_TRUE(led == 0 && !trump && worth > 0); break;
                 }

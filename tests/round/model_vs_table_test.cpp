@@ -53,10 +53,12 @@ TEST_P(ModelAndTable, PlayTheSameRound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ModelAndTable,
-                         ::testing::Values(SameRound{1, Side::human, "standard"}, SameRound{2, Side::computer, "standard"},
+                         ::testing::Values(SameRound{1, Side::human, "standard"},
+                                           SameRound{2, Side::computer, "standard"},
                                            SameRound{3, Side::human, "random"}, SameRound{4, Side::computer, "random"},
-                                           SameRound{5, Side::computer, "standard"}, SameRound{6, Side::human, "random"},
-                                           SameRound{7, Side::human, "standard"}, SameRound{8, Side::computer, "random"}));
+                                           SameRound{5, Side::computer, "standard"},
+                                           SameRound{6, Side::human, "random"}, SameRound{7, Side::human, "standard"},
+                                           SameRound{8, Side::computer, "random"}));
 
 }  // namespace
 }  // namespace velvaro::testing

@@ -32,11 +32,15 @@ TEST_F(Presses, SlotAndRowEdges) {
     ignore_colour();
     const float w = t.layout.card_w;
     const double top = 600 - double(t.layout.card_h) - 20, bottom = 580;
-    const struct { double x, y; int slot; } cases[] = {  // slot 0: no action
-        {285, 500, 0},          {285.01, 500, 1},       {285 + w, 500, 0},     {285 + w - 0.01, 500, 1},
-        {370, 500, 0},          {370.5, 500, 2},        {455 + w, 500, 0},     {455.5, 500, 3},
+    const struct {
+        double x, y;
+        int slot;
+    } cases[] = {
+        // slot 0: no action
+        {285, 500, 0}, {285.01, 500, 1},     {285 + w, 500, 0}, {285 + w - 0.01, 500, 1},
+        {370, 500, 0}, {370.5, 500, 2},      {455 + w, 500, 0}, {455.5, 500, 3},
         {365, 500, 0},  // the gap between slots 1 and 2
-        {300, top, 1},          {300, top - 0.01, 0},   {300, bottom, 1},      {300, bottom + 0.01, 0},
+        {300, top, 1}, {300, top - 0.01, 0}, {300, bottom, 1},  {300, bottom + 0.01, 0},
     };
     for (const auto& c : cases) {
         const auto action = action_at(surface, t, {c.x, c.y});
@@ -49,8 +53,11 @@ TEST_F(Presses, SlotAndRowEdges) {
 
 TEST_F(Presses, DeckBoxIsOpenOnAllFourSides) {
     ignore_colour();
-    const struct { double x, y; bool taken; } cases[] = {
-        {640, 300, false}, {640.01, 300, true}, {708, 300, false}, {707.99, 300, true},
+    const struct {
+        double x, y;
+        bool taken;
+    } cases[] = {
+        {640, 300, false}, {640.01, 300, true}, {708, 300, false},   {707.99, 300, true},
         {680, 354, false}, {680, 353.99, true}, {680, 245.7, false}, {680, 245.71, true},
     };
     for (const auto& c : cases)

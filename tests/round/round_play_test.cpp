@@ -97,7 +97,8 @@ TEST_P(WholeRound, FollowsTheOrderOfPlayAndDealsEveryCardOnce) {
         const auto& hand = log.computer_hands[k - 1];
         EXPECT_EQ(std::count(hand.begin(), hand.end(), 0), k - 18) << "hand " << k;
     }
-    for (const auto& hand : log.human_hands) EXPECT_GT(std::count_if(hand.begin(), hand.end(), [](int x) { return x; }), 0);
+    for (const auto& hand : log.human_hands)
+        EXPECT_GT(std::count_if(hand.begin(), hand.end(), [](int x) { return x; }), 0);
 
     EXPECT_EQ(log.final_points[0] + log.final_points[1], 120);
     // Once the end is shown the round is handed out whole: its deal, its
@@ -115,11 +116,12 @@ TEST_P(WholeRound, FollowsTheOrderOfPlayAndDealsEveryCardOnce) {
     EXPECT_EQ(sound.commands, rustles);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SeedsOpenersAndStyles, WholeRound,
-    ::testing::Values(RoundCase{1, Side::human, "standard"}, RoundCase{2, Side::computer, "standard"},
-                      RoundCase{3, Side::human, "random"}, RoundCase{4, Side::computer, "random"},
-                      RoundCase{5, Side::human, "random"}, RoundCase{6, Side::computer, "random"}));
+INSTANTIATE_TEST_SUITE_P(SeedsOpenersAndStyles, WholeRound,
+                         ::testing::Values(RoundCase{1, Side::human, "standard"},
+                                           RoundCase{2, Side::computer, "standard"},
+                                           RoundCase{3, Side::human, "random"}, RoundCase{4, Side::computer, "random"},
+                                           RoundCase{5, Side::human, "random"},
+                                           RoundCase{6, Side::computer, "random"}));
 
 TEST(RoundTable, DeckShowsThreeBacksBeforeTheDrawAfterHand16AndNothingAfterHand17) {
     Table table(11);

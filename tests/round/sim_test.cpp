@@ -216,8 +216,8 @@ TEST(Simulator, MatchesEndAtTwoRoundsAndStartAgain) {
     EXPECT_EQ(run.tally.human_matches, human_matches);
     EXPECT_EQ(run.tally.computer_matches, kMatches - human_matches);
     EXPECT_EQ(run.tally.rounds, round_ends);
-    EXPECT_NE(run.summary.find(", matches 8, human matches " + std::to_string(human_matches) +
-                               ", computer matches " + std::to_string(kMatches - human_matches) + "\n"),
+    EXPECT_NE(run.summary.find(", matches 8, human matches " + std::to_string(human_matches) + ", computer matches " +
+                               std::to_string(kMatches - human_matches) + "\n"),
               std::string::npos)
         << run.summary;
 }

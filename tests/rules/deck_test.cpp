@@ -42,8 +42,8 @@ class DeckFile : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("velvaro-deck-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("velvaro-deck-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -69,10 +69,8 @@ TEST(Shuffle, EverySeedGivesEachCardOnceAndEveryCardReachesEveryPosition) {
 TEST(Shuffle, DrawsOfTheEmptyEntryOrATakenCardAreDrawnAgain) {
     // Pool entry 0 is always empty and card 5 is taken by position 1: both
     // draws for position 2 are wasted, then card 7 is taken.
-    std::vector<double> v{testing::ScriptedRandom::picking(5, 41),
-                          testing::ScriptedRandom::picking(0, 41),
-                          testing::ScriptedRandom::picking(5, 41),
-                          testing::ScriptedRandom::picking(7, 41)};
+    std::vector<double> v{testing::ScriptedRandom::picking(5, 41), testing::ScriptedRandom::picking(0, 41),
+                          testing::ScriptedRandom::picking(5, 41), testing::ScriptedRandom::picking(7, 41)};
     // The rest in pool order: each position takes the lowest card still free.
     for (int r = 1; r <= kCards; ++r) v.push_back(testing::ScriptedRandom::picking(r, 41));
     for (int p = 3; p <= kCards; ++p)
@@ -145,19 +143,15 @@ TEST_P(DamagedDeckFile, IsRefusedAndLeavesTheDeckAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DamagedDeckFile,
-    ::testing::Values(
-        Damage{"empty", ""}, Damage{"blank lines only", "\r\n \r\n\n"},
-        Damage{"39 numbers", lines(1, 39)}, Damage{"41 numbers", lines(1, 40) + " 1 \r\n"},
-        Damage{"a repeated card", lines(1, 39) + " 39 \r\n"},
-        Damage{"card 0", " 0 \r\n" + lines(2, 40)},
-        Damage{"card 41", lines(1, 39) + " 41 \r\n"},
-        Damage{"negative", " -1 \r\n" + lines(2, 40)},
-        Damage{"non-numeric", " x \r\n" + lines(2, 40)},
-        Damage{"a fraction", " 1.0 \r\n" + lines(2, 40)},
-        Damage{"two numbers on one line", " 1 2 \r\n" + lines(3, 40)},
-        Damage{"huge number", " 99999999999999999999999 \r\n" + lines(2, 40)},
-        Damage{"binary junk", std::string("\x00\xff\x7f\x01 7\r\n", 8) + lines(1, 40)},
-        Damage{"far too large", lines(1, 40) + std::string(kMaxDeckFileBytes, ' ')}),
+    ::testing::Values(Damage{"empty", ""}, Damage{"blank lines only", "\r\n \r\n\n"},
+                      Damage{"39 numbers", lines(1, 39)}, Damage{"41 numbers", lines(1, 40) + " 1 \r\n"},
+                      Damage{"a repeated card", lines(1, 39) + " 39 \r\n"}, Damage{"card 0", " 0 \r\n" + lines(2, 40)},
+                      Damage{"card 41", lines(1, 39) + " 41 \r\n"}, Damage{"negative", " -1 \r\n" + lines(2, 40)},
+                      Damage{"non-numeric", " x \r\n" + lines(2, 40)}, Damage{"a fraction", " 1.0 \r\n" + lines(2, 40)},
+                      Damage{"two numbers on one line", " 1 2 \r\n" + lines(3, 40)},
+                      Damage{"huge number", " 99999999999999999999999 \r\n" + lines(2, 40)},
+                      Damage{"binary junk", std::string("\x00\xff\x7f\x01 7\r\n", 8) + lines(1, 40)},
+                      Damage{"far too large", lines(1, 40) + std::string(kMaxDeckFileBytes, ' ')}),
     [](const ::testing::TestParamInfo<Damage>& p) {
         std::string name;
         for (const char c : std::string(p.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
@@ -174,10 +168,10 @@ TEST_F(DeckFile, MissingFileIsRefusedAndLeavesTheDeckAlone) {
 
 TEST(DeckFileText, BlanksAndEitherLineEndAreAccepted) {
     const std::string forms[] = {
-        lines(1, 40, "\n"),                 // LF only
-        lines(1, 40, "\r\n"),               // no trailing blank
+        lines(1, 40, "\n"),                                        // LF only
+        lines(1, 40, "\r\n"),                                      // no trailing blank
         lines(1, 40, " \r\n").substr(0, lines(1, 40).size() - 2),  // no final line end
-        "\t 1\t \r\n\r\n" + lines(2, 40, "   \n") + "\n\n",       // tabs, blank lines
+        "\t 1\t \r\n\r\n" + lines(2, 40, "   \n") + "\n\n",        // tabs, blank lines
     };
     for (const std::string& text : forms) {
         std::string why;

@@ -42,26 +42,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Other suits, no trump: the side that led keeps the hand, points unseen.
         HandCase{"five of coins led over two of cups", 5, 12, Side::human, Side::human, 0},
-        HandCase{"two of coins led keeps off the ace of cups", 11, 2, Side::computer,
-                 Side::computer, 11},
-        HandCase{"ace of coins answered to a led two of cups loses", 1, 12, Side::computer,
-                 Side::computer, 11},
+        HandCase{"two of coins led keeps off the ace of cups", 11, 2, Side::computer, Side::computer, 11},
+        HandCase{"ace of coins answered to a led two of cups loses", 1, 12, Side::computer, Side::computer, 11},
         // A trump against a non-trump.
-        HandCase{"two of swords takes the led ace of cups", 32, 11, Side::computer,
-                 Side::human, 11},
+        HandCase{"two of swords takes the led ace of cups", 32, 11, Side::computer, Side::human, 11},
         HandCase{"computer trumps the human's led king", 10, 34, Side::human, Side::computer, 4},
         // Two trumps, by strength: points first.
         HandCase{"three of swords beats king of swords", 33, 40, Side::computer, Side::human, 14},
-        HandCase{"king of swords loses to computer's three", 40, 33, Side::human,
-                 Side::computer, 14},
+        HandCase{"king of swords loses to computer's three", 40, 33, Side::human, Side::computer, 14},
         // One non-trump suit: points before card numbers, numbers break 0-point ties.
-        HandCase{"seven of cups beats four of cups led by human", 17, 14, Side::human,
-                 Side::human, 0},
-        HandCase{"seven of cups beats four of cups led by computer", 17, 14, Side::computer,
-                 Side::human, 0},
+        HandCase{"seven of cups beats four of cups led by human", 17, 14, Side::human, Side::human, 0},
+        HandCase{"seven of cups beats four of cups led by computer", 17, 14, Side::computer, Side::human, 0},
         HandCase{"four of cups loses to seven of cups", 14, 17, Side::human, Side::computer, 0},
-        HandCase{"three of cups beats the higher-numbered seven", 13, 17, Side::computer,
-                 Side::human, 10},
+        HandCase{"three of cups beats the higher-numbered seven", 13, 17, Side::computer, Side::human, 10},
         HandCase{"ace beats three of batons", 23, 21, Side::human, Side::computer, 21}),
     [](const ::testing::TestParamInfo<HandCase>& p) {
         std::string name;
@@ -81,8 +74,7 @@ TEST(Hands, EveryPairCreditsExactlyTheWinner) {
                     Side leader = led;
                     PerSide<int> points{};
                     verifica(h, c, trump, leader, points);
-                    const int sum = punti(static_cast<std::uint8_t>(h)) +
-                                    punti(static_cast<std::uint8_t>(c));
+                    const int sum = punti(static_cast<std::uint8_t>(h)) + punti(static_cast<std::uint8_t>(c));
                     ASSERT_EQ(points[seat(leader)], sum);
                     ASSERT_EQ(points[seat(other(leader))], 0);
                     // Reversing the cards' owners reverses the winner.

@@ -294,7 +294,8 @@ TEST(RoundState, PlayToEndPlaysTheRoundTheStepsPlay) {
     Deck deck = ordered_deck();
     RoundState r = RoundState::deal(deck, Side::human);
     const RoundState before = r;
-    EXPECT_THROW(play_to_end(r, [](const RoundState&) { return 5; }, [](const RoundState&) { return 0; }),
+    EXPECT_THROW(play_to_end(
+                     r, [](const RoundState&) { return 5; }, [](const RoundState&) { return 0; }),
                  std::logic_error);
     EXPECT_EQ(r, before);
 }

@@ -223,9 +223,12 @@ TEST(ConnectionLimits, TheOptionsTakeAPositiveCountAndTheDefaultStaysBelowTheFil
         const char* option;
         const char* value;
         std::optional<std::size_t> count;
-    } cases[] = {{"--max-connections", "20000", 20000}, {"--max-connections", "0", std::nullopt},
-                 {"--max-connections", "-5", std::nullopt}, {"--max-connections", "many", std::nullopt},
-                 {"--max-waiting", "1", 1},          {"--max-waiting", "0", std::nullopt}};
+    } cases[] = {{"--max-connections", "20000", 20000},
+                 {"--max-connections", "0", std::nullopt},
+                 {"--max-connections", "-5", std::nullopt},
+                 {"--max-connections", "many", std::nullopt},
+                 {"--max-waiting", "1", 1},
+                 {"--max-waiting", "0", std::nullopt}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.option) + " " + c.value);
         std::string program = "velvaro-server", option = c.option, value = c.value, message;

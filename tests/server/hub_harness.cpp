@@ -17,7 +17,8 @@ std::vector<ToSeat> FakePeer::take() {
 
 HubHarness::HubHarness(HubOptions options, std::uint64_t seed, Store* s) : store(s ? s : &memory), shuffle(seed) {
     hub = std::make_unique<Hub>(
-        options, *store, thinker, [this] { return now; }, shuffle, [this](const std::string& line) { log.push_back(line); });
+        options, *store, thinker, [this] { return now; }, shuffle,
+        [this](const std::string& line) { log.push_back(line); });
 }
 
 int HubHarness::connect(const std::string& name, const std::string& token, const std::string& address) {

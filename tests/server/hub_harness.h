@@ -122,7 +122,8 @@ struct HubHarness {
 
     // A new connection that has said hello (with a token when given one);
     // its welcome is read. Returns its index in peers.
-    int connect(const std::string& name = "Ann", const std::string& token = {}, const std::string& address = "10.0.0.1");
+    int connect(const std::string& name = "Ann", const std::string& token = {},
+                const std::string& address = "10.0.0.1");
     void say(int peer, const std::string& text) { hub->receive(ids[peer], text); }
     void drop(int peer) { hub->closed(ids[peer]); }
     std::vector<ToSeat> take(int peer) { return peers[peer]->take(); }

@@ -107,7 +107,8 @@ TEST(Hub, BadInputGetsTheErrorThatSaysWhatIsWrong) {
         {"a play out of turn", Before::other_turn, R"({"type":"play","card":%NOT_HELD%})", ErrorCode::not_your_turn},
         {"next while the round is played", Before::own_turn, R"({"type":"next"})", ErrorCode::not_your_turn},
         {"another protocol", Before::no_hello, R"({"type":"hello","protocol":2})", ErrorCode::bad_protocol},
-        {"anything before hello", Before::no_hello, R"({"type":"create","opponent":"friend"})", ErrorCode::bad_protocol},
+        {"anything before hello", Before::no_hello, R"({"type":"create","opponent":"friend"})",
+         ErrorCode::bad_protocol},
         {"hello twice", Before::hello, R"({"type":"hello","protocol":1})", ErrorCode::bad_protocol},
         {"a name too long", Before::no_hello, R"({"type":"hello","protocol":1,"name":"abcdefghijklmnopqrstuvwxyz"})",
          ErrorCode::bad_json},
@@ -117,7 +118,8 @@ TEST(Hub, BadInputGetsTheErrorThatSaysWhatIsWrong) {
         {"leave in no match", Before::hello, R"({"type":"leave"})", ErrorCode::no_match},
         {"a code no match has", Before::hello, R"({"type":"join","code":"ABCDEFG"})", ErrorCode::bad_code},
         {"an opponent not known", Before::hello, R"({"type":"create","opponent":"nobody"})", ErrorCode::bad_json},
-        {"create while in a match", Before::own_turn, R"({"type":"create","opponent":"friend"})", ErrorCode::match_full},
+        {"create while in a match", Before::own_turn, R"({"type":"create","opponent":"friend"})",
+         ErrorCode::match_full},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -345,13 +347,15 @@ TEST(Hub, ASeatGoneLongerThanTheResumeTimeLosesTheMatch) {
 // finished before, as their ends were told, rebuilt from the log alone:
 // thrown away 25 steps into the match, and in the middle of round 2.
 TEST(Hub, AMatchResumesFromItsStoredLogAfterARestart) {
-    const auto path = std::filesystem::temp_directory_path() / ("velvaro-hub-test-" + std::to_string(::getpid()) + ".db");
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("velvaro-hub-test-" + std::to_string(::getpid()) + ".db");
     const struct {
         std::size_t rounds_ended;  // Ann has seen this many round ends,
         int steps;                 // then the seats move this many times more
     } cases[] = {{0, 25}, {1, 5}};
     for (const auto& c : cases) {
-        SCOPED_TRACE("restarted " + std::to_string(c.steps) + " steps after round end " + std::to_string(c.rounds_ended));
+        SCOPED_TRACE("restarted " + std::to_string(c.steps) + " steps after round end " +
+                     std::to_string(c.rounds_ended));
         std::filesystem::remove(path);
         std::string ta, tb;
         std::vector<ToSeat> before_a;
@@ -450,8 +454,13 @@ TEST(ServerOptions, KeepFinishedTakesWholeHoursAndSaysWhatItRefuses) {
     const struct {
         const char* value;
         std::optional<std::int64_t> ms;
-    } cases[] = {{"1", 3'600'000}, {"168", 168 * 3'600'000LL}, {"0", std::nullopt}, {"-1", std::nullopt},
-                 {"1.5", std::nullopt}, {"week", std::nullopt}, {"99999999999999999999", std::nullopt}};
+    } cases[] = {{"1", 3'600'000},
+                 {"168", 168 * 3'600'000LL},
+                 {"0", std::nullopt},
+                 {"-1", std::nullopt},
+                 {"1.5", std::nullopt},
+                 {"week", std::nullopt},
+                 {"99999999999999999999", std::nullopt}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         std::string program = "velvaro-server", option = "--keep-finished", value = c.value, message;

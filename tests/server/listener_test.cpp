@@ -41,8 +41,8 @@ std::string program() {
 class ServerProcess {
 public:
     explicit ServerProcess(std::vector<std::string> options) {
-        dir_ = std::filesystem::temp_directory_path() / ("velvaro-listener-" + std::to_string(getpid()) + "-" +
-                                                         std::to_string(++count_));
+        dir_ = std::filesystem::temp_directory_path() /
+               ("velvaro-listener-" + std::to_string(getpid()) + "-" + std::to_string(++count_));
         std::filesystem::create_directories(dir_);
         int out[2];
         if (pipe(out) != 0) throw std::runtime_error("pipe");
@@ -253,8 +253,8 @@ TEST(Listener, ABrowsersSeatIsTakenOnlyFromTheServersOwnOrigin) {
          "http://attacker.example:" + std::to_string(server.port()), 403},
     };
     for (const Case& c : cases) {
-        const std::string answer =
-            talk(server.port(), upgrade(c.host, c.origin.empty() ? "" : "Origin: " + c.origin + "\r\n"));
+        const std::string answer = talk(server.port(),
+                                        upgrade(c.host, c.origin.empty() ? "" : "Origin: " + c.origin + "\r\n"));
         EXPECT_EQ(status_of(answer), c.status) << c.origin << " at " << c.host << ":\n" << answer;
     }
     // The seat from the foreign page never reached the referee.

@@ -11,8 +11,7 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 
 LoopbackServer::LoopbackServer(const HubOptions& options, unsigned think_threads, const ConnectionLimits& limits)
-    : thinker_(io_, think_threads),
-      hub_(options, store_, thinker_, steady_ms, shuffle_, [](const std::string&) {}),
+    : thinker_(io_, think_threads), hub_(options, store_, thinker_, steady_ms, shuffle_, [](const std::string&) {}),
       server_(io_, hub_, {asio::ip::make_address("127.0.0.1"), 0}, limits), port_(server_.port()) {
     hub_.set_deferral([this](std::function<void()> f) { asio::post(io_, std::move(f)); });
     serving_ = std::thread([this] { io_.run(); });
@@ -53,7 +52,8 @@ ToSeat SeatClient::read() {
     if (*result) throw std::runtime_error("the connection ended: " + result->message());
     const auto d = decode_to_seat(beast::buffers_to_string(b.data()));
     if (!d) throw std::runtime_error("undecodable frame");
-    if (const auto* e = std::get_if<to_seat::Error>(&*d.message)) throw std::runtime_error("the server said: " + e->message);
+    if (const auto* e = std::get_if<to_seat::Error>(&*d.message))
+        throw std::runtime_error("the server said: " + e->message);
     return *d.message;
 }
 

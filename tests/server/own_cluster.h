@@ -37,8 +37,9 @@ public:
 
     // Returns once the database takes connections.
     void start() {
-        shell(as_owner_ + kBin + "pg_ctl -D " + dir_ + "/data -l " + dir_ + "/server.log -w -o \"-c listen_addresses='' -k " +
-              dir_ + " -p " + port() + " " + settings_ + "\" start >/dev/null");
+        shell(as_owner_ + kBin + "pg_ctl -D " + dir_ + "/data -l " + dir_ +
+              "/server.log -w -o \"-c listen_addresses='' -k " + dir_ + " -p " + port() + " " + settings_ +
+              "\" start >/dev/null");
     }
     // mode: "fast" (sessions ended, a clean shutdown) or "immediate" (as a crash: recovered at the next start).
     void stop(const std::string& mode) {

@@ -18,7 +18,6 @@ namespace {
 
 namespace asio = boost::asio;
 
-
 // The tests' own tables, whatever else runs on the cluster.
 const std::string& database() {
     static const std::string address = cluster_schema("postgres_hubs");
@@ -51,23 +50,22 @@ struct Process {
 // server's loop does; runs until told enough, for a bounded time.
 struct Listener {
     explicit Listener(std::vector<Hub*> to)
-        : hubs(std::move(to)),
-          bus(
-              io, database(),
-              [this](const MatchNotice& n) {
-                  for (Hub* hub : hubs) switch (n.kind) {
-                      case MatchNotice::Kind::moved: hub->heard(n.match, n.version); break;
-                      case MatchNotice::Kind::left: hub->heard_seat(n.match, n.side, false); break;
-                      case MatchNotice::Kind::back: hub->heard_seat(n.match, n.side, true); break;
-                      case MatchNotice::Kind::ended: hub->heard_end(n.match); break;
-                      }
-              },
-              [this](const std::string&) { ++lost; },
-              [this] {
-                  ++back;
-                  for (Hub* hub : hubs) hub->catch_up_all();
-              },
-              [](int) { return std::chrono::milliseconds(0); }) {}
+        : hubs(std::move(to)), bus(
+                                   io, database(),
+                                   [this](const MatchNotice& n) {
+                                       for (Hub* hub : hubs) switch (n.kind) {
+                                           case MatchNotice::Kind::moved: hub->heard(n.match, n.version); break;
+                                           case MatchNotice::Kind::left: hub->heard_seat(n.match, n.side, false); break;
+                                           case MatchNotice::Kind::back: hub->heard_seat(n.match, n.side, true); break;
+                                           case MatchNotice::Kind::ended: hub->heard_end(n.match); break;
+                                           }
+                                   },
+                                   [this](const std::string&) { ++lost; },
+                                   [this] {
+                                       ++back;
+                                       for (Hub* hub : hubs) hub->catch_up_all();
+                                   },
+                                   [](int) { return std::chrono::milliseconds(0); }) {}
     // Runs the loop until until() holds; false when it did not within 10 s.
     bool run(const std::function<bool()>& until) {
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -160,9 +158,9 @@ TEST(PostgresHubs, ASeatGoneTooLongLosesTheMatchToTheSeatThatStayedExactlyOnce) 
     REQUIRE_CLUSTER();
     const struct {
         const char* name;
-        bool killed;       // Ann's process dies without a word, rather than her connection
-        bool two_sweeps;   // the process of the seat that stayed finds it out, or one that holds neither
-        bool comes_back;   // Ann comes back just in time
+        bool killed;      // Ann's process dies without a word, rather than her connection
+        bool two_sweeps;  // the process of the seat that stayed finds it out, or one that holds neither
+        bool comes_back;  // Ann comes back just in time
     } cases[] = {
         {"dropped, found by the stayer's process", false, true, false},
         {"dropped, found by another process", false, false, false},
@@ -227,11 +225,13 @@ TEST(PostgresHubs, AMoveMissedWhileTheListenerWasLostIsCaughtUpFromTheStore) {
     // A play stored while nobody listens: its notice is lost.
     const bool bob_leads = find<to_seat::Turn>(t.bob_saw) != nullptr;
     if (bob_leads) {
-        t.two.h.say(t.bob, R"({"type":"play","card":)" + std::to_string(find<to_seat::Turn>(t.bob_saw)->legal.cards[0]) + "}");
+        t.two.h.say(t.bob,
+                    R"({"type":"play","card":)" + std::to_string(find<to_seat::Turn>(t.bob_saw)->legal.cards[0]) + "}");
         ASSERT_TRUE(ann_told([&] { return find<to_seat::Played>(ann_saw) != nullptr; }));
     } else {
         ASSERT_TRUE(ann_told([&] { return find<to_seat::Turn>(ann_saw) != nullptr; }));
-        t.one.h.say(t.ann, R"({"type":"play","card":)" + std::to_string(find<to_seat::Turn>(ann_saw)->legal.cards[0]) + "}");
+        t.one.h.say(t.ann,
+                    R"({"type":"play","card":)" + std::to_string(find<to_seat::Turn>(ann_saw)->legal.cards[0]) + "}");
         ASSERT_TRUE(t.bob_told([](const auto& saw) { return find<to_seat::Played>(saw) != nullptr; }));
     }
     EXPECT_GE(l.lost, 1);

@@ -32,7 +32,6 @@ using testing::kReadTimeoutSeconds;
 using testing::play_to_the_end;
 using testing::SeatClient;
 
-
 // A velvaro-server process on loopback, its store the cluster; its log is
 // read on a thread of its own until it finds the port it listens on.
 class ServerProcess {
@@ -44,7 +43,8 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], 2);
         posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<std::string> args = {VELVARO_SERVER, "--listen", "127.0.0.1:0", "--store", store, "--drain-seconds", "0"};
+        std::vector<std::string> args = {VELVARO_SERVER,    "--listen", "127.0.0.1:0", "--store", store,
+                                         "--drain-seconds", "0"};
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -110,8 +110,7 @@ private:
 
 // A friend's match created on one process and joined by its code on the other.
 struct SplitMatch {
-    SplitMatch(unsigned short creator_port, unsigned short joiner_port)
-        : creator(creator_port), joiner(joiner_port) {
+    SplitMatch(unsigned short creator_port, unsigned short joiner_port) : creator(creator_port), joiner(joiner_port) {
         creator_token = creator.hello("Ann");
         joiner.hello("Bob");
         creator.send(R"({"type":"create","opponent":"friend"})");
@@ -148,7 +147,8 @@ TEST(PostgresServers, MatchesWhoseSeatsSitOnDifferentProcessesArePlayedToTheEnd)
             }
         };
         seats.emplace_back(run, std::ref(matches[i]->creator), static_cast<unsigned>(2 * i), std::ref(creator_saw[i]));
-        seats.emplace_back(run, std::ref(matches[i]->joiner), static_cast<unsigned>(2 * i + 1), std::ref(joiner_saw[i]));
+        seats.emplace_back(run, std::ref(matches[i]->joiner), static_cast<unsigned>(2 * i + 1),
+                           std::ref(joiner_saw[i]));
     }
     for (std::thread& t : seats) t.join();
     ASSERT_EQ(failures, 0) << "process A:\n" << a.log() << "process B:\n" << b.log();

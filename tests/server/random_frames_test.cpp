@@ -37,9 +37,16 @@ std::string read(Client& ws) {
 // Frames a careless or hostile client might send.
 std::string random_frame(std::mt19937& rng) {
     static const std::vector<std::string> shapes = {
-        R"({"type":"play","card":%N%})", R"({"type":"join","code":"%S%"})", R"({"type":"hello","protocol":%N%})",
-        R"({"type":"create","opponent":"%S%"})", R"({"type":"next"})", R"({"type":"%S%"})", R"({"card":%N%})",
-        R"([%N%,"%S%"])", R"({"type":"play","card":%N%,"card":"%S%"})", R"({"type":"hello","token":"%S%","protocol":1})",
+        R"({"type":"play","card":%N%})",
+        R"({"type":"join","code":"%S%"})",
+        R"({"type":"hello","protocol":%N%})",
+        R"({"type":"create","opponent":"%S%"})",
+        R"({"type":"next"})",
+        R"({"type":"%S%"})",
+        R"({"card":%N%})",
+        R"([%N%,"%S%"])",
+        R"({"type":"play","card":%N%,"card":"%S%"})",
+        R"({"type":"hello","token":"%S%","protocol":1})",
     };
     std::uniform_int_distribution<int> pick(0, 99);
     if (pick(rng) < 30) {
@@ -50,7 +57,8 @@ std::string random_frame(std::mt19937& rng) {
     std::string s = shapes[static_cast<std::size_t>(pick(rng)) % shapes.size()];
     for (std::size_t at; (at = s.find("%N%")) != std::string::npos;)
         s.replace(at, 3, std::to_string(static_cast<int>(rng()) % 100));
-    for (std::size_t at; (at = s.find("%S%")) != std::string::npos;) s.replace(at, 3, std::string(1 + pick(rng) % 9, 'A'));
+    for (std::size_t at; (at = s.find("%S%")) != std::string::npos;)
+        s.replace(at, 3, std::string(1 + pick(rng) % 9, 'A'));
     if (pick(rng) < 20) s.resize(s.size() / 2);
     return s;
 }
@@ -99,7 +107,6 @@ TEST(RandomFrames, TwoSeatsFinishTheirMatchWhileOthersSendNonsense) {
         }
     });
 
-
     // Each seat runs on its own thread: it answers turns with a random legal
     // card and round ends with next, and sends a random frame now and then.
     std::atomic<int> ended{0};
@@ -115,8 +122,9 @@ TEST(RandomFrames, TwoSeatsFinishTheirMatchWhileOthersSendNonsense) {
                 // valid UTF-8, since a text frame that is not ends the connection.
                 std::string frame;
                 do frame = random_frame(rng);
-                while (frame.find("next") != std::string::npos ||
-                       std::any_of(frame.begin(), frame.end(), [](char c) { return static_cast<unsigned char>(c) >= 128; }));
+                while (frame.find("next") != std::string::npos || std::any_of(frame.begin(), frame.end(), [](char c) {
+                           return static_cast<unsigned char>(c) >= 128;
+                       }));
                 ws.write(asio::buffer(frame));
                 ++sent;
             }

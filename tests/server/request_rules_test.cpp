@@ -113,8 +113,8 @@ TEST(RequestRules, AnUpgradeIsTakenWithoutOriginFromTheServersOwnOrFromAListedOn
         {"ftp://127.0.0.1:8473", "127.0.0.1:8473", refused},
     };
     for (const Case& c : cases) {
-        const std::optional<std::string_view> origin =
-            c.origin ? std::optional<std::string_view>(*c.origin) : std::nullopt;
+        const std::optional<std::string_view> origin = c.origin ? std::optional<std::string_view>(*c.origin)
+                                                                : std::nullopt;
         EXPECT_EQ(check_origin(origin, c.host, rules), c.verdict) << c.origin.value_or("(none)") << " at " << c.host;
     }
 }

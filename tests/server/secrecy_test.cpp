@@ -113,8 +113,8 @@ TEST(Secrecy, NoFrameHoldsACardItsSeatMayNotKnow) {
                 EXPECT_TRUE(std::equal(hand.begin(), hand.end(), deal->hand.begin())) << "a seat is dealt its own hand";
             }
             for (const int card : cards_in(*d.message)) {
-                EXPECT_TRUE(mirror.may_know(me, card)) << "card " << card << " to the " << (me == Side::human ? "creator" : "joiner")
-                                                       << " in " << f.text;
+                EXPECT_TRUE(mirror.may_know(me, card))
+                    << "card " << card << " to the " << (me == Side::human ? "creator" : "joiner") << " in " << f.text;
                 ++frames_checked;
             }
         }

@@ -209,12 +209,18 @@ TEST(MatchNotices, PayloadsAreReadOrLeftAlone) {
         std::size_t version;
         Side side;
     } cases[] = {
-        {"m1 12", K::moved, 12, Side::human},   {"m1 left 0", K::left, 0, Side::human},
-        {"m1 back 1", K::back, 0, Side::computer}, {"m1 ended", K::ended, 0, Side::human},
-        {"m1", std::nullopt, 0, Side::human},     {" 12", std::nullopt, 0, Side::human},
-        {"m1 12x", std::nullopt, 0, Side::human}, {"m1 -3", std::nullopt, 0, Side::human},
-        {"m1 left 2", std::nullopt, 0, Side::human}, {"m1 left", std::nullopt, 0, Side::human},
-        {"m1 99999999999999999999999", std::nullopt, 0, Side::human}, {"", std::nullopt, 0, Side::human},
+        {"m1 12", K::moved, 12, Side::human},
+        {"m1 left 0", K::left, 0, Side::human},
+        {"m1 back 1", K::back, 0, Side::computer},
+        {"m1 ended", K::ended, 0, Side::human},
+        {"m1", std::nullopt, 0, Side::human},
+        {" 12", std::nullopt, 0, Side::human},
+        {"m1 12x", std::nullopt, 0, Side::human},
+        {"m1 -3", std::nullopt, 0, Side::human},
+        {"m1 left 2", std::nullopt, 0, Side::human},
+        {"m1 left", std::nullopt, 0, Side::human},
+        {"m1 99999999999999999999999", std::nullopt, 0, Side::human},
+        {"", std::nullopt, 0, Side::human},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.payload);

@@ -59,10 +59,18 @@ TEST(AcceptsGzip, ReadsTheHeaderAsBrowsersWriteIt) {
         bool gzip;
     };
     const Case cases[] = {
-        {"gzip, deflate, br, zstd", true}, {"GZIP", true},          {"br;q=1.0, gzip;q=0.8", true},
-        {"*", true},                       {"gzip;q=0", false},     {"gzip; q=0.000", false},
-        {"deflate, br", false},            {"", false},             {"identity", false},
-        {"gzipped", false},                {"x-gzip", true},        {"br, gzip ; q=0.5", true},
+        {"gzip, deflate, br, zstd", true},
+        {"GZIP", true},
+        {"br;q=1.0, gzip;q=0.8", true},
+        {"*", true},
+        {"gzip;q=0", false},
+        {"gzip; q=0.000", false},
+        {"deflate, br", false},
+        {"", false},
+        {"identity", false},
+        {"gzipped", false},
+        {"x-gzip", true},
+        {"br, gzip ; q=0.5", true},
     };
     for (const Case& c : cases) EXPECT_EQ(accepts_gzip(c.header), c.gzip) << c.header;
 }
@@ -78,8 +86,9 @@ TEST(HashedName, OnlyBuildHashesAreKeptForAYear) {
 class StaticFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        base_ = fs::temp_directory_path() / ("velvaro-web-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        base_ = fs::temp_directory_path() /
+                ("velvaro-web-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(base_);
         fs::create_directories(base_ / "web" / "assets");
         put("secret.txt", "outside");
@@ -124,9 +133,10 @@ TEST_F(StaticFilesTest, NeverAnswersWithAFileOutsideTheFolder) {
         int status;
     };
     const Case cases[] = {
-        {"GET", "/../secret.txt", 400},   {"GET", "/%2e%2e/secret.txt", 400}, {"GET", "/linked.txt", 404},
-        {"GET", "/up/secret.txt", 404},   {"GET", "/.env", 400},               {"GET", "/missing.js", 404},
-        {"POST", "/index.html", 405},     {"GET", "/assets/..%2f..%2fsecret.txt", 400},
+        {"GET", "/../secret.txt", 400}, {"GET", "/%2e%2e/secret.txt", 400},
+        {"GET", "/linked.txt", 404},    {"GET", "/up/secret.txt", 404},
+        {"GET", "/.env", 400},          {"GET", "/missing.js", 404},
+        {"POST", "/index.html", 405},   {"GET", "/assets/..%2f..%2fsecret.txt", 400},
         {"GET", "/index.html.gz", 404},
     };
     for (const Case& c : cases) {
@@ -142,7 +152,8 @@ TEST_F(StaticFilesTest, FindsTheWebFolderBesideTheProgramOrInItsPrefix) {
     fs::create_directories(base_ / "prefix" / "bin");
     fs::create_directories(base_ / "prefix" / "share" / "velvaro" / "web");
     put("prefix/share/velvaro/web/index.html", "x");
-    EXPECT_EQ(find_web_root(base_ / "prefix" / "bin"), fs::weakly_canonical(base_ / "prefix" / "share" / "velvaro" / "web"));
+    EXPECT_EQ(find_web_root(base_ / "prefix" / "bin"),
+              fs::weakly_canonical(base_ / "prefix" / "share" / "velvaro" / "web"));
     EXPECT_TRUE(find_web_root(base_ / "prefix").empty());
     EXPECT_TRUE(StaticFiles::load(base_ / "nowhere").empty());
 }

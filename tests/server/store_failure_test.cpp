@@ -161,13 +161,13 @@ bool says_unavailable(const std::vector<ToSeat>& got) {
 }
 
 int count_errors(const std::vector<ToSeat>& got) {
-    return static_cast<int>(std::count_if(got.begin(), got.end(), [](const ToSeat& m) {
-        return std::holds_alternative<to_seat::Error>(m);
-    }));
+    return static_cast<int>(std::count_if(got.begin(), got.end(),
+                                          [](const ToSeat& m) { return std::holds_alternative<to_seat::Error>(m); }));
 }
 
 bool logged(const HubHarness& h, const std::string& part) {
-    return std::any_of(h.log.begin(), h.log.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    return std::any_of(h.log.begin(), h.log.end(),
+                       [&](const std::string& l) { return l.find(part) != std::string::npos; });
 }
 
 // The cards of the plays a peer was told, in order.

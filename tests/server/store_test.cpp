@@ -25,7 +25,8 @@ struct Kind {
 std::vector<Kind> stores() {
     std::vector<Kind> out{{"SQLite", [] { return std::make_unique<SqliteStore>(":memory:"); }}};
     if (testing::cluster())
-        out.push_back({"PostgreSQL", [] { return std::make_unique<PostgresStore>(testing::cluster_schema("store_test")); }});
+        out.push_back(
+            {"PostgreSQL", [] { return std::make_unique<PostgresStore>(testing::cluster_schema("store_test")); }});
     return out;
 }
 

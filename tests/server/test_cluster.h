@@ -25,15 +25,15 @@ inline std::string cluster_schema(const std::string& name) {
     const std::string url = cluster();
     const std::string schema = name + "_" + std::to_string(::getpid());
     PgConnection c(url);
-    const std::string sql =
-        "SET client_min_messages = warning; DROP SCHEMA IF EXISTS " + schema + " CASCADE; CREATE SCHEMA " + schema;
+    const std::string sql = "SET client_min_messages = warning; DROP SCHEMA IF EXISTS " + schema +
+                            " CASCADE; CREATE SCHEMA " + schema;
     PQclear(PQexec(c.db, sql.c_str()));
     return url + (url.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + schema;
 }
 
 }  // namespace velvaro::server::testing
 
-#define REQUIRE_CLUSTER()                                                                                    \
-    if (!::velvaro::server::testing::cluster())                                                              \
+#define REQUIRE_CLUSTER()                                                                                      \
+    if (!::velvaro::server::testing::cluster())                                                                \
     GTEST_SKIP() << "no PostgreSQL cluster: VELVARO_TEST_POSTGRES is not set (scripts/with-postgres sets it, " \
                     "and scripts/test runs the tests through it)"

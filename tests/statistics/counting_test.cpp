@@ -34,12 +34,8 @@ TEST(Counting, MatchesCountWhenDecidedWithTheLongestAndCurrentStreaks) {
         MatchFigures expected;  // played, won, lost, longest, current
     };
     const Case cases[] = {
-        {"", {0, 0, 0, 0, 0}},
-        {"W", {1, 1, 0, 1, 1}},
-        {"L", {1, 0, 1, 0, 0}},
-        {"WWLWWWL", {7, 5, 2, 3, 0}},
-        {"WWWLWW", {6, 5, 1, 3, 2}},
-        {"LWWWW", {5, 4, 1, 4, 4}},
+        {"", {0, 0, 0, 0, 0}},        {"W", {1, 1, 0, 1, 1}},      {"L", {1, 0, 1, 0, 0}},
+        {"WWLWWWL", {7, 5, 2, 3, 0}}, {"WWWLWW", {6, 5, 1, 3, 2}}, {"LWWWW", {5, 4, 1, 4, 4}},
     };
     for (const Case& c : cases) {
         Statistics s;

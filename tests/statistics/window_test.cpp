@@ -39,10 +39,10 @@ struct Window : ::testing::Test {
 TEST_F(Window, ShowsTheFiguresOfBothLevels) {
     StatisticsWindow window(keeper);
     const std::pair<Figure, const char*> standard[] = {
-        {Figure::matches_played, "2"}, {Figure::matches_won, "1"},     {Figure::matches_lost, "1"},
-        {Figure::current_streak, "0"}, {Figure::longest_streak, "1"},  {Figure::rounds_played, "7"},
-        {Figure::rounds_won, "3"},     {Figure::rounds_lost, "3"},     {Figure::rounds_drawn, "1"},
-        {Figure::average_points, "52.6"}, {Figure::best_round, "80"}, {Figure::hints_used, "1"},
+        {Figure::matches_played, "2"},    {Figure::matches_won, "1"},    {Figure::matches_lost, "1"},
+        {Figure::current_streak, "0"},    {Figure::longest_streak, "1"}, {Figure::rounds_played, "7"},
+        {Figure::rounds_won, "3"},        {Figure::rounds_lost, "3"},    {Figure::rounds_drawn, "1"},
+        {Figure::average_points, "52.6"}, {Figure::best_round, "80"},    {Figure::hints_used, "1"},
     };
     for (const auto& [figure, text] : standard)
         EXPECT_EQ(window.shown(Level::standard, figure), text) << static_cast<int>(figure);

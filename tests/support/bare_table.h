@@ -19,12 +19,11 @@ struct Table {
     // human: the bot's player by name, "" for no bot; its seed and the
     // computer's come from the table's seed, each a stream of its own.
     // The clocks given, when given, replace the instant ones.
-    explicit Table(std::uint64_t seed, const std::string& human = "standard",
-                   Pacer* pacer_override = nullptr, Ticker* ticker_override = nullptr)
-        : rng(seed),
-          game({surface, match, rng, pacer_override ? *pacer_override : pacer,
-                ticker_override ? *ticker_override : ticker, dir.path().toStdString(),
-                [] { return 2; }, &observers, seed + 2}) {
+    explicit Table(std::uint64_t seed, const std::string& human = "standard", Pacer* pacer_override = nullptr,
+                   Ticker* ticker_override = nullptr)
+        : rng(seed), game({surface, match, rng, pacer_override ? *pacer_override : pacer,
+                           ticker_override ? *ticker_override : ticker, dir.path().toStdString(), [] { return 2; },
+                           &observers, seed + 2}) {
         observers.add(log);
         if (!human.empty()) {
             bot.emplace(game, make_opponent(human, seeded(seed + 1)));

@@ -23,8 +23,8 @@ public:
     std::vector<std::array<int, 3>> human_hands, computer_hands;  // hands at each play
     std::vector<int> human_draws, computer_draws;
     std::vector<Side> winners;
-    PerSide<int> final_points{};  // by seat()
-    std::vector<double> pauses;   // every pause of play, in delay units
+    PerSide<int> final_points{};     // by seat()
+    std::vector<double> pauses;      // every pause of play, in delay units
     std::optional<WaitFor> pending;  // the wait not yet answered; the test resets it
     int deck_waits = 0;
     int human_cards = 0;

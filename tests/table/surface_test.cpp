@@ -42,8 +42,7 @@ protected:
         for (double x = l.human_table_spot().x(); x > l.computer_table_spot().x();) {
             x -= 2;
             s.paint(face(2), card_at({x, l.middle_y()}));
-            s.fill({x + l.card_w, l.middle_y() - 1}, {x + l.card_w + 5, l.centre_y + l.card_h / 2},
-                   kTableGreen);
+            s.fill({x + l.card_w, l.middle_y() - 1}, {x + l.card_w + 5, l.centre_y + l.card_h / 2}, kTableGreen);
         }
         for (int k = 1; k <= 30; ++k) s.paint(intro_frame(k % 13 + 1), {20, 30, 75.8, 155.5});
         s.set_font_size(12);
@@ -123,8 +122,7 @@ TEST_F(SurfaceTest, PointReadsThePixelUnderAPositionAndTheBackColourOutside) {
     EXPECT_EQ(s.point({0.49, 0.49}), kYellow);
     EXPECT_EQ(s.point({0.5, 0}), kWhite);
     EXPECT_EQ(s.point({799.99, 599.99}), kWhite);
-    for (QPointF p : {QPointF(-0.01, 0), QPointF(0, -0.01), QPointF(800, 10), QPointF(10, 600),
-                      QPointF(2500, 2500)})
+    for (QPointF p : {QPointF(-0.01, 0), QPointF(0, -0.01), QPointF(800, 10), QPointF(10, 600), QPointF(2500, 2500)})
         EXPECT_EQ(s.point(p), kTableGreen) << p.x() << "," << p.y();
 }
 

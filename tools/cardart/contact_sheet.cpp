@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
     const int gap = std::max(4, card_w / 14);
 
     const int width = std::max(10 * (card.width() + gap), 14 * (frame.width() + gap)) + gap;
-    const int height = gap + 4 * (card.height() + gap) + std::max(card.height(), frame.height()) + gap + logo.height() + gap;
+    const int height = gap + 4 * (card.height() + gap) + std::max(card.height(), frame.height()) + gap + logo.height() +
+                       gap;
     QImage sheet(width, height, QImage::Format_RGB32);
     sheet.fill(QColor(0, 112, 0));
     QPainter p(&sheet);

@@ -111,7 +111,8 @@ void king(Svg& svg, Suit suit, const Dress& d) {
     svg.path(Path().M(44.5, 39.5).Q(50, 36.5, 55.5, 39.5), line("#b8b2a8", 2.2));
     svg.path(Path().M(38, 25).L(36.5, 9).L(42, 16).L(46, 5.5).L(50, 15).L(54, 5.5).L(58, 16).L(63.5, 9).L(62, 25).Z(),
              filled(c::gold, c::brown_ink, 1.2));
-    for (double x : {36.5, 46.0, 54.0, 63.5}) svg.circle(x, x == 36.5 || x == 63.5 ? 9 : 5.5, 1.6, filled(c::gold, c::brown_ink, 0.8));
+    for (double x : {36.5, 46.0, 54.0, 63.5})
+        svg.circle(x, x == 36.5 || x == 63.5 ? 9 : 5.5, 1.6, filled(c::gold, c::brown_ink, 0.8));
     svg.rect(37.5, 21, 25, 5, filled(c::gold_dark, c::brown_ink, 1));
     for (double x : {43.0, 50.0, 57.0}) svg.circle(x, 23.5, 1.5, fill(x == 50 ? c::blue : c::red));
     // The sign in his left hand.

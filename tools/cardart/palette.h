@@ -6,8 +6,8 @@
 
 namespace cardart::colour {
 
-inline const std::string ink = "#2a1a10";       // outlines and corner values
-inline const std::string paper = "#fbf4e2";     // the card's ground
+inline const std::string ink = "#2a1a10";    // outlines and corner values
+inline const std::string paper = "#fbf4e2";  // the card's ground
 inline const std::string paper_light = "#fffaee";
 inline const std::string card_edge = "#3b3128";  // the rectangle around the rounded corners
 inline const std::string gold = "#f2c230";

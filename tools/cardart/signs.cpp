@@ -39,8 +39,10 @@ void coin(Svg& svg, bool ornate) {
 }
 
 void cup(Svg& svg, bool ornate) {
-    const std::string bowl = svg.linear_gradient(-34, 0, 34, 0, {{0, c::red_dark}, {0.38, "#e0473a"}, {1, c::red_dark}});
-    const std::string metal = svg.linear_gradient(-26, 0, 26, 0, {{0, c::gold_dark}, {0.4, c::gold_light}, {1, c::gold_dark}});
+    const std::string bowl = svg.linear_gradient(-34, 0, 34, 0,
+                                                 {{0, c::red_dark}, {0.38, "#e0473a"}, {1, c::red_dark}});
+    const std::string metal = svg.linear_gradient(-26, 0, 26, 0,
+                                                  {{0, c::gold_dark}, {0.4, c::gold_light}, {1, c::gold_dark}});
     // Foot, stem and knot.
     svg.path(Path().M(-27, 47).Q(-25, 33, -6, 29).L(6, 29).Q(25, 33, 27, 47).Z(), filled(metal, c::brown_ink, 2.5));
     svg.path(Path().M(-22, 43).Q(0, 38, 22, 43), line(c::red, 3));
@@ -50,7 +52,8 @@ void cup(Svg& svg, bool ornate) {
     svg.path(Path().M(-35, -40).Q(-35, -2, -7, 3).L(7, 3).Q(35, -2, 35, -40).Z(), filled(bowl, "#4a0e0e", 2.5));
     svg.path(Path().M(-32, -25).Q(0, -17, 32, -25), line(c::gold, 5));
     if (ornate) {
-        for (int i = -2; i <= 2; ++i) svg.circle(i * 12.0, -21 + std::abs(i) * -1.3, 2.6, filled(c::blue, "#10204a", 1));
+        for (int i = -2; i <= 2; ++i)
+            svg.circle(i * 12.0, -21 + std::abs(i) * -1.3, 2.6, filled(c::blue, "#10204a", 1));
         for (int i = -1; i <= 1; ++i) svg.path(Path().M(i * 14.0, -15).L(i * 9.0, -2), line(c::gold, 2.5));
     }
     svg.ellipse(0, -40, 35, 6.5, filled(c::gold, c::brown_ink, 2.5));
@@ -80,10 +83,19 @@ void baton(Svg& svg, bool ornate) {
 
 void sword(Svg& svg, bool ornate) {
     const std::string steel = svg.linear_gradient(-7, 0, 7, 0, {{0, "#4f7bb0"}, {0.5, "#e4f0fc"}, {1, "#6f98c6"}});
-    svg.path(Path().M(-7, 20).L(-7, -34).Q(-7, -45, 0, -51).Q(7, -45, 7, -34).L(7, 20).Z(), filled(steel, "#1c2f4a", 2.2));
+    svg.path(Path().M(-7, 20).L(-7, -34).Q(-7, -45, 0, -51).Q(7, -45, 7, -34).L(7, 20).Z(),
+             filled(steel, "#1c2f4a", 2.2));
     svg.path(Path().M(0, -40).L(0, 16), line("#3f6594", 1.8));
     // Cross-guard with curled ends, grip and pommel.
-    svg.path(Path().M(-24, 22).Q(-27, 16, -20, 18).L(20, 18).Q(27, 16, 24, 22).Q(22, 27, 17, 26).L(-17, 26).Q(-22, 27, -24, 22).Z(),
+    svg.path(Path()
+                 .M(-24, 22)
+                 .Q(-27, 16, -20, 18)
+                 .L(20, 18)
+                 .Q(27, 16, 24, 22)
+                 .Q(22, 27, 17, 26)
+                 .L(-17, 26)
+                 .Q(-22, 27, -24, 22)
+                 .Z(),
              filled(c::gold, c::brown_ink, 2.2));
     svg.circle(-24, 19, 3.2, filled(c::gold, c::brown_ink, 1.6));
     svg.circle(24, 19, 3.2, filled(c::gold, c::brown_ink, 1.6));
@@ -128,8 +140,6 @@ void draw_held_sign(Svg& svg, Suit suit, double hand_x, double hand_y, double ha
     draw_hand(svg, hand_x, hand_y);
 }
 
-void draw_hand(Svg& svg, double x, double y, double r) {
-    svg.circle(x, y, r, filled(colour::skin, colour::ink, 1));
-}
+void draw_hand(Svg& svg, double x, double y, double r) { svg.circle(x, y, r, filled(colour::skin, colour::ink, 1)); }
 
 }  // namespace cardart

@@ -23,8 +23,14 @@ Style filled(std::string colour, std::string outline, double width) {
     return {std::move(colour), std::move(outline), width, R"(stroke-linejoin="round")"};
 }
 
-Path& Path::M(double x, double y) { d_ += "M" + num(x) + " " + num(y); return *this; }
-Path& Path::L(double x, double y) { d_ += "L" + num(x) + " " + num(y); return *this; }
+Path& Path::M(double x, double y) {
+    d_ += "M" + num(x) + " " + num(y);
+    return *this;
+}
+Path& Path::L(double x, double y) {
+    d_ += "L" + num(x) + " " + num(y);
+    return *this;
+}
 Path& Path::Q(double x1, double y1, double x, double y) {
     d_ += "Q" + num(x1) + " " + num(y1) + " " + num(x) + " " + num(y);
     return *this;
@@ -33,7 +39,10 @@ Path& Path::C(double x1, double y1, double x2, double y2, double x, double y) {
     d_ += "C" + num(x1) + " " + num(y1) + " " + num(x2) + " " + num(y2) + " " + num(x) + " " + num(y);
     return *this;
 }
-Path& Path::Z() { d_ += "Z"; return *this; }
+Path& Path::Z() {
+    d_ += "Z";
+    return *this;
+}
 
 namespace {
 std::string attrs(const Style& s) {
@@ -63,14 +72,12 @@ void Svg::ellipse(double cx, double cy, double rx, double ry, const Style& s) {
 
 void Svg::path(const Path& p, const Style& s) { body_ += "<path d=\"" + p.str() + "\"" + attrs(s) + "/>\n"; }
 
-void Svg::segment(double x1, double y1, double x2, double y2, const Style& s) {
-    path(Path().M(x1, y1).L(x2, y2), s);
-}
+void Svg::segment(double x1, double y1, double x2, double y2, const Style& s) { path(Path().M(x1, y1).L(x2, y2), s); }
 
 void Svg::text(double x, double y, const std::string& content, double size, const std::string& family,
                const std::string& colour, const std::string& anchor, bool bold, bool italic) {
-    body_ += "<text x=\"" + num(x) + "\" y=\"" + num(y) + "\" font-family=\"" + family + "\" font-size=\"" +
-             num(size) + "\" fill=\"" + colour + "\" text-anchor=\"" + anchor + "\"";
+    body_ += "<text x=\"" + num(x) + "\" y=\"" + num(y) + "\" font-family=\"" + family + "\" font-size=\"" + num(size) +
+             "\" fill=\"" + colour + "\" text-anchor=\"" + anchor + "\"";
     if (bold) body_ += " font-weight=\"bold\"";
     if (italic) body_ += " font-style=\"italic\"";
     body_ += ">" + content + "</text>\n";

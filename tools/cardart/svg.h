@@ -46,9 +46,8 @@ public:
     void path(const Path& p, const Style& s);
     void segment(double x1, double y1, double x2, double y2, const Style& s);
     // Text with its baseline at y; anchor is start, middle or end.
-    void text(double x, double y, const std::string& content, double size,
-              const std::string& family, const std::string& colour,
-              const std::string& anchor = "start", bool bold = true, bool italic = false);
+    void text(double x, double y, const std::string& content, double size, const std::string& family,
+              const std::string& colour, const std::string& anchor = "start", bool bold = true, bool italic = false);
 
     // Everything drawn until the matching end_group() is transformed.
     void begin_group(const std::string& transform);

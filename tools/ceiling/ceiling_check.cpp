@@ -81,7 +81,10 @@ int main(int argc, char** argv) {
         else if (flag == "--sees" && (value == "all" || value == "hand")) sees_deck = value == "all";
         else if (flag == "--from-deck") from_deck = static_cast<int>(std::strtol(value.c_str(), nullptr, 10));
         else {
-            std::fputs("usage: velvaro-ceiling-check --other NAME --deals N --seed S [--nodes N] [--sees all|hand] [--from-deck K]\n", stderr);
+            std::fputs(
+                "usage: velvaro-ceiling-check --other NAME --deals N --seed S [--nodes N] [--sees all|hand] "
+                "[--from-deck K]\n",
+                stderr);
             return 2;
         }
     }

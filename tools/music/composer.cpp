@@ -75,8 +75,8 @@ int scale_step(const std::vector<int>& scale, int from, int steps) {
     return key;
 }
 
-void write_bars(std::vector<MelodyNote>& out, const Progression& progression, double bar_beats, int first_bar,
-                int bars, const std::vector<int>& cell_order, const MelodyStyle& style, Rng& rng, int previous,
+void write_bars(std::vector<MelodyNote>& out, const Progression& progression, double bar_beats, int first_bar, int bars,
+                const std::vector<int>& cell_order, const MelodyStyle& style, Rng& rng, int previous,
                 int end_on_pitch_class) {
     double total = 0;
     for (const Chord& c : progression) total += c.beats;
@@ -84,7 +84,8 @@ void write_bars(std::vector<MelodyNote>& out, const Progression& progression, do
     const double swing = (style.high - style.low) / 3.0;
     const double phase = rng.uniform() * 0.5;
     for (int bar = first_bar; bar < first_bar + bars; ++bar) {
-        const auto& cell = style.cells[static_cast<std::size_t>(cell_order[static_cast<std::size_t>(bar) % cell_order.size()])];
+        const auto& cell =
+            style.cells[static_cast<std::size_t>(cell_order[static_cast<std::size_t>(bar) % cell_order.size()])];
         for (std::size_t n = 0; n < cell.size(); ++n) {
             const double at = bar * bar_beats + cell[n].first;
             if (at >= total) break;
@@ -129,8 +130,8 @@ std::vector<MelodyNote> phrase(const Progression& progression, double bar_beats,
 }
 
 std::vector<MelodyNote> answer(const std::vector<MelodyNote>& first, const Progression& progression, double bar_beats,
-                               double from_beat, const std::vector<int>& cell_order, const MelodyStyle& style,
-                               Rng& rng, int end_on_pitch_class) {
+                               double from_beat, const std::vector<int>& cell_order, const MelodyStyle& style, Rng& rng,
+                               int end_on_pitch_class) {
     std::vector<MelodyNote> out;
     int previous = (style.low + style.high) / 2;
     for (const MelodyNote& n : first) {

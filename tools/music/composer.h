@@ -14,8 +14,8 @@ namespace music {
 class Rng {
 public:
     explicit Rng(std::uint64_t seed) : state_(seed) {}
-    double uniform();                  // [0, 1)
-    int below(int n);                  // 0 .. n-1
+    double uniform();  // [0, 1)
+    int below(int n);  // 0 .. n-1
     bool chance(double p) { return uniform() < p; }
     int between(int low, int high) { return low + below(high - low + 1); }
 
@@ -57,7 +57,7 @@ struct MelodyStyle {
     int low;
     int high;
     int velocity;
-    double strong_every;    // beats between strong onsets (1 in 4/4, 1.5 in 6/8)
+    double strong_every;  // beats between strong onsets (1 in 4/4, 1.5 in 6/8)
     double leap_chance = 0.2;
 };
 
@@ -66,8 +66,8 @@ std::vector<MelodyNote> phrase(const Progression& progression, double bar_beats,
 
 // The same phrase with its last bars made anew, ending on the given pitch class.
 std::vector<MelodyNote> answer(const std::vector<MelodyNote>& first, const Progression& progression, double bar_beats,
-                               double from_beat, const std::vector<int>& cell_order, const MelodyStyle& style,
-                               Rng& rng, int end_on_pitch_class);
+                               double from_beat, const std::vector<int>& cell_order, const MelodyStyle& style, Rng& rng,
+                               int end_on_pitch_class);
 
 // Nearest key to `around` whose pitch class is in the set.
 int nearest(const std::vector<int>& pitch_classes, int around);

@@ -14,8 +14,8 @@ const std::vector<int> maj = {0, 4, 7}, min = {0, 3, 7}, dom7 = {0, 4, 7, 10}, m
                        min7 = {0, 3, 7, 10}, sus4 = {0, 5, 7}, maj9 = {0, 4, 7, 11, 14}, add9 = {0, 4, 7, 14};
 
 // General MIDI percussion keys.
-constexpr int kick = 36, rim = 37, snare = 38, clap = 39, closed_hat = 42, pedal_hat = 44, open_hat = 46,
-              crash = 49, ride = 51, tambourine = 54;
+constexpr int kick = 36, rim = 37, snare = 38, clap = 39, closed_hat = 42, pedal_hat = 44, open_hat = 46, crash = 49,
+              ride = 51, tambourine = 54;
 
 enum Channel { lead = 0, harmony = 1, bass = 2, colour = 3 };
 
@@ -42,7 +42,8 @@ void assemble(Piece& piece, const std::vector<Section>& form, const Chord& home,
     double at = 0;
     for (std::size_t s = 0; s < form.size(); ++s) {
         if (form[s].melody) w.melody(lead, *form[s].melody, at);
-        for (const Span& span : lay_out(*form[s].progression, at)) placed.push_back({span, form[s].name, static_cast<int>(s)});
+        for (const Span& span : lay_out(*form[s].progression, at))
+            placed.push_back({span, form[s].name, static_cast<int>(s)});
         for (const Chord& c : *form[s].progression) at += c.beats;
     }
     placed.push_back({{at, home}, 'Z', static_cast<int>(form.size())});

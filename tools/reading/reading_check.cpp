@@ -62,9 +62,11 @@ int main(int argc, char** argv) {
             auto& numbers = flag == "--rational" ? sharpness : priors;
             numbers.clear();
             std::istringstream list(value);
-            for (std::string item; std::getline(list, item, ',');) numbers.push_back(std::strtod(item.c_str(), nullptr));
+            for (std::string item; std::getline(list, item, ',');)
+                numbers.push_back(std::strtod(item.c_str(), nullptr));
         } else {
-            std::cerr << "usage: velvaro-reading-check --other NAME --rounds N --seed S [--rational A,B,...] [--prior P,Q,...] "
+            std::cerr << "usage: velvaro-reading-check --other NAME --rounds N --seed S [--rational A,B,...] [--prior "
+                         "P,Q,...] "
                          "[--me NAME] [--me-nodes N] [--late K]\n";
             return 2;
         }
@@ -75,8 +77,9 @@ int main(int argc, char** argv) {
     readings.push_back({"standard", true, 0});
     for (const double a : sharpness)
         for (const double prior : priors)
-            readings.push_back({"rational=" + std::to_string(a).substr(0, 5) + ",prior=" + std::to_string(prior).substr(0, 4),
-                                true, a, prior});
+            readings.push_back(
+                {"rational=" + std::to_string(a).substr(0, 5) + ",prior=" + std::to_string(prior).substr(0, 4), true, a,
+                 prior});
 
     long choices = 0, standard_choices = 0, late_choices = 0;
     for (long k = 0; k < rounds; ++k) {
@@ -116,8 +119,8 @@ int main(int argc, char** argv) {
             }
         }
     }
-    std::cout << "other " << other_name << ", " << rounds << " rounds, " << choices << " choices ("
-              << standard_choices << " while its moves fitted the standard computer)\n";
+    std::cout << "other " << other_name << ", " << rounds << " rounds, " << choices << " choices (" << standard_choices
+              << " while its moves fitted the standard computer)\n";
     for (const Reading& reading : readings) {
         std::cout << std::left << std::setw(18) << reading.name << " mean log-chance " << std::fixed
                   << std::setprecision(3) << reading.log_sum / static_cast<double>(choices) << "  ruled out "
