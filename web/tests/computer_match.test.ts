@@ -146,7 +146,8 @@ describe('a match against the standard computer, by keyboard', { timeout: 240000
         assert.match(live, /You draw [A-Za-z ]+\./);
         assert.match(live, /Computer draws a card\./);
         assert.ok(checkedHint, 'the hint was asked for and played');
-        assert.ok(rounds >= 2 && rounds <= 3, `a match is two or three rounds, not ${rounds}`);
+        // Two or three rounds, and one more for each round drawn 60 all.
+        assert.ok(rounds >= 2, `a match is at least two rounds, not ${rounds}`);
         const result = (await page.textContent('#winner')) ?? '';
         assert.match(result, /^(You win|The computer wins) the match, 2 rounds to [01]\.$/);
         assert.equal(await page.textContent('#score-title'), 'Match over');
