@@ -56,6 +56,9 @@ public:
     // player's connection lost): the round's next lines do not push it out.
     void set_standing(std::function<QString()> line);
     void clear_standing();
+    // Drops what was told and not yet shown: the hands of a round shown
+    // again at once are not said in one breath before the player's turn.
+    void forget_pending() { pending_.clear(); }
 
     // Online: the other player's name, said where the computer would be
     // ("Ann plays King of Cups."); empty, the computer's own lines.

@@ -567,6 +567,11 @@ TEST(OnlineGame, AGameTakingItsSeatBackShowsTheRoundAsItStandsFromItsRealDeal) {
     const QString dealt = deal_line(before);
     ASSERT_FALSE(dealt.isEmpty());
     EXPECT_EQ(deal_line(after).toStdString(), dealt.toStdString()) << "the trace says the deal the seat was told";
+    // The status says the round as it stands, not every hand shown again.
+    Session::settle();
+    const QString status = ann->program->narrator().status();
+    EXPECT_TRUE(status.endsWith(QStringLiteral("Your turn: play a card."))) << status.toStdString();
+    EXPECT_FALSE(status.contains(QStringLiteral("Trump:"))) << status.toStdString();
     ann->pacer.hold = false;
     ann->ticker.hold = false;
     ann->pacer.release();
