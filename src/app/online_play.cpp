@@ -115,6 +115,8 @@ OnlinePlay::~OnlinePlay() {
     if (game_.plays_through(seat_.get())) game_.set_remote(nullptr);
     narrator_.clear_standing();
     narrator_.set_other_name(QString());
+    // The rounds against the computer that follow name no players.
+    if (trace_) trace_->set_players({}, {});
 }
 
 QString OnlinePlay::other_name() const { return QString::fromStdString(seat_->name_other()); }

@@ -226,9 +226,11 @@ struct BobsTable {
 };
 
 // Ann's game, opening a friend's match that Bob joins.
-void open_match(std::optional<Session>& ann, const QString& home, unsigned short port, BobsTable& bob) {
+void open_match(std::optional<Session>& ann, const QString& home, unsigned short port, BobsTable& bob,
+                const QString& trace = {}) {
     ann.emplace(3, home, std::nullopt, [&](ProgramConfig& c) {
         c.online = OnlineConfig{QUrl(address(port)), QStringLiteral("Ann"), true, {}, false, {}, {}};
+        c.trace_file = trace;
     });
     ASSERT_TRUE(until([&] { return !ann->program->online()->seat().code().isEmpty(); }));
     bob.seat.join(ann->program->online()->seat().code());
@@ -367,7 +369,8 @@ TEST(OnlineGame, WhenTheOtherPlayerLeavesMidRoundTheTableSaysSoAndCountsTheMatch
     std::optional<BobsTable> bob;
     bob.emplace(server.port());
     std::optional<Session> ann;
-    open_match(ann, home.path(), server.port(), *bob);
+    const QString trace = QDir(home.path()).filePath("trace.jsonl");
+    open_match(ann, home.path(), server.port(), *bob, trace);
     ASSERT_TRUE(play_on(*ann, [&] {
         return ann->waits.pending == WaitFor::card && ann->program->game().seen().hands_played() >= 3;
     }));
@@ -396,6 +399,18 @@ TEST(OnlineGame, WhenTheOtherPlayerLeavesMidRoundTheTableSaysSoAndCountsTheMatch
     ann->click_start();
     ASSERT_TRUE(until([&] { return ann->program->game().seen().dealt(); }));
     EXPECT_EQ(ann->program->match().player_names[seat(Side::computer)], "Computer");
+    Session::settle();
+    QFile written(trace);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QList<QByteArray> deals = [&] {
+        QList<QByteArray> found;
+        for (const QByteArray& line : written.readAll().split('\n'))
+            if (line.contains("\"event\":\"deal\"")) found << line;
+        return found;
+    }();
+    ASSERT_EQ(deals.size(), 2);
+    EXPECT_TRUE(deals[0].contains("\"computer\":\"Bob\"")) << deals[0].toStdString();
+    EXPECT_FALSE(deals[1].contains("Bob")) << "the computer's deal named the friend: " << deals[1].toStdString();
     // Quit asks nothing of a match that is over.
     ann->program->window().close();
     EXPECT_FALSE(ann->program->question());
