@@ -512,6 +512,16 @@ TEST(OnlineGame, JoinTakesTheBrowsersLinkAndAMatchOpenedHereShowsOne) {
     ASSERT_TRUE(until([&] { return !dialog->waiting_text().isEmpty(); }));
     EXPECT_TRUE(dialog->waiting_text().contains(link_start + s.program->online()->seat().code()))
         << dialog->waiting_text().toStdString();
+
+    // Opened from the command line: the table says the link as well.
+    QTemporaryDir home;
+    Session ann(3, home.path(), std::nullopt, [&](ProgramConfig& c) {
+        c.online = OnlineConfig{QUrl(address(server.port())), QStringLiteral("Ann"), true, {}, false, {}, {}};
+    });
+    ASSERT_TRUE(until([&] { return !ann.program->online()->seat().code().isEmpty(); }));
+    Session::settle();
+    EXPECT_TRUE(ann.program->narrator().status().contains(link_start + ann.program->online()->seat().code()))
+        << ann.program->narrator().status().toStdString();
 }
 
 // The deal line of a trace: its hand and trump, as the table showed them.
