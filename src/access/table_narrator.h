@@ -51,7 +51,9 @@ public:
     void show(const ToSeat& message);
     // Something else the player should hear (the connection of an online
     // match), worded again in another language by line itself.
-    void announce(std::function<QString()> line) { tell(std::move(line)); }
+    // While the table waits for the player, the question is said again
+    // after the line, so that it still says what is asked.
+    void announce(std::function<QString()> line);
     // A line that stays before every status until cleared (the other
     // player's connection lost): the round's next lines do not push it out.
     void set_standing(std::function<QString()> line);
@@ -92,6 +94,8 @@ private:
     std::optional<LastHand> last_hand_;
     bool computer_card_down_ = false;
     bool publish_queued_ = false;
+    // The card or the draw the table waits for, until a message shows.
+    std::optional<WaitFor> asked_;
     QString other_;
 };
 
