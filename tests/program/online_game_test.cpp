@@ -524,6 +524,35 @@ TEST(OnlineGame, JoinTakesTheBrowsersLinkAndAMatchOpenedHereShowsOne) {
         << ann.program->narrator().status().toStdString();
 }
 
+// The offer of a seat kept from an earlier match goes once another match
+// is opened: answered later, it would end the new match or forget its seat.
+TEST(OnlineGame, AMatchOpenedWhileASeatIsOfferedClosesTheOffer) {
+    server::EmbeddedServer server({});
+    QTemporaryDir home;
+    const QString seat_file = paths_in_one_folder(home.path()).seat_file();
+    SavedSeat old;
+    old.server = QUrl(address(server.port()));
+    old.token = "0123456789abcdef0123456789abcdef";
+    old.you = "Ann";
+    ASSERT_FALSE(SavedSeatFile(seat_file).save(old));
+    Session ann(3, home.path());
+    ASSERT_TRUE(ann.program->question());
+    ann.program->ask_network(NetworkDialog::Mode::online);
+    NetworkDialog* dialog = ann.program->network_dialog();
+    ASSERT_TRUE(dialog);
+    choose(*dialog, address(server.port()), {}, true);
+    ASSERT_TRUE(until([&] { return !ann.program->online()->seat().code().isEmpty(); }));
+    BobsTable bob(server.port());
+    bob.seat.join(ann.program->online()->seat().code());
+    ASSERT_TRUE(until([&] { return ann.program->game().seen().dealt(); }));
+    Session::settle();
+    EXPECT_FALSE(ann.program->question()) << "the old seat is still offered";
+    const auto kept = SavedSeatFile(seat_file).load();
+    ASSERT_TRUE(kept) << "the new match's seat was forgotten";
+    EXPECT_EQ(kept->other, "Bob");
+    EXPECT_TRUE(ann.program->online());
+}
+
 // The deal line of a trace: its hand and trump, as the table showed them.
 QString deal_line(const QString& trace) {
     QFile file(trace);
