@@ -428,8 +428,8 @@
 <context>
     <name>velvaro::OnlinePlay</name>
     <message>
-        <source>Your friend joins with the code %1. Waiting for them…</source>
-        <translation>Il tuo amico entra con il codice %1. In attesa…</translation>
+        <source>Waiting for your friend, who joins with the code %1 or by this link, which a browser opens too: %2</source>
+        <translation>In attesa del tuo amico, che entra con il codice %1 o con questo link, che si apre anche in un browser: %2</translation>
     </message>
     <message>
         <source>Connection lost. Reconnecting…</source>

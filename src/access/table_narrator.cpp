@@ -52,6 +52,7 @@ void TableNarrator::retranslate() {
 }
 
 void TableNarrator::show(const ToSeat& message) {
+    asked_.reset();
     const SeenRound before = seen_;
     seen_.apply(message);
     if (const auto* deal = std::get_if<to_seat::Deal>(&message)) dealt(*deal);
@@ -74,10 +75,20 @@ void TableNarrator::dealt(const to_seat::Deal& m) {
 }
 
 void TableNarrator::wait(WaitFor what) {
+    asked_.reset();
     switch (what) {
-    case WaitFor::start: tell([] { return tr("Press Start to play."); }); break;
+    case WaitFor::start: tell([] { return tr("Press Start to play."); }); return;
     case WaitFor::card: tell([] { return tr("Your turn: play a card."); }); break;
     case WaitFor::deck: tell([] { return tr("Draw a card."); }); break;
+    }
+    asked_ = what;
+}
+
+void TableNarrator::announce(std::function<QString()> line) {
+    tell(std::move(line));
+    if (asked_) {
+        const WaitFor what = *asked_;
+        wait(what);
     }
 }
 

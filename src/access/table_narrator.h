@@ -51,11 +51,16 @@ public:
     void show(const ToSeat& message);
     // Something else the player should hear (the connection of an online
     // match), worded again in another language by line itself.
-    void announce(std::function<QString()> line) { tell(std::move(line)); }
+    // While the table waits for the player, the question is said again
+    // after the line, so that it still says what is asked.
+    void announce(std::function<QString()> line);
     // A line that stays before every status until cleared (the other
     // player's connection lost): the round's next lines do not push it out.
     void set_standing(std::function<QString()> line);
     void clear_standing();
+    // Drops what was told and not yet shown: the hands of a round shown
+    // again at once are not said in one breath before the player's turn.
+    void forget_pending() { pending_.clear(); }
 
     // Online: the other player's name, said where the computer would be
     // ("Ann plays King of Cups."); empty, the computer's own lines.
@@ -89,6 +94,8 @@ private:
     std::optional<LastHand> last_hand_;
     bool computer_card_down_ = false;
     bool publish_queued_ = false;
+    // The card or the draw the table waits for, until a message shows.
+    std::optional<WaitFor> asked_;
     QString other_;
 };
 

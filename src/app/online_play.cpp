@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "access/table_narrator.h"
+#include "net/invitation.h"
 #include "play/codec.h"
 #include "table/card_names.h"
 #include "play/trace_writer.h"
@@ -21,7 +22,10 @@ OnlinePlay::OnlinePlay(OnlineConfig config, Game& game, TableNarrator& narrator,
             std::printf("%s\n", qPrintable(code));
             std::fflush(stdout);
         }
-        tell(tr("Your friend joins with the code %1. Waiting for them…").arg(code));
+        // The link comes last, so that no stop is taken for part of it.
+        tell(tr("Waiting for your friend, who joins with the code %1 or by this link, which a browser opens "
+                "too: %2")
+                 .arg(code, invitation_link(config_.server, code)));
     });
     connect(&s, &RemoteSeat::token_given, this, &OnlinePlay::keep_seat);
     // What the referee's state cannot give again (the deal, this side's
@@ -126,6 +130,8 @@ OnlinePlay::~OnlinePlay() {
     if (game_.plays_through(seat_.get())) game_.set_remote(nullptr);
     narrator_.clear_standing();
     narrator_.set_other_name(QString());
+    // The rounds against the computer that follow name no players.
+    if (trace_) trace_->set_players({}, {});
 }
 
 QString OnlinePlay::other_name() const { return QString::fromStdString(seat_->name_other()); }

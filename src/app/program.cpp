@@ -83,7 +83,12 @@ Program::Program(ProgramConfig config)
                                                   config_.rng ? 0 : std::random_device{}()});
     // The narrator hears the table's waits with the observers, and the
     // round itself only as the player's side's messages.
-    connect(game_.get(), &Game::shown, &narrator_, &TableNarrator::show);
+    // A round shown again after taking a seat back is said from its last
+    // message on, as it stands.
+    connect(game_.get(), &Game::shown, &narrator_, [this](const ToSeat& message) {
+        narrator_.show(message);
+        if (game_->catching_up()) narrator_.forget_pending();
+    });
     new CardSound(*game_, card_sound_device_);
     flow_ = std::make_unique<MatchFlow>(*game_, match_, paths_.deck_file().toStdString());
     panels_.set_file_places(paths_.config_dir, paths_.data_dir);

@@ -250,6 +250,8 @@ private:
     std::unique_ptr<server::EmbeddedServer> hosted_;
     QPointer<NetworkDialog> network_dialog_;
     QPointer<QMessageBox> question_;
+    // The offer of the seat kept when the game stopped, while it is open.
+    QPointer<QMessageBox> resume_offer_;
     // The round the review window shows has been counted in the statistics.
     bool review_counted_ = false;
     // The round just played against a person, as this side was told it:

@@ -101,6 +101,14 @@ void Program::after_round_stops(std::function<void()> then) {
 }
 
 void Program::play_online(OnlineConfig config) {
+    // An older seat still offered goes unanswered: answered later, it would
+    // end this match or forget this match's seat.
+    if (resume_offer_) {
+        QMessageBox* offer = resume_offer_;
+        resume_offer_ = nullptr;
+        offer->disconnect(this);
+        offer->close();
+    }
     online_.reset();
     config.seat_file = paths_.seat_file();
     online_ = std::make_unique<OnlinePlay>(config, *game_, narrator_, *window_, trace_.get());
@@ -296,6 +304,7 @@ void Program::offer_resume(const SavedSeat& seat) {
         },
         // The game is usable meanwhile: Quit, the menus, a round against the computer.
         false);
+    resume_offer_ = question_;
 }
 
 }  // namespace velvaro

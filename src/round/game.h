@@ -56,6 +56,10 @@ class Game : public QObject {
     friend struct testing::RefereeProbe;
 
 public:
+    // Online: the table shows messages made again for a seat that came
+    // back: the round is shown as it stands at once, without pauses, slides
+    // or presses on the deck for hands long played.
+    bool catching_up() const;
     struct Services {
         Surface& surface;
         MatchState& match;
@@ -212,10 +216,6 @@ private:
     void remote_arrived();
     // A card of the player's, played already, waits among the referee's messages.
     bool player_card_waiting();
-    // Online: the table shows messages made again for a seat that came
-    // back: the round is shown as it stands at once, without pauses, slides
-    // or presses on the deck for hands long played.
-    bool catching_up() const;
     // Online: the other player's card, shown after the computer's pause.
     QCoro::Task<> remote_turn();
     // The round's events told to the observer (the trace) from the messages

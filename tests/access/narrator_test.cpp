@@ -130,5 +130,31 @@ TEST(TableNarrator, NamesTheOtherPlayerOnline) {
                      "Last hand: the computer took 14 points."}));
 }
 
+// A line about the connection, said while the table waits for the player,
+// keeps saying what the player is asked; once answered, it is not said again.
+TEST(TableNarrator, ALineSaidWhileThePlayerIsAskedKeepsTheQuestion) {
+    Told t;
+    t.narrator.set_other_name(QStringLiteral("Bob"));
+    t.narrator.show(deal_with_trump(37, Who::other));
+    t.narrator.show(Played{Who::other, 20});
+    t.narrator.wait(WaitFor::card);
+    t.turn();
+    t.narrator.announce([] { return QStringLiteral("Bob is back."); });
+    t.turn();
+    EXPECT_EQ(t.narrator.status().toStdString(), "Bob is back. Your turn: play a card.");
+    t.narrator.show(Played{Who::you, 13});
+    t.narrator.show(HandWon{1, Who::other, {0, 14}});
+    t.narrator.wait(WaitFor::deck);
+    t.turn();
+    t.narrator.announce([] { return QStringLiteral("Connected again."); });
+    t.turn();
+    EXPECT_EQ(t.narrator.status().toStdString(), "Connected again. Draw a card.");
+    t.narrator.show(Drawn{Who::you, 1});
+    t.turn();
+    t.narrator.announce([] { return QStringLiteral("Bob is back."); });
+    t.turn();
+    EXPECT_EQ(t.narrator.status().toStdString(), "Bob is back.");
+}
+
 }  // namespace
 }  // namespace velvaro

@@ -238,9 +238,11 @@ struct BobsTable {
 };
 
 // Ann's game, opening a friend's match that Bob joins.
-void open_match(std::optional<Session>& ann, const QString& home, unsigned short port, BobsTable& bob) {
+void open_match(std::optional<Session>& ann, const QString& home, unsigned short port, BobsTable& bob,
+                const QString& trace = {}) {
     ann.emplace(3, home, std::nullopt, [&](ProgramConfig& c) {
         c.online = OnlineConfig{QUrl(address(port)), QStringLiteral("Ann"), true, {}, false, {}, {}};
+        c.trace_file = trace;
     });
     ASSERT_TRUE(until([&] { return !ann->program->online()->seat().code().isEmpty(); }));
     bob.seat.join(ann->program->online()->seat().code());
@@ -379,7 +381,8 @@ TEST(OnlineGame, WhenTheOtherPlayerLeavesMidRoundTheTableSaysSoAndCountsTheMatch
     std::optional<BobsTable> bob;
     bob.emplace(server.port());
     std::optional<Session> ann;
-    open_match(ann, home.path(), server.port(), *bob);
+    const QString trace = QDir(home.path()).filePath("trace.jsonl");
+    open_match(ann, home.path(), server.port(), *bob, trace);
     ASSERT_TRUE(play_on(*ann, [&] {
         return ann->waits.pending == WaitFor::card && ann->program->game().seen().hands_played() >= 3;
     }));
@@ -408,6 +411,18 @@ TEST(OnlineGame, WhenTheOtherPlayerLeavesMidRoundTheTableSaysSoAndCountsTheMatch
     ann->click_start();
     ASSERT_TRUE(until([&] { return ann->program->game().seen().dealt(); }));
     EXPECT_EQ(ann->program->match().player_names[seat(Side::computer)], "Computer");
+    Session::settle();
+    QFile written(trace);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QList<QByteArray> deals = [&] {
+        QList<QByteArray> found;
+        for (const QByteArray& line : written.readAll().split('\n'))
+            if (line.contains("\"event\":\"deal\"")) found << line;
+        return found;
+    }();
+    ASSERT_EQ(deals.size(), 2);
+    EXPECT_TRUE(deals[0].contains("\"computer\":\"Bob\"")) << deals[0].toStdString();
+    EXPECT_FALSE(deals[1].contains("Bob")) << "the computer's deal named the friend: " << deals[1].toStdString();
     // Quit asks nothing of a match that is over.
     ann->program->window().close();
     EXPECT_FALSE(ann->program->question());
@@ -581,6 +596,45 @@ TEST(OnlineGame, JoinTakesTheBrowsersLinkAndAMatchOpenedHereShowsOne) {
     ASSERT_TRUE(until([&] { return !dialog->waiting_text().isEmpty(); }));
     EXPECT_TRUE(dialog->waiting_text().contains(link_start + s.program->online()->seat().code()))
         << dialog->waiting_text().toStdString();
+
+    // Opened from the command line: the table says the link as well.
+    QTemporaryDir home;
+    Session ann(3, home.path(), std::nullopt, [&](ProgramConfig& c) {
+        c.online = OnlineConfig{QUrl(address(server.port())), QStringLiteral("Ann"), true, {}, false, {}, {}};
+    });
+    ASSERT_TRUE(until([&] { return !ann.program->online()->seat().code().isEmpty(); }));
+    Session::settle();
+    EXPECT_TRUE(ann.program->narrator().status().contains(link_start + ann.program->online()->seat().code()))
+        << ann.program->narrator().status().toStdString();
+}
+
+// The offer of a seat kept from an earlier match goes once another match
+// is opened: answered later, it would end the new match or forget its seat.
+TEST(OnlineGame, AMatchOpenedWhileASeatIsOfferedClosesTheOffer) {
+    server::EmbeddedServer server({});
+    QTemporaryDir home;
+    const QString seat_file = paths_in_one_folder(home.path()).seat_file();
+    SavedSeat old;
+    old.server = QUrl(address(server.port()));
+    old.token = "0123456789abcdef0123456789abcdef";
+    old.you = "Ann";
+    ASSERT_FALSE(SavedSeatFile(seat_file).save(old));
+    Session ann(3, home.path());
+    ASSERT_TRUE(ann.program->question());
+    ann.program->ask_network(NetworkDialog::Mode::online);
+    NetworkDialog* dialog = ann.program->network_dialog();
+    ASSERT_TRUE(dialog);
+    choose(*dialog, address(server.port()), {}, true);
+    ASSERT_TRUE(until([&] { return !ann.program->online()->seat().code().isEmpty(); }));
+    BobsTable bob(server.port());
+    bob.seat.join(ann.program->online()->seat().code());
+    ASSERT_TRUE(until([&] { return ann.program->game().seen().dealt(); }));
+    Session::settle();
+    EXPECT_FALSE(ann.program->question()) << "the old seat is still offered";
+    const auto kept = SavedSeatFile(seat_file).load();
+    ASSERT_TRUE(kept) << "the new match's seat was forgotten";
+    EXPECT_EQ(kept->other, "Bob");
+    EXPECT_TRUE(ann.program->online());
 }
 
 // The deal line of a trace: its hand and trump, as the table showed them.
@@ -652,6 +706,11 @@ TEST(OnlineGame, AGameTakingItsSeatBackShowsTheRoundAsItStandsFromItsRealDeal) {
     const QString dealt = deal_line(before);
     ASSERT_FALSE(dealt.isEmpty());
     EXPECT_EQ(deal_line(after).toStdString(), dealt.toStdString()) << "the trace says the deal the seat was told";
+    // The status says the round as it stands, not every hand shown again.
+    Session::settle();
+    const QString status = ann->program->narrator().status();
+    EXPECT_TRUE(status.endsWith(QStringLiteral("Your turn: play a card."))) << status.toStdString();
+    EXPECT_FALSE(status.contains(QStringLiteral("Trump:"))) << status.toStdString();
     ann->pacer.hold = false;
     ann->ticker.hold = false;
     ann->pacer.release();
