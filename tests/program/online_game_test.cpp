@@ -486,11 +486,11 @@ TEST(OnlineGame, TheWordThatTheGameWaitsForTheFriendGoesWhenTheyJoin) {
     ann.emplace(3, home.path(), std::nullopt, [&](ProgramConfig& c) {
         c.online = OnlineConfig{QUrl(address(server.port())), QStringLiteral("Ann"), true, {}, false, {}, {}};
     });
-    ASSERT_TRUE(until([&] { return ann->program->window().message_shown().contains("Waiting for them"); }));
+    ASSERT_TRUE(until([&] { return ann->program->window().message_shown().contains("Waiting for your friend"); }));
     bob.seat.join(ann->program->online()->seat().code());
     ASSERT_TRUE(until([&] { return ann->program->game().seen().dealt(); }));
     const QString shown = ann->program->window().message_shown();
-    EXPECT_FALSE(shown.contains("Waiting for them")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("Waiting for your friend")) << shown.toStdString();
     EXPECT_TRUE(shown.contains("Bob has joined")) << shown.toStdString();
 }
 
