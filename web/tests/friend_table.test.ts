@@ -8,6 +8,7 @@ import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import type { Page } from 'playwright-core';
 import { ScriptedSeat, axeProblems, liveLog, nextWait, openBrowser, useServer } from './harness';
+import type { Browser, Server } from './harness';
 
 const shots = process.env.VELVARO_WEB_SHOTS;
 async function shot(page: Page, name: string): Promise<void> {
@@ -27,6 +28,23 @@ async function friendMatch(page: Page, url: string, bob: ScriptedSeat): Promise<
   return code;
 }
 
+// A browser for Ann and Bob, a scripted seat, on the test's server: let go
+// whatever the test does.
+async function withBob(
+  served: () => Server,
+  body: (t: { server: Server; browser: Browser; page: Page; bob: ScriptedSeat }) => Promise<void>,
+): Promise<void> {
+  const server = served();
+  const browser = await openBrowser(1280, 800);
+  const bob = new ScriptedSeat(server.port, 'Bob');
+  try {
+    await body({ server, browser, page: browser.page, bob });
+  } finally {
+    bob.close();
+    await browser.close();
+  }
+}
+
 const live = (page: Page, pattern: RegExp) =>
   page.waitForFunction(
     (source) => (window as unknown as { __live: string[] }).__live.some((t) => new RegExp(source).test(t)),
@@ -39,12 +57,8 @@ const keptSeats = (page: Page) =>
 describe('a friend match, at the usual pace', { timeout: 240000 }, () => {
   const served = useServer();
 
-  test('the friend leaves mid-round: who left and who won, the score, a way on', async () => {
-    const server = served();
-    const browser = await openBrowser(1280, 800);
-    const { page } = browser;
-    const bob = new ScriptedSeat(server.port, 'Bob');
-    try {
+  test('the friend leaves mid-round: who left and who won, the score, a way on', () =>
+    withBob(served, async ({ server, page, bob }) => {
       await friendMatch(page, server.url, bob);
       const w = await nextWait(page, 0);
       // Plenty of time left: no clock on the table.
@@ -70,11 +84,7 @@ describe('a friend match, at the usual pace', { timeout: 240000 }, () => {
       await page.click('#restart');
       await page.waitForSelector('#start');
       assert.equal(await page.locator('#resume').count(), 0);
-    } finally {
-      bob.close();
-      await browser.close();
-    }
-  });
+    }));
 
   test('a tab closed and opened again from the link is back in its seat', async () => {
     const server = served();
@@ -122,12 +132,8 @@ describe('a friend match, at the usual pace', { timeout: 240000 }, () => {
     }
   });
 
-  test('Back to the start gives the match up', async () => {
-    const server = served();
-    const browser = await openBrowser(1280, 800);
-    const { page } = browser;
-    const bob = new ScriptedSeat(server.port, 'Bob');
-    try {
+  test('Back to the start gives the match up', () =>
+    withBob(served, async ({ server, page, bob }) => {
       await friendMatch(page, server.url, bob);
       // Round 1 played out; then Back to the start from the score screen.
       let turns = 0;
@@ -144,11 +150,7 @@ describe('a friend match, at the usual pace', { timeout: 240000 }, () => {
       assert.equal(first.type, 'match_end');
       assert.equal(first.winner, 'you', 'the seat that stayed wins');
       assert.deepEqual(await keptSeats(page), []);
-    } finally {
-      bob.close();
-      await browser.close();
-    }
-  });
+    }));
 
   test('two tabs on one seat: the one that took it last plays, the other stops', async () => {
     const server = served();
@@ -188,14 +190,10 @@ describe('a friend match, at the usual pace', { timeout: 240000 }, () => {
     }
   });
 
-  test('a server that closes with the seat taken elsewhere is not dialled again', async () => {
-    const server = served();
-    const browser = await openBrowser(1280, 800);
-    const { page } = browser;
-    const bob = new ScriptedSeat(server.port, 'Bob');
-    let dials = 0;
-    let cut: (() => Promise<void>) | undefined;
-    try {
+  test('a server that closes with the seat taken elsewhere is not dialled again', () =>
+    withBob(served, async ({ server, page, bob }) => {
+      let dials = 0;
+      let cut: (() => Promise<void>) | undefined;
       // Between the page and the server: the close the server sends when a
       // seat is taken from another browser.
       await page.routeWebSocket(/\/ws$/, (ws) => {
@@ -209,11 +207,7 @@ describe('a friend match, at the usual pace', { timeout: 240000 }, () => {
       await page.waitForSelector('#taken');
       assert.equal(dials, 1);
       assert.equal(await page.textContent('#link'), 'Not connected');
-    } finally {
-      bob.close();
-      await browser.close();
-    }
-  });
+    }));
 
   test('a third player with the code is told the match is full', async () => {
     const server = served();
@@ -251,14 +245,10 @@ describe('a friend match, at the usual pace', { timeout: 240000 }, () => {
     }
   });
 
-  test('a card chosen while the connection is down is played once it is back', async () => {
-    const server = served();
-    const browser = await openBrowser(1280, 800);
-    const { page } = browser;
-    const bob = new ScriptedSeat(server.port, 'Bob');
-    let down = false;
-    let cut: (() => Promise<void>) | undefined;
-    try {
+  test('a card chosen while the connection is down is played once it is back', () =>
+    withBob(served, async ({ server, page, bob }) => {
+      let down = false;
+      let cut: (() => Promise<void>) | undefined;
       await page.routeWebSocket(/\/ws$/, (ws) => {
         if (down) return void ws.close({ code: 4000, reason: 'down' });
         const far = ws.connectToServer();
@@ -285,21 +275,13 @@ describe('a friend match, at the usual pace', { timeout: 240000 }, () => {
           break;
         }
       }
-    } finally {
-      bob.close();
-      await browser.close();
-    }
-  });
+    }));
 
-  test('a move the server keeps while its storage fails is said, and sent once', async () => {
-    const server = served();
-    const browser = await openBrowser(1280, 800);
-    const { page } = browser;
-    const bob = new ScriptedSeat(server.port, 'Bob');
-    let failing = false;
-    let plays = 0;
-    let stored: (() => void) | undefined;
-    try {
+  test('a move the server keeps while its storage fails is said, and sent once', () =>
+    withBob(served, async ({ server, page, bob }) => {
+      let failing = false;
+      let plays = 0;
+      let stored: (() => void) | undefined;
       // Between the page and the server: a store that fails, so the play is
       // answered unavailable, kept, and played once stored.
       await page.routeWebSocket(/\/ws$/, (ws) => {
@@ -328,11 +310,7 @@ describe('a friend match, at the usual pace', { timeout: 240000 }, () => {
       stored?.();
       await nextWait(page, w.turns);
       assert.equal(plays, 1, 'the kept card went once');
-    } finally {
-      bob.close();
-      await browser.close();
-    }
-  });
+    }));
 });
 
 describe('a friend match on a short clock', { timeout: 240000 }, () => {
