@@ -327,10 +327,14 @@ TEST(OnlineGame, ARoundShownAgainAfterTheGameStoppedOnItsScoreScreenCountsOnce) 
         // The history names Bob, not the computer.
         for (const QString& line : ann->program->score_screen().history_lines())
             EXPECT_FALSE(line.contains("Computer")) << line.toStdString();
+        // A drawn round leaves the history as it was: after a drawn first
+        // round there is none yet.
         const QStringList lines = ann->program->score_screen().history_lines();
-        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& l) {
+        const bool named = std::any_of(lines.begin(), lines.end(), [](const QString& l) {
             return l.contains("-You") || l.contains("-Bob");
-        })) << lines.join('|').toStdString();
+        });
+        if (counted.rounds.drawn < round) EXPECT_TRUE(named) << lines.join('|').toStdString();
+        else EXPECT_TRUE(lines.isEmpty()) << lines.join('|').toStdString();
         const bool decided = !ann->program->score_screen().continue_enabled();
         if (decided) {
             EXPECT_EQ(counted.matches.played, 1);

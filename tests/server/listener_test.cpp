@@ -261,10 +261,11 @@ TEST(Listener, ABrowsersSeatIsTakenOnlyFromTheServersOwnOrigin) {
     Seat desktop(server.port());
     desktop.send(R"({"type":"hello","protocol":1,"name":"Ann"})");
     EXPECT_NE(desktop.read().text.find("welcome"), std::string::npos);
-    EXPECT_NE(server.log().find("refused a browser's seat from the origin https://attacker.example"), std::string::npos)
+    // The refusal is logged once the answer is on its way: wait for the line.
+    EXPECT_TRUE(server.wait_for_log("refused a browser's seat from the origin https://attacker.example"))
         << server.log();
     // What the request said is logged in plain ASCII.
-    EXPECT_NE(server.log().find("https://attacker??.example"), std::string::npos) << server.log();
+    EXPECT_TRUE(server.wait_for_log("https://attacker??.example")) << server.log();
     EXPECT_EQ(server.log().find('\xc3'), std::string::npos);
 }
 
