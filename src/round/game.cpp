@@ -260,7 +260,7 @@ void Game::set_draw_for_me(bool on) {
 void Game::press(QPointF p) {
     if (!t_.table_enabled) return;
     emit hide_panels();
-    if (const auto action = action_at(s_.surface, t_, p)) act(*action);
+    if (const auto action = action_at(t_, p)) act(*action);
 }
 
 void Game::play_human(int slot) {

@@ -17,14 +17,15 @@ bool slide_step(Surface& surface, TableState& t, int human_card, int computer_ca
     at.setX(at.x() - 2);
     at.setY(l.middle_y());
     surface.paint(face(card), l.card_box(at));
-    erase_box(surface, l.slide_strip(at.x()));
+    t.painted.card(l.card_box(at));
+    erase_box(surface, t, l.slide_strip(at.x()));
     if (at.x() > t.carta[computer_card].x()) return false;
     show_back(surface, t, l.computer_table_spot());
     return true;
 }
 
 void finish_collection(Surface& surface, TableState& t, Side winner, int won_before) {
-    erase_box(surface, t.layout.table_clear_box());
+    erase_box(surface, t, t.layout.table_clear_box());
     show_back(surface, t, t.layout.pile_spot(t.pile_row[seat(winner)], won_before));
 }
 
