@@ -16,8 +16,8 @@ void PaintedCards::card(const QRectF& box) {
 void PaintedCards::erased(const QRectF& box) {
     cover(box);
     // Bare table over bare table changes nothing a press could find.
-    const bool over_a_card =
-        std::any_of(patches_.begin(), patches_.end(), [&box](const Patch& p) { return p.card && p.box.intersects(box); });
+    const bool over_a_card = std::any_of(patches_.begin(), patches_.end(),
+                                         [&box](const Patch& p) { return p.card && p.box.intersects(box); });
     if (over_a_card) patches_.push_back({box, false});
 }
 
