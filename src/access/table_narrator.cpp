@@ -53,11 +53,9 @@ void TableNarrator::retranslate() {
 
 void TableNarrator::show(const ToSeat& message) {
     asked_.reset();
-    const SeenRound before = seen_;
-    seen_.apply(message);
     if (const auto* deal = std::get_if<to_seat::Deal>(&message)) dealt(*deal);
     else if (const auto* play = std::get_if<to_seat::Played>(&message)) played(*play);
-    else if (const auto* won = std::get_if<to_seat::HandWon>(&message)) hand_taken(*won, before);
+    else if (const auto* won = std::get_if<to_seat::HandWon>(&message)) hand_taken(*won);
     else if (const auto* draw = std::get_if<to_seat::Drawn>(&message)) drawn(*draw);
     else if (const auto* end = std::get_if<to_seat::RoundEnd>(&message)) round_over(*end);
 }
@@ -65,6 +63,8 @@ void TableNarrator::show(const ToSeat& message) {
 void TableNarrator::dealt(const to_seat::Deal& m) {
     last_hand_.reset();
     computer_card_down_ = false;
+    trick_ = {};
+    points_ = {};
     const int trump = m.trump;
     const Side opener = side_of(m.leader, Side::human);
     tell([trump] { return tr("Trump: %1.").arg(card_name(trump)); });
@@ -95,6 +95,7 @@ void TableNarrator::announce(std::function<QString()> line) {
 void TableNarrator::played(const to_seat::Played& m) {
     const Side side = side_of(m.by, Side::human);
     const int card = m.card;
+    trick_[seat(side)] = card;
     if (side == Side::computer) {
         computer_card_down_ = true;
         if (m.automatic) {
@@ -115,10 +116,12 @@ void TableNarrator::played(const to_seat::Played& m) {
         tell([other = other_] { return other.isEmpty() ? tr("Computer's turn.") : tr("%1's turn.").arg(other); });
 }
 
-void TableNarrator::hand_taken(const to_seat::HandWon& m, const SeenRound& before) {
+void TableNarrator::hand_taken(const to_seat::HandWon& m) {
     const Side winner = side_of(m.winner, Side::human);
-    const int taken = seen_.points(winner) - before.points(winner);
-    last_hand_ = LastHand{before.on_table(Side::human), before.on_table(Side::computer), winner, taken};
+    const int taken = winner == Side::human ? m.points.you - points_.you : m.points.other - points_.other;
+    last_hand_ = LastHand{trick_[seat(Side::human)], trick_[seat(Side::computer)], winner, taken};
+    trick_ = {};
+    points_ = m.points;
     computer_card_down_ = false;
     tell([winner, taken, other = other_] {
         if (winner == Side::human) return tr("You take the hand, %1 points.").arg(taken);

@@ -9,12 +9,12 @@
 // the player may not see.
 #include <QObject>
 #include <QString>
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
 
 #include "play/messages.h"
-#include "play/seen_round.h"
 #include "play/round_observer.h"
 
 namespace velvaro {
@@ -85,12 +85,15 @@ private:
     QString status_;
     void dealt(const to_seat::Deal& m);
     void played(const to_seat::Played& m);
-    void hand_taken(const to_seat::HandWon& m, const SeenRound& before);
+    void hand_taken(const to_seat::HandWon& m);
     void drawn(const to_seat::Drawn& m);
     void round_over(const to_seat::RoundEnd& m);
 
-    // The round as the player has seen it, up to the last message.
-    SeenRound seen_;
+    // Of the round, only what its words need: the cards of the trick in
+    // play, by seat(), and the points told last. The table's own view of
+    // the round is folded once, by the table.
+    std::array<int, 2> trick_{};
+    Pair points_;
     std::optional<LastHand> last_hand_;
     bool computer_card_down_ = false;
     bool publish_queued_ = false;
