@@ -46,11 +46,14 @@ bool Game::set_computer_opponent(const std::string& name) {
 }
 
 void Game::set_remote(RemoteSide* remote) {
-    if (remote_) remote_->remote().arrived = nullptr;
-    remote_.reset();
-    if (!remote) return;
-    remote_ = std::make_unique<RemoteReferee>(*remote, *observer_);
-    remote->arrived = [this] { message_arrived(); };
+    if (remote_) {
+        remote_->arrived = nullptr;
+        remote_->tell_to(nullptr);
+    }
+    remote_ = remote;
+    if (!remote_) return;
+    remote_->arrived = [this] { message_arrived(); };
+    remote_->tell_to(observer_);
 }
 
 RoundResult Game::round_result() const {

@@ -32,7 +32,6 @@
 #include "round/intro_screen.h"
 #include "round/local_referee.h"
 #include "round/pacing.h"
-#include "round/remote_referee.h"
 #include "round/remote_side.h"
 #include "round/round_painter.h"
 #include "round/round_source.h"
@@ -97,7 +96,7 @@ public:
     // remote referee's messages and sends the player's cards to it.
     void set_remote(RemoteSide* remote);
     bool online() const { return remote_ != nullptr; }
-    bool plays_through(const RemoteSide* remote) const { return remote_ && &remote_->remote() == remote; }
+    bool plays_through(const RemoteSide* remote) const { return remote_ == remote; }
     // After the score screen: ready for the next round (or match).
     void say_next() { source().next(); }
 
@@ -248,7 +247,7 @@ private:
     RoundObserver null_observer_;
     RoundObserver* observer_;
     LocalReferee local_;
-    std::unique_ptr<RemoteReferee> remote_;
+    RemoteSide* remote_ = nullptr;
     SeenRound seen_;
     std::optional<FinishedRound> finished_;
     std::vector<PlayRecord> forced_;

@@ -26,11 +26,10 @@ public:
         if (arrived) arrived();
     }
     std::deque<ToSeat>& inbox() override { return box_; }
-    void send_play(int card) override {
+    void play(int card) override {
         sent.push_back(card);
         tell_to_next_turn();
     }
-    void send_next() override {}
     std::string name_you() const override { return "You"; }
     std::string name_other() const override { return "Computer"; }
     const std::vector<to_seat::RoundSummary>& finished_rounds() const override { return none_; }

@@ -1,10 +1,10 @@
-#include "round/remote_referee.h"
+#include "round/remote_side.h"
 
 #include <variant>
 
 namespace velvaro {
 
-int RemoteReferee::other_place(const SeenRound& seen) {
+int RemoteSide::other_place(const SeenRound& seen) {
     int place = seen.hands_played() % 3;
     for (int k = 0; k < 3 && !other_places_[static_cast<std::size_t>(place)]; ++k) place = (place + 1) % 3;
     other_place_ = place;
@@ -12,8 +12,8 @@ int RemoteReferee::other_place(const SeenRound& seen) {
     return place;
 }
 
-void RemoteReferee::shown(const ToSeat& message, const SeenRound& before, const SeenRound& now) {
-    RoundObserver& o = observer_;
+void RemoteSide::shown(const ToSeat& message, const SeenRound& before, const SeenRound& now) {
+    RoundObserver& o = *observer_;
     const auto hand_of = [](const std::array<std::int8_t, 3>& h) { return std::array<int, 3>{h[0], h[1], h[2]}; };
     if (const auto* deal = std::get_if<to_seat::Deal>(&message)) {
         other_places_ = {true, true, true};
