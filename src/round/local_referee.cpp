@@ -5,6 +5,17 @@
 
 namespace velvaro {
 
+namespace {
+
+// A player that names a place it may not play gets its first card played:
+// on its turn every card it holds may be played.
+int playable_place(const PlayerView& view, int place) {
+    if (place < 0 || place > 2 || !view.holds(place)) place = view.holds(0) ? 0 : view.holds(1) ? 1 : 2;
+    return place;
+}
+
+}  // namespace
+
 LocalReferee::LocalReferee(MatchState& match, Random& rng, std::filesystem::path deck_file, RoundObserver& account_to,
                            std::uint64_t computer_seed, ForcedPlace forced)
     : match_(match), rng_(rng), deck_file_(std::move(deck_file)), computer_seed_(computer_seed),
@@ -55,13 +66,7 @@ void LocalReferee::draw() {
 std::optional<int> LocalReferee::computer_turn(const PlayerView& view) {
     const int forced = forced_ ? forced_(Side::computer, view.hand) : -1;
     if (forced >= 0) return forced;
-    const auto first_held = [&view](int place) {
-        // A player that names a place it may not play gets its first card
-        // played: on its turn every card it holds may be played.
-        if (place < 0 || place > 2 || !view.holds(place)) place = view.holds(0) ? 0 : view.holds(1) ? 1 : 2;
-        return place;
-    };
-    if (think_in_place_ || !player_->thinks_long()) return first_held(player_->choose(view));
+    if (think_in_place_ || !player_->thinks_long()) return playable_place(view, player_->choose(view));
     // A search runs on a worker thread while the window repaints and Quit
     // works. The worker holds its own copy of the view and a share of the
     // player: a round abandoned meanwhile frees nothing it uses.
@@ -74,10 +79,8 @@ std::optional<int> LocalReferee::computer_turn(const PlayerView& view) {
 
 void LocalReferee::thought(int generation) {
     if (generation != round_made_) return;
-    const PlayerView& view = thinking_view_;
-    int place = thinking_.result();
-    if (place < 0 || place > 2 || !view.holds(place)) place = view.holds(0) ? 0 : view.holds(1) ? 1 : 2;
-    session_.play(Side::computer, view.hand[static_cast<std::size_t>(place)]);
+    const int place = playable_place(thinking_view_, thinking_.result());
+    session_.play(Side::computer, thinking_view_.hand[static_cast<std::size_t>(place)]);
 }
 
 int LocalReferee::other_place(const SeenRound&) {
