@@ -330,9 +330,8 @@ TEST(OnlineGame, ARoundShownAgainAfterTheGameStoppedOnItsScoreScreenCountsOnce) 
         // A drawn round leaves the history as it was: after a drawn first
         // round there is none yet.
         const QStringList lines = ann->program->score_screen().history_lines();
-        const bool named = std::any_of(lines.begin(), lines.end(), [](const QString& l) {
-            return l.contains("-You") || l.contains("-Bob");
-        });
+        const bool named = std::any_of(lines.begin(), lines.end(),
+                                       [](const QString& l) { return l.contains("-You") || l.contains("-Bob"); });
         if (counted.rounds.drawn < round) EXPECT_TRUE(named) << lines.join('|').toStdString();
         else EXPECT_TRUE(lines.isEmpty()) << lines.join('|').toStdString();
         const bool decided = !ann->program->score_screen().continue_enabled();
