@@ -37,7 +37,7 @@ Side hand_winner(PlayRecord first, PlayRecord second, int trump_suit) {
     const int human_card = first.side == Side::human ? first.card : second.card;
     const int computer_card = first.side == Side::human ? second.card : first.card;
     PerSide<int> ignored{};
-    verifica(human_card, computer_card, trump_suit, leader, ignored);
+    decide_trick(human_card, computer_card, trump_suit, leader, ignored);
     return leader;
 }
 

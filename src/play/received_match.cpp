@@ -167,7 +167,7 @@ public:
 private:
     void take_hand() {
         Side winner = leader_;
-        verifica(on_table_[0], on_table_[1], suit(trump_), winner, points_);
+        decide_trick(on_table_[0], on_table_[1], suit(trump_), winner, points_);
         ++hands_;
         out.emplace_back(to_seat::HandWon{hands_, who(winner, Side::human),
                                           Pair{points_[seat(Side::human)], points_[seat(Side::computer)]}});

@@ -61,7 +61,7 @@ RoundState RoundState::from_view(const PlayerView& v, const std::array<std::int8
         const int human_card = a.side == Side::human ? a.card : b.card;
         const int computer_card = a.side == Side::human ? b.card : a.card;
         PerSide<int> ignored{};
-        verifica(human_card, computer_card, r.trump_suit(), leader, ignored);
+        decide_trick(human_card, computer_card, r.trump_suit(), leader, ignored);
         ++r.tricks_[seat(leader)];
     }
     r.leader_ = v.led != 0 ? them : me;
@@ -116,7 +116,7 @@ int RoundState::play(Side s, int place) {
 
 Side RoundState::resolve() {
     assert(hand_complete());
-    verifica(table_[0], table_[1], trump_suit(), leader_, points_);
+    decide_trick(table_[0], table_[1], trump_suit(), leader_, points_);
     table_ = {};
     ++tricks_[seat(leader_)];
     ++hands_played_;

@@ -28,7 +28,7 @@ TEST_P(HandTable, WinnerLeadsNextAndTakesBothCards) {
     const HandCase c = GetParam();
     Side leader = c.led;
     PerSide<int> points{7, 9};  // earlier hands' points stay untouched
-    verifica(c.human, c.computer, kSwords, leader, points);
+    decide_trick(c.human, c.computer, kSwords, leader, points);
     EXPECT_EQ(leader, c.winner);
     const int winner = seat(c.winner);
     const int loser = seat(other(c.winner));
@@ -73,14 +73,15 @@ TEST(Hands, EveryPairCreditsExactlyTheWinner) {
                 for (Side led : {Side::human, Side::computer}) {
                     Side leader = led;
                     PerSide<int> points{};
-                    verifica(h, c, trump, leader, points);
-                    const int sum = punti(static_cast<std::uint8_t>(h)) + punti(static_cast<std::uint8_t>(c));
+                    decide_trick(h, c, trump, leader, points);
+                    const int sum = card_points(static_cast<std::uint8_t>(h)) +
+                                    card_points(static_cast<std::uint8_t>(c));
                     ASSERT_EQ(points[seat(leader)], sum);
                     ASSERT_EQ(points[seat(other(leader))], 0);
                     // Reversing the cards' owners reverses the winner.
                     Side swapped = other(led);
                     PerSide<int> p2{};
-                    verifica(c, h, trump, swapped, p2);
+                    decide_trick(c, h, trump, swapped, p2);
                     ASSERT_EQ(swapped, other(leader)) << h << " vs " << c << " trump " << trump;
                     // The searches' form of the rule names the same winner.
                     const int led_card = led == Side::human ? h : c, answer = led == Side::human ? c : h;
