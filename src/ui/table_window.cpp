@@ -127,9 +127,9 @@ void frmtable::build_menus() {
     hint_ = menu_options_->addAction(QString());
     hint_->setShortcut(QKeySequence(Qt::Key_H));
     connect(hint_, &QAction::triggered, this, &frmtable::hint_requested);
-    last_hand_ = menu_options_->addAction(QString());
-    last_hand_->setShortcut(QKeySequence(Qt::Key_L));
-    connect(last_hand_, &QAction::triggered, this, &frmtable::last_hand_requested);
+    last_trick_ = menu_options_->addAction(QString());
+    last_trick_->setShortcut(QKeySequence(Qt::Key_L));
+    connect(last_trick_, &QAction::triggered, this, &frmtable::last_trick_requested);
     draw_for_me_ = menu_options_->addAction(QString());
     draw_for_me_->setCheckable(true);
     connect(draw_for_me_, &QAction::triggered, this, &frmtable::draw_for_me_chosen);
@@ -183,7 +183,7 @@ void frmtable::retranslate() {
     opponent_items_[1]->setText(shown_opponent_level(true));
     engine_item_->setText(tr("&Engine..."));
     hint_->setText(tr("&Hint"));
-    last_hand_->setText(tr("Last h&and"));
+    last_trick_->setText(tr("Last h&and"));
     draw_for_me_->setText(tr("&Draw for me"));
     menu_network_->setTitle(tr("&Network"));
     join_item_->setText(tr("&Join a match..."));
