@@ -8,11 +8,11 @@
 
 #include "opponent/choice.h"
 #include "opponent/standard_opponent.h"
-#include "play/opponent_seat.h"
+#include "play/opponent_player.h"
 #include "play/round_session.h"
 #include "rules/card.h"
 #include "rules/deck.h"
-#include "rules/hand.h"
+#include "rules/trick.h"
 #include "rules/play_to_end.h"
 #include "rules/random.h"
 #include "rules/round_state.h"
@@ -30,9 +30,9 @@ void BM_card_points(benchmark::State& state) {
 BENCHMARK(BM_card_points);
 
 void BM_decide_trick(benchmark::State& state) {
-    PerSide<int> points{};
+    PerSeat<int> points{};
     int h = 1, c = 2;
-    Side leader = Side::human;
+    Seat leader = Seat{0};
     for (auto _ : state) {
         decide_trick(h, c, 4, leader, points);
         benchmark::DoNotOptimize(points);
@@ -90,12 +90,12 @@ void BM_model_round(benchmark::State& state) {
     std::array<Deck, 64> decks{};
     for (auto& d : decks) shuffle_deck(d, rng);
     std::size_t i = 0;
-    const auto standard = [&](Side s) {
+    const auto standard = [&](Seat s) {
         return [&, s](const RoundState& r) { return StandardOpponent::choose(r.view(s), rng); };
     };
     for (auto _ : state) {
-        RoundState r = RoundState::deal(decks[i++ % decks.size()], Side::human);
-        play_to_end(r, standard(Side::human), standard(Side::computer));
+        RoundState r = RoundState::deal(decks[i++ % decks.size()], Seat{0});
+        play_to_end(r, standard(Seat{0}), standard(Seat{1}));
         benchmark::DoNotOptimize(r);
     }
 }
@@ -110,10 +110,10 @@ void BM_session_round(benchmark::State& state) {
     for (auto& d : decks) shuffle_deck(d, rng);
     std::size_t i = 0;
     StandardOpponent human(std::make_unique<SmallRandom>(1)), computer(std::make_unique<SmallRandom>(2));
-    OpponentSeat human_seat(human), computer_seat(computer);
+    OpponentPlayer human_seat(human), computer_seat(computer);
     RoundSession session(human_seat, computer_seat);
     for (auto _ : state) {
-        session.start(decks[i++ % decks.size()], Side::human);
+        session.start(decks[i++ % decks.size()], Seat{0});
         benchmark::DoNotOptimize(session.state());
     }
 }
@@ -124,7 +124,7 @@ void BM_model_copy(benchmark::State& state) {
     Deck deck{};
     SeededRandom rng(1);
     shuffle_deck(deck, rng);
-    const RoundState r = RoundState::deal(deck, Side::human);
+    const RoundState r = RoundState::deal(deck, Seat{0});
     for (auto _ : state) {
         RoundState copy = r;
         benchmark::DoNotOptimize(copy);

@@ -1,3 +1,4 @@
+#include "table/table_seats.h"
 #include "app/program.h"
 #include "server/embedded_server.h"
 
@@ -146,7 +147,7 @@ Program::Program(ProgramConfig config)
     connect(&w, &TableWindow::hint_requested, this, &Program::show_hint);
     connect(hint_.get(), &HintAdvisor::advised, this, &Program::show_advice);
     guide_ = new TableGuide(*game_, narrator_, w.view(), config_.moments ? *config_.moments : *own_moments_, &w);
-    connect(&w, &TableWindow::last_hand_requested, guide_, &TableGuide::show_last_hand);
+    connect(&w, &TableWindow::last_trick_requested, guide_, &TableGuide::show_last_trick);
     connect(&w, &TableWindow::draw_for_me_chosen, this, &Program::choose_draw_for_me);
     connect(this, &Program::hint_used, statistics_.get(), &StatisticsKeeper::hint_used);
 
@@ -230,9 +231,9 @@ void Program::show_scores(const RoundOutcome& outcome) {
     review_counted_ = false;
     ScoreScreen& score = *score_;
     score.set_other_name(online_ && game_->online() ? online_->other_name() : QString());
-    score.show_round(match_.round_no, game_->seen().points(Side::computer), outcome, flow_->winner_line_shown());
-    const PerSide<int> taken = rounds_taken(match_);
-    score.set_match_score(taken[seat(Side::human)], taken[seat(Side::computer)]);
+    score.show_round(match_.round_no, game_->seen().points(TableSeats::across), outcome, flow_->winner_line_shown());
+    const PerSeat<int> taken = rounds_taken(match_);
+    score.set_match_score(taken[TableSeats::you], taken[TableSeats::across]);
     // Against a person the referee deals, and neither side may see the
     // other's cards: no repeat, no review.
     score.repeat_action()->setEnabled(!game_->online());
@@ -307,7 +308,7 @@ void Program::show_review() {
             const std::optional<FinishedRound>& last = game_->finished_round();
             if (!last) return;
             const auto plays = std::min(static_cast<std::size_t>(2 * (hand - 1)), last->plays.size());
-            std::vector<PlayRecord> first(last->plays.begin(),
+            std::vector<PlayedCard> first(last->plays.begin(),
                                           last->plays.begin() + static_cast<std::ptrdiff_t>(plays));
             review_window_->hide();
             game_->replay_first_plays(std::move(first));
@@ -431,7 +432,7 @@ void Program::show_advice(const HintAdvice& advice) {
     // The player may have played while the Expert searched.
     if (game_->awaiting() != Awaiting::card || advice.plays_made != game_->seen().plays_made()) return;
     // The focus goes to the hinted card, so that Return plays it.
-    keyboard_->show_hint(table_slot(Side::human, advice.place));
+    keyboard_->show_hint(table_slot(TableSeats::you, advice.place));
     guide_->set_hint_reason([advice] { return HintAdvisor::words(advice); });
 }
 

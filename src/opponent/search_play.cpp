@@ -5,7 +5,7 @@
 #include "opponent/choice.h"
 #include "opponent/playout_priorities.h"
 #include "rules/card.h"
-#include "rules/hand.h"
+#include "rules/trick.h"
 
 namespace velvaro {
 
@@ -30,7 +30,7 @@ int points_of(int card) { return kFacts.points[card]; }
 }  // namespace
 
 int standard_place(const RoundState& s, Random& rng) {
-    const Side t = s.turn();
+    const Seat t = s.turn();
     const int c0 = s.card_at(t, 0), c1 = s.card_at(t, 1), c2 = s.card_at(t, 2);
     const int led = s.on_table(other(t));
     if (led != 0) return choose_answer(c0, c1, c2, led, s.trump_suit(), rng);
@@ -81,7 +81,7 @@ int play_out(RoundState& s, Random& rng) {
     return plays;
 }
 
-double round_value(const RoundState& s, Side me, double margin_weight) {
+double round_value(const RoundState& s, Seat me, double margin_weight) {
     const int mine = s.points(me);
     const int theirs = s.points(other(me));
     const double outcome = mine > theirs ? 1.0 : mine == theirs ? 0.5 : 0.0;

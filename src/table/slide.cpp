@@ -1,3 +1,4 @@
+#include "table/table_seats.h"
 #include "table/slide.h"
 
 #include <cmath>
@@ -5,9 +6,9 @@
 namespace velvaro {
 
 void set_pile_rows(TableState& t) {
-    t.pile_row[seat(Side::computer)] = t.layout.computer_row_y();
+    t.pile_row[TableSeats::across] = t.layout.computer_row_y();
     // Halves go to the even whole number.
-    t.pile_row[seat(Side::human)] = std::nearbyint(t.layout.human_row_y());
+    t.pile_row[TableSeats::you] = std::nearbyint(t.layout.human_row_y());
 }
 
 bool slide_step(Surface& surface, TableState& t, int human_card, int computer_card) {
@@ -23,9 +24,9 @@ bool slide_step(Surface& surface, TableState& t, int human_card, int computer_ca
     return true;
 }
 
-void finish_collection(Surface& surface, TableState& t, Side winner, int won_before) {
+void finish_collection(Surface& surface, TableState& t, Seat winner, int won_before) {
     erase_box(surface, t.layout.table_clear_box());
-    show_back(surface, t, t.layout.pile_spot(t.pile_row[seat(winner)], won_before));
+    show_back(surface, t, t.layout.pile_spot(t.pile_row[winner], won_before));
 }
 
 }  // namespace velvaro

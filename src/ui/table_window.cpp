@@ -127,9 +127,9 @@ void TableWindow::build_menus() {
     hint_ = options_menu_->addAction(QString());
     hint_->setShortcut(QKeySequence(Qt::Key_H));
     connect(hint_, &QAction::triggered, this, &TableWindow::hint_requested);
-    last_hand_ = options_menu_->addAction(QString());
-    last_hand_->setShortcut(QKeySequence(Qt::Key_L));
-    connect(last_hand_, &QAction::triggered, this, &TableWindow::last_hand_requested);
+    last_trick_ = options_menu_->addAction(QString());
+    last_trick_->setShortcut(QKeySequence(Qt::Key_L));
+    connect(last_trick_, &QAction::triggered, this, &TableWindow::last_trick_requested);
     draw_for_me_ = options_menu_->addAction(QString());
     draw_for_me_->setCheckable(true);
     connect(draw_for_me_, &QAction::triggered, this, &TableWindow::draw_for_me_chosen);
@@ -183,7 +183,7 @@ void TableWindow::retranslate() {
     opponent_items_[1]->setText(shown_opponent_level(true));
     engine_item_->setText(tr("&Engine..."));
     hint_->setText(tr("&Hint"));
-    last_hand_->setText(tr("Last h&and"));
+    last_trick_->setText(tr("Last h&and"));
     draw_for_me_->setText(tr("&Draw for me"));
     network_menu_->setTitle(tr("&Network"));
     join_item_->setText(tr("&Join a match..."));

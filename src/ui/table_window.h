@@ -74,7 +74,7 @@ public:
     QAction* hint_item() const { return hint_; }
     // Options > Last hand (key L) and Options > Draw for me (checked: the
     // player's draws are made for them).
-    QAction* last_hand_item() const { return last_hand_; }
+    QAction* last_trick_item() const { return last_trick_; }
     QAction* draw_for_me_item() const { return draw_for_me_; }
     // 0 Standard, 1 Expert, 2 Engine.
     void set_opponent_checked(int level);
@@ -107,7 +107,7 @@ signals:
     // Options > Hint (key H).
     void hint_requested();
     // Options > Last hand (key L).
-    void last_hand_requested();
+    void last_trick_requested();
     // Options > Draw for me, ticked or not.
     void draw_for_me_chosen(bool on);
     // The Network menu's items.
@@ -169,7 +169,7 @@ private:
     bool close_asks_ = false;
     QAction* engine_item_ = nullptr;
     QAction* hint_ = nullptr;
-    QAction* last_hand_ = nullptr;
+    QAction* last_trick_ = nullptr;
     QAction* draw_for_me_ = nullptr;
 };
 

@@ -15,6 +15,7 @@
 #include <optional>
 #include <random>
 
+#include "table/table_seats.h"
 #include "session.h"
 
 namespace velvaro {
@@ -38,7 +39,9 @@ TEST(ProgramWindow, PlaysAWholeRoundByClicksAtTheWindowPixels) {
         EXPECT_FALSE(s.program->game().round_running());
         EXPECT_EQ(s.waits.human_cards, 20);
         EXPECT_FALSE(w.start_button().isVisible());
-        EXPECT_EQ(s.program->game().seen().points(Side::human) + s.program->game().seen().points(Side::computer), 120);
+        EXPECT_EQ(s.program->game().seen().points(TableSeats::you) +
+                      s.program->game().seen().points(TableSeats::across),
+                  120);
         // The finished table stays on screen, the window usable.
         EXPECT_TRUE(w.isVisible());
         EXPECT_TRUE(w.isEnabled());
