@@ -24,16 +24,16 @@ Game::Game(Services services, QObject* parent)
     : QObject(parent), s_(std::move(services)), texts_(s_.surface), intro_(s_.surface, t_, texts_),
       painter_(s_.surface, t_, s_.match, texts_), observer_(s_.observer ? s_.observer : &null_observer_),
       local_(s_.match, s_.rng, s_.program_dir / kDeckFileName, *observer_, s_.computer_seed,
-             [this](Side side, const std::array<std::int8_t, 3>& hand) { return next_forced_place(side, hand); }) {
+             [this](Seat side, const std::array<std::int8_t, 3>& hand) { return next_forced_place(side, hand); }) {
     local_.arrived = [this] { message_arrived(); };
-    for (auto& spot : t_.carta) spot = Layout::parking_spot();
+    for (auto& spot : t_.card_spot) spot = Layout::parking_spot();
 }
 
 Game::~Game() = default;
 
 void Game::choose_first_opener() {
     s_.rng.reseed();
-    opener = s_.rng.below(2) == 1 ? Side::computer : Side::human;
+    opener = s_.rng.below(2) == 1 ? TableSeats::across : TableSeats::you;
 }
 
 bool Game::set_computer_opponent(const std::string& name) {
@@ -58,7 +58,7 @@ void Game::set_remote(RemoteSide* remote) {
 
 RoundResult Game::round_result() const {
     if (finished_) return finished_->result;
-    return RoundResult{seen_.points(Side::human), seen_.points(Side::computer)};
+    return RoundResult{seen_.points(TableSeats::you), seen_.points(TableSeats::across)};
 }
 
 bool Game::catching_up() const { return source().catching_up(); }
@@ -178,9 +178,9 @@ QCoro::Task<> Game::wait_for_player(WaitFor what) {
     co_await step_done();
 }
 
-int Game::next_forced_place(Side side, const std::array<std::int8_t, 3>& hand) {
+int Game::next_forced_place(Seat side, const std::array<std::int8_t, 3>& hand) {
     if (forced_next_ >= forced_until_) return -1;
-    const PlayRecord next = forced_[forced_next_];
+    const PlayedCard next = forced_[forced_next_];
     int place = -1;
     if (next.side == side)
         for (int p = 0; p < 3; ++p)
@@ -188,7 +188,7 @@ int Game::next_forced_place(Side side, const std::array<std::int8_t, 3>& hand) {
     if (place < 0) {
         // The computer's own card that follows still goes by as the first
         // plays do: its pause was due before it was asked.
-        forced_until_ = side == Side::computer ? forced_next_ + 1 : forced_next_;
+        forced_until_ = side == TableSeats::across ? forced_next_ + 1 : forced_next_;
         forced_next_ = forced_.size();
         return -1;
     }
@@ -196,7 +196,7 @@ int Game::next_forced_place(Side side, const std::array<std::int8_t, 3>& hand) {
     return place;
 }
 
-QCoro::Task<> Game::ritardo(double units) {
+QCoro::Task<> Game::pause_for(double units) {
     // The first plays of a round played again go by without pauses, and so
     // does a round shown again as it stands.
     if (replaying_first_plays() || catching_up()) co_return;
@@ -307,7 +307,7 @@ QCoro::Task<> Game::play_round() {
     while (!std::holds_alternative<to_seat::Deal>(first)) first = co_await next_message();
     const auto& deal = std::get<to_seat::Deal>(first);
     m.round_no = deal.round;
-    opener = side_of(deal.leader, Side::human);
+    opener = side_of(deal.leader, TableSeats::you);
     // A game started again mid-match learns the rounds before this one from
     // the referee: its score screen lists them all.
     take_earlier_rounds(m, source().finished_rounds(), deal.round);
@@ -339,9 +339,9 @@ QCoro::Task<> Game::play_round() {
 }
 
 QCoro::Task<> Game::before_next() {
-    const Side me = Side::human, other = Side::computer;
+    const Seat me = TableSeats::you, other = TableSeats::across;
     // Once for each state of the round shown.
-    const int at = (seen_.plays_made() * 64 + seen_.deck_left()) * 32 + seen_.hands_played();
+    const int at = (seen_.plays_made() * 64 + seen_.deck_left()) * 32 + seen_.tricks_played();
     if (at == prepared_at_ || !seen_.dealt() || seen_.over()) co_return;
     prepared_at_ = at;
     const bool trick_done = seen_.on_table(me) == 0 && seen_.on_table(other) == 0;
@@ -350,12 +350,12 @@ QCoro::Task<> Game::before_next() {
         // The last face-down card and the trump go out without a press.
         if (seen_.deck_left() <= 2) co_return;
         const bool first_draw = seen_.held(me) == seen_.held(other);
-        const Side drawer = first_draw ? seen_.leader() : seen_.held(me) < seen_.held(other) ? me : other;
+        const Seat drawer = first_draw ? seen_.leader() : seen_.held(me) < seen_.held(other) ? me : other;
         if (drawer == other) {
             if (!first_draw) co_return;
-            co_await ritardo(pauses::kDrawShort);
+            co_await pause_for(pauses::kDrawShort);
             if (seen_.deck_left() == 4) painter_.fan_to_one();
-            co_await ritardo(pauses::kDrawLong);
+            co_await pause_for(pauses::kDrawLong);
             co_return;
         }
         // The player draws by a press on the deck, unless the draw is made
@@ -373,18 +373,18 @@ QCoro::Task<> Game::before_next() {
                              (seen_.leader() == other ? seen_.on_table(me) == 0 : seen_.on_table(me) != 0);
     if (!others_turn) co_return;
     if (seen_.leader() == other) {
-        if (seen_.hands_played() > 0) co_await ritardo(pauses::kBeforeComputerLeads);
+        if (seen_.tricks_played() > 0) co_await pause_for(pauses::kBeforeComputerLeads);
     } else {
         painter_.names(2);
-        co_await ritardo(pauses::kBeforeAnswer);
+        co_await pause_for(pauses::kBeforeAnswer);
     }
-    co_await ritardo(pauses::kComputerThinks);
+    co_await pause_for(pauses::kComputerThinks);
 }
 
 QCoro::Task<> Game::player_turn() {
     own_card_shown_ = false;
     if (replaying_first_plays()) {
-        const int place = next_forced_place(Side::human, seen_.hand());
+        const int place = next_forced_place(TableSeats::you, seen_.hand());
         if (place >= 0 && seen_.legal().contains(seen_.card_at(place))) {
             source().play(seen_.card_at(place));
             if (own_card_in_front()) {
@@ -409,7 +409,7 @@ QCoro::Task<> Game::player_turn() {
 }
 
 QCoro::Task<> Game::present(ToSeat message) {
-    const Side me = Side::human, other = Side::computer;
+    const Seat me = TableSeats::you, other = TableSeats::across;
     if (std::holds_alternative<to_seat::Turn>(message)) {
         show(message);
         co_await player_turn();
@@ -427,22 +427,22 @@ QCoro::Task<> Game::present(ToSeat message) {
         co_return;
     }
     if (std::holds_alternative<to_seat::Played>(message)) {
-        co_await ritardo(pauses::kAfterPlay);
+        co_await pause_for(pauses::kAfterPlay);
         if (seen_.on_table(other) != 0) set_table_enabled(false);
         co_return;
     }
-    if (std::holds_alternative<to_seat::HandWon>(message)) {
+    if (std::holds_alternative<to_seat::TrickWon>(message)) {
         const int human_card = seen_.on_table(me);
         const int computer_card = seen_.on_table(other);
         show(message);
         emit table_changed();
-        co_await ritardo(pauses::kHandDecided);
+        co_await pause_for(pauses::kTrickDecided);
         co_await slide_to_winner(human_card, computer_card);
         // Before the draws that leave the deck's last two cards, it shows them fanned.
         if (seen_.deck_left() == 4) painter_.fan_deck();
         painter_.winner_points(seen_);
         painter_.names_for_turn(seen_);
-        co_await ritardo(pauses::kAfterCollection);
+        co_await pause_for(pauses::kAfterCollection);
         co_return;
     }
     if (const auto* drawn = std::get_if<to_seat::Drawn>(&message)) {
@@ -465,12 +465,12 @@ QCoro::Task<> Game::present(ToSeat message) {
             else painter_.fan_gone();
         }
         painter_.human_drew(seen_);
-        co_await ritardo(pauses::kDrawShort);
+        co_await pause_for(pauses::kDrawShort);
         if (first_draw) {
             if (pair_deck == 4) painter_.fan_gone();
-            co_await ritardo(pauses::kDrawLong);
+            co_await pause_for(pauses::kDrawLong);
         } else if (pair_deck != 4) {
-            co_await ritardo(pauses::kDrawLong);
+            co_await pause_for(pauses::kDrawLong);
         }
         co_return;
     }
@@ -519,7 +519,7 @@ QCoro::Task<> Game::slide_to_winner(int human_card, int computer_card) {
         }
     });
     co_await step_done();
-    co_await ritardo(pauses::kAfterSlide);
+    co_await pause_for(pauses::kAfterSlide);
     painter_.finish_collection(seen_);
     set_table_enabled(true);
 }

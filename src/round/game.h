@@ -127,7 +127,7 @@ public:
     // The next round's first plays, made for both sides without pauses, so
     // that the round is played on from there: the review's "Play it again
     // from here". A play the round does not allow ends them.
-    void replay_first_plays(std::vector<PlayRecord> plays) {
+    void replay_first_plays(std::vector<PlayedCard> plays) {
         forced_ = std::move(plays);
         forced_next_ = 0;
         forced_shown_ = 0;
@@ -142,7 +142,7 @@ public:
     bool draw_for_me() const { return draw_for_me_; }
 
     // Who opens the round: leads the first hand.
-    Side opener = Side::human;
+    Seat opener = TableSeats::you;
 
     // Once at start-up: who opens the first round, at random.
     void choose_first_opener();
@@ -205,7 +205,7 @@ private:
     QCoro::Task<> present(ToSeat message);
     QCoro::Task<> player_turn();
     QCoro::Task<> last_draws(ToSeat first);
-    QCoro::Task<> ritardo(double units);
+    QCoro::Task<> pause_for(double units);
     QCoro::Task<> slide_to_winner(int human_card, int computer_card);
     QCoro::Task<> step_done();
     QCoro::Task<> wait_for_player(WaitFor what);
@@ -250,7 +250,7 @@ private:
     RemoteSide* remote_ = nullptr;
     SeenRound seen_;
     std::optional<FinishedRound> finished_;
-    std::vector<PlayRecord> forced_;
+    std::vector<PlayedCard> forced_;
     // The first plays chosen, shown, and how many are played again (fewer
     // when one the round does not allow ends them).
     std::size_t forced_next_ = 0;
@@ -258,7 +258,7 @@ private:
     std::size_t forced_until_ = 0;
     // The place in hand of the next of the first plays for side, when it is
     // that side's; -1 (and no more of them) otherwise.
-    int next_forced_place(Side side, const std::array<std::int8_t, 3>& hand);
+    int next_forced_place(Seat side, const std::array<std::int8_t, 3>& hand);
     // The round as shown when the pauses before the next message were last
     // made: they are made once however many messages of no account come.
     int prepared_at_ = -1;

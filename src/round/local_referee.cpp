@@ -30,7 +30,7 @@ LocalReferee::~LocalReferee() = default;
 
 std::optional<std::string> LocalReferee::prepare() {
     // The last deal kept for a repeat stays as it was.
-    const FileResult saved = Mescola(match_.deck, match_.replay_pending, rng_, deck_file_);
+    const FileResult saved = shuffle_and_save(match_.deck, match_.replay_pending, rng_, deck_file_);
     remember_deal(match_, saved.ok);
     if (!saved) return saved.message;
     return std::nullopt;
@@ -47,7 +47,7 @@ void LocalReferee::prepare_player() {
     computer_in_play_ = computer_name_;
 }
 
-void LocalReferee::start_round(Side opener, int round_no) {
+void LocalReferee::start_round(Seat opener, int round_no) {
     prepare_player();
     ++round_made_;
     window_seat_.inbox.clear();
@@ -55,16 +55,16 @@ void LocalReferee::start_round(Side opener, int round_no) {
     session_.start(match_.deck, opener, round_no);
 }
 
-void LocalReferee::play(int card) { session_.play(Side::human, card); }
+void LocalReferee::play(int card) { session_.play(TableSeats::you, card); }
 
 void LocalReferee::draw() {
     // The last card the referee gives without a press.
-    if (session_.awaiting() == RoundSession::Awaiting::draw && session_.awaited_side() == Side::human)
-        session_.draw(Side::human);
+    if (session_.awaiting() == RoundSession::Awaiting::draw && session_.awaited_side() == TableSeats::you)
+        session_.draw(TableSeats::you);
 }
 
 std::optional<int> LocalReferee::computer_turn(const PlayerView& view) {
-    const int forced = forced_ ? forced_(Side::computer, view.hand) : -1;
+    const int forced = forced_ ? forced_(TableSeats::across, view.hand) : -1;
     if (forced >= 0) return forced;
     if (think_in_place_ || !player_->thinks_long()) return playable_place(view, player_->choose(view));
     // A search runs on a worker thread while the window repaints and Quit
@@ -80,22 +80,22 @@ std::optional<int> LocalReferee::computer_turn(const PlayerView& view) {
 void LocalReferee::thought(int generation) {
     if (generation != round_made_) return;
     const int place = playable_place(thinking_view_, thinking_.result());
-    session_.play(Side::computer, thinking_view_.hand[static_cast<std::size_t>(place)]);
+    session_.play(TableSeats::across, thinking_view_.hand[static_cast<std::size_t>(place)]);
 }
 
 int LocalReferee::other_place(const SeenRound&) {
     // The computer's slots are its places.
-    return account_.next_play_slot(Side::computer).value_or(0);
+    return account_.next_play_slot(TableSeats::across).value_or(0);
 }
 
 void LocalReferee::shown(const ToSeat& message, const SeenRound&, const SeenRound&) {
     using Kind = HeldAccount::Kind;
     if (std::holds_alternative<to_seat::Deal>(message)) account_.release(Kind::deal);
     else if (const auto* p = std::get_if<to_seat::Played>(&message))
-        account_.release(Kind::play, side_of(p->by, Side::human));
-    else if (std::holds_alternative<to_seat::HandWon>(message)) account_.release(Kind::hand_won);
+        account_.release(Kind::play, side_of(p->by, TableSeats::you));
+    else if (std::holds_alternative<to_seat::TrickWon>(message)) account_.release(Kind::trick_won);
     else if (const auto* d = std::get_if<to_seat::Drawn>(&message))
-        account_.release(Kind::draw, side_of(d->by, Side::human));
+        account_.release(Kind::draw, side_of(d->by, TableSeats::you));
     else if (std::holds_alternative<to_seat::RoundEnd>(message)) account_.release(Kind::round_end);
 }
 

@@ -19,9 +19,10 @@
 #include "match/match.h"
 #include "opponent/opponent.h"
 #include "play/round_session.h"
-#include "play/seat.h"
+#include "play/player.h"
 #include "round/held_account.h"
 #include "round/round_source.h"
+#include "table/table_seats.h"
 
 namespace velvaro {
 
@@ -32,7 +33,7 @@ class LocalReferee : public QObject, public RoundSource {
 public:
     // The place in hand of the next of the first plays made again for a
     // side, when it is that side's: -1 (and no more of them) otherwise.
-    using ForcedPlace = std::function<int(Side side, const std::array<std::int8_t, 3>& hand)>;
+    using ForcedPlace = std::function<int(Seat side, const std::array<std::int8_t, 3>& hand)>;
 
     LocalReferee(MatchState& match, Random& rng, std::filesystem::path deck_file, RoundObserver& account_to,
                  std::uint64_t computer_seed, ForcedPlace forced);
@@ -54,7 +55,7 @@ public:
     // RoundSource.
     std::optional<std::string> prepare() override;
     bool starts_on_press() const override { return true; }
-    void start_round(Side opener, int round_no) override;
+    void start_round(Seat opener, int round_no) override;
     std::deque<ToSeat>& inbox() override { return window_seat_.inbox; }
     void play(int card) override;
     void draw() override;
@@ -70,7 +71,7 @@ public:
 private:
     // The window's player hears its side's messages into the inbox and draws
     // with a press on the deck.
-    class WindowSeat : public Seat {
+    class WindowPlayer : public Player {
     public:
         void receive(const ToSeat& message) override {
             inbox.push_back(message);
@@ -81,7 +82,7 @@ private:
         std::function<void()> told;
     };
     // The computer chooses from its own view of the round and nothing else.
-    class ComputerSeat : public Seat {
+    class ComputerSeat : public Player {
     public:
         explicit ComputerSeat(LocalReferee& referee) : referee_(referee) {}
         bool reads_messages() const override { return false; }
@@ -103,7 +104,7 @@ private:
     std::filesystem::path deck_file_;
     std::uint64_t computer_seed_;
     ForcedPlace forced_;
-    WindowSeat window_seat_;
+    WindowPlayer window_seat_;
     ComputerSeat computer_seat_{*this};
     HeldAccount account_;
     RoundSession session_;

@@ -11,6 +11,7 @@
 
 #include "play/round_observer.h"
 #include "round/round_source.h"
+#include "table/table_seats.h"
 
 namespace velvaro {
 

@@ -28,7 +28,7 @@ public:
     // it begins when the referee deals.
     virtual bool starts_on_press() const = 0;
     // The table is ready for the round's deal: a referee that waits for it deals.
-    virtual void start_round(Side /*opener*/, int /*round_no*/) {}
+    virtual void start_round(Seat /*opener*/, int /*round_no*/) {}
 
     // This seat's messages as the referee sent them, oldest first; the table
     // takes each out as it shows it.

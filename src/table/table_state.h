@@ -6,7 +6,7 @@
 #include <QRgb>
 #include <array>
 
-#include "rules/side.h"
+#include "rules/seat.h"
 #include "table/layout.h"
 #include "table/painted_cards.h"
 #include "table/surface.h"
@@ -17,13 +17,13 @@ struct TableState {
     Layout layout;
 
     bool table_enabled = true;
-    PerSide<double> pile_row{};  // the y of each side's pile, by seat()
+    PerSeat<double> pile_row{};  // the y of each side's pile, by seat
     // Where cards lie as painted: what a press on the table finds.
     PaintedCards painted;
     int intro_counter = 0;  // the intro frame last brought to the front
 
     // Where the face of each card was last shown: a card's place on the table.
-    std::array<QPointF, 41> carta{};
+    std::array<QPointF, 41> card_spot{};
 };
 
 // Painting cards on the table: each records its box in t.painted, and a

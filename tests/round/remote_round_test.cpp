@@ -52,7 +52,7 @@ std::vector<std::string> seat_events(std::vector<std::string> lines) {
 
 struct Case {
     std::uint64_t seed;
-    Side opener;
+    Seat opener;
 };
 
 class RemoteRound : public ::testing::TestWithParam<Case> {};
@@ -90,8 +90,8 @@ TEST_P(RemoteRound, ShowsAsTheSameRoundAgainstTheComputer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Openers, RemoteRound,
-                         ::testing::Values(Case{3, Side::human}, Case{3, Side::computer}, Case{11, Side::human},
-                                           Case{29, Side::computer}));
+                         ::testing::Values(Case{3, TableSeats::you}, Case{3, TableSeats::across},
+                                           Case{11, TableSeats::you}, Case{29, TableSeats::across}));
 
 }  // namespace
 }  // namespace velvaro::testing
