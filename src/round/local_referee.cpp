@@ -19,8 +19,8 @@ int playable_place(const PlayerView& view, int place) {
 LocalReferee::LocalReferee(MatchState& match, Random& rng, std::filesystem::path deck_file, RoundObserver& account_to,
                            std::uint64_t computer_seed, ForcedPlace forced)
     : match_(match), rng_(rng), deck_file_(std::move(deck_file)), computer_seed_(computer_seed),
-      forced_(std::move(forced)), account_(account_to), session_(window_seat_, computer_seat_, &account_) {
-    window_seat_.told = [this] {
+      forced_(std::move(forced)), account_(account_to), session_(window_player_, computer_player_, &account_) {
+    window_player_.told = [this] {
         if (arrived) arrived();
     };
     connect(&thinking_, &QFutureWatcher<int>::finished, this, [this] { thought(thinking_for_); });
@@ -50,7 +50,7 @@ void LocalReferee::prepare_player() {
 void LocalReferee::start_round(Seat opener, int round_no) {
     prepare_player();
     ++round_made_;
-    window_seat_.inbox.clear();
+    window_player_.inbox.clear();
     account_.clear();
     session_.start(match_.deck, opener, round_no);
 }

@@ -56,7 +56,7 @@ public:
     std::optional<std::string> prepare() override;
     bool starts_on_press() const override { return true; }
     void start_round(Seat opener, int round_no) override;
-    std::deque<ToSeat>& inbox() override { return window_seat_.inbox; }
+    std::deque<ToSeat>& inbox() override { return window_player_.inbox; }
     void play(int card) override;
     void draw() override;
     std::string name_you() const override { return "You"; }
@@ -82,9 +82,9 @@ private:
         std::function<void()> told;
     };
     // The computer chooses from its own view of the round and nothing else.
-    class ComputerSeat : public Player {
+    class ComputerPlayer : public Player {
     public:
-        explicit ComputerSeat(LocalReferee& referee) : referee_(referee) {}
+        explicit ComputerPlayer(LocalReferee& referee) : referee_(referee) {}
         bool reads_messages() const override { return false; }
         void round_starts() override {
             if (referee_.player_) referee_.player_->new_round();
@@ -104,8 +104,8 @@ private:
     std::filesystem::path deck_file_;
     std::uint64_t computer_seed_;
     ForcedPlace forced_;
-    WindowPlayer window_seat_;
-    ComputerSeat computer_seat_{*this};
+    WindowPlayer window_player_;
+    ComputerPlayer computer_player_{*this};
     HeldAccount account_;
     RoundSession session_;
     // Shared with the worker thread that runs a search, so that a round
