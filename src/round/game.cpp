@@ -226,12 +226,7 @@ void Game::act(Action action) {
             !seen_.legal().contains(seen_.card_at(action.slot - 1)))
             return;
         source().play(seen_.card_at(action.slot - 1));
-        // A referee here takes the card at once: it lands as it is pressed.
-        if (own_card_in_front()) {
-            const ToSeat played = source().inbox().front();
-            source().inbox().pop_front();
-            show_own_card(played);
-        }
+        show_own_card_if_taken();
         break;
     }
     end_step();
@@ -248,7 +243,14 @@ void Game::press(QPointF p) {
     if (const auto action = action_at(t_, p)) act(*action);
 }
 
-bool Game::own_card_in_front() { return !source().inbox().empty() && played_by(source().inbox().front(), Who::you); }
+void Game::show_own_card_if_taken() {
+    // A referee here takes the card at once: it lands as it is pressed.
+    auto& in = source().inbox();
+    if (in.empty() || !played_by(in.front(), Who::you)) return;
+    const ToSeat played = std::move(in.front());
+    in.pop_front();
+    show_own_card(played);
+}
 
 void Game::show(const ToSeat& message) {
     const SeenRound before = seen_;
@@ -387,11 +389,7 @@ QCoro::Task<> Game::player_turn() {
         const int place = next_forced_place(TableSeats::you, seen_.hand());
         if (place >= 0 && seen_.legal().contains(seen_.card_at(place))) {
             source().play(seen_.card_at(place));
-            if (own_card_in_front()) {
-                const ToSeat played = source().inbox().front();
-                source().inbox().pop_front();
-                show_own_card(played);
-            }
+            show_own_card_if_taken();
         }
     }
     // The referee has this card already (a round made again from its state

@@ -221,7 +221,7 @@ private:
     void show(const ToSeat& message);
     // The player's card, shown as soon as the referee has taken it.
     void show_own_card(const ToSeat& played);
-    bool own_card_in_front();
+    void show_own_card_if_taken();
 
     // The round's coroutine waits here while step_ is not none; end_step
     // resumes it on the next turn of the event loop, once however often it is
