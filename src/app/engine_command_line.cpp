@@ -34,8 +34,7 @@ std::variant<EngineCommandLine, CommandLineStop> read_engine_command_line(int ar
           1, [&line](int n) { line.settings.time_budget_ms = n; });
     whole("--seed", "S", "the seed of the player's chance (default: a fresh one)", std::uint64_t{0},
           [&line](std::uint64_t n) { line.seed = n; });
-    text("--name", "NAME", "the name it says in its hello, 24 characters at most\n(default: the player's)",
-         &line.name);
+    text("--name", "NAME", "the name it says in its hello, 24 characters at most\n(default: the player's)", &line.name);
     std::string players = "players:";
     for (const auto& name : opponent_names()) players += ' ' + name;
     app.footer(players);

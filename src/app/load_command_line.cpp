@@ -31,20 +31,27 @@ std::variant<LoadOptions, CommandLineStop> read_load_command_line(int argc, cons
         "Plays N friend matches at once on a server on this machine, each seat a random legal card\n"
         "at a steady pace, and prints what a seat waits for its turn, the errors and the server's memory.",
         "velvaro-load");
-    app.get_formatter()->column_width(30);
-    add_value_option(app, "--server", "ws://127.0.0.1:PORT", "the server (default ws://127.0.0.1:8473)",
+    app.get_formatter()->column_width(22);
+    add_value_option(app, "--server", "URL",
+                     "the server, ws://HOST:PORT with HOST 127.0.0.1, localhost or ::1\n"
+                     "(default ws://127.0.0.1:8473)",
                      [&o](const std::string& value) {
                          const auto server = loopback_server(value);
-                         if (!server) return "--server takes ws://127.0.0.1:PORT, ws://localhost:PORT or ws://::1:PORT, not " + value;
+                         if (!server)
+                             return "--server takes ws://127.0.0.1:PORT, ws://localhost:PORT or ws://::1:PORT, not " +
+                                    value;
                          o.host = server->host;
                          o.port = server->port;
                          return std::string();
                      });
-    add_value_option(app, "--split", "ws://127.0.0.1:PORT2",
-                     "seats the joining side of every match on a second server\nthat shares the store",
+    add_value_option(app, "--split", "URL",
+                     "seats the joining side of every match on a second server that\n"
+                     "shares the store, on --server's host",
                      [&split](const std::string& value) {
                          split = loopback_server(value);
-                         if (!split) return "--split takes ws://127.0.0.1:PORT, ws://localhost:PORT or ws://::1:PORT, not " + value;
+                         if (!split)
+                             return "--split takes ws://127.0.0.1:PORT, ws://localhost:PORT or ws://::1:PORT, not " +
+                                    value;
                          return std::string();
                      });
     // A whole number from low to high.
@@ -78,7 +85,9 @@ std::variant<LoadOptions, CommandLineStop> read_load_command_line(int argc, cons
     app.add_flag("--bare-again", o.bare_again, "each bare connection the server closes is opened again");
     if (auto stop = read_command_line(app, argc, argv)) return *stop;
 
-    const auto wrong = [](const std::string& why) { return CommandLineStop{2, "velvaro-load: " + why + " (see --help)\n"}; };
+    const auto wrong = [](const std::string& why) {
+        return CommandLineStop{2, "velvaro-load: " + why + " (see --help)\n"};
+    };
     if (o.verify) o.resume = true;
     if (split) {
         if (split->host != o.host) return wrong("--split's server is on --server's host, " + o.host);

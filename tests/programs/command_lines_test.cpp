@@ -47,7 +47,8 @@ template <class Options>
 using Reader = std::variant<Options, CommandLineStop> (*)(int, const char* const*);
 
 template <class Options>
-std::variant<Options, CommandLineStop> read(Reader<Options> reader, const char* program, std::vector<std::string> args) {
+std::variant<Options, CommandLineStop> read(Reader<Options> reader, const char* program,
+                                            std::vector<std::string> args) {
     Line line(program, std::move(args));
     return reader(line.argc(), line.argv());
 }
@@ -86,11 +87,34 @@ TEST(ArenaCommandLine, TakesEachOptionAndKeepsTheDefaultsOfThoseNotGiven) {
     EXPECT_EQ(d.engine.move_time, std::chrono::milliseconds(1000));
     EXPECT_TRUE(d.trace_path.empty() && d.transcript_path.empty() && d.log_path.empty());
 
-    auto full = read<ArenaCommandLine>(
-        read_arena_command_line, "velvaro-arena",
-        {"--a", "engine:\"./bot --deep\"", "--b", "expert", "--deals", "7", "--seed", "18446744073709551615",
-         "--jobs", "3", "--a-nodes", "0", "--b-nodes", "2000", "--a-ms", "5", "--b-ms", "9", "--move-time", "20",
-         "--trace", "t.jsonl", "--transcript", "run.txt", "--log=engine.log", "--deals", "010"});
+    auto full = read<ArenaCommandLine>(read_arena_command_line, "velvaro-arena",
+                                       {"--a",
+                                        "engine:\"./bot --deep\"",
+                                        "--b",
+                                        "expert",
+                                        "--deals",
+                                        "7",
+                                        "--seed",
+                                        "18446744073709551615",
+                                        "--jobs",
+                                        "3",
+                                        "--a-nodes",
+                                        "0",
+                                        "--b-nodes",
+                                        "2000",
+                                        "--a-ms",
+                                        "5",
+                                        "--b-ms",
+                                        "9",
+                                        "--move-time",
+                                        "20",
+                                        "--trace",
+                                        "t.jsonl",
+                                        "--transcript",
+                                        "run.txt",
+                                        "--log=engine.log",
+                                        "--deals",
+                                        "010"});
     ASSERT_TRUE(std::holds_alternative<ArenaCommandLine>(full)) << std::get<CommandLineStop>(full).text;
     const ArenaCommandLine& o = std::get<ArenaCommandLine>(full);
     EXPECT_EQ(o.arena.a, "engine:\"./bot --deep\"");
@@ -144,9 +168,9 @@ TEST(EngineCommandLine, TakesEachOptionAndLeavesTheSeedToTheRunUnlessGiven) {
     EXPECT_EQ(d.settings.node_budget, 0);
     EXPECT_EQ(d.settings.time_budget_ms, 20);
 
-    auto full = read<EngineCommandLine>(
-        read_engine_command_line, "velvaro-engine",
-        {"--player", "expert:horizon=2", "--nodes", "2000", "--ms", "15", "--seed", "0", "--name", "the expert"});
+    auto full = read<EngineCommandLine>(read_engine_command_line, "velvaro-engine",
+                                        {"--player", "expert:horizon=2", "--nodes", "2000", "--ms", "15", "--seed", "0",
+                                         "--name", "the expert"});
     ASSERT_TRUE(std::holds_alternative<EngineCommandLine>(full)) << std::get<CommandLineStop>(full).text;
     const EngineCommandLine& o = std::get<EngineCommandLine>(full);
     EXPECT_EQ(o.player, "expert:horizon=2");
@@ -239,9 +263,9 @@ TEST(LoadCommandLine, TakesEachOptionAndOnlyServersOnThisMachine) {
     EXPECT_EQ(d.bare, 0);
 
     auto full = read<LoadOptions>(read_load_command_line, "velvaro-load",
-                                  {"--server", "ws://127.0.0.1:25001/ws", "--split", "ws://127.0.0.1:25002", "--matches",
-                                   "50", "--seconds", "20", "--pace", "0", "--verify", "--bare", "1000", "--bare-at",
-                                   "5", "--bare-again"});
+                                  {"--server", "ws://127.0.0.1:25001/ws", "--split", "ws://127.0.0.1:25002",
+                                   "--matches", "50", "--seconds", "20", "--pace", "0", "--verify", "--bare", "1000",
+                                   "--bare-at", "5", "--bare-again"});
     ASSERT_TRUE(std::holds_alternative<LoadOptions>(full)) << std::get<CommandLineStop>(full).text;
     const LoadOptions& o = std::get<LoadOptions>(full);
     EXPECT_EQ(o.host, "127.0.0.1");
@@ -381,14 +405,30 @@ TEST(CommandLines, TheHelpSaysEveryOption) {
         std::variant<LoadOptions, CommandLineStop> (*load)(int, const char* const*);
         std::set<std::string> options;
     } cases[] = {
-        {"velvaro-arena", read_arena_command_line, nullptr, nullptr, nullptr,
+        {"velvaro-arena",
+         read_arena_command_line,
+         nullptr,
+         nullptr,
+         nullptr,
          {"a", "b", "deals", "seed", "jobs", "trace", "a-nodes", "b-nodes", "a-ms", "b-ms", "move-time", "transcript",
           "log", "help"}},
-        {"velvaro-engine", nullptr, read_engine_command_line, nullptr, nullptr,
+        {"velvaro-engine",
+         nullptr,
+         read_engine_command_line,
+         nullptr,
+         nullptr,
          {"player", "nodes", "ms", "seed", "name", "help"}},
-        {"velvaro-review", nullptr, nullptr, read_review_command_line, nullptr,
+        {"velvaro-review",
+         nullptr,
+         nullptr,
+         read_review_command_line,
+         nullptr,
          {"round", "side", "nodes", "ms", "json", "help"}},
-        {"velvaro-load", nullptr, nullptr, nullptr, read_load_command_line,
+        {"velvaro-load",
+         nullptr,
+         nullptr,
+         nullptr,
+         read_load_command_line,
          {"server", "split", "matches", "seconds", "pace", "resume", "verify", "bare", "bare-at", "bare-again",
           "help"}},
     };
@@ -457,9 +497,9 @@ ProgramRun run(const std::string& program, const std::string& arguments) {
     return r;
 }
 
-// The programs themselves: a wrong line ends them with status 2 and one
-// line on stderr before they start (a value that is no number, too), and
-// --help goes to stdout with status 0.
+// The programs themselves, and the tools that measure players: a wrong
+// line ends them with status 2 and one line on stderr before they start (a
+// value that is no number, too), and --help goes to stdout with status 0.
 TEST(Programs, AWrongLineEndsEachProgramWithStatusTwoAndOneLine) {
     const struct {
         const char* program;
@@ -472,6 +512,10 @@ TEST(Programs, AWrongLineEndsEachProgramWithStatusTwoAndOneLine) {
         {VELVARO_ENGINE, "--player standard --nodes -1"},
         {VELVARO_REVIEW, "--json"},
         {VELVARO_SERVER, "--listen 127.0.0.1:0 --no-such-option"},
+        // A score over no deals, and an option without its value, once passed for a run.
+        {VELVARO_CEILING_CHECK, "--deals 0x --nodes 1"},
+        {VELVARO_CEILING_CHECK, "--deals 1 --nodes 1 --sees"},
+        {VELVARO_READING_CHECK, "--rounds 1 --me-nodes 1 --rational 0.1x"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.program) + " " + c.arguments);
@@ -480,7 +524,8 @@ TEST(Programs, AWrongLineEndsEachProgramWithStatusTwoAndOneLine) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_EQ(r.out, "");
     }
-    for (const char* program : {VELVARO_LOAD, VELVARO_ARENA, VELVARO_ENGINE, VELVARO_REVIEW, VELVARO_SERVER}) {
+    for (const char* program : {VELVARO_LOAD, VELVARO_ARENA, VELVARO_ENGINE, VELVARO_REVIEW, VELVARO_SERVER,
+                                VELVARO_CEILING_CHECK, VELVARO_READING_CHECK}) {
         SCOPED_TRACE(program);
         const ProgramRun r = run(program, "--help");
         EXPECT_EQ(r.status, 0) << r.err;
