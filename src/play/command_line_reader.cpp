@@ -47,7 +47,9 @@ std::optional<CommandLineStop> read_command_line(CLI::App& app, int argc, const 
     } catch (const CLI::ParseError& e) {
         return wrong(what_is_wrong(e));
     }
-    const std::vector<std::string> extras = app.remaining();
+    std::vector<std::string> extras = app.remaining();
+    // "--" ends the options (what follows is taken as positional), as everywhere.
+    std::erase(extras, "--");
     if (extras.empty()) return std::nullopt;
     const std::string& first = extras.front();
     return wrong((first.starts_with('-') ? "unknown option " : "unexpected argument ") + first);

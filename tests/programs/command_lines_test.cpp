@@ -218,6 +218,11 @@ TEST(ReviewCommandLine, TakesTheTraceAndABudgetOfNodesOrOfTime) {
     EXPECT_TRUE(n.json);
     EXPECT_EQ(n.settings.node_budget, 500);
 
+    // After "--" a trace may be named as an option is.
+    auto dashed = read<ReviewCommandLine>(read_review_command_line, "velvaro-review", {"--json", "--", "-t.jsonl"});
+    ASSERT_TRUE(std::holds_alternative<ReviewCommandLine>(dashed)) << std::get<CommandLineStop>(dashed).text;
+    EXPECT_EQ(std::get<ReviewCommandLine>(dashed).trace_path, "-t.jsonl");
+
     // A time budget wins over the nodes: the review window's way.
     auto timed = read<ReviewCommandLine>(read_review_command_line, "velvaro-review",
                                          {"t.jsonl", "--nodes", "500", "--ms", "40"});
