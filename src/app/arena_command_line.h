@@ -3,7 +3,7 @@
 #include <string>
 #include <variant>
 
-#include "engine/engine_seat.h"
+#include "engine/engine_player.h"
 #include "play/arena.h"
 #include "play/command_line_reader.h"
 

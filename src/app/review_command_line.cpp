@@ -26,8 +26,8 @@ std::variant<ReviewCommandLine, CommandLineStop> read_review_command_line(int ar
     whole("--round", "N", "only the round numbered N", &line.round, "--round needs a round number");
     add_value_option(app, "--side", "human|computer", "whose decisions are reviewed (default human)",
                      [&line](const std::string& value) {
-                         if (value == "human") line.side = Side::human;
-                         else if (value == "computer") line.side = Side::computer;
+                         if (value == "human") line.side = Seat{0};
+                         else if (value == "computer") line.side = Seat{1};
                          else return std::string("--side is human or computer");
                          return std::string();
                      });

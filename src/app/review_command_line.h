@@ -11,7 +11,7 @@ namespace velvaro {
 struct ReviewCommandLine {
     std::string trace_path;
     long long round = 0;  // 0: every finished round
-    Side side = Side::human;
+    Seat side = Seat{0};
     // The budget for each position: --nodes, or --ms instead.
     ReviewSettings settings;
     bool json = false;

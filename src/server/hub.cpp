@@ -49,7 +49,7 @@ Hub::Client* Hub::client(std::uint64_t id) {
 }
 
 std::string Hub::describe(const MatchRecord& r) {
-    return "match " + r.id + " (" + r.names[0] + " v " + r.names[1] + ")";
+    return "match " + r.id + " (" + r.names[Seat{0}] + " v " + r.names[Seat{1}] + ")";
 }
 
 std::string Hub::describe(const Held& h) const { return describe(h.match->record()); }
@@ -83,13 +83,12 @@ void Hub::drop(std::uint64_t id, bool close_peer) {
     std::unique_ptr<Client> c = std::move(it->second);
     clients_.erase(it);
     if (--per_address_[c->address] <= 0) per_address_.erase(c->address);
-    if (Held* h = c->match.empty() ? nullptr : held(c->match); h && h->client[seat(c->side)] == id)
-        leave_seat(*h, c->side);
+    if (Held* h = c->match.empty() ? nullptr : held(c->match); h && h->client[c->side] == id) leave_seat(*h, c->side);
     if (close_peer) c->peer->close();
 }
 
-void Hub::leave_seat(Held& h, Side side) {
-    h.client[seat(side)] = 0;
+void Hub::leave_seat(Held& h, Seat side) {
+    h.client[side] = 0;
     // The other processes hear of it, and find out when it has been away
     // too long (from the sweep that finds this backend gone, if the store
     // fails now).
@@ -102,25 +101,25 @@ void Hub::leave_seat(Held& h, Side side) {
     }
     // With a shared store, a match nobody plays here leaves memory: its
     // seats may come back to any process, which takes it from the store.
-    if (shared_ && h.client[seat(other(side))] == 0) return forget(h);
-    h.away_since[seat(side)] = now_();
+    if (shared_ && h.client[other(side)] == 0) return forget(h);
+    h.away_since[side] = now_();
     // A draining server closes every connection: one line says so, not one a seat.
-    if (!draining_) log_(describe(h) + ": " + h.match->record().names[seat(side)] + " dropped");
-    const Side o = other(side);
-    if (Client* c = client(h.client[seat(o)])) send(*c, to_seat::OtherLeft{});
+    if (!draining_) log_(describe(h) + ": " + h.match->record().names[side] + " dropped");
+    const Seat o = other(side);
+    if (Client* c = client(h.client[o])) send(*c, to_seat::OtherLeft{});
     rest(h);
 }
 
 bool Hub::nobody_here(const Held& h) const {
-    for (const Side s : {Side::human, Side::computer})
-        if (!(h.match->against_computer() && s == Side::computer) && h.away_since[seat(s)] < 0) return false;
+    for (const Seat s : {Seat{0}, Seat{1}})
+        if (!(h.match->against_computer() && s == Seat{1}) && h.away_since[s] < 0) return false;
     return true;
 }
 
 void Hub::rest(Held& h) {
     // The clock stops for a seat that is not there to play: it gets its
     // time when it comes back.
-    if (const auto side = h.match->awaited(); side && h.deadline >= 0 && h.away_since[seat(*side)] >= 0) {
+    if (const auto side = h.match->awaited(); side && h.deadline >= 0 && h.away_since[*side] >= 0) {
         h.paused_ms = std::max<std::int64_t>(0, h.deadline - now_());
         h.deadline = -1;
     }
@@ -131,12 +130,12 @@ void Hub::rest(Held& h) {
     if (h.computer) thinker_.release(std::move(h.computer));
 }
 
-void Hub::wake_clock(Held& h, Side side) {
+void Hub::wake_clock(Held& h, Seat side) {
     if (h.paused_ms < 0 || h.match->awaited() != side) return;
     // A seat that comes back is shown the round before it plays: the first
     // time in a move it has the whole move time again, after that what it
     // had left (a seat that drops again and again gains nothing).
-    if (h.away_since[seat(side)] >= 0) h.away_in_move_ms += now_() - h.away_since[seat(side)];
+    if (h.away_since[side] >= 0) h.away_in_move_ms += now_() - h.away_since[side];
     const std::int64_t left = h.clock_renewed ? h.paused_ms : options_.move_ms;
     h.clock_renewed = true;
     h.paused_ms = -1;
@@ -265,10 +264,9 @@ void Hub::end(Held& h, const char* why) {
 
 void Hub::forget(Held& h) {
     const std::string id = h.match->id();
-    for (const Side s : {Side::human, Side::computer}) {
-        if (Client* c = client(h.client[seat(s)])) c->match.clear();
-        if (const std::string& digest = h.match->record().token_digests[seat(s)]; !digest.empty())
-            tokens_.erase(digest);
+    for (const Seat s : {Seat{0}, Seat{1}}) {
+        if (Client* c = client(h.client[s])) c->match.clear();
+        if (const std::string& digest = h.match->record().token_digests[s]; !digest.empty()) tokens_.erase(digest);
     }
     if (!h.match->record().code.empty()) codes_.erase(h.match->record().code);
     if (h.computer) thinker_.release(std::move(h.computer));
@@ -295,11 +293,11 @@ void Hub::tick() {
     // The seat of h away for the resume time or longer (the computer's, if
     // both are); the awaited seat's earlier absences in this move count too.
     const auto gone_side = [&](const Held& h) {
-        std::optional<Side> away;
-        const std::optional<Side> awaited = h.match->awaited();
-        for (const Side s : {Side::human, Side::computer}) {
+        std::optional<Seat> away;
+        const std::optional<Seat> awaited = h.match->awaited();
+        for (const Seat s : {Seat{0}, Seat{1}}) {
             const std::int64_t before = awaited == s ? h.away_in_move_ms : 0;
-            if (h.away_since[seat(s)] >= 0 && now - h.away_since[seat(s)] + before >= options_.resume_ms) away = s;
+            if (h.away_since[s] >= 0 && now - h.away_since[s] + before >= options_.resume_ms) away = s;
         }
         return away;
     };
@@ -312,11 +310,11 @@ void Hub::tick() {
     }
     for (const std::string& id : out_of_time) {
         Held* h = held(id);
-        const std::optional<Side> side = h ? h->match->awaited() : std::nullopt;
+        const std::optional<Seat> side = h ? h->match->awaited() : std::nullopt;
         if (!side) continue;
         const int card = standard_card(*h->match, *side, shuffle_);
-        log_(describe(*h) + ": " + h->match->record().names[seat(*side)] + " out of time, card " +
-             std::to_string(card) + " played for them");
+        log_(describe(*h) + ": " + h->match->record().names[*side] + " out of time, card " + std::to_string(card) +
+             " played for them");
         if (!h->match->move(*side, from_seat::Play{card}, true)) {
             ++metrics_.moves_total;
             ++metrics_.auto_moves_total;
@@ -327,9 +325,9 @@ void Hub::tick() {
         Held* h = held(id);
         if (!h) continue;
         ServerMatch& sm = *h->match;
-        const std::optional<Side> away = gone_side(*h);
+        const std::optional<Seat> away = gone_side(*h);
         if (!away) continue;
-        const bool stayed = sm.against_computer() || h->client[seat(other(*away))] != 0;
+        const bool stayed = sm.against_computer() || h->client[other(*away)] != 0;
         if (sm.started() && !sm.over() && stayed) {
             // The match goes to the seat that stayed.
             sm.move(*away, from_seat::Leave{});

@@ -155,7 +155,7 @@ public:
     void heard(const std::string& match, std::size_t version);
     // Another process's seat of a match dropped (here false) or came back:
     // the match's seat held here is told.
-    void heard_seat(const std::string& match, Side side, bool here);
+    void heard_seat(const std::string& match, Seat side, bool here);
     // Another process ended the match for a seat gone too long.
     void heard_end(const std::string& match);
     // Notices may have been missed (the listening connection was lost):
@@ -193,7 +193,7 @@ private:
     bool nobody_here(const Held& h) const;
     // The awaited seat came back: its clock goes on, with the whole move
     // time the first time in a move.
-    void wake_clock(Held& h, Side side);
+    void wake_clock(Held& h, Seat side);
     // A message that moves the match on (a legal play at the seat's turn,
     // next when the round is over) or its one hint of a turn: the normal
     // course of a match, which the rate limit does not count.
@@ -205,8 +205,8 @@ private:
     // The computer player of h's match, made afresh (the standard one for a
     // name this server does not have, as after a restart without its engine).
     void make_computer(Held& h);
-    void seat_client(Held& h, Side side, Client& c);
-    void leave_seat(Held& h, Side side);
+    void seat_client(Held& h, Seat side, Client& c);
+    void leave_seat(Held& h, Seat side);
     void end(Held& h, const char* why);
     // A shared store's match with a seat away since before the time: the
     // match is given to the seat that stayed, or ended, here if no other
@@ -294,7 +294,7 @@ private:
     std::unordered_map<std::uint64_t, std::unique_ptr<Client>> clients_;
     std::unordered_map<std::string, std::unique_ptr<Held>> matches_;
     std::unordered_map<std::string, std::string> codes_;                    // code -> match
-    std::unordered_map<std::string, std::pair<std::string, Side>> tokens_;  // token digest -> seat
+    std::unordered_map<std::string, std::pair<std::string, Seat>> tokens_;  // token digest -> seat
     std::unordered_map<std::string, int> per_address_;
     std::unordered_map<std::string, int> matches_by_address_;  // matches held that each address created
     struct Creates {

@@ -30,14 +30,14 @@ struct Hub::Client {
     std::size_t next_at = SIZE_MAX;
     // The seat it holds, if any.
     std::string match;
-    Side side = Side::human;
+    Seat side = Seat{0};
 };
 
 struct Hub::Held {
     std::unique_ptr<ServerMatch> match;
-    std::array<std::uint64_t, 2> client{};           // 0: nobody connected there
-    std::array<std::int64_t, 2> away_since{-1, -1};  // -1: here (or a computer)
-    std::int64_t deadline = -1;                      // the awaited side's move clock
+    PerSeat<std::uint64_t> client{};           // 0: nobody connected there
+    PerSeat<std::int64_t> away_since{-1, -1};  // -1: here (or a computer)
+    std::int64_t deadline = -1;                // the awaited side's move clock
     // The time the awaited seat had left when its clock stopped as it went
     // away (-1: the clock is not stopped), and whether it has been given a
     // whole move time again in this move already.

@@ -58,7 +58,7 @@ void Hub::hello(Client& c, const from_seat::Hello& m) {
         // The seat's match lives in the store; maybe held here for its other seat.
         if (std::optional<StoredMatch> stored = store_.find_by_token(digest)) {
             const std::string id = stored->record.id;
-            const Side s = stored->record.token_digests[0] == digest ? Side::human : Side::computer;
+            const Seat s = stored->record.token_digests[Seat{0}] == digest ? Seat{0} : Seat{1};
             h = held(id);
             if (!h) {
                 h = adopt(std::move(*stored));
@@ -71,12 +71,12 @@ void Hub::hello(Client& c, const from_seat::Hello& m) {
         wrong_guess(c.address);
         return error(c, ErrorCode::bad_token, "that token holds no seat here: say hello without one");
     }
-    const Side side = seat_it->second.second;
+    const Seat side = seat_it->second.second;
     c.said_hello = true;
     c.token_digest = digest;
-    c.name = h->match->record().names[seat(side)];
+    c.name = h->match->record().names[side];
     // A seat taken again from a new connection leaves the old one.
-    if (const std::uint64_t old = h->client[seat(side)]; old != 0 && old != c.id) {
+    if (const std::uint64_t old = h->client[side]; old != 0 && old != c.id) {
         if (Client* o = client(old)) {
             o->match.clear();
             o->peer->say_on_close("This seat was taken in another window");
@@ -117,22 +117,22 @@ void Hub::hello(Client& c, const from_seat::Hello& m) {
     std::optional<std::int64_t> clock;
     if (h->deadline >= 0) clock = std::max<std::int64_t>(0, h->deadline - now_());
     for (const ToSeat& msg : sm.resume_messages(side, clock)) send(c, msg);
-    const bool was_away = h->away_since[seat(side)] >= 0;
-    h->away_since[seat(side)] = -1;
+    const bool was_away = h->away_since[side] >= 0;
+    h->away_since[side] = -1;
     if (was_away) {
         log_(describe(*h) + ": " + c.name + " came back");
-        if (Client* o = client(h->client[seat(other(side))])) send(*o, to_seat::OtherBack{});
+        if (Client* o = client(h->client[other(side)])) send(*o, to_seat::OtherBack{});
     }
     // The state says nothing of the other seat: one that is away is told
     // as it would have been had this seat stayed (after a restart, both are).
-    if (h->away_since[seat(other(side))] >= 0) send(c, to_seat::OtherLeft{});
+    if (h->away_since[other(side)] >= 0) send(c, to_seat::OtherLeft{});
     if (taken_up) log_(describe(*h) + " taken up from the store: " + c.name + " came back");
     // A computer whose turn it is thinks now that its match has a seat again.
     if (taken_up || (was_away && sm.against_computer())) settle(*h);
 }
 
-void Hub::seat_client(Held& h, Side side, Client& c) {
-    h.client[seat(side)] = c.id;
+void Hub::seat_client(Held& h, Seat side, Client& c) {
+    h.client[side] = c.id;
     c.match = h.match->id();
     c.side = side;
 }
@@ -208,8 +208,8 @@ void Hub::create(Client& c, const from_seat::Create& m) {
     Held& ref = *h;
     matches_.emplace(r.id, std::move(h));
     ++metrics_.matches_total;
-    tokens_[c.token_digest] = {r.id, Side::human};
-    seat_client(ref, Side::human, c);
+    tokens_[c.token_digest] = {r.id, Seat{0}};
+    seat_client(ref, Seat{0}, c);
     send(c, to_seat::Created{r.id, r.code});
     if (against_friend) {
         codes_[r.code] = r.id;
@@ -217,7 +217,7 @@ void Hub::create(Client& c, const from_seat::Create& m) {
         return;
     }
     log_(describe(ref) + " started");
-    ref.match->start(shuffle_.below(2) == 0 ? Side::human : Side::computer);
+    ref.match->start(shuffle_.below(2) == 0 ? Seat{0} : Seat{1});
     settle(ref);
 }
 
@@ -242,21 +242,22 @@ void Hub::join(Client& c, const from_seat::Join& m) {
     }
     ServerMatch& sm = *h->match;
     // Two processes may seat a friend at once: the store keeps the first.
-    if (sm.started() || !sm.record().token_digests[1].empty() || !store_.claim_seat(sm.id(), c.name, c.token_digest)) {
-        if (shared_ && !h->client[0] && !h->client[1]) forget(*h);
+    if (sm.started() || !sm.record().token_digests[Seat{1}].empty() ||
+        !store_.claim_seat(sm.id(), c.name, c.token_digest)) {
+        if (shared_ && !h->client[Seat{0}] && !h->client[Seat{1}]) forget(*h);
         return error(c, ErrorCode::match_full, "that match has both its players");
     }
-    sm.record().names[1] = c.name;
-    sm.record().token_digests[1] = c.token_digest;
+    sm.record().names[Seat{1}] = c.name;
+    sm.record().token_digests[Seat{1}] = c.token_digest;
     // The code stays known while the match is held: a third player who has
     // it is told that the match is full, not that no match has that code.
-    tokens_[c.token_digest] = {sm.id(), Side::computer};
-    seat_client(*h, Side::computer, c);
+    tokens_[c.token_digest] = {sm.id(), Seat{1}};
+    seat_client(*h, Seat{1}, c);
     // The names match_start gives are the session's; it was made before the friend came.
     auto fresh = std::make_unique<ServerMatch>(sm.record(), shuffle_);
     h->match = std::move(fresh);
     log_(describe(*h) + " started");
-    h->match->start(shuffle_.below(2) == 0 ? Side::human : Side::computer);
+    h->match->start(shuffle_.below(2) == 0 ? Seat{0} : Seat{1});
     settle(*h);
 }
 
@@ -317,11 +318,11 @@ void Hub::update(Held& h) {
             waiting.insert(waiting.end(), entries.begin(), entries.end());
         }
     }
-    std::optional<Side> awaited = sm.awaited();
+    std::optional<Seat> awaited = sm.awaited();
     bool new_turn = false;
-    for (const Side s : {Side::human, Side::computer}) {
+    for (const Seat s : {Seat{0}, Seat{1}}) {
         std::vector<ToSeat> out = sm.take_outbox(s);
-        Client* c = client(h.client[seat(s)]);
+        Client* c = client(h.client[s]);
         for (ToSeat& m : out) {
             if (auto* t = std::get_if<to_seat::Turn>(&m)) {
                 t->clock_ms = options_.move_ms;
@@ -330,7 +331,7 @@ void Hub::update(Held& h) {
             if (c) unsent_.push_back({c->id, sm.id(), encode(m), std::holds_alternative<to_seat::Error>(m)});
         }
     }
-    const bool computer_turn = sm.against_computer() && awaited == Side::computer;
+    const bool computer_turn = sm.against_computer() && awaited == Seat{1};
     if (new_turn) {
         h.deadline = now_() + options_.move_ms;
         h.paused_ms = -1;
@@ -349,7 +350,7 @@ void Hub::update(Held& h) {
     // A match nobody plays in does not think.
     if (computer_turn && !nobody_here(h)) {
         if (!h.computer) make_computer(h);
-        PlayerView view = sm.session().round().state().view(Side::computer);
+        PlayerView view = sm.session().round().state().view(Seat{1});
         if (view.plays_made < h.plays_seen) h.computer->new_round();
         h.plays_seen = view.plays_made;
         h.thinking = true;
@@ -401,11 +402,11 @@ void Hub::computer_answer(const std::string& id, std::size_t at, int place) {
     // Called off (nobody was left): thought again now if a seat is back.
     if (place < 0) return settle(*h);
     ServerMatch& sm = *h->match;
-    if (sm.log_size() != at || sm.awaited() != Side::computer) return;
-    const int card = sm.session().round().state().card_at(Side::computer, place);
+    if (sm.log_size() != at || sm.awaited() != Seat{1}) return;
+    const int card = sm.session().round().state().card_at(Seat{1}, place);
     // A player that stood in for a broken engine made this play: the seats hear it was automatic.
     const bool automatic = h->computer && h->computer->chose_automatically();
-    if (!sm.move(Side::computer, from_seat::Play{card}, automatic)) {
+    if (!sm.move(Seat{1}, from_seat::Play{card}, automatic)) {
         ++metrics_.moves_total;
         if (automatic) ++metrics_.auto_moves_total;
     }

@@ -134,8 +134,8 @@ void Hub::store_back() {
             // A connection opened again is another backend: the seats held
             // here are claimed again, before the others' sweeps find them away.
             for (const auto& [id, h] : matches_)
-                for (const Side s : {Side::human, Side::computer})
-                    if (h->client[seat(s)] != 0) store_.seat_here(id, s);
+                for (const Seat s : {Seat{0}, Seat{1}})
+                    if (h->client[s] != 0) store_.seat_here(id, s);
         }
     } catch (const StoreError& e) {
         return store_failed(e.what());
@@ -200,8 +200,8 @@ bool Hub::rebuild(Held& h, std::size_t base, std::vector<LogEntry>* after) {
     }
     h.match = std::move(fresh);
     const MatchRecord& r = h.match->record();
-    for (const Side s : {Side::human, Side::computer})
-        if (!r.token_digests[seat(s)].empty()) tokens_[r.token_digests[seat(s)]] = {r.id, s};
+    for (const Seat s : {Seat{0}, Seat{1}})
+        if (!r.token_digests[s].empty()) tokens_[r.token_digests[s]] = {r.id, s};
     // A third player with the code of a match being played is told it is full.
     if (!r.code.empty()) codes_[r.code] = r.id;
     return true;
@@ -229,16 +229,16 @@ void Hub::catch_up(const std::string& id, std::size_t version) {
     settle(*h);
 }
 
-void Hub::heard_seat(const std::string& id, Side side, bool here) {
+void Hub::heard_seat(const std::string& id, Seat side, bool here) {
     Held* h = held(id);
     // A seat held here was told already (or is held here again).
-    if (!h || h->client[seat(side)] != 0) return;
-    std::int64_t& away = h->away_since[seat(side)];
+    if (!h || h->client[side] != 0) return;
+    std::int64_t& away = h->away_since[side];
     if (here == (away < 0)) return;
     if (here) wake_clock(*h, side);
     away = here ? -1 : now_();
     if (!here) rest(*h);
-    Client* o = client(h->client[seat(other(side))]);
+    Client* o = client(h->client[other(side)]);
     if (!o) return;
     if (here) send(*o, to_seat::OtherBack{});
     else send(*o, to_seat::OtherLeft{});
@@ -306,10 +306,10 @@ void Hub::sweep_and_prune() {
 }
 
 void Hub::end_away(const Store::Away& a, std::int64_t before) {
-    std::optional<Side> away;
+    std::optional<Seat> away;
     bool both = true;
-    for (const Side s : {Side::human, Side::computer}) {
-        if (const auto& since = a.since[seat(s)]; since && *since < before) away = away ? away : s;
+    for (const Seat s : {Seat{0}, Seat{1}}) {
+        if (const auto& since = a.since[s]; since && *since < before) away = away ? away : s;
         else both = false;
     }
     if (!away) return;
@@ -321,7 +321,7 @@ void Hub::end_away(const Store::Away& a, std::int64_t before) {
     ServerMatch m(stored->record, shuffle_);
     if (!m.replay(stored->log)) return;
     const std::size_t base = stored->log.size();
-    const bool stayed = !both && (m.against_computer() || !a.since[seat(other(*away))]);
+    const bool stayed = !both && (m.against_computer() || !a.since[other(*away)]);
     std::vector<LogEntry> entries;
     if (m.started() && !m.over() && stayed) {
         m.move(*away, from_seat::Leave{});
@@ -329,7 +329,7 @@ void Hub::end_away(const Store::Away& a, std::int64_t before) {
     }
     // The store decides which process does it: the others find it done.
     if (!store_.end_away(a.match, base, *away, before, entries)) return;
-    log_(describe(m.record()) + " ended: " + m.record().names[seat(*away)] +
+    log_(describe(m.record()) + " ended: " + m.record().names[*away] +
          (entries.empty() ? " did not come back" : " did not come back, the match goes to the seat that stayed"));
     // Held here: the seat that stayed is told (the match then leaves memory).
     if (held(a.match) && !entries.empty()) heard(a.match, base + entries.size());
@@ -346,16 +346,16 @@ Hub::Held* Hub::adopt(StoredMatch stored) {
     const MatchRecord& r = h->match->record();
     if (h->match->against_computer()) make_computer(*h);
     const std::int64_t now = now_();
-    for (const Side s : {Side::human, Side::computer}) {
-        const std::string& digest = r.token_digests[seat(s)];
+    for (const Seat s : {Seat{0}, Seat{1}}) {
+        const std::string& digest = r.token_digests[s];
         if (digest.empty()) continue;
         tokens_[digest] = {r.id, s};
         // A shared store's seat may be playing on another process: away
         // only when the store says it is away from every process.
-        if (!shared_ || stored.away_since[seat(s)]) h->away_since[seat(s)] = now;
+        if (!shared_ || stored.away_since[s]) h->away_since[s] = now;
     }
     if (!r.code.empty()) codes_[r.code] = r.id;
-    if (const auto side = h->match->awaited(); side && !(h->match->against_computer() && *side == Side::computer))
+    if (const auto side = h->match->awaited(); side && !(h->match->against_computer() && *side == Seat{1}))
         h->deadline = now + options_.move_ms;
     Held& ref = *h;
     matches_.emplace(r.id, std::move(h));

@@ -28,7 +28,7 @@ struct StoredMatch {
     std::vector<LogEntry> log;
     // A shared store's seats away from every process, by seat: since when
     // (milliseconds since the epoch); none when held somewhere, or never taken.
-    std::array<std::optional<std::int64_t>, 2> away_since;
+    PerSeat<std::optional<std::int64_t>> away_since;
 };
 
 class Store {
@@ -100,11 +100,11 @@ public:
     // held by this process (here) or is away since a time (milliseconds
     // since the epoch). A seat held by a process that died without a word
     // is found away by whoever sweeps next.
-    virtual void seat_here(const std::string&, Side) {}
-    virtual void seat_away(const std::string&, Side, std::int64_t) {}
+    virtual void seat_here(const std::string&, Seat) {}
+    virtual void seat_away(const std::string&, Seat, std::int64_t) {}
     struct Away {
         std::string match;
-        std::array<std::optional<std::int64_t>, 2> since;  // by seat; none: here or never taken
+        PerSeat<std::optional<std::int64_t>> since;  // by seat; none: here or never taken
     };
     // Marks away (since now) the seats whose process is gone, telling the
     // others, and returns the open matches with a seat away since before
@@ -116,7 +116,7 @@ public:
     // none) are added and the match finished. False when any of that no
     // longer holds (the seat came back, a move came first, another process
     // ended it).
-    virtual bool end_away(const std::string&, std::size_t, Side, std::int64_t, const std::vector<LogEntry>&) {
+    virtual bool end_away(const std::string&, std::size_t, Seat, std::int64_t, const std::vector<LogEntry>&) {
         return false;
     }
 };

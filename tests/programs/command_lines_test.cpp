@@ -203,7 +203,7 @@ TEST(ReviewCommandLine, TakesTheTraceAndABudgetOfNodesOrOfTime) {
     const ReviewCommandLine& d = std::get<ReviewCommandLine>(plain);
     EXPECT_EQ(d.trace_path, "t.jsonl");
     EXPECT_EQ(d.round, 0);
-    EXPECT_EQ(d.side, Side::human);
+    EXPECT_EQ(d.side, Seat{0});
     EXPECT_FALSE(d.json);
     EXPECT_EQ(d.settings.node_budget, 300'000);
     EXPECT_EQ(d.settings.time_budget_ms, 0);
@@ -214,7 +214,7 @@ TEST(ReviewCommandLine, TakesTheTraceAndABudgetOfNodesOrOfTime) {
     const ReviewCommandLine& n = std::get<ReviewCommandLine>(nodes);
     EXPECT_EQ(n.trace_path, "t.jsonl");
     EXPECT_EQ(n.round, 3);
-    EXPECT_EQ(n.side, Side::computer);
+    EXPECT_EQ(n.side, Seat{1});
     EXPECT_TRUE(n.json);
     EXPECT_EQ(n.settings.node_budget, 500);
 

@@ -69,11 +69,11 @@ public:
     std::vector<std::pair<std::string, std::size_t>> versions(const std::vector<std::string>& m) override {
         return gate(), inner_.versions(m);
     }
-    void seat_here(const std::string& m, Side s) override {
+    void seat_here(const std::string& m, Seat s) override {
         gate();
         inner_.seat_here(m, s);
     }
-    void seat_away(const std::string& m, Side s, std::int64_t t) override {
+    void seat_away(const std::string& m, Seat s, std::int64_t t) override {
         gate();
         inner_.seat_away(m, s, t);
     }
@@ -100,8 +100,8 @@ public:
         return true;
     }
     void seat(const std::string& m, const std::string& name, const std::string& digest) override {
-        matches.at(m).record.names[1] = name;
-        matches.at(m).record.token_digests[1] = digest;
+        matches.at(m).record.names[Seat{1}] = name;
+        matches.at(m).record.token_digests[Seat{1}] = digest;
     }
     void append(const std::string& m, const std::vector<LogEntry>& e) override {
         append_checked({{m, matches.at(m).log.size(), e}});
@@ -122,7 +122,7 @@ public:
         return late;
     }
     bool claim_seat(const std::string& m, const std::string& name, const std::string& digest) override {
-        if (!matches.at(m).record.token_digests[1].empty()) return false;
+        if (!matches.at(m).record.token_digests[Seat{1}].empty()) return false;
         seat(m, name, digest);
         return true;
     }
@@ -133,7 +133,7 @@ public:
     }
     std::optional<StoredMatch> find_by_token(const std::string& digest) override {
         for (const auto& [id, sm] : matches)
-            if (sm.record.token_digests[0] == digest || sm.record.token_digests[1] == digest) return sm;
+            if (sm.record.token_digests[Seat{0}] == digest || sm.record.token_digests[Seat{1}] == digest) return sm;
         return std::nullopt;
     }
     std::optional<StoredMatch> load(const std::string& m) override {
@@ -150,7 +150,7 @@ public:
             if (matches.count(id)) out.emplace_back(id, matches.at(id).log.size());
         return out;
     }
-    void seat_here(const std::string&, Side) override { ++seats_claimed; }
+    void seat_here(const std::string&, Seat) override { ++seats_claimed; }
     std::map<std::string, StoredMatch> matches;
     int seats_claimed = 0;
 };
