@@ -20,27 +20,27 @@
 namespace velvaro {
 namespace {
 
-void BM_punti(benchmark::State& state) {
+void BM_card_points(benchmark::State& state) {
     std::uint8_t card = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(punti(card));
+        benchmark::DoNotOptimize(card_points(card));
         card = static_cast<std::uint8_t>(card == kCards ? 0 : card + 1);
     }
 }
-BENCHMARK(BM_punti);
+BENCHMARK(BM_card_points);
 
-void BM_verifica(benchmark::State& state) {
+void BM_decide_trick(benchmark::State& state) {
     PerSeat<int> points{};
     int h = 1, c = 2;
     Seat leader = Seat{0};
     for (auto _ : state) {
-        verifica(h, c, 4, leader, points);
+        decide_trick(h, c, 4, leader, points);
         benchmark::DoNotOptimize(points);
         h = h % kCards + 1;
         c = (c + 6) % kCards + 1;
     }
 }
-BENCHMARK(BM_verifica);
+BENCHMARK(BM_decide_trick);
 
 // Hands drawn once, so that the loop times only the choice.
 std::array<std::array<int, 4>, 256> some_hands() {
@@ -51,27 +51,27 @@ std::array<std::array<int, 4>, 256> some_hands() {
     return hands;
 }
 
-void BM_scegli_prima(benchmark::State& state) {
+void BM_choose_lead(benchmark::State& state) {
     const auto hands = some_hands();
     SeededRandom rng(1);
     std::size_t i = 0;
     for (auto _ : state) {
         const auto& h = hands[i++ % hands.size()];
-        benchmark::DoNotOptimize(scegli_prima(h[0], h[1], h[2], 1, rng));
+        benchmark::DoNotOptimize(choose_lead(h[0], h[1], h[2], 1, rng));
     }
 }
-BENCHMARK(BM_scegli_prima);
+BENCHMARK(BM_choose_lead);
 
-void BM_scegli_risposta(benchmark::State& state) {
+void BM_choose_answer(benchmark::State& state) {
     const auto hands = some_hands();
     SeededRandom rng(1);
     std::size_t i = 0;
     for (auto _ : state) {
         const auto& h = hands[i++ % hands.size()];
-        benchmark::DoNotOptimize(scegli_risposta(h[0], h[1], h[2], h[3], 1, rng));
+        benchmark::DoNotOptimize(choose_answer(h[0], h[1], h[2], h[3], 1, rng));
     }
 }
-BENCHMARK(BM_scegli_risposta);
+BENCHMARK(BM_choose_answer);
 
 void BM_shuffle_deck(benchmark::State& state) {
     SeededRandom rng(1);

@@ -125,7 +125,7 @@ FileResult repeat_last_deal(MatchState& m, const std::filesystem::path& deck_fil
     if (m.last_deal && !m.last_deal_in_file) {
         m.deck = *m.last_deal;
     } else {
-        read = Deck_Read(m.deck, deck_file);  // leaves deck alone on failure
+        read = read_deck_file(m.deck, deck_file);  // leaves deck alone on failure
         if (!read) return read;
         m.last_deal_in_file = true;
     }

@@ -37,7 +37,7 @@ Seat trick_winner(PlayedCard first, PlayedCard second, int trump_suit) {
     const int human_card = first.side == Seat{0} ? first.card : second.card;
     const int computer_card = first.side == Seat{0} ? second.card : first.card;
     PerSeat<int> ignored{};
-    verifica(human_card, computer_card, trump_suit, leader, ignored);
+    decide_trick(human_card, computer_card, trump_suit, leader, ignored);
     return leader;
 }
 

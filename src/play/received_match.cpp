@@ -167,7 +167,7 @@ public:
 private:
     void take_trick() {
         Seat winner = leader_;
-        verifica(on_table_[Seat{0}], on_table_[Seat{1}], suit(trump_), winner, points_);
+        decide_trick(on_table_[Seat{0}], on_table_[Seat{1}], suit(trump_), winner, points_);
         ++hands_;
         out.emplace_back(to_seat::TrickWon{hands_, who(winner, Seat{0}), Pair{points_[Seat{0}], points_[Seat{1}]}});
         on_table_ = {};

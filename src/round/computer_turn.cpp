@@ -27,7 +27,7 @@ QCoro::Task<> Game::computer_turn() {
         co_await remote_turn();
         co_return;
     }
-    co_await ritardo(pauses::kComputerThinks);
+    co_await pause_for(pauses::kComputerThinks);
     // The view the referee gave the computer's seat when its turn came.
     const PlayerView view = computer_seat_.view;
     int place = next_forced_place(TableSeats::across, view.hand);

@@ -30,18 +30,18 @@ QCoro::Task<> Game::draw_after_human_won(int p) {
     give_human();
     if (p == 20) painter_.fan_to_one();
     painter_.human_drew(seen_);
-    co_await ritardo(pauses::kDrawShort);
+    co_await pause_for(pauses::kDrawShort);
     if (p == 20) painter_.fan_gone();
-    co_await ritardo(pauses::kDrawLong);
+    co_await pause_for(pauses::kDrawLong);
     if (remote_) co_await arrival<to_seat::Drawn>(Who::other);
     give_computer();
     painter_.computer_drew();
 }
 
 QCoro::Task<> Game::draw_after_computer_won(int p) {
-    co_await ritardo(pauses::kDrawShort);
+    co_await pause_for(pauses::kDrawShort);
     if (p == 20) painter_.fan_to_one();
-    co_await ritardo(pauses::kDrawLong);
+    co_await pause_for(pauses::kDrawLong);
     if (remote_) co_await arrival<to_seat::Drawn>(Who::other);
     give_computer();
     painter_.computer_drew();
@@ -52,8 +52,8 @@ QCoro::Task<> Game::draw_after_computer_won(int p) {
     give_human();
     if (p == 20) painter_.fan_gone();
     painter_.human_drew(seen_);
-    co_await ritardo(pauses::kDrawShort);
-    if (p < 20) co_await ritardo(pauses::kDrawLong);
+    co_await pause_for(pauses::kDrawShort);
+    if (p < 20) co_await pause_for(pauses::kDrawLong);
 }
 
 void Game::last_draw() {

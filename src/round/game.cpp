@@ -22,7 +22,7 @@ Game::Game(Services services, QObject* parent)
     connect(&thinking_, &QFutureWatcher<int>::finished, this, [this] {
         if (step_ == Step::think) end_step();
     });
-    for (auto& spot : t_.carta) spot = Layout::parking_spot();
+    for (auto& spot : t_.card_spot) spot = Layout::parking_spot();
 }
 
 Game::~Game() = default;
@@ -104,13 +104,13 @@ QCoro::Task<> Game::run_activation() {
 
         // Online the referee deals: the last deal kept for a repeat stays as it was.
         if (!remote_) {
-            const FileResult saved = Mescola(s_.match.deck, s_.match.replay_pending, s_.rng,
-                                             s_.program_dir / kDeckFileName);
+            const FileResult saved = shuffle_and_save(s_.match.deck, s_.match.replay_pending, s_.rng,
+                                                      s_.program_dir / kDeckFileName);
             if (!saved) emit message(QString::fromStdString(saved.message));
             remember_deal(s_.match, saved.ok);
         }
 
-        co_await gioco();
+        co_await play_round();
     } catch (const RoundAborted&) {
         // Quitting: nothing of the round is kept.
     }
@@ -218,7 +218,7 @@ int Game::next_forced_place(Seat side, const std::array<std::int8_t, 3>& hand) {
     return place;
 }
 
-QCoro::Task<> Game::ritardo(double units) {
+QCoro::Task<> Game::pause_for(double units) {
     // The first plays of a round played again go by without pauses, and so
     // does a round shown again as it stands.
     if (replaying_first_plays() || catching_up()) co_return;
@@ -295,7 +295,7 @@ void Game::retranslate_table() {
 
 // --- The round.
 
-QCoro::Task<> Game::gioco() {
+QCoro::Task<> Game::play_round() {
     Surface& surface = s_.surface;
     MatchState& m = s_.match;
 
@@ -358,11 +358,11 @@ QCoro::Task<> Game::gioco() {
         }
 
         co_await wait_for_player(WaitFor::card);
-        co_await ritardo(pauses::kAfterPlay);
+        co_await pause_for(pauses::kAfterPlay);
 
         if (seen_.leader() == TableSeats::you) {
             painter_.names(2);
-            co_await ritardo(pauses::kBeforeAnswer);
+            co_await pause_for(pauses::kBeforeAnswer);
             co_await computer_turn();
         }
 
@@ -373,14 +373,14 @@ QCoro::Task<> Game::gioco() {
         const Seat winner = side_of(show_next<to_seat::TrickWon>().winner, TableSeats::you);
         account_.release(HeldAccount::Kind::trick_won);
         emit table_changed();
-        co_await ritardo(pauses::kTrickDecided);
+        co_await pause_for(pauses::kTrickDecided);
         co_await slide_to_winner(human_card, computer_card);
 
         // Before the draw after trick 16 the deck shows its last cards fanned.
         if (hand == 16) painter_.fan_deck();
         painter_.winner_points(seen_);
         painter_.names_for_turn(seen_);
-        co_await ritardo(pauses::kAfterCollection);
+        co_await pause_for(pauses::kAfterCollection);
 
         // p: the human side's deck position of this draw.
         const int p = 4 + hand;
@@ -396,7 +396,7 @@ QCoro::Task<> Game::gioco() {
         }
         if (hand == RoundState::kTricks) break;
 
-        if (winner == TableSeats::across) co_await ritardo(pauses::kBeforeComputerLeads);
+        if (winner == TableSeats::across) co_await pause_for(pauses::kBeforeComputerLeads);
     }
 
     // Round end: a single hand-over to the score screen.
@@ -427,7 +427,7 @@ QCoro::Task<> Game::slide_to_winner(int human_card, int computer_card) {
         }
     });
     co_await step_done();
-    co_await ritardo(pauses::kAfterSlide);
+    co_await pause_for(pauses::kAfterSlide);
     painter_.finish_collection(seen_);
     set_table_enabled(true);
 }

@@ -196,10 +196,10 @@ private:
     enum class Step : std::uint8_t { none, start, card, deck, pause, slide, think, message };
 
     QCoro::Task<> run_activation();
-    QCoro::Task<> gioco();
+    QCoro::Task<> play_round();
     QCoro::Task<> computer_turn();
     QCoro::Task<int> computer_choice(PlayerView view);
-    QCoro::Task<> ritardo(double units);
+    QCoro::Task<> pause_for(double units);
     QCoro::Task<> slide_to_winner(int human_card, int computer_card);
     QCoro::Task<> step_done();
     QCoro::Task<> wait_for_player(WaitFor what);

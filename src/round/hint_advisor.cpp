@@ -16,8 +16,8 @@ namespace {
 bool takes(const PlayerView& view, int card) {
     Seat taker = other(view.me);
     PerSeat<int> points{};
-    if (view.me == TableSeats::you) verifica(card, view.led, view.trump_suit(), taker, points);
-    else verifica(view.led, card, view.trump_suit(), taker, points);
+    if (view.me == TableSeats::you) decide_trick(card, view.led, view.trump_suit(), taker, points);
+    else decide_trick(view.led, card, view.trump_suit(), taker, points);
     return taker == view.me;
 }
 
@@ -26,7 +26,7 @@ bool takes(const PlayerView& view, int card) {
 HintReason hint_reason(const PlayerView& view, int place) {
     const int card = view.hand[place];
     const int trump_suit = view.trump_suit();
-    const auto worth = [](int c) { return punti(static_cast<std::uint8_t>(c)); };
+    const auto worth = [](int c) { return card_points(static_cast<std::uint8_t>(c)); };
     int held = 0;
     bool other_trump = false;
     for (int p = 0; p < 3; ++p) {
@@ -76,7 +76,7 @@ HintAdvice advise(const PlayerView& view, const ChanceBudget& budget) {
     }
     if (a.place < 0) return a;
     a.reason = hint_reason(view, a.place);
-    a.points = punti(static_cast<std::uint8_t>(view.hand[static_cast<std::size_t>(a.place)]));
+    a.points = card_points(static_cast<std::uint8_t>(view.hand[static_cast<std::size_t>(a.place)]));
     return a;
 }
 

@@ -57,7 +57,7 @@ QCoro::Task<> Game::arrival(std::size_t kind, std::optional<Who> by) {
 }
 
 QCoro::Task<> Game::remote_turn() {
-    co_await ritardo(pauses::kComputerThinks);
+    co_await pause_for(pauses::kComputerThinks);
     co_await arrival<to_seat::Played>(Who::other);
     // The other player's places are not told: the card comes from one that
     // holds one, a different one from hand to hand as a player's would.

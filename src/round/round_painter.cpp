@@ -27,7 +27,7 @@ void RoundPainter::set_up_table() {
     texts_.forget();
     names_turn_ = 0;
     table_up_ = true;
-    for (auto& spot : t_.carta) spot = Layout::parking_spot();
+    for (auto& spot : t_.card_spot) spot = Layout::parking_spot();
     round_list();
     surface_.set_fore_colour(kWhite);
 }

@@ -62,7 +62,7 @@ RoundState RoundState::from_view(const PlayerView& v, const std::array<std::int8
         const int human_card = a.side == Seat{0} ? a.card : b.card;
         const int computer_card = a.side == Seat{0} ? b.card : a.card;
         PerSeat<int> ignored{};
-        verifica(human_card, computer_card, r.trump_suit(), leader, ignored);
+        decide_trick(human_card, computer_card, r.trump_suit(), leader, ignored);
         ++r.tricks_[leader];
     }
     r.leader_ = v.led != 0 ? them : me;
@@ -117,7 +117,7 @@ int RoundState::play(Seat s, int place) {
 
 Seat RoundState::resolve() {
     assert(trick_complete());
-    verifica(table_[Seat{0}], table_[Seat{1}], trump_suit(), leader_, points_);
+    decide_trick(table_[Seat{0}], table_[Seat{1}], trump_suit(), leader_, points_);
     table_ = {};
     laid_ = 0;
     ++tricks_[leader_];

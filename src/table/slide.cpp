@@ -14,12 +14,12 @@ void set_pile_rows(TableState& t) {
 bool slide_step(Surface& surface, TableState& t, int human_card, int computer_card) {
     const Layout& l = t.layout;
     const int card = human_card;
-    QPointF& at = t.carta[card];
+    QPointF& at = t.card_spot[card];
     at.setX(at.x() - 2);
     at.setY(l.middle_y());
     surface.paint(face(card), l.card_box(at));
     erase_box(surface, l.slide_strip(at.x()));
-    if (at.x() > t.carta[computer_card].x()) return false;
+    if (at.x() > t.card_spot[computer_card].x()) return false;
     show_back(surface, t, l.computer_table_spot());
     return true;
 }

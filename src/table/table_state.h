@@ -21,7 +21,7 @@ struct TableState {
     int intro_counter = 0;  // the intro frame last brought to the front
 
     // Where the face of each card was last shown: a card's place on the table.
-    std::array<QPointF, 41> carta{};
+    std::array<QPointF, 41> card_spot{};
 };
 
 // Painting cards on the table: a face also records where the card lies.

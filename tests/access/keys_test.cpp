@@ -215,7 +215,7 @@ TEST(FocusRing, IsDrawnSharpOverTheSurfaceNeverIntoIt) {
     KeySession s(3);
     s.click_start();
     s.play_until([&] { return s.waits.pending == WaitFor::card; });
-    frmtable& w = s.program->window();
+    TableWindow& w = s.program->window();
     for (QSize size : {QSize(640, 480), QSize(1500, 1100)}) {
         w.setWindowState(Qt::WindowNoState);
         w.resize(size);

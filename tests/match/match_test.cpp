@@ -190,7 +190,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
     fs::path file() const { return dir_ / kDeckFileName; }
-    void save() const { ASSERT_TRUE(Deck_Write(saved_, file())); }
+    void save() const { ASSERT_TRUE(write_deck_file(saved_, file())); }
 
     fs::path dir_;
     Deck saved_{};

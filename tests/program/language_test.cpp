@@ -196,7 +196,7 @@ TEST(Language, QtsOwnButtonsAndTheLevelsNamesAreItalianToo) {
     EXPECT_FALSE(all.contains("Standard")) << all.toStdString();
 
     // Reset asks in Italian, without a loop of its own; No keeps everything.
-    window->reset_clicked();
+    window->ask_to_reset();
     QMessageBox* question = window->reset_question();
     ASSERT_NE(question, nullptr);
     EXPECT_TRUE(question->isVisible());
@@ -207,7 +207,7 @@ TEST(Language, QtsOwnButtonsAndTheLevelsNamesAreItalianToo) {
     Session::settle();
     EXPECT_EQ(window->reset_question(), nullptr);
     EXPECT_EQ(p.statistics().statistics().figures(Level::standard).hints_used, 1);
-    window->reset_clicked();
+    window->ask_to_reset();
     window->reset_question()->button(QMessageBox::Yes)->click();
     Session::settle();
     EXPECT_EQ(p.statistics().statistics().figures(Level::standard).hints_used, 0);

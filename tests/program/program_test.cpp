@@ -24,7 +24,7 @@ namespace {
 TEST(ProgramWindow, PlaysAWholeRoundByClicksAtTheWindowPixels) {
     for (std::uint64_t seed : {3u, 11u}) {
         Session s(seed);
-        frmtable& w = s.program->window();
+        TableWindow& w = s.program->window();
         EXPECT_EQ(w.windowTitle(), "Orsolab  -  Velvaro");
         ASSERT_TRUE(s.program->game().intro_showing());
         ASSERT_TRUE(w.start_button().isVisible());
@@ -51,7 +51,7 @@ TEST(ProgramWindow, PlaysAWholeRoundByClicksAtTheWindowPixels) {
 
 TEST(ProgramWindow, PressesInTheMarginsAndOnTheGreenAreIgnored) {
     Session s(5);
-    frmtable& w = s.program->window();
+    TableWindow& w = s.program->window();
     w.setWindowState(Qt::WindowNoState);
     w.resize(1000, 500);  // wider than the table: margins left and right
     Session::settle();
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(EveryWait, QuitIn, ::testing::Values("intro", "card", "
 
 TEST(ProgramWindow, MenusWorkDuringTheIntroAndPanelsHideOnAClick) {
     Session s(9);
-    frmtable& w = s.program->window();
+    TableWindow& w = s.program->window();
     Panels& panels = s.program->panels();
 
     // The play rate's check mark follows the choice.

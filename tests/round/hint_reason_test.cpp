@@ -102,9 +102,9 @@ TEST(HintReason, EachReasonIsTrueOfTheCardItNames) {
                 RoundState after = round;
                 after.play(me, place);
                 takes[place] = after.resolve() == me;
-                lost[place] = takes[place]
-                                  ? 0
-                                  : punti(static_cast<std::uint8_t>(led)) + punti(static_cast<std::uint8_t>(card));
+                lost[place] = takes[place] ? 0
+                                           : card_points(static_cast<std::uint8_t>(led)) +
+                                                 card_points(static_cast<std::uint8_t>(card));
             }
             for (int place = 0; place < 3; ++place) {
                 const int card = round.card_at(me, place);
@@ -112,7 +112,7 @@ TEST(HintReason, EachReasonIsTrueOfTheCardItNames) {
                 SCOPED_TRACE("seed " + std::to_string(seed) + ", play " + std::to_string(view.plays_made) + ", card " +
                              std::to_string(card) + ", led " + std::to_string(led));
                 const bool trump = suit(card) == trump_suit;
-                const int worth = punti(static_cast<std::uint8_t>(card));
+                const int worth = card_points(static_cast<std::uint8_t>(card));
                 bool trump_kept = false, does_better = false, plain_does_better = false, fewest = led != 0;
                 for (int p = 0; p < 3; ++p) {
                     const int c = round.card_at(me, p);

@@ -90,7 +90,7 @@ TEST_F(Flow, RepeatWithADamagedDeckFileChangesNothing) {
 TEST_F(Flow, RepeatAfterAFailedSaveReplaysTheRoundJustPlayed) {
     play_first_round(TableSeats::you);
     Deck older{};
-    ASSERT_TRUE(Deck_Read(older, table.dir.filePath("dati").toStdString()));
+    ASSERT_TRUE(read_deck_file(older, table.dir.filePath("dati").toStdString()));
     QStringList told;
     QObject::connect(&table.game, &Game::message, [&](const QString& m) { told << m; });
     {
@@ -101,7 +101,7 @@ TEST_F(Flow, RepeatAfterAFailedSaveReplaysTheRoundJustPlayed) {
     const Deck dealt = table.match.deck;
     ASSERT_NE(dealt, older);
     Deck in_file{};
-    ASSERT_TRUE(Deck_Read(in_file, table.dir.filePath("dati").toStdString()));
+    ASSERT_TRUE(read_deck_file(in_file, table.dir.filePath("dati").toStdString()));
     ASSERT_EQ(in_file, older) << "the older deal stays in the file";
     const auto first_hands = table.log.human_hands.size();
 
@@ -118,7 +118,7 @@ TEST_F(Flow, RepeatAfterAFailedSaveReplaysTheRoundJustPlayed) {
     if (!flow.continue_enabled()) flow.new_match();
     Deck set_up{};
     for (int i = 1; i <= kCards; ++i) set_up[i] = static_cast<std::int16_t>(i);
-    ASSERT_TRUE(Deck_Write(set_up, table.dir.filePath("dati").toStdString()));
+    ASSERT_TRUE(write_deck_file(set_up, table.dir.filePath("dati").toStdString()));
     flow.replay_last_deal();
     EXPECT_EQ(table.match.deck, set_up);
 }

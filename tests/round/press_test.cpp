@@ -116,7 +116,7 @@ TEST(Actions, ACardPlayedFromTheMouseLandsOnTheTable) {
     q.game.press(p);
     EXPECT_EQ(q.on_table(), card);
     EXPECT_EQ(q.game.seen().last_place(), 1);
-    EXPECT_EQ(q.game.table().carta[card], l.human_table_spot());
+    EXPECT_EQ(q.game.table().card_spot[card], l.human_table_spot());
     EXPECT_EQ(q.surface.point(p), kTableGreen) << "the slot is erased";
     EXPECT_EQ(q.surface.point(l.card_box(l.human_table_spot()).center()), FakePictures::colour(face(card)));
     EXPECT_EQ(q.game.awaiting(), Awaiting::nothing);

@@ -209,7 +209,7 @@ TEST(RoundTable, ShuffleIsSkippedForAReplayAndTheDeckFileKept) {
     table.game.activate();
     const Deck first = table.match.deck;
     Deck read{};
-    ASSERT_TRUE(Deck_Read(read, table.dir.filePath("dati").toStdString()));
+    ASSERT_TRUE(read_deck_file(read, table.dir.filePath("dati").toStdString()));
     EXPECT_EQ(read, first);
 
     table.match.replay_pending = true;

@@ -28,7 +28,7 @@ TEST_P(TrickTable, WinnerLeadsNextAndTakesBothCards) {
     const TrickCase c = GetParam();
     Seat leader = c.led;
     PerSeat<int> points{7, 9};  // earlier hands' points stay untouched
-    verifica(c.human, c.computer, kSwords, leader, points);
+    decide_trick(c.human, c.computer, kSwords, leader, points);
     EXPECT_EQ(leader, c.winner);
     const Seat winner = c.winner;
     const Seat loser = other(c.winner);
@@ -73,14 +73,15 @@ TEST(Hands, EveryPairCreditsExactlyTheWinner) {
                 for (Seat led : {Seat{0}, Seat{1}}) {
                     Seat leader = led;
                     PerSeat<int> points{};
-                    verifica(h, c, trump, leader, points);
-                    const int sum = punti(static_cast<std::uint8_t>(h)) + punti(static_cast<std::uint8_t>(c));
+                    decide_trick(h, c, trump, leader, points);
+                    const int sum = card_points(static_cast<std::uint8_t>(h)) +
+                                    card_points(static_cast<std::uint8_t>(c));
                     ASSERT_EQ(points[leader], sum);
                     ASSERT_EQ(points[other(leader)], 0);
                     // Reversing the cards' owners reverses the winner.
                     Seat swapped = other(led);
                     PerSeat<int> p2{};
-                    verifica(c, h, trump, swapped, p2);
+                    decide_trick(c, h, trump, swapped, p2);
                     ASSERT_EQ(swapped, other(leader)) << h << " vs " << c << " trump " << trump;
                     // The searches' form of the rule names the same winner.
                     const int led_card = led == Seat{0} ? h : c, answer = led == Seat{0} ? c : h;
