@@ -106,7 +106,7 @@ std::vector<ToSeat> ServerMatch::resume_messages(Seat side, std::optional<std::i
         const RoundState& r = session_.round().state();
         to_seat::Turn turn;
         for (const Move m : r.legal_moves()) turn.legal.add(r.card_at(side, m.place));
-        turn.led = r.on_table(other(side));
+        turn.led = r.led();
         turn.clock_ms = clock_ms;
         out.push_back(turn);
     }
