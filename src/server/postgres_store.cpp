@@ -435,7 +435,7 @@ std::vector<Store::Away> PostgresStore::sweep_away(std::int64_t now, std::int64_
             ArrayLiteral pids;
             if (everyone)
                 for (const int pid : live) pids.add(std::to_string(pid));
-            for (const Seat s : {Seat{0}, Seat{1}})
+            for (const Seat s : all_seats(kMatchSeats))
                 query(db,
                       // Rows a move holds now are skipped, for the next sweep: none waits on another.
                       seat_sql("WITH lost AS (SELECT id FROM matches WHERE NOT finished AND owner# IS NOT NULL AND " +
