@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "files/deck_file.h"
 #include "play/match_rounds.h"
 #include "round/pauses.h"
 #include "rules/card.h"

@@ -3,6 +3,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <variant>
 
+#include "files/deck_file.h"
+
 namespace velvaro {
 
 namespace {

@@ -111,7 +111,7 @@ void Hub::leave_seat(Held& h, Seat side) {
 }
 
 bool Hub::nobody_here(const Held& h) const {
-    for (const Seat s : {Seat{0}, Seat{1}})
+    for (const Seat s : all_seats(kMatchSeats))
         if (!(h.match->against_computer() && s == Seat{1}) && h.away_since[s] < 0) return false;
     return true;
 }
@@ -264,7 +264,7 @@ void Hub::end(Held& h, const char* why) {
 
 void Hub::forget(Held& h) {
     const std::string id = h.match->id();
-    for (const Seat s : {Seat{0}, Seat{1}}) {
+    for (const Seat s : all_seats(kMatchSeats)) {
         if (Client* c = client(h.client[s])) c->match.clear();
         if (const std::string& digest = h.match->record().token_digests[s]; !digest.empty()) tokens_.erase(digest);
     }
@@ -295,7 +295,7 @@ void Hub::tick() {
     const auto gone_side = [&](const Held& h) {
         std::optional<Seat> away;
         const std::optional<Seat> awaited = h.match->awaited();
-        for (const Seat s : {Seat{0}, Seat{1}}) {
+        for (const Seat s : all_seats(kMatchSeats)) {
             const std::int64_t before = awaited == s ? h.away_in_move_ms : 0;
             if (h.away_since[s] >= 0 && now - h.away_since[s] + before >= options_.resume_ms) away = s;
         }

@@ -320,7 +320,7 @@ void Hub::update(Held& h) {
     }
     std::optional<Seat> awaited = sm.awaited();
     bool new_turn = false;
-    for (const Seat s : {Seat{0}, Seat{1}}) {
+    for (const Seat s : all_seats(kMatchSeats)) {
         std::vector<ToSeat> out = sm.take_outbox(s);
         Client* c = client(h.client[s]);
         for (ToSeat& m : out) {

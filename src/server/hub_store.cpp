@@ -126,15 +126,15 @@ void Hub::store_back() {
     const std::int64_t down = now_() - store_failed_at_;
     for (auto& [id, h] : matches_) {
         if (h->deadline >= 0) h->deadline += down;
-        for (std::int64_t& away : h->away_since)
-            if (away >= 0) away += down;
+        for (const Seat s : all_seats(kMatchSeats))
+            if (h->away_since[s] >= 0) h->away_since[s] += down;
     }
     try {
         if (shared_) {
             // A connection opened again is another backend: the seats held
             // here are claimed again, before the others' sweeps find them away.
             for (const auto& [id, h] : matches_)
-                for (const Seat s : {Seat{0}, Seat{1}})
+                for (const Seat s : all_seats(kMatchSeats))
                     if (h->client[s] != 0) store_.seat_here(id, s);
         }
     } catch (const StoreError& e) {
@@ -200,7 +200,7 @@ bool Hub::rebuild(Held& h, std::size_t base, std::vector<LogEntry>* after) {
     }
     h.match = std::move(fresh);
     const MatchRecord& r = h.match->record();
-    for (const Seat s : {Seat{0}, Seat{1}})
+    for (const Seat s : all_seats(kMatchSeats))
         if (!r.token_digests[s].empty()) tokens_[r.token_digests[s]] = {r.id, s};
     // A third player with the code of a match being played is told it is full.
     if (!r.code.empty()) codes_[r.code] = r.id;
@@ -308,7 +308,7 @@ void Hub::sweep_and_prune() {
 void Hub::end_away(const Store::Away& a, std::int64_t before) {
     std::optional<Seat> away;
     bool both = true;
-    for (const Seat s : {Seat{0}, Seat{1}}) {
+    for (const Seat s : all_seats(kMatchSeats)) {
         if (const auto& since = a.since[s]; since && *since < before) away = away ? away : s;
         else both = false;
     }
@@ -346,7 +346,7 @@ Hub::Held* Hub::adopt(StoredMatch stored) {
     const MatchRecord& r = h->match->record();
     if (h->match->against_computer()) make_computer(*h);
     const std::int64_t now = now_();
-    for (const Seat s : {Seat{0}, Seat{1}}) {
+    for (const Seat s : all_seats(kMatchSeats)) {
         const std::string& digest = r.token_digests[s];
         if (digest.empty()) continue;
         tokens_[digest] = {r.id, s};

@@ -8,8 +8,7 @@ namespace velvaro::server {
 ServerMatch::ServerMatch(MatchRecord record, Random& rng)
     : record_(std::move(record)), rng_(rng), human_(true), computer_(!against_computer()),
       session_(
-          human_, computer_, [this](int) { return next_deck(); }, record_.id,
-          SeatNames{record_.names[Seat{0}], record_.names[Seat{1}]}) {}
+          human_, computer_, [this](int) { return next_deck(); }, record_.id, SeatNames{record_.names}) {}
 
 Deck ServerMatch::next_deck() {
     if (replaying_) {
@@ -56,7 +55,7 @@ std::optional<ProtocolError> ServerMatch::move(Seat side, const FromSeat& messag
     if (e.kind == LogEntry::Kind::leave) given_up_ = true;
     if (automatic) {
         // The session tells every play alike; the seats must hear this one was the server's.
-        for (const Seat s : {Seat{0}, Seat{1}})
+        for (const Seat s : all_seats(kMatchSeats))
             for (ToSeat& m : seat(s).outbox)
                 if (auto* played = std::get_if<to_seat::Played>(&m); played && played->card == e.card)
                     played->automatic = true;
@@ -107,7 +106,7 @@ std::vector<ToSeat> ServerMatch::resume_messages(Seat side, std::optional<std::i
         const RoundState& r = session_.round().state();
         to_seat::Turn turn;
         for (const Move m : r.legal_moves()) turn.legal.add(r.card_at(side, m.place));
-        turn.led = r.on_table(other(side));
+        turn.led = r.led();
         turn.clock_ms = clock_ms;
         out.push_back(turn);
     }
