@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "engine/line_buffer.h"
-#include "engine/seat_view.h"
 #include "play/codec.h"
+#include "play/seen_round.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t chunk = data[0] % 64 + 1;
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     velvaro::LineBuffer lines(velvaro::kMaxMessageBytes);
-    velvaro::SeatView seat;
+    velvaro::SeenRound seat(velvaro::Seat{0});
     std::string line;
     for (std::size_t at = 0; at < bytes.size(); at += chunk) {
         lines.append(bytes.substr(at, chunk));
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (line.size() > velvaro::kMaxMessageBytes || line.find('\n') != std::string::npos) std::abort();
             const auto message = velvaro::decode_to_seat(line);
             if (!message) continue;
-            seat.receive(*message.message);
+            seat.apply(*message.message);
             const auto& view = seat.view();
             for (const int card : view.hand)
                 if (card < 0 || card > 40) std::abort();

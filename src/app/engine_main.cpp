@@ -21,9 +21,9 @@
 #include "app/engine_command_line.h"
 #include "engine/engine_clock.h"
 #include "engine/line_buffer.h"
-#include "engine/seat_view.h"
 #include "opponent/opponent.h"
 #include "play/codec.h"
+#include "play/seen_round.h"
 
 using namespace velvaro;
 
@@ -48,7 +48,10 @@ int main(int argc, char** argv) {
 
     std::ios::sync_with_stdio(false);
     std::cout << encode(from_seat::Hello{kProtocolVersion, name, std::nullopt}) << std::endl;
-    SeatView seat;
+    // The engine's seat is seat 0 here, whichever it has at the referee:
+    // messages name seats from the receiver's place, so the view is the
+    // same to the player from either seat.
+    SeenRound seat(Seat{0});
     const auto take = [&](const std::string& line) {
         if (line.empty()) return;
         const auto decoded = decode_to_seat(line);
@@ -57,7 +60,7 @@ int main(int argc, char** argv) {
             return;
         }
         const ToSeat& message = *decoded.message;
-        seat.receive(message);
+        seat.apply(message);
         if (std::holds_alternative<to_seat::Deal>(message)) player->new_round();
         if (const auto* error = std::get_if<to_seat::Error>(&message))
             std::cerr << "velvaro-engine: the referee says: " << error->message << '\n';

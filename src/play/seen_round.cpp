@@ -41,8 +41,11 @@ void SeenRound::on(const to_seat::Played& m) {
     }
     --held_[by];
     on_table_[by] = m.card;
-    view_.played |= std::uint64_t{1} << m.card;
-    view_.plays[static_cast<std::size_t>(view_.plays_made++)] = {static_cast<std::int8_t>(m.card), by};
+    // An engine folds lines from outside: a card out of the deck marks
+    // nothing, and no more than a round's cards are kept.
+    if (m.card >= 1 && m.card <= kCards) view_.played |= std::uint64_t{1} << m.card;
+    if (view_.plays_made < kCards)
+        view_.plays[static_cast<std::size_t>(view_.plays_made++)] = {static_cast<std::int8_t>(m.card), by};
 }
 
 void SeenRound::on(const to_seat::TrickWon& m) {
@@ -61,7 +64,7 @@ void SeenRound::on(const to_seat::TrickWon& m) {
 void SeenRound::on(const to_seat::Drawn& m) {
     const Seat by = side_of(m.by, me_);
     ++held_[by];
-    --view_.deck_left;
+    if (view_.deck_left > 0) --view_.deck_left;
     if (by == me_) view_.hand[static_cast<std::size_t>(last_place_)] = static_cast<std::int8_t>(m.card);
 }
 

@@ -22,10 +22,10 @@
 #include <variant>
 #include <vector>
 
-#include "engine/seat_view.h"
 #include "opponent/opponent.h"
 #include "opponent/world_search.h"
 #include "play/codec.h"
+#include "play/seen_round.h"
 #include "rules/round_state.h"
 
 using namespace velvaro;
@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     std::cout << encode(from_seat::Hello{kProtocolVersion, std::string("memory"), std::nullopt}) << std::endl;
 
-    SeatView seat;
+    SeenRound seat(Seat{0});
     std::vector<Remembered> memory;
     std::optional<Remembered> round;
     std::vector<std::size_t> twins;  // the rounds in memory that may be this one's twin
@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
         const auto decoded = decode_to_seat(line);
         if (!decoded) continue;
         const ToSeat& message = *decoded.message;
-        seat.receive(message);
+        seat.apply(message);
         if (const auto* deal = std::get_if<to_seat::Deal>(&message)) {
             end_round();
             ++rounds;
