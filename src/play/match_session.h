@@ -45,7 +45,7 @@ public:
     Seat opener() const { return opener_; }
     bool match_over() const { return winner_.has_value(); }
     // The match's winner once it is decided.
-    std::optional<Seat> winner() const { return winner_; }
+    std::optional<Team> winner() const { return winner_; }
 
     // Everything side me may know now, for a seat that comes back.
     to_seat::State state_for(Seat me) const;
@@ -55,7 +55,7 @@ private:
     bool all_ready() const;
     void begin_round();
     void after_input();
-    void end_match(Seat winner);
+    void end_match(Team winner);
     std::optional<ProtocolError> refuse(Seat s, ErrorCode code, std::string message) const;
 
     int seat_count_ = 2;
@@ -69,7 +69,7 @@ private:
     bool started_ = false;
     bool playing_ = false;  // a round is dealt and not yet over
     std::optional<RoundOutcome> outcome_;
-    std::optional<Seat> winner_;
+    std::optional<Team> winner_;
     PerSeat<bool> ready_{};
 };
 

@@ -33,7 +33,7 @@ public:
     // Called when a round ends, before round_end is sent: records the result
     // and gives the rounds each seat has now won, indexed by seat. Without
     // it the session counts the rounds it has played itself.
-    using RoundRecorder = std::function<PerSeat<int>(const RoundResult&)>;
+    using RoundRecorder = std::function<PerTeam<int>(const RoundResult&)>;
     void set_recorder(RoundRecorder recorder) { recorder_ = std::move(recorder); }
 
     // Deals the round and plays on until a seat must answer (or, with two
@@ -56,7 +56,7 @@ public:
     // waits for that side's play() instead, and this says why.
     const std::optional<ProtocolError>& refused_choice() const { return refused_choice_; }
     // The rounds each seat has won, indexed by seat, as last recorded.
-    const PerSeat<int>& rounds_won() const { return rounds_won_; }
+    const PerTeam<int>& rounds_won() const { return rounds_won_; }
 
     // The whole round, hidden cards included: for the referee's owner only.
     const RoundState& state() const { return r_; }
@@ -98,7 +98,7 @@ private:
     bool running_ = false;
     Awaiting awaiting_ = Awaiting::nothing;
     std::optional<ProtocolError> refused_choice_;
-    PerSeat<int> rounds_won_{};
+    PerTeam<int> rounds_won_{};
 };
 
 }  // namespace velvaro

@@ -92,7 +92,7 @@ TEST(MatchSession, RoundsGoOnUntilASideHasTakenTwoAndTheOpenerAlternates) {
         EXPECT_EQ(f.computer.all<MatchEnd>(),
                   std::vector<MatchEnd>{MatchEnd{winner == Who::you ? Who::other : Who::you}});
         EXPECT_TRUE(std::holds_alternative<MatchEnd>(f.human.heard.back()));
-        EXPECT_EQ(f.match.winner(), side_of(winner, Seat{0}));
+        EXPECT_EQ(f.match.winner(), team_of(side_of(winner, Seat{0}), 2));
         // A seat coming back now is given every round as its end was told.
         for (const EagerPlayer* seat : {&f.human, &f.computer}) {
             std::vector<RoundSummary> told;
@@ -113,7 +113,7 @@ TEST(MatchSession, TheRoundsAStateListsFillTheMatchOfAGameStartedAgain) {
     MatchState kept;
     kept.round_no = referee.round_no;
     take_earlier_rounds(kept, f.match.state_for(Seat{0}).rounds, kept.round_no);
-    PerSeat<int> won{};
+    PerTeam<int> won{};
     for (int k = 1; k < referee.round_no; ++k) {
         EXPECT_EQ(kept.result(k), referee.result(k)) << "round " << k;
         if (const auto winner = referee.result(k)->winner()) ++won[*winner];
@@ -154,7 +154,7 @@ TEST(MatchSession, LeavingGivesTheMatchToTheOtherSide) {
     match.start(Seat{0});
     ASSERT_FALSE(match.round().over());
     EXPECT_FALSE(match.receive(Seat{0}, from_seat::Leave{}));
-    EXPECT_EQ(match.winner(), Seat{1});
+    EXPECT_EQ(match.winner(), Team{1});
     EXPECT_EQ(listener.all<MatchEnd>(), std::vector<MatchEnd>{MatchEnd{Who::you}});
     // The round is gone with the match: a play is refused, and so is a second leave.
     const auto refused = match.receive(Seat{0}, from_seat::Play{match.round().state().card_at(Seat{0}, 0)});
@@ -186,8 +186,8 @@ TEST(MatchSession, TwoComputerSeatsPlayTheMatchThrough) {
     match.start(Seat{1});
     ASSERT_TRUE(match.match_over());
     const auto taken = rounds_taken(match.match());
-    EXPECT_EQ(std::max(taken[Seat{0}], taken[Seat{1}]), 2);
-    EXPECT_EQ(*match.winner() == Seat{0}, taken[Seat{0}] == 2);
+    EXPECT_EQ(std::max(taken[Team{0}], taken[Team{1}]), 2);
+    EXPECT_EQ(*match.winner() == Team{0}, taken[Team{0}] == 2);
     EXPECT_EQ(match.opener(), match.match().round_no % 2 == 1 ? Seat{1} : Seat{0});
 }
 
