@@ -112,17 +112,19 @@ private:
     // Answers unavailable and returns true while the store fails.
     bool refused_for_store(Connection& c);
 
-    // --- Seats and matches (hub_seats.cpp).
+    // --- Seats (hub_seats.cpp).
     void hello(Connection& c, const from_seat::Hello& m);
     // hello with a token: the seat it holds, here or in a shared store.
     void resume(Connection& c, const std::string& token);
+    void seat_client(HeldMatch& h, Side side, Connection& c);
+    void leave_seat(HeldMatch& h, Side side);
+
+    // --- Matches (hub_moves.cpp).
     void create(Connection& c, const from_seat::Create& m);
     void join(Connection& c, const from_seat::Join& m);
     // Answers a seat's hint from its own view; never moves the match.
     void hint(Connection& c);
     void match_move(Connection& c, const FromSeat& m);
-    void seat_client(HeldMatch& h, Side side, Connection& c);
-    void leave_seat(HeldMatch& h, Side side);
     void end(HeldMatch& h, const char* why);
     // What the match logged goes to the store, what it said waits for the
     // commit, and its clock and computer player move on.
