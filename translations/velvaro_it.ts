@@ -1165,7 +1165,7 @@ Smazzate e statistiche conservate in
     </message>
 </context>
 <context>
-    <name>velvaro::frmtable</name>
+    <name>velvaro::TableWindow</name>
     <message>
         <source>Low</source>
         <translation>Bassa</translation>

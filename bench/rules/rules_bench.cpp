@@ -8,11 +8,11 @@
 
 #include "opponent/choice.h"
 #include "opponent/standard_opponent.h"
-#include "play/opponent_seat.h"
+#include "play/opponent_player.h"
 #include "play/round_session.h"
 #include "rules/card.h"
 #include "rules/deck.h"
-#include "rules/hand.h"
+#include "rules/trick.h"
 #include "rules/play_to_end.h"
 #include "rules/random.h"
 #include "rules/round_state.h"
@@ -20,27 +20,27 @@
 namespace velvaro {
 namespace {
 
-void BM_punti(benchmark::State& state) {
+void BM_card_points(benchmark::State& state) {
     std::uint8_t card = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(punti(card));
+        benchmark::DoNotOptimize(card_points(card));
         card = static_cast<std::uint8_t>(card == kCards ? 0 : card + 1);
     }
 }
-BENCHMARK(BM_punti);
+BENCHMARK(BM_card_points);
 
-void BM_verifica(benchmark::State& state) {
-    PerSide<int> points{};
+void BM_decide_trick(benchmark::State& state) {
+    PerSeat<int> points{};
     int h = 1, c = 2;
-    Side leader = Side::human;
+    Seat leader = Seat{0};
     for (auto _ : state) {
-        verifica(h, c, 4, leader, points);
+        decide_trick(h, c, 4, leader, points);
         benchmark::DoNotOptimize(points);
         h = h % kCards + 1;
         c = (c + 6) % kCards + 1;
     }
 }
-BENCHMARK(BM_verifica);
+BENCHMARK(BM_decide_trick);
 
 // Hands drawn once, so that the loop times only the choice.
 std::array<std::array<int, 4>, 256> some_hands() {
@@ -51,27 +51,27 @@ std::array<std::array<int, 4>, 256> some_hands() {
     return hands;
 }
 
-void BM_scegli_prima(benchmark::State& state) {
+void BM_choose_lead(benchmark::State& state) {
     const auto hands = some_hands();
     SeededRandom rng(1);
     std::size_t i = 0;
     for (auto _ : state) {
         const auto& h = hands[i++ % hands.size()];
-        benchmark::DoNotOptimize(scegli_prima(h[0], h[1], h[2], 1, rng));
+        benchmark::DoNotOptimize(choose_lead(h[0], h[1], h[2], 1, rng));
     }
 }
-BENCHMARK(BM_scegli_prima);
+BENCHMARK(BM_choose_lead);
 
-void BM_scegli_risposta(benchmark::State& state) {
+void BM_choose_answer(benchmark::State& state) {
     const auto hands = some_hands();
     SeededRandom rng(1);
     std::size_t i = 0;
     for (auto _ : state) {
         const auto& h = hands[i++ % hands.size()];
-        benchmark::DoNotOptimize(scegli_risposta(h[0], h[1], h[2], h[3], 1, rng));
+        benchmark::DoNotOptimize(choose_answer(h[0], h[1], h[2], h[3], 1, rng));
     }
 }
-BENCHMARK(BM_scegli_risposta);
+BENCHMARK(BM_choose_answer);
 
 void BM_shuffle_deck(benchmark::State& state) {
     SeededRandom rng(1);
@@ -90,12 +90,12 @@ void BM_model_round(benchmark::State& state) {
     std::array<Deck, 64> decks{};
     for (auto& d : decks) shuffle_deck(d, rng);
     std::size_t i = 0;
-    const auto standard = [&](Side s) {
+    const auto standard = [&](Seat s) {
         return [&, s](const RoundState& r) { return StandardOpponent::choose(r.view(s), rng); };
     };
     for (auto _ : state) {
-        RoundState r = RoundState::deal(decks[i++ % decks.size()], Side::human);
-        play_to_end(r, standard(Side::human), standard(Side::computer));
+        RoundState r = RoundState::deal(decks[i++ % decks.size()], Seat{0});
+        play_to_end(r, standard(Seat{0}), standard(Seat{1}));
         benchmark::DoNotOptimize(r);
     }
 }
@@ -110,10 +110,10 @@ void BM_session_round(benchmark::State& state) {
     for (auto& d : decks) shuffle_deck(d, rng);
     std::size_t i = 0;
     StandardOpponent human(std::make_unique<SmallRandom>(1)), computer(std::make_unique<SmallRandom>(2));
-    OpponentSeat human_seat(human), computer_seat(computer);
+    OpponentPlayer human_seat(human), computer_seat(computer);
     RoundSession session(human_seat, computer_seat);
     for (auto _ : state) {
-        session.start(decks[i++ % decks.size()], Side::human);
+        session.start(decks[i++ % decks.size()], Seat{0});
         benchmark::DoNotOptimize(session.state());
     }
 }
@@ -124,7 +124,7 @@ void BM_model_copy(benchmark::State& state) {
     Deck deck{};
     SeededRandom rng(1);
     shuffle_deck(deck, rng);
-    const RoundState r = RoundState::deal(deck, Side::human);
+    const RoundState r = RoundState::deal(deck, Seat{0});
     for (auto _ : state) {
         RoundState copy = r;
         benchmark::DoNotOptimize(copy);

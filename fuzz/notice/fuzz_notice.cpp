@@ -13,6 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto notice = velvaro::server::read_notice(text);
     if (!notice) return 0;
     if (notice->match.empty() || notice->match.find(' ') != std::string::npos) std::abort();
-    if (notice->side != velvaro::Side::human && notice->side != velvaro::Side::computer) std::abort();
+    if (notice->side != velvaro::Seat{0} && notice->side != velvaro::Seat{1}) std::abort();
     return 0;
 }

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (const velvaro::ToSeat& m : seat.missed(*state)) seat.apply(m);
         seat.apply(*decoded.message);
         const velvaro::SeenRound& r = seat.round();
-        if (r.plays_made() > 40 || r.hands_played() > 20 || r.deck_left() < 0) std::abort();
+        if (r.plays_made() > 40 || r.tricks_played() > 20 || r.deck_left() < 0) std::abort();
         // The match's finished rounds stay few, and in order.
         const auto& rounds = seat.finished_rounds();
         if (rounds.size() > velvaro::to_seat::kMaxStateRounds) std::abort();

@@ -1,3 +1,4 @@
+#include "table/table_seats.h"
 #include "access/table_accessible.h"
 
 #include <QAccessible>
@@ -272,14 +273,14 @@ std::vector<TablePart> AccessibleTable::table_parts() const {
     if (!dealt(game_)) return parts;
     const SeenRound& r = game_.seen();
     if (!hand_slots().empty()) parts.push_back(TablePart::hand);
-    if (r.held(Side::computer) > 0) parts.push_back(TablePart::computer_hand);
+    if (r.held(TableSeats::across) > 0) parts.push_back(TablePart::computer_hand);
     if (r.deck_left() > 0) parts.push_back(TablePart::trump);
     if (r.deck_left() > 1) parts.push_back(TablePart::deck);
-    if (r.on_table(Side::computer)) parts.push_back(TablePart::computer_card);
-    if (r.on_table(Side::human)) parts.push_back(TablePart::player_card);
+    if (r.on_table(TableSeats::across)) parts.push_back(TablePart::computer_card);
+    if (r.on_table(TableSeats::you)) parts.push_back(TablePart::player_card);
     parts.push_back(TablePart::player_points);
     parts.push_back(TablePart::computer_points);
-    if (narrator_.last_hand()) parts.push_back(TablePart::last_hand);
+    if (narrator_.last_trick()) parts.push_back(TablePart::last_trick);
     return parts;
 }
 
@@ -299,7 +300,7 @@ QString AccessibleTable::name(TablePart part) const {
     case TablePart::status: return narrator_.status();
     case TablePart::hand: return tr("Your hand");
     case TablePart::computer_hand: {
-        const int n = r.held(Side::computer);
+        const int n = r.held(TableSeats::across);
         return n == 1 ? tr("1 card, face down") : tr("%1 cards, face down").arg(n);
     }
     case TablePart::trump: return tr("Trump: %1").arg(card_name(r.trump_card()));
@@ -308,14 +309,14 @@ QString AccessibleTable::name(TablePart part) const {
         return n == 1 ? tr("Deck, 1 card") : tr("Deck, %1 cards").arg(n);
     }
     case TablePart::computer_card:
-        return other.isEmpty() ? tr("Computer's card: %1").arg(card_name(r.on_table(Side::computer)))
-                               : tr("%1's card: %2").arg(other, card_name(r.on_table(Side::computer)));
-    case TablePart::player_card: return tr("Your card: %1").arg(card_name(r.on_table(Side::human)));
-    case TablePart::player_points: return tr("Your points: %1").arg(r.points(Side::human));
+        return other.isEmpty() ? tr("Computer's card: %1").arg(card_name(r.on_table(TableSeats::across)))
+                               : tr("%1's card: %2").arg(other, card_name(r.on_table(TableSeats::across)));
+    case TablePart::player_card: return tr("Your card: %1").arg(card_name(r.on_table(TableSeats::you)));
+    case TablePart::player_points: return tr("Your points: %1").arg(r.points(TableSeats::you));
     case TablePart::computer_points:
-        return other.isEmpty() ? tr("Computer's points: %1").arg(r.points(Side::computer))
-                               : tr("%1's points: %2").arg(other).arg(r.points(Side::computer));
-    case TablePart::last_hand: return narrator_.last_hand_line();
+        return other.isEmpty() ? tr("Computer's points: %1").arg(r.points(TableSeats::across))
+                               : tr("%1's points: %2").arg(other).arg(r.points(TableSeats::across));
+    case TablePart::last_trick: return narrator_.last_trick_line();
     case TablePart::slot1:
     case TablePart::slot2:
     case TablePart::slot3: return card_name(r.card_at(slot_of(part) - 1));
@@ -328,7 +329,7 @@ QString AccessibleTable::description(TablePart part) const {
     case TablePart::computer_hand:
         return narrator_.other_name().isEmpty() ? tr("Computer's hand") : tr("%1's hand").arg(narrator_.other_name());
     case TablePart::deck: return tr("Press to draw when it is your draw");
-    case TablePart::last_hand: return tr("Key L shows it on the table");
+    case TablePart::last_trick: return tr("Key L shows it on the table");
     case TablePart::slot1:
     case TablePart::slot2:
     case TablePart::slot3: {
@@ -357,7 +358,7 @@ QRectF AccessibleTable::box(TablePart part) const {
     const Layout l;
     switch (part) {
     case TablePart::status: return GuideSpots::status_box();
-    case TablePart::last_hand: return GuideSpots::last_hand_box();
+    case TablePart::last_trick: return GuideSpots::last_trick_box();
     case TablePart::hand: return l.card_box(l.human_hand_spot(1)).united(l.card_box(l.human_hand_spot(3)));
     case TablePart::computer_hand:
         return l.card_box(l.computer_hand_spot(0)).united(l.card_box(l.computer_hand_spot(2)));
@@ -365,8 +366,8 @@ QRectF AccessibleTable::box(TablePart part) const {
     case TablePart::deck: return l.card_box(l.deck_spot());
     case TablePart::computer_card: return l.card_box(l.computer_table_spot());
     case TablePart::player_card: return l.card_box(l.human_table_spot());
-    case TablePart::player_points: return {l.points_spot(Side::human), QSizeF(60, 16)};
-    case TablePart::computer_points: return {l.points_spot(Side::computer), QSizeF(60, 16)};
+    case TablePart::player_points: return {l.points_spot(TableSeats::you), QSizeF(60, 16)};
+    case TablePart::computer_points: return {l.points_spot(TableSeats::across), QSizeF(60, 16)};
     case TablePart::slot1:
     case TablePart::slot2:
     case TablePart::slot3: return l.card_box(l.human_hand_spot(slot_of(part)));

@@ -33,7 +33,7 @@ enum class TablePart {
     player_card,
     player_points,
     computer_points,
-    last_hand,
+    last_trick,
     slot1,
     slot2,
     slot3,

@@ -1,3 +1,4 @@
+#include "table/table_seats.h"
 #include "access/table_narrator.h"
 
 #include <QStringList>
@@ -57,19 +58,19 @@ void TableNarrator::show(const ToSeat& message) {
     seen_.apply(message);
     if (const auto* deal = std::get_if<to_seat::Deal>(&message)) dealt(*deal);
     else if (const auto* play = std::get_if<to_seat::Played>(&message)) played(*play);
-    else if (const auto* won = std::get_if<to_seat::HandWon>(&message)) hand_taken(*won, before);
+    else if (const auto* won = std::get_if<to_seat::TrickWon>(&message)) trick_taken(*won, before);
     else if (const auto* draw = std::get_if<to_seat::Drawn>(&message)) drawn(*draw);
     else if (const auto* end = std::get_if<to_seat::RoundEnd>(&message)) round_over(*end);
 }
 
 void TableNarrator::dealt(const to_seat::Deal& m) {
-    last_hand_.reset();
+    last_trick_.reset();
     computer_card_down_ = false;
     const int trump = m.trump;
-    const Side opener = side_of(m.leader, Side::human);
+    const Seat opener = side_of(m.leader, TableSeats::you);
     tell([trump] { return tr("Trump: %1.").arg(card_name(trump)); });
     tell([opener, other = other_] {
-        if (opener == Side::human) return tr("You lead.");
+        if (opener == TableSeats::you) return tr("You lead.");
         return other.isEmpty() ? tr("The computer leads.") : tr("%1 leads.").arg(other);
     });
 }
@@ -93,9 +94,9 @@ void TableNarrator::announce(std::function<QString()> line) {
 }
 
 void TableNarrator::played(const to_seat::Played& m) {
-    const Side side = side_of(m.by, Side::human);
+    const Seat side = side_of(m.by, TableSeats::you);
     const int card = m.card;
-    if (side == Side::computer) {
+    if (side == TableSeats::across) {
         computer_card_down_ = true;
         if (m.automatic) {
             tell([card, other = other_] {
@@ -115,23 +116,23 @@ void TableNarrator::played(const to_seat::Played& m) {
         tell([other = other_] { return other.isEmpty() ? tr("Computer's turn.") : tr("%1's turn.").arg(other); });
 }
 
-void TableNarrator::hand_taken(const to_seat::HandWon& m, const SeenRound& before) {
-    const Side winner = side_of(m.winner, Side::human);
+void TableNarrator::trick_taken(const to_seat::TrickWon& m, const SeenRound& before) {
+    const Seat winner = side_of(m.winner, TableSeats::you);
     const int taken = seen_.points(winner) - before.points(winner);
-    last_hand_ = LastHand{before.on_table(Side::human), before.on_table(Side::computer), winner, taken};
+    last_trick_ = LastTrick{before.on_table(TableSeats::you), before.on_table(TableSeats::across), winner, taken};
     computer_card_down_ = false;
     tell([winner, taken, other = other_] {
-        if (winner == Side::human) return tr("You take the hand, %1 points.").arg(taken);
+        if (winner == TableSeats::you) return tr("You take the hand, %1 points.").arg(taken);
         return other.isEmpty() ? tr("Computer takes the hand, %1 points.").arg(taken)
                                : tr("%1 takes the hand, %2 points.").arg(other).arg(taken);
     });
 }
 
 void TableNarrator::drawn(const to_seat::Drawn& m) {
-    const Side side = side_of(m.by, Side::human);
+    const Seat side = side_of(m.by, TableSeats::you);
     const int card = m.card;
     tell([side, card, other = other_] {
-        if (side == Side::human) return tr("You draw %1.").arg(card_name(card));
+        if (side == TableSeats::you) return tr("You draw %1.").arg(card_name(card));
         return other.isEmpty() ? tr("Computer draws a card.") : tr("%1 draws a card.").arg(other);
     });
 }
@@ -145,32 +146,33 @@ void TableNarrator::round_over(const to_seat::RoundEnd& m) {
     });
 }
 
-QString TableNarrator::last_hand_line() const {
-    if (!last_hand_) return tr("No hand has been taken yet.");
-    const LastHand& h = *last_hand_;
+QString TableNarrator::last_trick_line() const {
+    if (!last_trick_) return tr("No hand has been taken yet.");
+    const LastTrick& h = *last_trick_;
     const QString mine = card_name(h.human_card), theirs = card_name(h.computer_card);
     if (!other_.isEmpty())
-        return h.winner == Side::human
+        return h.winner == TableSeats::you
                    ? tr("Last hand: you played %1, %2 %3; you took %4 points.").arg(mine, other_, theirs).arg(h.points)
                    : tr("Last hand: you played %1, %2 %3; %2 took %4 points.").arg(mine, other_, theirs).arg(h.points);
-    return h.winner == Side::human
+    return h.winner == TableSeats::you
                ? tr("Last hand: you played %1, the computer %2; you took %3 points.").arg(mine, theirs).arg(h.points)
                : tr("Last hand: you played %1, the computer %2; the computer took %3 points.")
                      .arg(mine, theirs)
                      .arg(h.points);
 }
 
-QString TableNarrator::last_hand_caption() const {
-    if (!last_hand_) return {};
-    if (!other_.isEmpty() && last_hand_->winner != Side::human)
-        return tr("Last hand: %1 took %2 points.").arg(other_).arg(last_hand_->points);
-    return last_hand_->winner == Side::human ? tr("Last hand: you took %1 points.").arg(last_hand_->points)
-                                             : tr("Last hand: the computer took %1 points.").arg(last_hand_->points);
+QString TableNarrator::last_trick_caption() const {
+    if (!last_trick_) return {};
+    if (!other_.isEmpty() && last_trick_->winner != TableSeats::you)
+        return tr("Last hand: %1 took %2 points.").arg(other_).arg(last_trick_->points);
+    return last_trick_->winner == TableSeats::you
+               ? tr("Last hand: you took %1 points.").arg(last_trick_->points)
+               : tr("Last hand: the computer took %1 points.").arg(last_trick_->points);
 }
 
-void TableNarrator::say_last_hand() {
+void TableNarrator::say_last_trick() {
     // Said as it is now: a language switched meanwhile words it anew.
-    tell([this] { return last_hand_line(); });
+    tell([this] { return last_trick_line(); });
 }
 
 }  // namespace velvaro

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "table/table_seats.h"
 #include "play/messages.h"
 #include "play/seen_round.h"
 #include "play/round_observer.h"
@@ -27,20 +28,20 @@ public:
     // The last thing said: what the table's status shows.
     const QString& status() const { return status_; }
     // The hand taken last in this round, as it lay on the table.
-    struct LastHand {
+    struct LastTrick {
         int human_card = 0;
         int computer_card = 0;
-        Side winner = Side::human;
+        Seat winner = TableSeats::you;
         int points = 0;  // what the hand was worth to its winner
     };
-    const std::optional<LastHand>& last_hand() const { return last_hand_; }
+    const std::optional<LastTrick>& last_trick() const { return last_trick_; }
     // The last hand in full, for the ear: both cards by name and who took
     // it; "No hand has been taken yet." before the first.
-    QString last_hand_line() const;
+    QString last_trick_line() const;
     // The same, short, for the eye that sees the two cards.
-    QString last_hand_caption() const;
+    QString last_trick_caption() const;
     // Says the last hand (the L key).
-    void say_last_hand();
+    void say_last_trick();
 
     // The language changed: the status is said again in the new one.
     void retranslate();
@@ -85,13 +86,13 @@ private:
     QString status_;
     void dealt(const to_seat::Deal& m);
     void played(const to_seat::Played& m);
-    void hand_taken(const to_seat::HandWon& m, const SeenRound& before);
+    void trick_taken(const to_seat::TrickWon& m, const SeenRound& before);
     void drawn(const to_seat::Drawn& m);
     void round_over(const to_seat::RoundEnd& m);
 
     // The round as the player has seen it, up to the last message.
     SeenRound seen_;
-    std::optional<LastHand> last_hand_;
+    std::optional<LastTrick> last_trick_;
     bool computer_card_down_ = false;
     bool publish_queued_ = false;
     // The card or the draw the table waits for, until a message shows.

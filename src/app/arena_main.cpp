@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
         if (words.words.empty()) return usage("the engine's command " + std::string(*command) + ": " + words.error);
         EngineSettings settings = engine;
         settings.command = std::move(words.words);
-        *maker = engine_seat_maker(std::move(settings), journal, letter);
+        *maker = engine_player_maker(std::move(settings), journal, letter);
     }
 
     std::ofstream trace_file;

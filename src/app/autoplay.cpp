@@ -18,7 +18,7 @@ void AutoPlayer::attach(Game& game) {
     bot_ = std::make_unique<Bot>(game, make_opponent("standard", seeded(std::random_device{}())));
 }
 
-void AutoPlayer::deal(int round, const Deck& deck, Side opener) {
+void AutoPlayer::deal(int round, const Deck& deck, Seat opener) {
     if (bot_) bot_->deal(round, deck, opener);
 }
 

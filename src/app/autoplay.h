@@ -34,9 +34,9 @@ public:
     // Cards are left for the bot to play.
     bool still_playing() const { return cards_ > 0; }
 
-    void deal(int round, const Deck& deck, Side opener) override;
+    void deal(int round, const Deck& deck, Seat opener) override;
     // A round dealt by a server: only the player's side is known.
-    void seat_deal(int round, std::array<int, 3> hand, int trump, Side opener) override {
+    void seat_deal(int round, std::array<int, 3> hand, int trump, Seat opener) override {
         if (bot_) bot_->seat_deal(round, hand, trump, opener);
     }
     void wait(WaitFor what) override;

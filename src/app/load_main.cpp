@@ -67,7 +67,7 @@ struct Wait {
 
 struct Totals {
     Clock::time_point started = Clock::now();
-    // A seat's turn after its own play (it took the hand and leads), and
+    // A seat's turn after its own play (it took the trick and leads), and
     // after the other seat's play.
     std::vector<Wait> after_own, after_other;
     // Once every match had started: the steady load, without the first

@@ -12,8 +12,8 @@
 
 namespace velvaro {
 
-OnlinePlay::OnlinePlay(OnlineConfig config, Game& game, TableNarrator& narrator, frmtable& window, TraceWriter* trace,
-                       QObject* parent)
+OnlinePlay::OnlinePlay(OnlineConfig config, Game& game, TableNarrator& narrator, TableWindow& window,
+                       TraceWriter* trace, QObject* parent)
     : QObject(parent), config_(std::move(config)), game_(game), narrator_(narrator), window_(window), trace_(trace),
       seat_(std::make_unique<RemoteSeat>(config_.server, config_.name)) {
     RemoteSeat& s = *seat_;

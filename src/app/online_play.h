@@ -20,7 +20,7 @@ namespace velvaro {
 class Game;
 class TableNarrator;
 class TraceWriter;
-class frmtable;
+class TableWindow;
 
 struct OnlineConfig {
     QUrl server;
@@ -37,7 +37,7 @@ struct OnlineConfig {
 class OnlinePlay : public QObject {
     Q_OBJECT
 public:
-    OnlinePlay(OnlineConfig config, Game& game, TableNarrator& narrator, frmtable& window, TraceWriter* trace,
+    OnlinePlay(OnlineConfig config, Game& game, TableNarrator& narrator, TableWindow& window, TraceWriter* trace,
                QObject* parent = nullptr);
     ~OnlinePlay() override;
 
@@ -89,7 +89,7 @@ private:
     OnlineConfig config_;
     Game& game_;
     TableNarrator& narrator_;
-    frmtable& window_;
+    TableWindow& window_;
     TraceWriter* trace_;
     std::unique_ptr<RemoteSeat> seat_;
     bool lost_ = false;

@@ -1,3 +1,4 @@
+#include "table/table_seats.h"
 #include "app/program.h"
 #include "server/embedded_server.h"
 
@@ -92,32 +93,32 @@ Program::Program(ProgramConfig config)
     new CardSound(*game_, card_sound_device_);
     flow_ = std::make_unique<MatchFlow>(*game_, match_, paths_.deck_file().toStdString());
     panels_.set_file_places(paths_.config_dir, paths_.data_dir);
-    window_ = std::make_unique<frmtable>(surface_, *options_, panels_, program_icon());
+    window_ = std::make_unique<TableWindow>(surface_, *options_, panels_, program_icon());
 
-    frmtable& w = *window_;
+    TableWindow& w = *window_;
     w.set_start_button_box(game_->table().layout.start_button_box());
-    connect(&w, &frmtable::table_pressed, this, &Program::table_pressed);
-    connect(&w, &frmtable::start_clicked, game_.get(), [this] { game_->act(Action::start()); });
-    connect(&w, &frmtable::quit_requested, this, &Program::quit_asked);
-    connect(&w, &frmtable::statistics_requested, this, &Program::show_statistics);
-    connect(statistics_.get(), &StatisticsKeeper::message, &w, &frmtable::show_message);
-    connect(game_.get(), &Game::intro_changed, &w, &frmtable::show_start_button);
+    connect(&w, &TableWindow::table_pressed, this, &Program::table_pressed);
+    connect(&w, &TableWindow::start_requested, game_.get(), [this] { game_->act(Action::start()); });
+    connect(&w, &TableWindow::quit_requested, this, &Program::quit_asked);
+    connect(&w, &TableWindow::statistics_requested, this, &Program::show_statistics);
+    connect(statistics_.get(), &StatisticsKeeper::message, &w, &TableWindow::show_message);
+    connect(game_.get(), &Game::intro_changed, &w, &TableWindow::show_start_button);
     // While a hand is collected neither presses nor menus reach the table;
     // Quit still does.
-    connect(game_.get(), &Game::table_enabled_changed, &w, &frmtable::set_play_enabled);
+    connect(game_.get(), &Game::table_enabled_changed, &w, &TableWindow::set_play_enabled);
     connect(game_.get(), &Game::hide_panels, &panels_, &Panels::hide_all);
-    connect(game_.get(), &Game::message, &w, &frmtable::show_message);
+    connect(game_.get(), &Game::message, &w, &TableWindow::show_message);
     // The keys of play and the table as a screen reader reads it. A key of
     // play closes an open panel, as a click on the table does.
-    connect(&w, &frmtable::table_key, &panels_, &Panels::hide_all);
+    connect(&w, &TableWindow::table_key, &panels_, &Panels::hide_all);
     auto* table = new GameTable(*game_);
     keyboard_ = new KeyboardPlay(*table, std::make_unique<WindowRings>(w), &w);
-    connect(&w, &frmtable::table_key, keyboard_, &KeyboardPlay::key);
+    connect(&w, &TableWindow::table_key, keyboard_, &KeyboardPlay::key);
     connect(&w.view(), &TableView::pressed, keyboard_, &KeyboardPlay::mouse_used);
     new AccessibleTable(std::make_unique<WindowTableWidget>(w.view()), *table, narrator_, *keyboard_);
-    connect(&w, &frmtable::language_chosen, this, &Program::choose_language);
+    connect(&w, &TableWindow::language_chosen, this, &Program::choose_language);
     new FullScreenKeys(w);
-    connect(&w, &frmtable::opponent_chosen, this, [this](int level) {
+    connect(&w, &TableWindow::opponent_chosen, this, [this](int level) {
         if (!preferences_->engine().isEmpty()) preferences_->set_engine(QString());
         choose_opponent(level == 1 ? OpponentLevel::expert : OpponentLevel::standard);
         if (!preferences_->ok()) window_->show_message(preferences_->message());
@@ -127,11 +128,11 @@ Program::Program(ProgramConfig config)
             window_->show_message(
                 tr("The %1 computer plays from the next round.").arg(shown_opponent_level(level == 1)));
     });
-    connect(&w, &frmtable::engine_requested, this, &Program::ask_engine);
-    connect(&w, &frmtable::join_requested, this, [this] { ask_network(NetworkDialog::Mode::join); });
-    connect(&w, &frmtable::online_requested, this, [this] { ask_network(NetworkDialog::Mode::online); });
-    connect(&w, &frmtable::host_requested, this, [this] { ask_network(NetworkDialog::Mode::host); });
-    connect(&w, &frmtable::leave_requested, this, [this] { ask_to_leave(false); });
+    connect(&w, &TableWindow::engine_requested, this, &Program::ask_engine);
+    connect(&w, &TableWindow::join_requested, this, [this] { ask_network(NetworkDialog::Mode::join); });
+    connect(&w, &TableWindow::online_requested, this, [this] { ask_network(NetworkDialog::Mode::online); });
+    connect(&w, &TableWindow::host_requested, this, [this] { ask_network(NetworkDialog::Mode::host); });
+    connect(&w, &TableWindow::leave_requested, this, [this] { ask_to_leave(false); });
     // An engine's seat is lost on the thread that waited for its card; the
     // window hears of it on its own.
     register_engine_opponent(kEngineMoveTime,
@@ -143,11 +144,11 @@ Program::Program(ProgramConfig config)
                                      },
                                      Qt::QueuedConnection);
                              });
-    connect(&w, &frmtable::hint_requested, this, &Program::show_hint);
+    connect(&w, &TableWindow::hint_requested, this, &Program::show_hint);
     connect(hint_.get(), &HintAdvisor::advised, this, &Program::show_advice);
     guide_ = new TableGuide(*game_, narrator_, w.view(), config_.moments ? *config_.moments : *own_moments_, &w);
-    connect(&w, &frmtable::last_hand_requested, guide_, &TableGuide::show_last_hand);
-    connect(&w, &frmtable::draw_for_me_chosen, this, &Program::choose_draw_for_me);
+    connect(&w, &TableWindow::last_trick_requested, guide_, &TableGuide::show_last_trick);
+    connect(&w, &TableWindow::draw_for_me_chosen, this, &Program::choose_draw_for_me);
     connect(this, &Program::hint_used, statistics_.get(), &StatisticsKeeper::hint_used);
 
     score_ = std::make_unique<ScoreScreen>();
@@ -230,9 +231,9 @@ void Program::show_scores(const RoundOutcome& outcome) {
     review_counted_ = false;
     ScoreScreen& score = *score_;
     score.set_other_name(online_ && game_->online() ? online_->other_name() : QString());
-    score.show_round(match_.round_no, game_->seen().points(Side::computer), outcome, flow_->winner_line_shown());
-    const PerSide<int> taken = rounds_taken(match_);
-    score.set_match_score(taken[seat(Side::human)], taken[seat(Side::computer)]);
+    score.show_round(match_.round_no, game_->seen().points(TableSeats::across), outcome, flow_->winner_line_shown());
+    const PerSeat<int> taken = rounds_taken(match_);
+    score.set_match_score(taken[TableSeats::you], taken[TableSeats::across]);
     // Against a person the referee deals, and neither side may see the
     // other's cards: no repeat, no review.
     score.repeat_action()->setEnabled(!game_->online());
@@ -307,7 +308,7 @@ void Program::show_review() {
             const std::optional<FinishedRound>& last = game_->finished_round();
             if (!last) return;
             const auto plays = std::min(static_cast<std::size_t>(2 * (hand - 1)), last->plays.size());
-            std::vector<PlayRecord> first(last->plays.begin(),
+            std::vector<PlayedCard> first(last->plays.begin(),
                                           last->plays.begin() + static_cast<std::ptrdiff_t>(plays));
             review_window_->hide();
             game_->replay_first_plays(std::move(first));
@@ -323,7 +324,7 @@ void Program::show_review() {
 
 void Program::show_table() {
     if (hide_scores_with_table_) score_->hide();
-    frmtable& w = *window_;
+    TableWindow& w = *window_;
     w.showMaximized();
     w.raise();
     w.activateWindow();
@@ -431,7 +432,7 @@ void Program::show_advice(const HintAdvice& advice) {
     // The player may have played while the Expert searched.
     if (game_->awaiting() != Awaiting::card || advice.plays_made != game_->seen().plays_made()) return;
     // The focus goes to the hinted card, so that Return plays it.
-    keyboard_->show_hint(table_slot(Side::human, advice.place));
+    keyboard_->show_hint(table_slot(TableSeats::you, advice.place));
     guide_->set_hint_reason([advice] { return HintAdvisor::words(advice); });
 }
 
@@ -443,7 +444,7 @@ void Program::choose_draw_for_me(bool on) {
 
 void Program::table_pressed(QPointF p) {
     if (game_->logo_visible() && game_->logo_box().contains(p)) {
-        panels_.logo_clicked();
+        panels_.hide_rules();
         return;
     }
     // A press on a pile of taken cards shows the last hand.

@@ -93,7 +93,7 @@ public:
     void quit_game();
     bool quitting() const { return quitting_; }
 
-    frmtable& window() { return *window_; }
+    TableWindow& window() { return *window_; }
     ScoreScreen& score_screen() { return *score_; }
     Game& game() { return *game_; }
     Options& options() { return *options_; }
@@ -234,7 +234,7 @@ private:
     std::unique_ptr<Game> game_;
     std::unique_ptr<MatchFlow> flow_;
     // The windows show the surface and drive the options: they go first.
-    std::unique_ptr<frmtable> window_;
+    std::unique_ptr<TableWindow> window_;
     std::unique_ptr<ScoreScreen> score_;
     KeyboardPlay* keyboard_ = nullptr;  // the window's child
     TableGuide* guide_ = nullptr;       // the window's child

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "table/table_seats.h"
 #include "app/program.h"
 #include "net/invitation.h"
 #include "server/embedded_server.h"
@@ -207,14 +208,14 @@ void Program::online_given_up(bool won) {
     end_online();
     after_round_stops([this, won, other, why] {
         game_->set_remote(nullptr);
-        flow_->match_given_up(won ? Side::human : Side::computer);
+        flow_->match_given_up(won ? TableSeats::you : TableSeats::across);
         review_window_.reset();
         ScoreScreen& score = *score_;
         score.set_other_name(other);
-        score.show_given_up(match_.round_no, game_->seen().points(Side::human), game_->seen().points(Side::computer),
-                            flow_->outcome(), why);
-        const PerSide<int> taken = rounds_taken(match_);
-        score.set_match_score(taken[seat(Side::human)], taken[seat(Side::computer)]);
+        score.show_given_up(match_.round_no, game_->seen().points(TableSeats::you),
+                            game_->seen().points(TableSeats::across), flow_->outcome(), why);
+        const PerSeat<int> taken = rounds_taken(match_);
+        score.set_match_score(taken[TableSeats::you], taken[TableSeats::across]);
         score.repeat_action()->setEnabled(false);
         score.review_action()->setEnabled(false);
         score.showMaximized();

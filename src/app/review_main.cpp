@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     using namespace velvaro;
     std::string path;
     long long round = 0, nodes = ReviewSettings{}.node_budget, ms = 0;
-    Side side = Side::human;
+    Seat side = Seat{0};
     bool json = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -47,8 +47,8 @@ int main(int argc, char** argv) {
             if (arg == "--nodes" && !whole(value, 1, nodes)) return usage("--nodes needs a number of cards, 1 or more");
             if (arg == "--ms" && !whole(value, 1, ms)) return usage("--ms needs milliseconds, 1 or more");
             if (arg == "--side") {
-                if (value == "human") side = Side::human;
-                else if (value == "computer") side = Side::computer;
+                if (value == "human") side = Seat{0};
+                else if (value == "computer") side = Seat{1};
                 else return usage("--side is human or computer");
             }
             continue;

@@ -1,3 +1,4 @@
+#include "table/table_seats.h"
 #include "app/table_guide.h"
 
 #include "access/table_narrator.h"
@@ -24,7 +25,7 @@ TableGuide::TableGuide(Game& game, TableNarrator& narrator, TableView& view, Pac
     connect(&game_, &Game::intro_changed, this, [this](bool showing) {
         if (showing) {
             hint_reason_ = nullptr;
-            last_hand_shown_ = false;
+            last_trick_shown_ = false;
             moments_.cancel();
         }
         refresh();
@@ -32,14 +33,14 @@ TableGuide::TableGuide(Game& game, TableNarrator& narrator, TableView& view, Pac
     connect(&narrator_, &TableNarrator::status_changed, this, &TableGuide::refresh);
 }
 
-bool TableGuide::show_last_hand() {
-    if (!dealt(game_) || !narrator_.last_hand()) return false;
-    narrator_.say_last_hand();
-    last_hand_shown_ = true;
+bool TableGuide::show_last_trick() {
+    if (!dealt(game_) || !narrator_.last_trick()) return false;
+    narrator_.say_last_trick();
+    last_trick_shown_ = true;
     // A second ask while it shows starts the moment again.
     moments_.cancel();
-    moments_.start(kLastHandUnits, 1, [this] {
-        last_hand_shown_ = false;
+    moments_.start(kLastTrickUnits, 1, [this] {
+        last_trick_shown_ = false;
         refresh();
     });
     refresh();
@@ -50,13 +51,13 @@ bool TableGuide::pressed(QPointF p) {
     if (!dealt(game_)) return false;
     const SeenRound& r = game_.seen();
     const Layout& l = game_.table().layout;
-    for (Side side : {Side::human, Side::computer}) {
-        const int taken = r.tricks(side);
+    for (Seat side : {TableSeats::you, TableSeats::across}) {
+        const int taken = r.tricks_won(side);
         if (taken == 0) continue;
-        const double row = side == Side::human ? l.human_row_y() : l.computer_row_y();
+        const double row = side == TableSeats::you ? l.human_row_y() : l.computer_row_y();
         const QPointF first = l.pile_spot(row, 0);
         const QRectF pile(first, QSizeF(l.card_w + 2.0 * (taken - 1), l.card_h));
-        if (pile.contains(p)) return show_last_hand();
+        if (pile.contains(p)) return show_last_trick();
     }
     return false;
 }
@@ -76,13 +77,13 @@ void TableGuide::refresh() {
         g.deck_count = std::max(0, r.deck_left() - 1);
         if (g.deck_count > 0) {
             // The last three cards lie fanned, 10 units apart.
-            const int fanned = r.hands_played() >= 16 ? std::min(g.deck_count, 3) - 1 : 0;
+            const int fanned = r.tricks_played() >= 16 ? std::min(g.deck_count, 3) - 1 : 0;
             g.deck_box = l.card_box(l.deck_spot()).adjusted(0, 0, 10.0 * fanned, 0);
         }
         g.deck_awaited = game_.awaiting() == Awaiting::deck;
-        if (last_hand_shown_ && narrator_.last_hand()) {
-            const auto& h = *narrator_.last_hand();
-            g.last_hand = TableGuides::LastHand{h.computer_card, h.human_card, narrator_.last_hand_caption()};
+        if (last_trick_shown_ && narrator_.last_trick()) {
+            const auto& h = *narrator_.last_trick();
+            g.last_trick = TableGuides::LastTrick{h.computer_card, h.human_card, narrator_.last_trick_caption()};
         }
         if (hint_reason_ && game_.awaiting() == Awaiting::card) g.hint_reason = hint_reason_();
     }

@@ -26,13 +26,13 @@ public:
     TableGuide(Game& game, TableNarrator& narrator, TableView& view, Pacer& moments, QObject* parent = nullptr);
 
     // How long the last hand shows, in delay units at the slowest play rate.
-    static constexpr double kLastHandUnits = 10;
+    static constexpr double kLastTrickUnits = 10;
 
     // Shows the last hand's two cards for a moment and has the narrator say
     // it. False while there is none to show (before the first hand is
     // taken, on the intro).
-    bool show_last_hand();
-    bool last_hand_shown() const { return last_hand_shown_; }
+    bool show_last_trick();
+    bool last_trick_shown() const { return last_trick_shown_; }
     // A press on the table: on a pile of taken cards it shows the last hand
     // (true); anywhere else it does nothing.
     bool pressed(QPointF logical);
@@ -49,7 +49,7 @@ private:
     TableNarrator& narrator_;
     TableView& view_;
     Pacer& moments_;
-    bool last_hand_shown_ = false;
+    bool last_trick_shown_ = false;
     std::function<QString()> hint_reason_;
 };
 

@@ -29,7 +29,7 @@ private:
 
 class WindowRings : public RingView {
 public:
-    explicit WindowRings(frmtable& window) : window_(window) {}
+    explicit WindowRings(TableWindow& window) : window_(window) {}
     void show_rings(std::optional<QRectF> mark, std::optional<QRectF> focus_ring) override {
         window_.view().set_mark(mark);
         window_.view().set_focus_ring(focus_ring);
@@ -41,7 +41,7 @@ public:
     }
 
 private:
-    frmtable& window_;
+    TableWindow& window_;
 };
 
 class WindowTableWidget : public TableWidget {

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "engine/engine_journal.h"
-#include "engine/engine_seat.h"
-#include "play/standing_seat.h"
+#include "engine/engine_player.h"
+#include "play/standing_player.h"
 
 namespace velvaro {
 
@@ -20,6 +20,6 @@ std::optional<std::string_view> engine_command(std::string_view player);
 // Makes and starts the engine seat of side letter ('a' or 'b') for each job
 // and place, labelled "a.JOB.PLACE";
 // settings.command must hold the program. The journal must outlive the run.
-StandingSeatMaker engine_seat_maker(EngineSettings settings, EngineJournal& journal, char letter);
+StandingPlayerMaker engine_player_maker(EngineSettings settings, EngineJournal& journal, char letter);
 
 }  // namespace velvaro

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/engine_journal.h"
-#include "engine/engine_seat.h"
+#include "engine/engine_player.h"
 #include "engine/view_narrator.h"
 #include "opponent/opponent.h"
 
@@ -41,14 +41,14 @@ public:
     bool thinks_long() const override { return true; }
     bool chose_automatically() const override { return seat_.chose_automatically(); }
 
-    const EngineSeat& seat() const { return seat_; }
+    const EnginePlayer& seat() const { return seat_; }
 
 private:
     // Written by interrupt_engine_opponents(); made before the seat that
     // waits on it, closed after.
     int interrupt_fd_;
     EngineJournal journal_;
-    EngineSeat seat_;
+    EnginePlayer seat_;
     ViewNarrator narrator_;
     LostHandler on_lost_;
     std::string other_name_;

@@ -17,7 +17,7 @@ void SeatView::receive(const ToSeat& message) {
     } else if (const auto* turn = std::get_if<Turn>(&message)) {
         v.led = static_cast<std::int8_t>(turn->led);
     } else if (const auto* played = std::get_if<Played>(&message)) {
-        const Side by = side(played->by);
+        const Seat by = side(played->by);
         const auto card = static_cast<std::int8_t>(played->card);
         if (v.plays_made < kCards) v.plays[static_cast<std::size_t>(v.plays_made++)] = {card, by};
         if (card > 0 && card <= kCards) v.played |= std::uint64_t{1} << card;
@@ -33,10 +33,10 @@ void SeatView::receive(const ToSeat& message) {
             // answered this side's lead.
             v.led = v.plays_made % 2 == 1 ? card : std::int8_t{0};
         }
-    } else if (const auto* won = std::get_if<HandWon>(&message)) {
-        v.hands_played = static_cast<std::int8_t>(won->hand);
-        v.points[seat(kMe)] = won->points.you;
-        v.points[seat(other(kMe))] = won->points.other;
+    } else if (const auto* won = std::get_if<TrickWon>(&message)) {
+        v.tricks_played = static_cast<std::int8_t>(won->hand);
+        v.points[kMe] = won->points.you;
+        v.points[other(kMe)] = won->points.other;
         v.led = 0;
     } else if (const auto* drawn = std::get_if<Drawn>(&message)) {
         if (v.deck_left > 0) --v.deck_left;

@@ -18,8 +18,8 @@ public:
     int card_at(int place) const { return view_.hand[place]; }
 
 private:
-    static constexpr Side kMe = Side::human;
-    Side side(Who w) const { return side_of(w, kMe); }
+    static constexpr Seat kMe = Seat{0};
+    Seat side(Who w) const { return side_of(w, kMe); }
 
     PlayerView view_;
     int last_place_ = 0;  // where this side's next card drawn goes

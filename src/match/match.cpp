@@ -32,17 +32,17 @@ std::string MatchState::round_name(int k) const {
 }
 
 std::string round_result_text(const RoundResult& r) {
-    const std::optional<Side> winner = r.winner();
+    const std::optional<Seat> winner = r.winner();
     if (!winner) return std::string(kParity);
-    return std::string(*winner == Side::human ? kYou : kComputer) + signed_text(r.points(*winner));
+    return std::string(*winner == Seat{0} ? kYou : kComputer) + signed_text(r.points(*winner));
 }
 
 std::string result_line(const std::optional<RoundResult>& r) {
     if (!r) return {};
     // A drawn round reads 60 to 60.
-    const std::optional<Side> winner = r->winner();
-    const Side first = winner.value_or(Side::human);
-    const std::string_view name = !winner ? kParity : *winner == Side::human ? kYou : kComputer;
+    const std::optional<Seat> winner = r->winner();
+    const Seat first = winner.value_or(Seat{0});
+    const std::string_view name = !winner ? kParity : *winner == Seat{0} ? kYou : kComputer;
     return "-" + std::string(name) + " " + signed_text(r->points(first)) + "/" + signed_text(r->points(other(first)));
 }
 
@@ -57,12 +57,12 @@ std::string round_list_line(const MatchState& m, int k) { return m.round_name(k)
 
 bool at_match_start(const MatchState& m) { return !m.result(1) && !m.result(2); }
 
-PerSide<int> rounds_taken(const MatchState& m) {
-    PerSide<int> taken{};
+PerSeat<int> rounds_taken(const MatchState& m) {
+    PerSeat<int> taken{};
     for (int k = 1; k <= m.round_no; ++k) {
         const std::optional<RoundResult>& r = m.result(k);
-        const std::optional<Side> winner = r ? r->winner() : std::nullopt;
-        if (winner) ++taken[seat(*winner)];
+        const std::optional<Seat> winner = r ? r->winner() : std::nullopt;
+        if (winner) ++taken[*winner];
     }
     return taken;
 }
@@ -81,30 +81,30 @@ RoundOutcome record_round(MatchState& m, const RoundResult& result) {
 
     // The counts always follow the recorded results, so a replayed round
     // counts once, with its new result.
-    const PerSide<int> taken = rounds_taken(m);
+    const PerSeat<int> taken = rounds_taken(m);
     m.rounds_won = taken;
-    const int human = taken[seat(Side::human)], computer = taken[seat(Side::computer)];
+    const int human = taken[Seat{0}], computer = taken[Seat{1}];
     out.match_over = human >= 2 || computer >= 2;
     out.continue_enabled = !out.match_over;
     if (out.match_over) {
-        out.match_winner = human < computer ? Side::computer : Side::human;
+        out.match_winner = human < computer ? Seat{1} : Seat{0};
         m.rounds_won = {};
     }
     return out;
 }
 
-std::string winner_line_text(Side winner) {
-    return winner == Side::human ? "The Winner are You" : "The Winner is the Computer";
+std::string winner_line_text(Seat winner) {
+    return winner == Seat{0} ? "The Winner are You" : "The Winner is the Computer";
 }
 
-Side next_opener(Side last_opener) { return last_opener == Side::computer ? Side::human : Side::computer; }
+Seat next_opener(Seat last_opener) { return last_opener == Seat{1} ? Seat{0} : Seat{1}; }
 
-Side continue_match(MatchState& m, Side last_opener) {
+Seat continue_match(MatchState& m, Seat last_opener) {
     ++m.round_no;
     return next_opener(last_opener);
 }
 
-Side new_game(MatchState& m, Side last_opener) {
+Seat new_game(MatchState& m, Seat last_opener) {
     m.round_no = 1;
     std::fill(m.round_results.begin(), m.round_results.end(), std::nullopt);
     m.rounds_won = {};
@@ -117,14 +117,14 @@ void remember_deal(MatchState& m, bool saved) {
     m.last_deal = m.deck;
 }
 
-FileResult repeat_last_hand(MatchState& m, const std::filesystem::path& deck_file) {
+FileResult repeat_last_deal(MatchState& m, const std::filesystem::path& deck_file) {
     FileResult read;
     // A deal set up in the file still replays, as long as the file holds the
     // last deal's save; one that could not be saved replays from memory.
     if (m.last_deal && !m.last_deal_in_file) {
         m.deck = *m.last_deal;
     } else {
-        read = Deck_Read(m.deck, deck_file);  // leaves deck alone on failure
+        read = read_deck_file(m.deck, deck_file);  // leaves deck alone on failure
         if (!read) return read;
         m.last_deal_in_file = true;
     }

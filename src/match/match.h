@@ -9,7 +9,7 @@
 
 #include "rules/deck.h"
 #include "rules/round_result.h"
-#include "rules/side.h"
+#include "rules/seat.h"
 
 namespace velvaro {
 
@@ -19,8 +19,8 @@ struct MatchState {
     // round_results[k] is round k's result, none while it has none. Index 0
     // unused; grows as needed, so a match may run past its third round.
     std::vector<std::optional<RoundResult>> round_results = std::vector<std::optional<RoundResult>>(4);
-    // The names on the table, by seat().
-    PerSide<std::string> player_names{"You", "Computer"};
+    // The names on the table, by seat.
+    PerSeat<std::string> player_names{"You", "Computer"};
     bool replay_pending = false;
     // The deal of the round last played, kept in memory as well as in the
     // deck file, and whether the file holds it: when its save failed, Repeat
@@ -28,8 +28,8 @@ struct MatchState {
     std::optional<Deck> last_deal;
     bool last_deal_in_file = false;
     // Rounds each side has taken in the current match, always as recorded in
-    // round_results, by seat().
-    PerSide<int> rounds_won{};
+    // round_results, by seat.
+    PerSeat<int> rounds_won{};
 
     const std::optional<RoundResult>& result(int k) const;
     std::string round_name(int k) const;  // "Game", "Return Game", "Final Game", ...
@@ -63,7 +63,7 @@ std::string round_list_line(const MatchState& m, int k);
 bool at_match_start(const MatchState& m);
 
 // Rounds taken by each side among rounds 1..round_no: [1] human, [2] computer.
-PerSide<int> rounds_taken(const MatchState& m);
+PerSeat<int> rounds_taken(const MatchState& m);
 
 // --- The score screen's bookkeeping at the end of a round.
 
@@ -72,7 +72,7 @@ struct RoundOutcome {
     std::string history;          // history_text after the round
     bool history_rebuilt = true;  // false for a drawn round: the shown history stays as it was
     bool match_over = false;
-    std::optional<Side> match_winner;  // none while the match is open
+    std::optional<Seat> match_winner;  // none while the match is open
     bool continue_enabled = true;
 };
 
@@ -85,20 +85,20 @@ RoundOutcome record_round(MatchState& m, const RoundResult& result);
 
 // The score screen's line for a match's winner: "The Winner are You", "The
 // Winner is the Computer".
-std::string winner_line_text(Side winner);
+std::string winner_line_text(Seat winner);
 
 // --- The score screen's menu. Each returns what it changed for the caller.
 
 // Who opens the round after one opened by last_opener: the other side.
-Side next_opener(Side last_opener);
+Seat next_opener(Seat last_opener);
 
 // Continue: the next round of the match, opened by the side that did not
 // open the last one. Returns the new opener.
-Side continue_match(MatchState& m, Side last_opener);
+Seat continue_match(MatchState& m, Seat last_opener);
 
 // New game: round 1 of a new match, no results, no rounds won; the opener
 // alternates as with Continue. Returns the new opener.
-Side new_game(MatchState& m, Side last_opener);
+Seat new_game(MatchState& m, Seat last_opener);
 
 // A round's deal is made: remembers it and whether the deck file now holds it
 // (saved is the save's outcome). A replayed deal is already remembered.
@@ -109,6 +109,6 @@ void remember_deal(MatchState& m, bool saved);
 // replay_pending and empties the current round's result, withdrawing its count.
 // round_no and the opener stay. On failure nothing changes and the message
 // says why.
-FileResult repeat_last_hand(MatchState& m, const std::filesystem::path& deck_file);
+FileResult repeat_last_deal(MatchState& m, const std::filesystem::path& deck_file);
 
 }  // namespace velvaro

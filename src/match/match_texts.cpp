@@ -49,14 +49,14 @@ QString shown_history(std::string_view history, const QString& other) {
 }
 
 QString shown_round_list_line(const MatchState& m, int k) {
-    const std::string& other = m.player_names[seat(Side::computer)];
+    const std::string& other = m.player_names[Seat{1}];
     return shown_round_name(k) +
            shown_result_line(result_line(m.result(k)), other == "Computer" ? QString() : QString::fromStdString(other));
 }
 
-QString shown_winner_line(Side winner) {
-    return winner == Side::human ? translated(QT_TRANSLATE_NOOP("MatchTexts", "The Winner are You"))
-                                 : translated(QT_TRANSLATE_NOOP("MatchTexts", "The Winner is the Computer"));
+QString shown_winner_line(Seat winner) {
+    return winner == Seat{0} ? translated(QT_TRANSLATE_NOOP("MatchTexts", "The Winner are You"))
+                             : translated(QT_TRANSLATE_NOOP("MatchTexts", "The Winner is the Computer"));
 }
 
 QString shown_opponent_level(bool expert) {

@@ -24,11 +24,11 @@ int random_slot(Random& rng) {
     return rng.below(3);
 }
 
-int points_of(int card) { return punti(static_cast<std::uint8_t>(card)); }
+int points_of(int card) { return card_points(static_cast<std::uint8_t>(card)); }
 
 }  // namespace
 
-int scegli_prima(int c0, int c1, int c2, int trump_suit, Random& rng) {
+int choose_lead(int c0, int c1, int c2, int trump_suit, Random& rng) {
     const std::array<int, 3> cards{c0, c1, c2};
     if (c0 == 0 || c1 == 0 || c2 == 0) return random_slot(rng);
 
@@ -50,7 +50,7 @@ int scegli_prima(int c0, int c1, int c2, int trump_suit, Random& rng) {
     return random_slot(rng);
 }
 
-int scegli_risposta(int c0, int c1, int c2, int led, int trump_suit, Random& rng) {
+int choose_answer(int c0, int c1, int c2, int led, int trump_suit, Random& rng) {
     // Rows 1..3 are the slots, row 4 the led card.
     struct Row {
         int card, suit, points;

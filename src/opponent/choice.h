@@ -9,9 +9,9 @@ class Random;
 
 // Slot 0..2 to lead from. With an empty slot (card 0) the choice is random and
 // may name the empty slot: the caller draws again.
-int scegli_prima(int c0, int c1, int c2, int trump_suit, Random& rng);
+int choose_lead(int c0, int c1, int c2, int trump_suit, Random& rng);
 
 // Slot 0..2 to answer led (1..40) with. Never names an empty slot.
-int scegli_risposta(int c0, int c1, int c2, int led, int trump_suit, Random& rng);
+int choose_answer(int c0, int c1, int c2, int led, int trump_suit, Random& rng);
 
 }  // namespace velvaro

@@ -93,7 +93,7 @@ int ExpertOpponent::choose(const PlayerView& view) {
             if (!(legal & (1U << place))) continue;
             RoundState child = world;
             child.play(view.me, place);
-            sums[place] += searcher.value(child, view.hands_played);
+            sums[place] += searcher.value(child, view.tricks_played);
         }
         nodes += searcher.nodes();
         ++worlds_;

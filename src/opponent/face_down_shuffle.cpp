@@ -7,7 +7,7 @@
 
 namespace velvaro {
 
-RoundState with_face_down_shuffled(const RoundState& s, Side seen_from, Random& rng) {
+RoundState with_face_down_shuffled(const RoundState& s, Seat seen_from, Random& rng) {
     const PlayerView view = s.view(seen_from);
     std::array<std::int8_t, 3> theirs{};
     for (int place = 0; place < 3; ++place)

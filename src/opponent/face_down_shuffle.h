@@ -9,6 +9,6 @@ namespace velvaro {
 
 // s with the face-down cards (neither hand's, neither played, nor the
 // face-up trump) shuffled; built from side seen_from's view of s.
-RoundState with_face_down_shuffled(const RoundState& s, Side seen_from, Random& rng);
+RoundState with_face_down_shuffled(const RoundState& s, Seat seen_from, Random& rng);
 
 }  // namespace velvaro

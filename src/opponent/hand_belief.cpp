@@ -7,7 +7,7 @@
 #include "opponent/search_play.h"
 #include "opponent/standard_odds.h"
 #include "rules/card.h"
-#include "rules/hand.h"
+#include "rules/trick.h"
 
 namespace velvaro {
 
@@ -32,12 +32,12 @@ std::array<std::int8_t, 3> sorted_hand(std::array<std::int8_t, 3> cards) {
 }
 
 // The winner of a hand from its two plays.
-Side hand_winner(PlayRecord first, PlayRecord second, int trump_suit) {
-    Side leader = first.side;
-    const int human_card = first.side == Side::human ? first.card : second.card;
-    const int computer_card = first.side == Side::human ? second.card : first.card;
-    PerSide<int> ignored{};
-    verifica(human_card, computer_card, trump_suit, leader, ignored);
+Seat trick_winner(PlayedCard first, PlayedCard second, int trump_suit) {
+    Seat leader = first.side;
+    const int human_card = first.side == Seat{0} ? first.card : second.card;
+    const int computer_card = first.side == Seat{0} ? second.card : first.card;
+    PerSeat<int> ignored{};
+    decide_trick(human_card, computer_card, trump_suit, leader, ignored);
     return leader;
 }
 
@@ -122,7 +122,7 @@ std::array<double, kCards + 1> rational_likelihoods(int led, int trump_suit, dou
 }  // namespace
 
 void HandBelief::read(const PlayerView& v, bool model, double rational, double standard_prior) {
-    const Side me = v.me;
+    const Seat me = v.me;
     const int trump = v.trump_card;
     trump_ = trump;
     const int trump_suit = suit(trump);
@@ -197,13 +197,13 @@ void HandBelief::read(const PlayerView& v, bool model, double rational, double s
         // card this side has seen since: its moves did not come from the
         // standard computer after all. Give up as on a move it could not
         // make, even when it has made no move since the last reading (this
-        // side took the hand, drew and leads again).
+        // side took the trick, drew and leads again).
         if (reading_.empty()) reading_standard_ = false;
     }
 
     std::vector<Guess> next;
     for (int j = read_plays_; j < v.plays_made && (reading_standard_ || rational_read); ++j) {
-        const PlayRecord play = v.plays[j];
+        const PlayedCard play = v.plays[j];
         if (play.side != me) {
             // Its move: keep each hand with the odds that the standard
             // computer (and a rational player) would have played this card from it.
@@ -228,9 +228,9 @@ void HandBelief::read(const PlayerView& v, bool model, double rational, double s
             gone_ |= bit(play.card);
         }
         // After a whole hand with cards left in the deck, the other side draws.
-        const int hand_no = j / 2 + 1;
-        if (j % 2 == 1 && hand_no <= 17 && hand_no <= v.hands_played) {
-            const bool takes_trump = hand_no == 17 && hand_winner(v.plays[j - 1], play, trump_suit) == me;
+        const int trick_no = j / 2 + 1;
+        if (j % 2 == 1 && trick_no <= 17 && trick_no <= v.tricks_played) {
+            const bool takes_trump = trick_no == 17 && trick_winner(v.plays[j - 1], play, trump_suit) == me;
             if (reading_standard_) {
                 read_draw(reading_, next, possible & ~gone_, takes_trump, trump);
                 reading_.swap(next);

@@ -72,11 +72,11 @@ private:
     // The same hands weighed as a rational player's, when asked for.
     std::vector<Guess> rational_reading_;
     double reading_rational_ = 0;
-    std::array<PlayRecord, kCards> read_record_{};
+    std::array<PlayedCard, kCards> read_record_{};
     int read_plays_ = 0;
     std::uint64_t gone_ = 0;
     bool reading_standard_ = true;
-    Side reading_me_ = Side::human;
+    Seat reading_me_ = Seat{0};
     int reading_trump_ = -1;
 
     std::vector<Guess> guesses_;

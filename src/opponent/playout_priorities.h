@@ -11,7 +11,7 @@ inline constexpr std::int8_t kLead[2][7] = {
     {9, 10, 3, -1, -7, -12, -43},
 };
 
-// [led is trump][led class][trump][class][takes the hand]
+// [led is trump][led class][trump][class][takes the trick]
 inline constexpr std::int8_t kAnswer[2][7][2][7][2] = {
     {
         {{{-8, -41}, {-1, -38}, {-23, -1}, {-36, 9}, {-51, 17}, {-81, 36}, {-100, 38}}, {{-120, -44}, {-120, -42}, {-120, -42}, {-120, -46}, {-120, -50}, {-120, -55}, {-120, -75}}},

@@ -24,10 +24,10 @@ std::uint64_t view_seed(std::uint64_t seed, const PlayerView& v) {
     z = mix(z ^ v.played);
     for (const auto card : v.hand) z = mix(z ^ static_cast<std::uint64_t>(card));
     z = mix(z ^ static_cast<std::uint64_t>(v.trump_card) << 8 ^ static_cast<std::uint64_t>(v.led) << 16 ^
-            static_cast<std::uint64_t>(v.plays_made) << 24 ^ static_cast<std::uint64_t>(v.me == Side::human) << 32);
+            static_cast<std::uint64_t>(v.plays_made) << 24 ^ static_cast<std::uint64_t>(v.me == Seat{0}) << 32);
     for (int i = 0; i < v.plays_made; ++i)
         z = mix(z ^ static_cast<std::uint64_t>(v.plays[static_cast<std::size_t>(i)].card) << (i % 7) ^
-                static_cast<std::uint64_t>(v.plays[static_cast<std::size_t>(i)].side == Side::human) << 40);
+                static_cast<std::uint64_t>(v.plays[static_cast<std::size_t>(i)].side == Seat{0}) << 40);
     return z;
 }
 
@@ -87,7 +87,7 @@ std::optional<PlaceChances> place_chances(const PlayerView& view, const ChanceBu
             if (!(places & (1U << p))) continue;
             RoundState child = world;
             child.play(view.me, p);
-            const double v = searcher.value(child, view.hands_played);
+            const double v = searcher.value(child, view.tricks_played);
             sums[static_cast<std::size_t>(p)] += v;
             squares[static_cast<std::size_t>(p)] += v * v;
         }

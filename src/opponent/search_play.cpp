@@ -5,7 +5,7 @@
 #include "opponent/choice.h"
 #include "opponent/playout_priorities.h"
 #include "rules/card.h"
-#include "rules/hand.h"
+#include "rules/trick.h"
 
 namespace velvaro {
 
@@ -17,7 +17,7 @@ struct CardFacts {
     std::array<std::uint8_t, kCards + 1> points{}, suit{}, rank{};
     constexpr CardFacts() {
         for (int c = 1; c <= kCards; ++c) {
-            points[c] = static_cast<std::uint8_t>(punti(static_cast<std::uint8_t>(c)));
+            points[c] = static_cast<std::uint8_t>(card_points(static_cast<std::uint8_t>(c)));
             suit[c] = static_cast<std::uint8_t>(velvaro::suit(c));
             rank[c] = static_cast<std::uint8_t>(velvaro::rank(c));
         }
@@ -30,12 +30,12 @@ int points_of(int card) { return kFacts.points[card]; }
 }  // namespace
 
 int standard_place(const RoundState& s, Random& rng) {
-    const Side t = s.turn();
+    const Seat t = s.turn();
     const int c0 = s.card_at(t, 0), c1 = s.card_at(t, 1), c2 = s.card_at(t, 2);
     const int led = s.on_table(other(t));
-    if (led != 0) return scegli_risposta(c0, c1, c2, led, s.trump_suit(), rng);
+    if (led != 0) return choose_answer(c0, c1, c2, led, s.trump_suit(), rng);
     int place;
-    do place = scegli_prima(c0, c1, c2, s.trump_suit(), rng);
+    do place = choose_lead(c0, c1, c2, s.trump_suit(), rng);
     while (s.card_at(t, place) == 0);
     return place;
 }
@@ -81,7 +81,7 @@ int play_out(RoundState& s, Random& rng) {
     return plays;
 }
 
-double round_value(const RoundState& s, Side me, double margin_weight) {
+double round_value(const RoundState& s, Seat me, double margin_weight) {
     const int mine = s.points(me);
     const int theirs = s.points(other(me));
     const double outcome = mine > theirs ? 1.0 : mine == theirs ? 0.5 : 0.0;

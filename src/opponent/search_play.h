@@ -29,6 +29,6 @@ int play_out(RoundState& s, Random& rng);
 
 // What a finished round is worth to a side: 1 for a win, 1/2 a draw, 0 a
 // loss, plus margin_weight times its lead in points over 120.
-double round_value(const RoundState& s, Side me, double margin_weight);
+double round_value(const RoundState& s, Seat me, double margin_weight);
 
 }  // namespace velvaro

@@ -38,9 +38,9 @@ std::array<double, 3> standard_play_odds(const std::array<std::int8_t, 3>& hand,
         NotingRandom chance;
         int slot;
         if (led != 0) {
-            slot = scegli_risposta(c0, c1, c2, led, trump_suit, chance);
+            slot = choose_answer(c0, c1, c2, led, trump_suit, chance);
         } else {
-            do slot = scegli_prima(c0, c1, c2, trump_suit, chance);
+            do slot = choose_lead(c0, c1, c2, trump_suit, chance);
             while (hand[order[slot]] == 0);
         }
         if (chance.used) {

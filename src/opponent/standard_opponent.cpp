@@ -6,9 +6,9 @@ namespace velvaro {
 
 int StandardOpponent::choose(const PlayerView& v, Random& rng) {
     const auto& h = v.hand;
-    if (v.led != 0) return scegli_risposta(h[0], h[1], h[2], v.led, v.trump_suit(), rng);
+    if (v.led != 0) return choose_answer(h[0], h[1], h[2], v.led, v.trump_suit(), rng);
     int place;
-    do place = scegli_prima(h[0], h[1], h[2], v.trump_suit(), rng);
+    do place = choose_lead(h[0], h[1], h[2], v.trump_suit(), rng);
     while (h[place] == 0);
     return place;
 }

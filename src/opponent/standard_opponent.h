@@ -1,6 +1,6 @@
 #pragma once
-// The standard computer: it leads with scegli_prima and answers with
-// scegli_risposta, remembering nothing between hands; with fewer than three
+// The standard computer: it leads with choose_lead and answers with
+// choose_answer, remembering nothing between hands; with fewer than three
 // cards its lead is drawn at random until it names a place that holds one.
 #include <memory>
 

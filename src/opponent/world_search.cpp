@@ -9,7 +9,7 @@ namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-bool at_hand_start(const RoundState& s) { return s.on_table(Side::human) == 0 && s.on_table(Side::computer) == 0; }
+bool at_trick_start(const RoundState& s) { return s.on_table(Seat{0}) == 0 && s.on_table(Seat{1}) == 0; }
 
 }  // namespace
 
@@ -21,11 +21,11 @@ double WorldSearch::search(RoundState& s, double alpha, double beta, int stop_at
     advance(s);
     if (s.over()) return round_value(s, me_, settings_.margin_weight);
     const bool searched_to_end = s.deck_left() <= settings_.exact_from_deck;
-    if (!searched_to_end && s.hands_played() >= stop_at && at_hand_start(s)) {
+    if (!searched_to_end && s.tricks_played() >= stop_at && at_trick_start(s)) {
         nodes_ += play_out(s, rng_);
         return round_value(s, me_, settings_.margin_weight);
     }
-    const Side t = s.turn();
+    const Seat t = s.turn();
     const bool other_at_best = settings_.best_in_search_to_end && searched_to_end;
     if (t != me_ && settings_.other_standard && !other_at_best) {
         const int chosen = standard_place(s, rng_);
@@ -65,7 +65,7 @@ double WorldSearch::search(RoundState& s, double alpha, double beta, int stop_at
 double WorldSearch::mixed_answer(const RoundState& s, int modelled, double worst_weight, double modelled_weight,
                                  int stop_at) {
     // Every answer searched in full: the mix needs two of their values exactly.
-    const Side t = s.turn();
+    const Seat t = s.turn();
     const unsigned legal = s.legal_places();
     double worst = kInfinity, as_modelled = 0;
     for (int place = 0; place < 3; ++place) {

@@ -40,7 +40,7 @@ struct WorldSearchSettings {
 
 class WorldSearch {
 public:
-    WorldSearch(Side me, const WorldSearchSettings& settings, std::uint64_t seed)
+    WorldSearch(Seat me, const WorldSearchSettings& settings, std::uint64_t seed)
         : me_(me), settings_(settings), rng_(seed) {}
 
     // The value to me of the round s, searched to the horizon counted from
@@ -56,7 +56,7 @@ private:
     // modelled_weight x that of the place modelled.
     double mixed_answer(const RoundState& s, int modelled, double worst_weight, double modelled_weight, int stop_at);
 
-    Side me_;
+    Seat me_;
     WorldSearchSettings settings_;
     SmallRandom rng_;
     std::int64_t nodes_ = 0;

@@ -122,7 +122,7 @@ void Options::close_devices() {
 }
 
 void Options::save() {
-    if (auto error = Set_Write(paths_.config_dir.toStdString(), settings_))
+    if (auto error = write_settings(paths_.config_dir.toStdString(), settings_))
         emit message(tr("The options could not be saved: %1").arg(QString::fromStdString(error->message)));
 }
 

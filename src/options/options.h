@@ -17,11 +17,12 @@ namespace velvaro {
 // window shows them translated; the pieces' names are titles and the music
 // files are named after them, so only "None" is translated among them.
 inline constexpr std::array<const char*, 3> play_rate_captions = {
-    QT_TRANSLATE_NOOP("velvaro::frmtable", "Low"), QT_TRANSLATE_NOOP("velvaro::frmtable", "Middle"),
-    QT_TRANSLATE_NOOP("velvaro::frmtable", "High")};  // speed 1..3
-inline constexpr std::array<const char*, 2> card_rustle_captions = {
-    QT_TRANSLATE_NOOP("velvaro::frmtable", "NO"), QT_TRANSLATE_NOOP("velvaro::frmtable", "YES")};  // rustle_on 0..1
-inline constexpr std::array<const char*, 7> music_captions = {QT_TRANSLATE_NOOP("velvaro::frmtable", "None"),
+    QT_TRANSLATE_NOOP("velvaro::TableWindow", "Low"), QT_TRANSLATE_NOOP("velvaro::TableWindow", "Middle"),
+    QT_TRANSLATE_NOOP("velvaro::TableWindow", "High")};  // speed 1..3
+inline constexpr std::array<const char*, 2> card_rustle_captions = {QT_TRANSLATE_NOOP("velvaro::TableWindow", "NO"),
+                                                                    QT_TRANSLATE_NOOP("velvaro::TableWindow",
+                                                                                      "YES")};  // rustle_on 0..1
+inline constexpr std::array<const char*, 7> music_captions = {QT_TRANSLATE_NOOP("velvaro::TableWindow", "None"),
                                                               "Velvaro",
                                                               "Chill1",
                                                               "Cool1",

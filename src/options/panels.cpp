@@ -17,7 +17,7 @@ void Panels::set_visible(Panel panel, bool on) {
     emit changed(panel, on);
 }
 
-void Panels::logo_clicked() {
+void Panels::hide_rules() {
     set_visible(rules_english, false);
     set_visible(rules_italian, false);
 }

@@ -45,7 +45,7 @@ public:
     void hide(Panel panel) { set_visible(panel, false); }
 
     // A click on the intro's logo hides the rules; the information stays.
-    void logo_clicked();
+    void hide_rules();
     // A click on the table and the start of a round hide every panel.
     void hide_all();
 

@@ -72,7 +72,9 @@ std::string format_settings(const Settings& settings) {
     return out;
 }
 
-Settings Set_Read(const std::filesystem::path& program_folder) { return read_settings_file(program_folder).settings; }
+Settings read_settings(const std::filesystem::path& program_folder) {
+    return read_settings_file(program_folder).settings;
+}
 
 SettingsRead read_settings_file(const std::filesystem::path& program_folder) {
     const auto path = program_folder / settings_file_name;
@@ -96,7 +98,7 @@ SettingsRead read_settings_file(const std::filesystem::path& program_folder) {
     return read;
 }
 
-std::optional<WriteError> Set_Write(const std::filesystem::path& program_folder, const Settings& settings) {
+std::optional<WriteError> write_settings(const std::filesystem::path& program_folder, const Settings& settings) {
     // Saved whole or not at all: a failed save keeps the options last saved.
     const auto path = program_folder / settings_file_name;
     if (auto why = write_file_atomically(path, format_settings(settings)))

@@ -61,7 +61,7 @@ std::string format_settings(const Settings& settings);
 
 // Reads "velset.osl" in the folder. A missing, unreadable or oversized file
 // gives the defaults.
-Settings Set_Read(const std::filesystem::path& program_folder);
+Settings read_settings(const std::filesystem::path& program_folder);
 
 struct WriteError {
     std::string message;  // says which file and why, for the player
@@ -70,6 +70,6 @@ struct WriteError {
 // Creates or replaces "velset.osl" in the folder, whole or not at all. A
 // file that cannot be written gives an error, never an exception, and the
 // old file stays as it was.
-std::optional<WriteError> Set_Write(const std::filesystem::path& program_folder, const Settings& settings);
+std::optional<WriteError> write_settings(const std::filesystem::path& program_folder, const Settings& settings);
 
 }  // namespace velvaro

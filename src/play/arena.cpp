@@ -16,7 +16,7 @@
 
 #include "play/arena_streams.h"
 #include "play/model_round.h"
-#include "play/opponent_seat.h"
+#include "play/opponent_player.h"
 #include "play/trace_writer.h"
 #include "rules/random.h"
 
@@ -26,7 +26,7 @@ namespace {
 
 // A's seat at each place of a deal's pair: each deal is played once from
 // every place, on one deck.
-constexpr std::array<Side, 2> kPlaces = {Side::human, Side::computer};
+constexpr std::array<Seat, 2> kPlaces = {Seat{0}, Seat{1}};
 
 struct JobResult {
     std::vector<double> deal_scores;  // A's mean score over each deal's two rounds
@@ -46,9 +46,9 @@ std::unique_ptr<Opponent> make(const std::string& name, OpponentSettings setting
 }
 
 // A standing seat whose choices are timed like a computer player's.
-class TimedSeat final : public Seat {
+class TimedPlayer final : public Player {
 public:
-    TimedSeat(Seat& seat, MoveTally& ticks, long& automatic) : seat_(seat), ticks_(ticks), automatic_(automatic) {}
+    TimedPlayer(Player& seat, MoveTally& ticks, long& automatic) : seat_(seat), ticks_(ticks), automatic_(automatic) {}
     bool reads_messages() const override { return seat_.reads_messages(); }
     void receive(const ToSeat& message) override { seat_.receive(message); }
     void round_starts() override { seat_.round_starts(); }
@@ -62,12 +62,12 @@ public:
     bool chose_automatically() const override { return seat_.chose_automatically(); }
 
 private:
-    Seat& seat_;
+    Player& seat_;
     MoveTally& ticks_;
     long& automatic_;
 };
 
-void tally(const StandingSeat* seat, SeatFaultTally& faults) {
+void tally(const StandingPlayer* seat, SeatFaultTally& faults) {
     if (!seat) return;
     ++faults.seats;
     faults.missed += seat->missed();
@@ -85,13 +85,11 @@ void play_deals(const ArenaOptions& o, int job, int first, int last, bool tracin
     // the seat that plays a deal from one place never plays it from the
     // other, or it would know the other side's cards and the deck's order
     // from its first play. Each opens the job's first deal from its place.
-    const Side first_opener = arena_opener(o.seed, first);
-    const auto seat_stream = [](Side s) {
-        return s == Side::human ? ArenaStream::human_seat : ArenaStream::computer_seat;
-    };
-    std::array<std::unique_ptr<StandingSeat>, kPlaces.size()> a_standing, b_standing;
+    const Seat first_opener = arena_opener(o.seed, first);
+    const auto seat_stream = [](Seat s) { return s == Seat{0} ? ArenaStream::human_seat : ArenaStream::computer_seat; };
+    std::array<std::unique_ptr<StandingPlayer>, kPlaces.size()> a_standing, b_standing;
     for (std::size_t p = 0; p < kPlaces.size(); ++p) {
-        const Side a_side = kPlaces[p], b_side = other(a_side);
+        const Seat a_side = kPlaces[p], b_side = other(a_side);
         const int place = static_cast<int>(p) + 1;
         if (o.a_seat)
             a_standing[p] = o.a_seat({job + 1, place, o.b, who(first_opener, a_side),
@@ -106,22 +104,22 @@ void play_deals(const ArenaOptions& o, int job, int first, int last, bool tracin
 
     for (int k = first; k < last; ++k) {
         const Deck deck = arena_deck(o.seed, k);
-        const Side opener = arena_opener(o.seed, k);
+        const Seat opener = arena_opener(o.seed, k);
         double deal_score = 0;
         for (std::size_t p = 0; p < kPlaces.size(); ++p) {
-            const Side a_seat = kPlaces[p];
+            const Seat a_seat = kPlaces[p];
             // Each seat's own stream, so that changing one player never
             // changes the deals of a seed, nor the other player's chance.
             const auto human_seed = arena_stream_seed(o.seed, ArenaStream::human_seat, k);
             const auto computer_seed = arena_stream_seed(o.seed, ArenaStream::computer_seat, k);
-            const bool a_human = a_seat == Side::human;
+            const bool a_human = a_seat == Seat{0};
             const MoveTicks ticks = a_human ? MoveTicks{&out.a_ticks, &out.b_ticks}
                                             : MoveTicks{&out.b_ticks, &out.a_ticks};
             if (tracing) trace.set_players(a_human ? a_name : b_name, a_human ? b_name : a_name);
             const int round_no = static_cast<int>(kPlaces.size() * static_cast<std::size_t>(k) + p) + 1;
             RoundResult result;
-            StandingSeat* const a_here = a_standing[p].get();
-            StandingSeat* const b_here = b_standing[p].get();
+            StandingPlayer* const a_here = a_standing[p].get();
+            StandingPlayer* const b_here = b_standing[p].get();
             if (!a_here && !b_here) {
                 auto human = make(a_human ? o.a : o.b, a_human ? o.a_settings : o.b_settings, human_seed);
                 auto computer = make(a_human ? o.b : o.a, a_human ? o.b_settings : o.a_settings, computer_seed);
@@ -129,18 +127,18 @@ void play_deals(const ArenaOptions& o, int job, int first, int last, bool tracin
                                           round_no);
             } else {
                 // A side's seat for this round: its standing seat, or its player made afresh.
-                const auto seat_for = [&](bool a, Side s) -> std::unique_ptr<Seat> {
-                    StandingSeat* standing = a ? a_here : b_here;
+                const auto seat_for = [&](bool a, Seat s) -> std::unique_ptr<Player> {
+                    StandingPlayer* standing = a ? a_here : b_here;
                     MoveTally& tally_of = ticks.of(s);
                     if (standing)
-                        return std::make_unique<TimedSeat>(*standing, tally_of,
-                                                           a ? out.a_faults.automatic : out.b_faults.automatic);
-                    return std::make_unique<OpponentSeat>(make(a ? o.a : o.b, a ? o.a_settings : o.b_settings,
-                                                               s == Side::human ? human_seed : computer_seed),
-                                                          &tally_of);
+                        return std::make_unique<TimedPlayer>(*standing, tally_of,
+                                                             a ? out.a_faults.automatic : out.b_faults.automatic);
+                    return std::make_unique<OpponentPlayer>(make(a ? o.a : o.b, a ? o.a_settings : o.b_settings,
+                                                                 s == Seat{0} ? human_seed : computer_seed),
+                                                            &tally_of);
                 };
-                const auto human = seat_for(a_human, Side::human);
-                const auto computer = seat_for(!a_human, Side::computer);
+                const auto human = seat_for(a_human, Seat{0});
+                const auto computer = seat_for(!a_human, Seat{1});
                 result = play_seat_round(deck, opener, *human, *computer, tracing ? &trace : nullptr, round_no);
             }
 
@@ -188,8 +186,8 @@ Deck arena_deck(std::uint64_t seed, int k) {
     return deck;
 }
 
-Side arena_opener(std::uint64_t seed, int k) {
-    return (arena_stream_seed(seed, ArenaStream::opener, k) & 1) ? Side::computer : Side::human;
+Seat arena_opener(std::uint64_t seed, int k) {
+    return (arena_stream_seed(seed, ArenaStream::opener, k) & 1) ? Seat{1} : Seat{0};
 }
 
 ArenaReport run_arena(const ArenaOptions& o, std::ostream* trace) {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "opponent/opponent.h"
-#include "play/standing_seat.h"
+#include "play/standing_player.h"
 #include "rules/deck.h"
-#include "rules/hand.h"
+#include "rules/trick.h"
 
 namespace velvaro {
 
@@ -25,7 +25,7 @@ struct ArenaOptions {
     // A seat that stays for each job's rounds (an engine) instead of the
     // registered player named a or b; a and b then only name it until it
     // names itself.
-    StandingSeatMaker a_seat, b_seat;
+    StandingPlayerMaker a_seat, b_seat;
 };
 
 // What the standing seats of one side did wrong, over all the jobs.
@@ -60,7 +60,7 @@ struct ArenaReport {
 
 // Deal k of a seed: its cards and who opens it.
 Deck arena_deck(std::uint64_t seed, int k);
-Side arena_opener(std::uint64_t seed, int k);
+Seat arena_opener(std::uint64_t seed, int k);
 
 // Plays the deals; trace (when not null) receives the rounds' events as JSON
 // Lines, in deal order whatever the number of jobs. Throws on an unknown

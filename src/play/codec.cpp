@@ -239,7 +239,7 @@ ToSeat read_to_seat(const Json& o, const std::string& type) {
     }
     if (type == "play") return Played{who_field(o, "by"), card_field(o, "card"), flag_field(o, "auto", false)};
     if (type == "hand_won")
-        return HandWon{number_field(o, "hand", 1, 20), who_field(o, "winner"), pair_field(o, "points")};
+        return TrickWon{number_field(o, "hand", 1, 20), who_field(o, "winner"), pair_field(o, "points")};
     if (type == "draw") return Drawn{who_field(o, "by"), has(o, "card") ? card_field(o, "card") : 0};
     if (type == "round_end") {
         RoundEnd m;
@@ -349,7 +349,7 @@ std::string encode(const ToSeat& message) {
                        o["card"] = m.card;
                        o["auto"] = m.automatic;
                    },
-                   [&](const HandWon& m) {
+                   [&](const TrickWon& m) {
                        o["hand"] = m.hand;
                        o["winner"] = who_name(m.winner);
                        o["points"] = pair_json(m.points);

@@ -15,8 +15,8 @@ namespace velvaro {
 struct FinishedRound {
     int round_no = 1;
     Deck deck{};
-    Side opener = Side::human;
-    std::vector<PlayRecord> plays;
+    Seat opener = Seat{0};
+    std::vector<PlayedCard> plays;
     RoundResult result;
 };
 

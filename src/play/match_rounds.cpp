@@ -2,11 +2,11 @@
 
 namespace velvaro {
 
-to_seat::RoundSummary round_summary(int k, const RoundResult& result, Side me) {
+to_seat::RoundSummary round_summary(int k, const RoundResult& result, Seat me) {
     return {k, Pair{result.points(me), result.points(other(me))}, to_seat::outcome_for(result.winner(), me)};
 }
 
-std::vector<to_seat::RoundSummary> finished_rounds(const MatchState& m, Side me) {
+std::vector<to_seat::RoundSummary> finished_rounds(const MatchState& m, Seat me) {
     std::vector<to_seat::RoundSummary> out;
     for (int k = 1; k <= m.round_no; ++k)
         if (const auto& result = m.result(k)) out.push_back(round_summary(k, *result, me));

@@ -11,11 +11,11 @@
 namespace velvaro {
 
 // Round k's result as the side me was told it at the round's end.
-to_seat::RoundSummary round_summary(int k, const RoundResult& result, Side me);
+to_seat::RoundSummary round_summary(int k, const RoundResult& result, Seat me);
 
 // The rounds of m that have a result, 1..round_no in order, from side me's
 // place: the last kMaxStateRounds of them.
-std::vector<to_seat::RoundSummary> finished_rounds(const MatchState& m, Side me);
+std::vector<to_seat::RoundSummary> finished_rounds(const MatchState& m, Seat me);
 
 // The rounds before round_no, as the referee told them to this side (the
 // table's human side), recorded in m; a round not told keeps what m holds.

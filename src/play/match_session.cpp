@@ -7,7 +7,7 @@
 
 namespace velvaro {
 
-MatchSession::MatchSession(Seat& human, Seat& computer, DealSource deals, std::string match_id, SeatNames names,
+MatchSession::MatchSession(Player& human, Player& computer, DealSource deals, std::string match_id, SeatNames names,
                            RoundObserver* referee)
     : human_(human), computer_(computer), deals_(std::move(deals)), match_id_(std::move(match_id)),
       names_(std::move(names)), round_(human, computer, referee) {
@@ -17,20 +17,20 @@ MatchSession::MatchSession(Seat& human, Seat& computer, DealSource deals, std::s
     });
 }
 
-std::optional<ProtocolError> MatchSession::refuse(Side s, ErrorCode code, std::string message) const {
+std::optional<ProtocolError> MatchSession::refuse(Seat s, ErrorCode code, std::string message) const {
     ProtocolError error{code, std::move(message)};
     if (seat_of(s).reads_messages()) seat_of(s).receive(to_seat::Error{error});
     return error;
 }
 
-void MatchSession::start(Side first) {
+void MatchSession::start(Seat first) {
     new_game(match_, other(first));  // a new match: round 1, no results
     opener_ = first;
     started_ = true;
     winner_.reset();
-    for (const Side s : {Side::human, Side::computer}) {
+    for (const Seat s : {Seat{0}, Seat{1}}) {
         if (!seat_of(s).reads_messages()) continue;
-        const bool human = s == Side::human;
+        const bool human = s == Seat{0};
         seat_of(s).receive(to_seat::MatchStart{match_id_, human ? names_.human : names_.computer,
                                                human ? names_.computer : names_.human, who(first, s)});
     }
@@ -55,28 +55,28 @@ void MatchSession::after_input() {
         return;
     }
     // Two seats that never say next play the match through.
-    if (ready_[0] && ready_[1]) {
+    if (ready_[Seat{0}] && ready_[Seat{1}]) {
         opener_ = continue_match(match_, opener_);
         begin_round();
     }
 }
 
-void MatchSession::end_match(Side winner) {
+void MatchSession::end_match(Seat winner) {
     playing_ = false;
     winner_ = winner;
     ready_ = {!human_.reads_messages(), !computer_.reads_messages()};
-    for (const Side s : {Side::human, Side::computer})
+    for (const Seat s : {Seat{0}, Seat{1}})
         if (seat_of(s).reads_messages()) seat_of(s).receive(to_seat::MatchEnd{who(winner, s)});
 }
 
-std::optional<ProtocolError> MatchSession::draw(Side by) {
+std::optional<ProtocolError> MatchSession::draw(Seat by) {
     if (!playing_) return refuse(by, ErrorCode::not_your_turn, "no round is being played");
     auto error = round_.draw(by);
     after_input();
     return error;
 }
 
-std::optional<ProtocolError> MatchSession::receive(Side from, const FromSeat& message, bool automatic) {
+std::optional<ProtocolError> MatchSession::receive(Seat from, const FromSeat& message, bool automatic) {
     if (const auto* play = std::get_if<from_seat::Play>(&message)) {
         if (!playing_) return refuse(from, ErrorCode::not_your_turn, "no round is being played");
         auto error = round_.play(from, play->card, automatic);
@@ -86,8 +86,8 @@ std::optional<ProtocolError> MatchSession::receive(Side from, const FromSeat& me
     if (std::holds_alternative<from_seat::Next>(message)) {
         if (!started_) return refuse(from, ErrorCode::no_match, "no match has started");
         if (playing_) return refuse(from, ErrorCode::not_your_turn, "the round is still being played");
-        ready_[seat(from)] = true;
-        if (!ready_[0] || !ready_[1]) return std::nullopt;
+        ready_[from] = true;
+        if (!ready_[Seat{0}] || !ready_[Seat{1}]) return std::nullopt;
         if (winner_) {
             // A new match with the same two seats, opened by the side that
             // did not open the last round.
@@ -110,11 +110,11 @@ std::optional<ProtocolError> MatchSession::receive(Side from, const FromSeat& me
     return refuse(from, ErrorCode::unknown_type, "a match takes play, next, leave and ping");
 }
 
-to_seat::State MatchSession::state_for(Side me) const {
+to_seat::State MatchSession::state_for(Seat me) const {
     to_seat::State st = round_.state_for(me);
     st.match = match_id_;
-    const PerSide<int> taken = rounds_taken(match_);
-    st.rounds_won = {taken[seat(me)], taken[seat(other(me))]};
+    const PerSeat<int> taken = rounds_taken(match_);
+    st.rounds_won = {taken[me], taken[other(me)]};
     // From the match's own record, which a server rebuilds from its log.
     st.rounds = finished_rounds(match_, me);
     return st;

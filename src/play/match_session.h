@@ -26,11 +26,11 @@ public:
     // The deck of each round of the match, by its number.
     using DealSource = std::function<Deck(int round_no)>;
 
-    MatchSession(Seat& human, Seat& computer, DealSource deals, std::string match_id = {}, SeatNames names = {},
+    MatchSession(Player& human, Player& computer, DealSource deals, std::string match_id = {}, SeatNames names = {},
                  RoundObserver* referee = nullptr);
 
     // Round 1 of a match, opened by first: match_start to both, then the deal.
-    void start(Side first);
+    void start(Seat first);
 
     // A seat's message: play, next (after round_end: ready for the next
     // round; after match_end: ready for a new match), leave (gives the match
@@ -38,40 +38,40 @@ public:
     // returned; an error never ends a match. hello, create and join belong
     // to whoever hosts the seats, not to a match. automatic marks a play
     // made for the side by whoever keeps its clock: the seats hear it so.
-    std::optional<ProtocolError> receive(Side from, const FromSeat& message, bool automatic = false);
+    std::optional<ProtocolError> receive(Seat from, const FromSeat& message, bool automatic = false);
     // The draw of a seat that draws by itself.
-    std::optional<ProtocolError> draw(Side by);
+    std::optional<ProtocolError> draw(Seat by);
 
     const RoundSession& round() const { return round_; }
     const MatchState& match() const { return match_; }
-    Side opener() const { return opener_; }
+    Seat opener() const { return opener_; }
     bool match_over() const { return winner_.has_value(); }
     // The match's winner once it is decided.
-    std::optional<Side> winner() const { return winner_; }
+    std::optional<Seat> winner() const { return winner_; }
 
     // Everything side me may know now, for a seat that comes back.
-    to_seat::State state_for(Side me) const;
+    to_seat::State state_for(Seat me) const;
 
 private:
-    Seat& seat_of(Side s) const { return s == Side::human ? human_ : computer_; }
+    Player& seat_of(Seat s) const { return s == Seat{0} ? human_ : computer_; }
     void begin_round();
     void after_input();
-    void end_match(Side winner);
-    std::optional<ProtocolError> refuse(Side s, ErrorCode code, std::string message) const;
+    void end_match(Seat winner);
+    std::optional<ProtocolError> refuse(Seat s, ErrorCode code, std::string message) const;
 
-    Seat& human_;
-    Seat& computer_;
+    Player& human_;
+    Player& computer_;
     DealSource deals_;
     std::string match_id_;
     SeatNames names_;
     RoundSession round_;
     MatchState match_;
-    Side opener_ = Side::human;
+    Seat opener_ = Seat{0};
     bool started_ = false;
     bool playing_ = false;  // a round is dealt and not yet over
     std::optional<RoundOutcome> outcome_;
-    std::optional<Side> winner_;
-    std::array<bool, 2> ready_{};
+    std::optional<Seat> winner_;
+    PerSeat<bool> ready_{};
 };
 
 // Deals of a match shuffled by the game's own shuffle from rng.

@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "rules/side.h"
+#include "rules/seat.h"
 
 namespace velvaro {
 
@@ -24,9 +24,9 @@ inline constexpr std::size_t kMaxMessageBytes = 4096;
 enum class Who : std::uint8_t { you, other };
 
 // The receiver's name for side s when the receiver sits at side me.
-constexpr Who who(Side s, Side me) { return s == me ? Who::you : Who::other; }
+constexpr Who who(Seat s, Seat me) { return s == me ? Who::you : Who::other; }
 // The side the receiver at me calls w.
-constexpr Side side_of(Who w, Side me) { return w == Who::you ? me : velvaro::other(me); }
+constexpr Seat side_of(Who w, Seat me) { return w == Who::you ? me : velvaro::other(me); }
 
 // A pair of numbers, one for each side, from the receiver's place: points,
 // rounds won.
@@ -117,11 +117,11 @@ struct Played {
     bool automatic = false;  // "auto": the referee played for a side out of time
     bool operator==(const Played&) const = default;
 };
-struct HandWon {
+struct TrickWon {
     int hand = 0;  // 1..20
     Who winner = Who::you;
     Pair points;
-    bool operator==(const HandWon&) const = default;
+    bool operator==(const TrickWon&) const = default;
 };
 struct Drawn {
     Who by = Who::you;
@@ -133,7 +133,7 @@ struct Drawn {
 // A round's result from the receiver's place.
 enum class Outcome : std::uint8_t { you, other, draw };
 // The result the receiver at me is told for a round won by winner (none: drawn).
-constexpr Outcome outcome_for(std::optional<Side> winner, Side me) {
+constexpr Outcome outcome_for(std::optional<Seat> winner, Seat me) {
     return !winner ? Outcome::draw : *winner == me ? Outcome::you : Outcome::other;
 }
 struct RoundEnd {
@@ -147,10 +147,10 @@ struct MatchEnd {
     Who winner = Who::you;
     bool operator==(const MatchEnd&) const = default;
 };
-struct PlayRecord {
+struct ToldPlay {
     Who by = Who::you;
     int card = 0;
-    bool operator==(const PlayRecord&) const = default;
+    bool operator==(const ToldPlay&) const = default;
 };
 // A finished round of the match, as its round_end told the receiver.
 struct RoundSummary {
@@ -171,7 +171,7 @@ struct State {
     int trump = 0;
     int deck = 0;
     int led = 0;
-    std::vector<PlayRecord> plays;  // this round's cards in order
+    std::vector<ToldPlay> plays;  // this round's cards in order
     Pair points;
     Pair rounds_won;
     std::optional<Who> turn;  // none between rounds or while drawing
@@ -204,7 +204,7 @@ struct Hint {
 
 using ToSeat =
     std::variant<to_seat::Welcome, to_seat::Created, to_seat::MatchStart, to_seat::Deal, to_seat::Turn, to_seat::Played,
-                 to_seat::HandWon, to_seat::Drawn, to_seat::RoundEnd, to_seat::MatchEnd, to_seat::State,
+                 to_seat::TrickWon, to_seat::Drawn, to_seat::RoundEnd, to_seat::MatchEnd, to_seat::State,
                  to_seat::OtherLeft, to_seat::OtherBack, to_seat::Error, to_seat::Pong, to_seat::Hint>;
 
 // --- Seat to referee.

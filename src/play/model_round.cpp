@@ -2,19 +2,19 @@
 
 #include <stdexcept>
 
-#include "play/opponent_seat.h"
+#include "play/opponent_player.h"
 #include "play/round_session.h"
 
 namespace velvaro {
 
-RoundResult play_model_round(const Deck& deck, Side opener, RoundSeats seats, RoundObserver* events,
+RoundResult play_model_round(const Deck& deck, Seat opener, RoundPlayers seats, RoundObserver* events,
                              const MoveTicks* ticks, int round_no) {
-    OpponentSeat human(seats.human, ticks ? ticks->human : nullptr);
-    OpponentSeat computer(seats.computer, ticks ? ticks->computer : nullptr);
+    OpponentPlayer human(seats.human, ticks ? ticks->human : nullptr);
+    OpponentPlayer computer(seats.computer, ticks ? ticks->computer : nullptr);
     return play_seat_round(deck, opener, human, computer, events, round_no);
 }
 
-RoundResult play_seat_round(const Deck& deck, Side opener, Seat& human, Seat& computer, RoundObserver* events,
+RoundResult play_seat_round(const Deck& deck, Seat opener, Player& human, Player& computer, RoundObserver* events,
                             int round_no) {
     RoundSession session(human, computer, events);
     session.start(deck, opener, round_no);

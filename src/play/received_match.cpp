@@ -4,7 +4,7 @@
 #include <variant>
 
 #include "rules/card.h"
-#include "rules/hand.h"
+#include "rules/trick.h"
 
 namespace velvaro {
 
@@ -20,8 +20,8 @@ bool fits(const SeenRound& r, const ToSeat& message) {
         return r.dealt() && r.plays_made() < kCards && is_card(p->card) &&
                (r.view().played & (std::uint64_t{1} << p->card)) == 0 && r.held(side_of(p->by, r.me())) > 0 &&
                r.on_table(side_of(p->by, r.me())) == 0;
-    if (std::holds_alternative<to_seat::HandWon>(message))
-        return r.dealt() && r.hands_played() < 20 && r.on_table(Side::human) != 0 && r.on_table(Side::computer) != 0;
+    if (std::holds_alternative<to_seat::TrickWon>(message))
+        return r.dealt() && r.tricks_played() < 20 && r.on_table(Seat{0}) != 0 && r.on_table(Seat{1}) != 0;
     if (const auto* d = std::get_if<to_seat::Drawn>(&message))
         return r.dealt() && r.deck_left() > 0 && r.held(side_of(d->by, r.me())) < 3 &&
                (d->by == Who::other || is_card(d->card));
@@ -72,17 +72,17 @@ public:
         last_place_ = r.last_place();
         deck_ = r.deck_left();
         trump_ = r.trump_card();
-        on_table_ = {r.on_table(Side::human), r.on_table(Side::computer)};
-        points_ = {r.points(Side::human), r.points(Side::computer)};
-        hands_ = r.hands_played();
+        on_table_ = {r.on_table(Seat{0}), r.on_table(Seat{1})};
+        points_ = {r.points(Seat{0}), r.points(Seat{1})};
+        hands_ = r.tricks_played();
         leader_ = r.leader();
-        held_ = {r.held(Side::human), r.held(Side::computer)};
-        // Missed from the middle of a hand: its end, or the draws after it.
-        if (on_table_[0] != 0 && on_table_[1] != 0) take_hand();
-        else if (hands_ > 0 && on_table_[0] == 0 && on_table_[1] == 0) draws();
+        held_ = {r.held(Seat{0}), r.held(Seat{1})};
+        // Missed from the middle of a trick: its end, or the draws after it.
+        if (on_table_[Seat{0}] != 0 && on_table_[Seat{1}] != 0) take_trick();
+        else if (hands_ > 0 && on_table_[Seat{0}] == 0 && on_table_[Seat{1}] == 0) draws();
     }
     // A fresh deal whose cards are marks.
-    Replay(int trump, Side leader) : trump_(trump), leader_(leader) {
+    Replay(int trump, Seat leader) : trump_(trump), leader_(leader) {
         for (int& c : hand_) c = next_mark_--;
         deck_ = 34;
         held_ = {3, 3};
@@ -95,13 +95,13 @@ public:
     std::map<int, int> named;  // mark -> card
 
     void play(Who by, int card) {
-        const Side side = by == Who::you ? Side::human : Side::computer;
-        if (side == Side::human) {
+        const Seat side = by == Who::you ? Seat{0} : Seat{1};
+        if (side == Seat{0}) {
             if (!turn_given_) {
                 to_seat::Turn turn;
                 for (const int c : hand_)
                     if (c != 0) turn.legal.add(c);
-                turn.led = on_table_[1];
+                turn.led = on_table_[Seat{1}];
                 out.emplace_back(turn);
             }
             int place = -1;
@@ -123,10 +123,10 @@ public:
             last_place_ = place;
         }
         turn_given_ = false;
-        --held_[static_cast<std::size_t>(seat(side))];
+        --held_[side];
         out.emplace_back(to_seat::Played{by, card, false});
-        on_table_[static_cast<std::size_t>(seat(side))] = card;
-        if (on_table_[0] != 0 && on_table_[1] != 0) take_hand();
+        on_table_[side] = card;
+        if (on_table_[Seat{0}] != 0 && on_table_[Seat{1}] != 0) take_trick();
     }
 
     // The seat's hand now names every mark still held.
@@ -135,7 +135,7 @@ public:
             if (hand_[p] < 0) named[hand_[p]] = st.hand[p];
     }
 
-    // The round's end, when its last hand was missed too.
+    // The round's end, when its last trick was missed too.
     void end_round(const to_seat::State& st) {
         if (hands_ < 20) return;
         to_seat::RoundEnd end;
@@ -165,27 +165,25 @@ public:
     }
 
 private:
-    void take_hand() {
-        Side winner = leader_;
-        verifica(on_table_[0], on_table_[1], suit(trump_), winner, points_);
+    void take_trick() {
+        Seat winner = leader_;
+        decide_trick(on_table_[Seat{0}], on_table_[Seat{1}], suit(trump_), winner, points_);
         ++hands_;
-        out.emplace_back(to_seat::HandWon{hands_, who(winner, Side::human),
-                                          Pair{points_[seat(Side::human)], points_[seat(Side::computer)]}});
+        out.emplace_back(to_seat::TrickWon{hands_, who(winner, Seat{0}), Pair{points_[Seat{0}], points_[Seat{1}]}});
         on_table_ = {};
         leader_ = winner;
         draws();
     }
 
-    // The draws after a hand not made yet, the winner's first.
+    // The draws after a trick not made yet, the winner's first.
     void draws() {
-        for (const Side s : {leader_, other(leader_)}) {
-            std::size_t at = static_cast<std::size_t>(seat(s));
-            if (deck_ <= 0 || held_[at] >= 3) continue;
+        for (const Seat s : {leader_, other(leader_)}) {
+            if (deck_ <= 0 || held_[s] >= 3) continue;
             // The last card drawn is the face-up trump, which both know.
-            const int card = deck_ == 1 ? trump_ : s == Side::human ? next_mark_-- : 0;
-            if (s == Side::human) hand_[static_cast<std::size_t>(last_place_)] = card;
-            out.emplace_back(to_seat::Drawn{who(s, Side::human), card});
-            ++held_[at];
+            const int card = deck_ == 1 ? trump_ : s == Seat{0} ? next_mark_-- : 0;
+            if (s == Seat{0}) hand_[static_cast<std::size_t>(last_place_)] = card;
+            out.emplace_back(to_seat::Drawn{who(s, Seat{0}), card});
+            ++held_[s];
             --deck_;
         }
     }
@@ -194,11 +192,11 @@ private:
     int last_place_ = 0;
     int deck_ = 0;
     int trump_ = 0;
-    std::array<int, 2> on_table_{};
-    std::array<int, 2> held_{};
-    PerSide<int> points_{};
+    PerSeat<int> on_table_{};
+    PerSeat<int> held_{};
+    PerSeat<int> points_{};
     int hands_ = 0;
-    Side leader_ = Side::human;
+    Seat leader_ = Seat{0};
     int next_mark_ = -1;
 };
 
@@ -220,7 +218,7 @@ std::vector<ToSeat> ReceivedMatch::missed(const to_seat::State& st) const {
     }
     // A round dealt while away: the deal, then what followed it.
     const Who leader = !st.plays.empty() ? st.plays.front().by : st.turn.value_or(Who::you);
-    Replay replay(st.trump, side_of(leader, Side::human));
+    Replay replay(st.trump, side_of(leader, Seat{0}));
     replay.final_hand = st.hand;
     if (!started_) replay.out.emplace_back(to_seat::MatchStart{st.match, you_, other_, leader});
     to_seat::Deal deal;

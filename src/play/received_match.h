@@ -52,7 +52,7 @@ public:
 private:
     void note_round(const to_seat::RoundSummary& r);
 
-    SeenRound round_{Side::human};
+    SeenRound round_{Seat{0}};
     bool started_ = false;
     bool round_ended_ = false;
     std::vector<to_seat::RoundSummary> rounds_;

@@ -2,32 +2,32 @@
 
 #include <string>
 
-#include "play/opponent_seat.h"
+#include "play/opponent_player.h"
 #include "rules/card.h"
 
 namespace velvaro {
 
 namespace {
 
-Pair pair_for(const PerSide<int>& by_seat, Side me) { return {by_seat[seat(me)], by_seat[seat(other(me))]}; }
+Pair pair_for(const PerSeat<int>& by_seat, Seat me) { return {by_seat[me], by_seat[other(me)]}; }
 
 }  // namespace
 
-RoundSession::RoundSession(Seat& human, Seat& computer, RoundObserver* referee)
+RoundSession::RoundSession(Player& human, Player& computer, RoundObserver* referee)
     : human_(human), computer_(computer), referee_(referee), reads_{human.reads_messages(), computer.reads_messages()},
       draws_itself_{human.draws_itself(), computer.draws_itself()}, opponents_{human.as_opponent(),
                                                                                computer.as_opponent()},
-      anyone_listens_(referee != nullptr || reads_[0] || reads_[1]) {}
+      anyone_listens_(referee != nullptr || reads_[Seat{0}] || reads_[Seat{1}]) {}
 
-void RoundSession::tell(Side s, const ToSeat& message) const { seat_of(s).receive(message); }
+void RoundSession::tell(Seat s, const ToSeat& message) const { seat_of(s).receive(message); }
 
-std::optional<ProtocolError> RoundSession::refuse(Side s, ErrorCode code, std::string message) const {
+std::optional<ProtocolError> RoundSession::refuse(Seat s, ErrorCode code, std::string message) const {
     ProtocolError error{code, std::move(message)};
-    if (reads_[seat(s)]) tell(s, to_seat::Error{error});
+    if (reads_[s]) tell(s, to_seat::Error{error});
     return error;
 }
 
-void RoundSession::start(const Deck& deck, Side opener, int round_no) {
+void RoundSession::start(const Deck& deck, Seat opener, int round_no) {
     r_ = RoundState::deal(deck, opener);
     round_no_ = round_no;
     started_ = true;
@@ -36,8 +36,8 @@ void RoundSession::start(const Deck& deck, Side opener, int round_no) {
     human_.round_starts();
     computer_.round_starts();
     if (referee_) referee_->deal(round_no, deck, opener);
-    for (const Side s : {Side::human, Side::computer}) {
-        if (!reads_[seat(s)]) continue;
+    for (const Seat s : {Seat{0}, Seat{1}}) {
+        if (!reads_[s]) continue;
         const auto hand = r_.hand(s);
         tell(s, to_seat::Deal{round_no,
                               {static_cast<std::int8_t>(hand[0]), static_cast<std::int8_t>(hand[1]),
@@ -58,18 +58,17 @@ void RoundSession::run() {
     for (;;) {
         switch (r_.next_step()) {
         case RoundState::Step::resolve: {
-            const Side winner = r_.resolve();
+            const Seat winner = r_.resolve();
             if (!anyone_listens_) break;
-            if (referee_) referee_->hand_won(r_.hands_played(), winner, r_.points());
-            for (const Side s : {Side::human, Side::computer})
-                if (reads_[seat(s)])
-                    tell(s, to_seat::HandWon{r_.hands_played(), who(winner, s), pair_for(r_.points(), s)});
+            if (referee_) referee_->trick_won(r_.tricks_played(), winner, r_.points());
+            for (const Seat s : {Seat{0}, Seat{1}})
+                if (reads_[s]) tell(s, to_seat::TrickWon{r_.tricks_played(), who(winner, s), pair_for(r_.points(), s)});
             break;
         }
         case RoundState::Step::draw: {
-            const Side s = r_.next_to_draw();
+            const Seat s = r_.next_to_draw();
             // The last face-down card and the trump go out without a press.
-            if (draws_itself_[seat(s)] && r_.deck_left() > 2) {
+            if (draws_itself_[s] && r_.deck_left() > 2) {
                 awaiting_ = Awaiting::draw;
                 running_ = false;
                 return;
@@ -78,18 +77,18 @@ void RoundSession::run() {
             break;
         }
         case RoundState::Step::play: {
-            const Side s = r_.turn();
+            const Seat s = r_.turn();
             const int made = r_.plays_made();
             awaiting_ = Awaiting::play;
-            if (reads_[seat(s)]) {
+            if (reads_[s]) {
                 to_seat::Turn turn;
                 for (const Move m : r_.legal_moves()) turn.legal.add(r_.card_at(s, m.place));
                 turn.led = r_.on_table(other(s));
                 tell(s, turn);
                 if (r_.plays_made() != made) break;  // answered from inside receive()
             }
-            OpponentSeat* const computer_player = opponents_[seat(s)];
-            const std::optional<int> place = computer_player ? computer_player->OpponentSeat::choose_now(r_.view(s))
+            OpponentPlayer* const computer_player = opponents_[s];
+            const std::optional<int> place = computer_player ? computer_player->OpponentPlayer::choose_now(r_.view(s))
                                                              : seat_of(s).choose_now(r_.view(s));
             if (!place) {
                 running_ = false;
@@ -113,7 +112,7 @@ void RoundSession::run() {
     }
 }
 
-void RoundSession::lay(Side s, int place, bool automatic) {
+void RoundSession::lay(Seat s, int place, bool automatic) {
     awaiting_ = Awaiting::nothing;
     if (!anyone_listens_) {
         r_.play(s, place);
@@ -123,24 +122,24 @@ void RoundSession::lay(Side s, int place, bool automatic) {
     tell_played(s, place, r_.play(s, place), before, automatic);
 }
 
-void RoundSession::tell_played(Side s, int place, int card, const std::array<int, 3>& before, bool automatic) const {
+void RoundSession::tell_played(Seat s, int place, int card, const std::array<int, 3>& before, bool automatic) const {
     if (referee_) referee_->play(s, table_slot(s, place), card, before);
-    for (const Side to : {Side::human, Side::computer})
-        if (reads_[seat(to)]) tell(to, to_seat::Played{who(s, to), card, automatic});
+    for (const Seat to : {Seat{0}, Seat{1}})
+        if (reads_[to]) tell(to, to_seat::Played{who(s, to), card, automatic});
 }
 
-void RoundSession::take_draw(Side s) {
+void RoundSession::take_draw(Seat s) {
     awaiting_ = Awaiting::nothing;
     const int card = r_.draw(s);
     if (anyone_listens_) tell_drawn(s, card);
 }
 
-void RoundSession::tell_drawn(Side s, int card) const {
+void RoundSession::tell_drawn(Seat s, int card) const {
     if (referee_) referee_->draw(s, table_slot(s, r_.last_place(s)), card);
     // The other side learns a drawn card only when it is the face-up trump,
     // which both have seen since the deal.
-    for (const Side to : {Side::human, Side::computer})
-        if (reads_[seat(to)]) tell(to, to_seat::Drawn{who(s, to), to == s || card == r_.trump_card() ? card : 0});
+    for (const Seat to : {Seat{0}, Seat{1}})
+        if (reads_[to]) tell(to, to_seat::Drawn{who(s, to), to == s || card == r_.trump_card() ? card : 0});
 }
 
 void RoundSession::finish() {
@@ -148,17 +147,17 @@ void RoundSession::finish() {
     if (recorder_) {
         rounds_won_ = recorder_(result);
     } else if (const auto winner = result.winner()) {
-        ++rounds_won_[seat(*winner)];
+        ++rounds_won_[*winner];
     }
     if (referee_) referee_->round_end(r_.points());
-    for (const Side s : {Side::human, Side::computer}) {
-        if (!reads_[seat(s)]) continue;
+    for (const Seat s : {Seat{0}, Seat{1}}) {
+        if (!reads_[s]) continue;
         tell(s, to_seat::RoundEnd{round_no_, pair_for(r_.points(), s), to_seat::outcome_for(result.winner(), s),
                                   pair_for(rounds_won_, s)});
     }
 }
 
-std::optional<ProtocolError> RoundSession::play(Side by, int card, bool automatic) {
+std::optional<ProtocolError> RoundSession::play(Seat by, int card, bool automatic) {
     if (!started_ || r_.over()) return refuse(by, ErrorCode::not_your_turn, "the round is over");
     if (awaiting_ != Awaiting::play || r_.turn() != by)
         return refuse(by, ErrorCode::not_your_turn, "it is not your turn to play");
@@ -173,7 +172,7 @@ std::optional<ProtocolError> RoundSession::play(Side by, int card, bool automati
     return std::nullopt;
 }
 
-std::optional<ProtocolError> RoundSession::draw(Side by) {
+std::optional<ProtocolError> RoundSession::draw(Seat by) {
     if (awaiting_ != Awaiting::draw || r_.next_to_draw() != by)
         return refuse(by, ErrorCode::not_your_turn, "it is not your turn to draw");
     take_draw(by);
@@ -181,7 +180,7 @@ std::optional<ProtocolError> RoundSession::draw(Side by) {
     return std::nullopt;
 }
 
-to_seat::State RoundSession::state_for(Side me) const {
+to_seat::State RoundSession::state_for(Seat me) const {
     to_seat::State st;
     st.round = round_no_;
     const auto hand = r_.hand(me);
@@ -190,7 +189,7 @@ to_seat::State RoundSession::state_for(Side me) const {
     st.deck = r_.deck_left();
     st.led = r_.on_table(me) == 0 ? r_.on_table(other(me)) : 0;
     for (int k = 0; k < r_.plays_made(); ++k) {
-        const PlayRecord p = r_.play_record(k);
+        const PlayedCard p = r_.play_record(k);
         st.plays.push_back({who(p.side, me), p.card});
     }
     st.points = pair_for(r_.points(), me);

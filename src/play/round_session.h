@@ -13,7 +13,7 @@
 #include "play/finished_round.h"
 #include "play/messages.h"
 #include "play/round_observer.h"
-#include "play/seat.h"
+#include "play/player.h"
 #include "rules/round_state.h"
 
 namespace velvaro {
@@ -25,38 +25,38 @@ public:
 
     // referee (when not null) hears everything as it happens, hidden cards
     // included: the trace of a round is written from it.
-    RoundSession(Seat& human, Seat& computer, RoundObserver* referee = nullptr);
+    RoundSession(Player& human, Player& computer, RoundObserver* referee = nullptr);
     RoundSession(const RoundSession&) = delete;
     RoundSession& operator=(const RoundSession&) = delete;
 
     // Called when a round ends, before round_end is sent: records the result
-    // and gives the rounds each side has now won, indexed by seat(). Without
+    // and gives the rounds each side has now won, indexed by seat. Without
     // it the session counts the rounds it has played itself.
-    using RoundRecorder = std::function<std::array<int, 2>(const RoundResult&)>;
+    using RoundRecorder = std::function<PerSeat<int>(const RoundResult&)>;
     void set_recorder(RoundRecorder recorder) { recorder_ = std::move(recorder); }
 
     // Deals the round and plays on until a seat must answer (or, with two
     // seats that choose at once, to the round's end).
-    void start(const Deck& deck, Side opener, int round_no = 1);
+    void start(const Deck& deck, Seat opener, int round_no = 1);
 
     // A seat's card. Refused, with nothing changed, when it is not that
     // side's turn to play (not_your_turn) or the side does not hold the card
     // (illegal_card); the refusal also goes to the seat as an error message.
     // automatic: the play was made for the side (its time ran out), and is told so.
-    std::optional<ProtocolError> play(Side by, int card, bool automatic = false);
+    std::optional<ProtocolError> play(Seat by, int card, bool automatic = false);
     // The draw of a seat that draws by itself, when its draw is due.
-    std::optional<ProtocolError> draw(Side by);
+    std::optional<ProtocolError> draw(Seat by);
 
     Awaiting awaiting() const { return awaiting_; }
     // The side the round waits for; meaningful while awaiting() is not nothing.
-    Side awaited_side() const { return awaiting_ == Awaiting::draw ? r_.next_to_draw() : r_.turn(); }
+    Seat awaited_side() const { return awaiting_ == Awaiting::draw ? r_.next_to_draw() : r_.turn(); }
     bool over() const { return started_ && r_.over(); }
     int round_no() const { return round_no_; }
     // A seat that chose at once chose a place it may not play: the round
     // waits for that side's play() instead, and this says why.
     const std::optional<ProtocolError>& refused_choice() const { return refused_choice_; }
-    // The rounds each side has won, indexed by seat(), as last recorded.
-    const std::array<int, 2>& rounds_won() const { return rounds_won_; }
+    // The rounds each side has won, indexed by seat, as last recorded.
+    const PerSeat<int>& rounds_won() const { return rounds_won_; }
 
     // The whole round, hidden cards included: for the referee's owner only.
     const RoundState& state() const { return r_; }
@@ -66,31 +66,31 @@ public:
 
     // Everything side me may know now, for a seat that comes back (match
     // left empty: the match session names it).
-    to_seat::State state_for(Side me) const;
+    to_seat::State state_for(Seat me) const;
 
 private:
-    Seat& seat_of(Side s) const { return s == Side::human ? human_ : computer_; }
+    Player& seat_of(Seat s) const { return s == Seat{0} ? human_ : computer_; }
     void run();
-    void lay(Side s, int place, bool automatic = false);
-    void take_draw(Side s);
+    void lay(Seat s, int place, bool automatic = false);
+    void take_draw(Seat s);
     // What lay() and take_draw() tell the referee and the seats that read
     // messages, out of their way when no one listens (the arena).
-    void tell_played(Side s, int place, int card, const std::array<int, 3>& before, bool automatic) const;
-    void tell_drawn(Side s, int card) const;
+    void tell_played(Seat s, int place, int card, const std::array<int, 3>& before, bool automatic) const;
+    void tell_drawn(Seat s, int card) const;
     void finish();
-    void tell(Side s, const ToSeat& message) const;
-    std::optional<ProtocolError> refuse(Side s, ErrorCode code, std::string message) const;
+    void tell(Seat s, const ToSeat& message) const;
+    std::optional<ProtocolError> refuse(Seat s, ErrorCode code, std::string message) const;
 
-    Seat& human_;
-    Seat& computer_;
+    Player& human_;
+    Player& computer_;
     RoundObserver* referee_;
     RoundRecorder recorder_;
     // Whether each seat reads messages and draws by itself, asked once when
     // the session is made: the arena's hot path makes no message for a seat
     // that reads none, and asks nothing twice.
-    std::array<bool, 2> reads_{};
-    std::array<bool, 2> draws_itself_{};
-    std::array<OpponentSeat*, 2> opponents_{};
+    PerSeat<bool> reads_{};
+    PerSeat<bool> draws_itself_{};
+    PerSeat<OpponentPlayer*> opponents_{};
     bool anyone_listens_ = false;  // a referee, or a seat that reads messages
     RoundState r_;
     int round_no_ = 1;
@@ -98,7 +98,7 @@ private:
     bool running_ = false;
     Awaiting awaiting_ = Awaiting::nothing;
     std::optional<ProtocolError> refused_choice_;
-    std::array<int, 2> rounds_won_{};
+    PerSeat<int> rounds_won_{};
 };
 
 }  // namespace velvaro

@@ -26,7 +26,7 @@ void SeenRound::on(const to_seat::Turn& m) {
 }
 
 void SeenRound::on(const to_seat::Played& m) {
-    const Side by = side_of(m.by, me_);
+    const Seat by = side_of(m.by, me_);
     if (by == me_) {
         for (int place = 0; place < 3; ++place)
             if (view_.hand[static_cast<std::size_t>(place)] == m.card) {
@@ -35,39 +35,39 @@ void SeenRound::on(const to_seat::Played& m) {
             }
         legal_ = {};
         view_.led = 0;
-    } else if (on_table_[seat(me_)] == 0) {
+    } else if (on_table_[me_] == 0) {
         // Led to this side: the card it answers.
         view_.led = static_cast<std::int8_t>(m.card);
     }
-    --held_[seat(by)];
-    on_table_[seat(by)] = m.card;
+    --held_[by];
+    on_table_[by] = m.card;
     view_.played |= std::uint64_t{1} << m.card;
     view_.plays[static_cast<std::size_t>(view_.plays_made++)] = {static_cast<std::int8_t>(m.card), by};
 }
 
-void SeenRound::on(const to_seat::HandWon& m) {
-    const Side winner = side_of(m.winner, me_);
-    points_[seat(me_)] = m.points.you;
-    points_[seat(other(me_))] = m.points.other;
-    view_.points[seat(me_)] = m.points.you;
-    view_.points[seat(other(me_))] = m.points.other;
-    ++tricks_[seat(winner)];
-    view_.hands_played = static_cast<std::int8_t>(m.hand);
+void SeenRound::on(const to_seat::TrickWon& m) {
+    const Seat winner = side_of(m.winner, me_);
+    points_[me_] = m.points.you;
+    points_[other(me_)] = m.points.other;
+    view_.points[me_] = m.points.you;
+    view_.points[other(me_)] = m.points.other;
+    ++tricks_[winner];
+    view_.tricks_played = static_cast<std::int8_t>(m.hand);
     on_table_ = {};
     view_.led = 0;
     leader_ = winner;
 }
 
 void SeenRound::on(const to_seat::Drawn& m) {
-    const Side by = side_of(m.by, me_);
-    ++held_[seat(by)];
+    const Seat by = side_of(m.by, me_);
+    ++held_[by];
     --view_.deck_left;
     if (by == me_) view_.hand[static_cast<std::size_t>(last_place_)] = static_cast<std::int8_t>(m.card);
 }
 
 void SeenRound::on(const to_seat::RoundEnd& m) {
-    points_[seat(me_)] = m.points.you;
-    points_[seat(other(me_))] = m.points.other;
+    points_[me_] = m.points.you;
+    points_[other(me_)] = m.points.other;
 }
 
 }  // namespace velvaro

@@ -22,13 +22,13 @@ std::optional<FinishedRound> told_round(const std::vector<ToSeat>& told) {
     const auto* deal = std::get_if<to_seat::Deal>(&told.front());
     if (!deal) return std::nullopt;
     std::vector<int> drawn, theirs;
-    std::vector<PlayRecord> plays;
+    std::vector<PlayedCard> plays;
     bool ended = false;
     for (const ToSeat& m : told) {
         if (const auto* p = std::get_if<to_seat::Played>(&m)) {
-            const Side side = side_of(p->by, Side::human);
+            const Seat side = side_of(p->by, Seat{0});
             plays.push_back({static_cast<std::int8_t>(p->card), side});
-            if (side == Side::computer) theirs.push_back(p->card);
+            if (side == Seat{1}) theirs.push_back(p->card);
         } else if (const auto* d = std::get_if<to_seat::Drawn>(&m); d && d->by == Who::you) {
             drawn.push_back(d->card);
         } else if (std::holds_alternative<to_seat::RoundEnd>(m)) {
@@ -58,7 +58,7 @@ std::optional<FinishedRound> told_round(const std::vector<ToSeat>& told) {
 
     if (!is_permutation_of_cards(deck)) return std::nullopt;
     // Dealt and played again, card for card, or it is no record of the round.
-    const Side opener = side_of(deal->leader, Side::human);
+    const Seat opener = side_of(deal->leader, Seat{0});
     RoundState r = RoundState::deal(deck, opener);
     std::size_t next = 0;
     for (;;) {

@@ -6,7 +6,7 @@ namespace velvaro {
 
 namespace {
 
-const char* side_name(Side s) { return s == Side::human ? "human" : "computer"; }
+const char* side_name(Seat s) { return s == Seat{0} ? "human" : "computer"; }
 
 std::string number(double v) {
     char buf[32];
@@ -54,14 +54,14 @@ void TraceWriter::end_deal() {
     end_line();
 }
 
-void TraceWriter::deal(int round, const Deck& deck, Side opener) {
+void TraceWriter::deal(int round, const Deck& deck, Seat opener) {
     out_ << R"({"event":"deal","round":)" << round << R"(,"deck":[)";
     for (int p = 1; p <= kCards; ++p) out_ << (p > 1 ? "," : "") << deck[p];
     out_ << R"(],"opener":")" << side_name(opener) << '"';
     end_deal();
 }
 
-void TraceWriter::seat_deal(int round, std::array<int, 3> hand, int trump, Side opener) {
+void TraceWriter::seat_deal(int round, std::array<int, 3> hand, int trump, Seat opener) {
     out_ << R"({"event":"deal","round":)" << round << R"(,"hand":[)" << hand[0] << ',' << hand[1] << ',' << hand[2]
          << R"(],"trump":)" << trump << R"(,"opener":")" << side_name(opener) << '"';
     end_deal();
@@ -83,37 +83,36 @@ void TraceWriter::wait(WaitFor what) {
     end_line();
 }
 
-void TraceWriter::play(Side side, int slot, int card, std::array<int, 3> hand) {
+void TraceWriter::play(Seat side, int slot, int card, std::array<int, 3> hand) {
     out_ << R"({"event":"play","side":")" << side_name(side) << R"(","slot":)" << slot << R"(,"card":)" << card
          << R"(,"hand":[)" << hand[0] << ',' << hand[1] << ',' << hand[2] << "]}";
     end_line();
 }
 
-void TraceWriter::hand_won(int hand, Side winner, PerSide<int> points) {
+void TraceWriter::trick_won(int hand, Seat winner, PerSeat<int> points) {
     out_ << R"({"event":"hand_won","hand":)" << hand << R"(,"winner":")" << side_name(winner) << R"(","points":[)"
-         << points[0] << ',' << points[1] << "]}";
+         << points[Seat{0}] << ',' << points[Seat{1}] << "]}";
     end_line();
 }
 
-void TraceWriter::draw(Side side, int slot, int card) {
+void TraceWriter::draw(Seat side, int slot, int card) {
     out_ << R"({"event":"draw","side":")" << side_name(side) << R"(","slot":)" << slot << R"(,"card":)" << card << '}';
     end_line();
 }
 
-void TraceWriter::round_end(PerSide<int> points) {
-    out_ << R"({"event":"round_end","points":[)" << points[0] << ',' << points[1] << "]}";
+void TraceWriter::round_end(PerSeat<int> points) {
+    out_ << R"({"event":"round_end","points":[)" << points[Seat{0}] << ',' << points[Seat{1}] << "]}";
     end_line();
 }
 
 std::string round_result_json(const MatchState& m, const RoundOutcome& outcome) {
-    const PerSide<int> taken = rounds_taken(m);
+    const PerSeat<int> taken = rounds_taken(m);
     std::string winner = "null";
-    if (outcome.match_winner) winner = *outcome.match_winner == Side::human ? "\"You\"" : "\"Computer\"";
+    if (outcome.match_winner) winner = *outcome.match_winner == Seat{0} ? "\"You\"" : "\"Computer\"";
     return R"({"event":"round_result","round":)" + std::to_string(m.round_no) + R"(,"result":)" +
            json_string(round_result_text(outcome.result)) + R"(,"history":)" + json_string(outcome.history) +
-           R"(,"rounds_won":[)" + std::to_string(taken[seat(Side::human)]) + "," +
-           std::to_string(taken[seat(Side::computer)]) + R"(],"match_over":)" +
-           (outcome.match_over ? "true" : "false") + R"(,"winner":)" + winner + "}";
+           R"(,"rounds_won":[)" + std::to_string(taken[Seat{0}]) + "," + std::to_string(taken[Seat{1}]) +
+           R"(],"match_over":)" + (outcome.match_over ? "true" : "false") + R"(,"winner":)" + winner + "}";
 }
 
 }  // namespace velvaro

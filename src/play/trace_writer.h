@@ -14,14 +14,14 @@ public:
     // trace of a game being played can be followed as it grows.
     explicit TraceWriter(std::ostream& out, bool flush_lines = false) : out_(out), flush_lines_(flush_lines) {}
 
-    void deal(int round, const Deck& deck, Side opener) override;
-    void seat_deal(int round, std::array<int, 3> hand, int trump, Side opener) override;
+    void deal(int round, const Deck& deck, Seat opener) override;
+    void seat_deal(int round, std::array<int, 3> hand, int trump, Seat opener) override;
     void pause(double units) override;
     void wait(WaitFor what) override;
-    void play(Side side, int slot, int card, std::array<int, 3> hand) override;
-    void hand_won(int hand, Side winner, PerSide<int> points) override;
-    void draw(Side side, int slot, int card) override;
-    void round_end(PerSide<int> points) override;
+    void play(Seat side, int slot, int card, std::array<int, 3> hand) override;
+    void trick_won(int hand, Seat winner, PerSeat<int> points) override;
+    void draw(Seat side, int slot, int card) override;
+    void round_end(PerSeat<int> points) override;
     // Any further line, already formatted as a JSON object.
     void line(const std::string& json);
     // Names the players of each seat in the deal lines that follow.

@@ -13,7 +13,7 @@ namespace {
 
 double rounded(double v) { return std::round(v * 1e4) / 1e4; }
 
-const char* side_word(Side s) { return s == Side::human ? "human" : "computer"; }
+const char* side_word(Seat s) { return s == Seat{0} ? "human" : "computer"; }
 
 std::string percent(double v) {
     char buf[16];
@@ -67,23 +67,23 @@ std::string decision_json(const RoundReview& review, const ReviewedDecision& d) 
 }
 
 std::string review_text(const RoundReview& r, const RoundRecord& record) {
-    const Side me = r.side;
-    const auto name = [&](Side s) {
+    const Seat me = r.side;
+    const auto name = [&](Seat s) {
         const std::string& player = record.player(s);
         return std::string(side_word(s)) + (player.empty() ? "" : " (" + player + ")");
     };
     const ReviewedHand& last = r.hands.back();
     std::string out = "Round " + std::to_string(r.round) + ", reviewed for the " + name(me) + " against the " +
-                      name(other(me)) + ": " + std::to_string(last.points[seat(me)]) + " to " +
-                      std::to_string(last.points[seat(other(me))]) + ", " +
+                      name(other(me)) + ": " + std::to_string(last.points[me]) + " to " +
+                      std::to_string(last.points[other(me)]) + ", " +
                       (r.outcome == 1   ? "won"
                        : r.outcome == 0 ? "lost"
                                         : "drawn") +
                       "\n";
     std::size_t next = 0;
     for (const ReviewedHand& h : r.hands) {
-        const int mine = me == Side::human ? h.human_card : h.computer_card;
-        const int theirs = me == Side::human ? h.computer_card : h.human_card;
+        const int mine = me == Seat{0} ? h.human_card : h.computer_card;
+        const int theirs = me == Seat{0} ? h.computer_card : h.human_card;
         char head[160];
         std::snprintf(head, sizeof head, "hand %2d  deck %2d  chance %s  %s %-17s %s %-17s %s\n", h.hand, h.deck,
                       percent(r.curve[static_cast<std::size_t>(h.hand - 1)]).c_str(),

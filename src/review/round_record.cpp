@@ -12,7 +12,7 @@ RoundState replay(const RoundRecord& record, const Deck& deck, Moment at) {
     RoundState s = RoundState::deal(deck, record.opener);
     for (int i = 0; i < at.plays; ++i) {
         advance(s);
-        const PlayRecord p = record.plays.at(static_cast<std::size_t>(i));
+        const PlayedCard p = record.plays.at(static_cast<std::size_t>(i));
         const int place = s.place_of(p.side, p.card);
         if (place < 0 || !s.is_legal(p.side, place))
             throw std::logic_error("the record's card " + std::to_string(p.card) + " cannot be played there");

@@ -14,13 +14,13 @@ namespace velvaro {
 struct RoundRecord {
     int round = 1;  // as the trace numbers it
     Deck deck{};
-    Side opener = Side::human;
+    Seat opener = Seat{0};
     // The players of each seat, when the trace names them ("expert", ...).
     std::string human_player, computer_player;
-    std::vector<PlayRecord> plays;
+    std::vector<PlayedCard> plays;
     // All 40 cards were played.
     bool finished() const { return plays.size() == static_cast<std::size_t>(kCards); }
-    const std::string& player(Side s) const { return s == Side::human ? human_player : computer_player; }
+    const std::string& player(Seat s) const { return s == Seat{0} ? human_player : computer_player; }
 };
 
 // A moment of a round: after `plays` cards, and then, when `settled`, with

@@ -9,14 +9,14 @@
 #include "opponent/hand_belief.h"
 #include "opponent/round_chance.h"
 #include "opponent/search_play.h"
-#include "rules/hand.h"
+#include "rules/trick.h"
 
 namespace velvaro {
 
 namespace {
 
-// Hands 1..17 are followed by a pair of draws.
-constexpr int kHandsWithDraws = 17;
+// Tricks 1..17 are followed by a pair of draws.
+constexpr int kTricksWithDraws = 17;
 // With this many cards or fewer in the deck, a position not the side's to
 // play is worked out from four times the samples.
 constexpr int kFewCardsLeft = 8;
@@ -29,16 +29,16 @@ std::uint64_t mix(std::uint64_t z) {
 
 // A position's own stream of chance: the review's seed, the deal, the moment
 // and the side, so that a position is worked out alike whatever came before.
-std::uint64_t position_seed(std::uint64_t seed, const RoundRecord& r, Moment at, Side me) {
+std::uint64_t position_seed(std::uint64_t seed, const RoundRecord& r, Moment at, Seat me) {
     std::uint64_t z = mix(seed ^ 0x9e3779b97f4a7c15ULL);
     for (int p = 1; p <= kCards; ++p)
         z = mix(z ^ static_cast<std::uint64_t>(r.deck[static_cast<std::size_t>(p)]) << (p % 7));
-    z = mix(z ^ (static_cast<std::uint64_t>(r.opener == Side::human) << 1));
+    z = mix(z ^ (static_cast<std::uint64_t>(r.opener == Seat{0}) << 1));
     return mix(z ^ static_cast<std::uint64_t>(at.plays) << 8 ^ static_cast<std::uint64_t>(at.settled) << 16 ^
-               static_cast<std::uint64_t>(me == Side::human) << 20);
+               static_cast<std::uint64_t>(me == Seat{0}) << 20);
 }
 
-double outcome_for(const RoundState& end, Side me) {
+double outcome_for(const RoundState& end, Seat me) {
     const int mine = end.points(me), theirs = end.points(other(me));
     return mine > theirs ? 1.0 : mine == theirs ? 0.5 : 0.0;
 }
@@ -72,7 +72,7 @@ Chance mean_of(const std::vector<double>& values) {
 // kind of number, and the luck of a chance event averages out to nothing.
 class PositionSearch {
 public:
-    PositionSearch(const RoundRecord& record, Side me, const ReviewSettings& settings, const ReviewControl& control)
+    PositionSearch(const RoundRecord& record, Seat me, const ReviewSettings& settings, const ReviewControl& control)
         : record_(record), me_(me), settings_(settings), control_(control) {
         for (int p = 1; p <= kCards; ++p)
             position_of_[static_cast<std::size_t>(record.deck[static_cast<std::size_t>(p)])] = p;
@@ -185,7 +185,7 @@ private:
         for (int p = 2; p <= kCards; ++p)
             if (const int card = guess.deck()[static_cast<std::size_t>(p)]; card != 0)
                 deck[static_cast<std::size_t>(p)] = static_cast<std::int16_t>(card);
-        const Side them = other(me_);
+        const Seat them = other(me_);
         const int trump = truth.trump_card();
         int g = 0;
         for (int place = 0; place < 3; ++place) {
@@ -203,7 +203,7 @@ private:
     }
 
     const RoundRecord& record_;
-    Side me_;
+    Seat me_;
     ReviewSettings settings_;
     const ReviewControl& control_;
     std::array<int, kCards + 1> position_of_{};
@@ -248,7 +248,7 @@ std::array<int, kMarks> RoundReview::mark_counts() const {
     return counts;
 }
 
-std::optional<RoundReview> review_round(const RoundRecord& record, Side me, const ReviewSettings& settings,
+std::optional<RoundReview> review_round(const RoundRecord& record, Seat me, const ReviewSettings& settings,
                                         const ReviewControl& control) {
     if (!record.finished()) throw std::invalid_argument("only a finished round can be reviewed");
     RoundReview review;
@@ -258,7 +258,7 @@ std::optional<RoundReview> review_round(const RoundRecord& record, Side me, cons
 
     // What happened, hand by hand, and which of the side's plays were choices.
     std::vector<int> my_choices;  // indices of plays with more than one card to choose from
-    for (int hand = 1; hand <= RoundState::kHands; ++hand) {
+    for (int hand = 1; hand <= RoundState::kTricks; ++hand) {
         const int first = 2 * (hand - 1);
         const RoundState start = replay(record, Moment{first, true});
         ReviewedHand h;
@@ -266,8 +266,8 @@ std::optional<RoundReview> review_round(const RoundRecord& record, Side me, cons
         h.leader = start.turn();
         h.deck = start.deck_left();
         for (int i = first; i < first + 2; ++i) {
-            const PlayRecord p = record.plays[static_cast<std::size_t>(i)];
-            (p.side == Side::human ? h.human_card : h.computer_card) = p.card;
+            const PlayedCard p = record.plays[static_cast<std::size_t>(i)];
+            (p.side == Seat{0} ? h.human_card : h.computer_card) = p.card;
             if (p.side == me && std::popcount(replay(record, Moment{i, true}).legal_places()) > 1)
                 my_choices.push_back(i);
         }
@@ -285,7 +285,7 @@ std::optional<RoundReview> review_round(const RoundRecord& record, Side me, cons
     const auto is_choice = [&](int play) {
         return std::find(my_choices.begin(), my_choices.end(), play) != my_choices.end();
     };
-    const int total = static_cast<int>(my_choices.size()) + 1 + RoundState::kHands + kHandsWithDraws;
+    const int total = static_cast<int>(my_choices.size()) + 1 + RoundState::kTricks + kTricksWithDraws;
     int done = 0;
     const auto tick = [&] {
         ++done;
@@ -296,10 +296,10 @@ std::optional<RoundReview> review_round(const RoundRecord& record, Side me, cons
     const auto before_deal = search.chance_before_deal();
     if (!before_deal) return std::nullopt;
     tick();
-    std::vector<Chance> before_draws(RoundState::kHands + 1);
-    review.curve.assign(RoundState::kHands + 1, 0);
-    review.curve_noise.assign(RoundState::kHands + 1, 0);
-    for (int hand = 1; hand <= RoundState::kHands; ++hand) {
+    std::vector<Chance> before_draws(RoundState::kTricks + 1);
+    review.curve.assign(RoundState::kTricks + 1, 0);
+    review.curve_noise.assign(RoundState::kTricks + 1, 0);
+    for (int hand = 1; hand <= RoundState::kTricks; ++hand) {
         const int first = 2 * (hand - 1);
         {
             const auto c = search.chance_at(Moment{first, true});
@@ -333,16 +333,16 @@ std::optional<RoundReview> review_round(const RoundRecord& record, Side me, cons
             d.mark = mark_for_loss(d.loss);
             review.decisions.push_back(std::move(d));
         }
-        if (hand <= kHandsWithDraws) {
+        if (hand <= kTricksWithDraws) {
             const auto c = search.chance_at(Moment{2 * hand, false});
             if (!c) return std::nullopt;
             before_draws[static_cast<std::size_t>(hand)] = *c;
             tick();
         }
     }
-    review.curve[RoundState::kHands] = review.outcome;
+    review.curve[RoundState::kTricks] = review.outcome;
     review.luck.push_back({0, before_deal->value, review.curve[0], before_deal->error});
-    for (int hand = 1; hand <= kHandsWithDraws; ++hand) {
+    for (int hand = 1; hand <= kTricksWithDraws; ++hand) {
         const Chance& b = before_draws[static_cast<std::size_t>(hand)];
         review.luck.push_back({hand, b.value, review.curve[static_cast<std::size_t>(hand)],
                                std::hypot(b.error, review.curve_noise[static_cast<std::size_t>(hand)])});

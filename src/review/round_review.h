@@ -3,7 +3,7 @@
 // decisions the chance each card it held gave it of taking the round (a
 // drawn round counting half), what the card played lost against the best,
 // and its mark; how much each chance event (the deal, each pair of draws)
-// moved its chance; and its chance at the start of each hand, the round's
+// moved its chance; and its chance at the start of each trick, the round's
 // curve. Each chance is worked out from what the side knew at that moment
 // and from nothing else. Where the side is to play, its chance is its best
 // card's, worked out as the hint works it out (place_chances in
@@ -73,7 +73,7 @@ struct ReviewedDecision {
 
 // One chance event and how it moved the side's chance.
 struct LuckEvent {
-    int after_hand = 0;  // 0 for the deal; else the hand whose draws these are
+    int after_trick = 0;  // 0 for the deal; else the hand whose draws these are
     // The chance just before the event (before the deal: the mean chance
     // after any deal) and just after it.
     double before = 0, after = 0;
@@ -83,21 +83,21 @@ struct LuckEvent {
 
 struct ReviewedHand {
     int hand = 0;  // 1..20
-    Side leader = Side::human;
+    Seat leader = Seat{0};
     int human_card = 0, computer_card = 0;
-    Side winner = Side::human;
-    PerSide<int> points{};  // after the hand, by seat()
+    Seat winner = Seat{0};
+    PerSeat<int> points{};  // after the trick, by seat
     int deck = 0;           // cards left in the deck while the hand was played
 };
 
 struct RoundReview {
     int round = 1;
-    Side side = Side::human;
+    Seat side = Seat{0};
     std::string player;  // the side's player, when the trace names it
     std::vector<ReviewedDecision> decisions;
     std::vector<ReviewedHand> hands;  // all 20
-    std::vector<LuckEvent> luck;      // the deal, then the draws after hands 1..17
-    // The side's chance at the start of each hand (21 points: hands 1..20,
+    std::vector<LuckEvent> luck;      // the deal, then the draws after tricks 1..17
+    // The side's chance at the start of each trick (21 points: tricks 1..20,
     // then the outcome).
     std::vector<double> curve;
     std::vector<double> curve_noise;  // each point's standard error (0 where exact or a best card's)
@@ -114,7 +114,7 @@ struct RoundReview {
 
 // Reviews a finished round from side's view; nothing when cancelled.
 // Throws std::invalid_argument for a round not finished.
-std::optional<RoundReview> review_round(const RoundRecord& record, Side side, const ReviewSettings& settings,
+std::optional<RoundReview> review_round(const RoundRecord& record, Seat side, const ReviewSettings& settings,
                                         const ReviewControl& control = {});
 
 }  // namespace velvaro

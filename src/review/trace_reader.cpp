@@ -37,10 +37,10 @@ int whole(const Json& value, const char* key, int low, int high) {
     return static_cast<int>(value.get<std::int64_t>());
 }
 
-Side side_of(const Json& object, const char* key) {
+Seat side_of(const Json& object, const char* key) {
     const Json& v = field(object, key);
-    if (v.is_string() && v.get_ref<const std::string&>() == "human") return Side::human;
-    if (v.is_string() && v.get_ref<const std::string&>() == "computer") return Side::computer;
+    if (v.is_string() && v.get_ref<const std::string&>() == "human") return Seat{0};
+    if (v.is_string() && v.get_ref<const std::string&>() == "computer") return Seat{1};
     refuse(std::string("\"") + key + "\" must be \"human\" or \"computer\"");
 }
 
@@ -51,7 +51,7 @@ std::string optional_name(const Json& object, const char* key) {
     return it->get<std::string>();
 }
 
-const char* side_word(Side s) { return s == Side::human ? "human" : "computer"; }
+const char* side_word(Seat s) { return s == Seat{0} ? "human" : "computer"; }
 
 // The reader's place in the trace: the round being read and the model that
 // checks each event against the rules.
@@ -72,7 +72,7 @@ public:
         if (name == "deal") deal(j);
         else if (name == "play") play(j);
         else if (name == "draw") draw(j);
-        else if (name == "hand_won") hand_won(j);
+        else if (name == "hand_won") trick_won(j);
         else if (name == "round_end") round_end(j);
     }
 
@@ -98,7 +98,7 @@ private:
 
     void play(const Json& j) {
         need_round("a play");
-        const Side side = side_of(j, "side");
+        const Seat side = side_of(j, "side");
         const int card = whole(field(j, "card"), "card", 1, kCards);
         advance(state_);
         if (state_.over()) refuse("a play after the round's last hand");
@@ -112,13 +112,13 @@ private:
 
     void draw(const Json& j) {
         need_round("a draw");
-        const Side side = side_of(j, "side");
+        const Seat side = side_of(j, "side");
         const int card = whole(field(j, "card"), "card", 1, kCards);
         // The draws are the rules' own; the line must agree with them. Each
         // side's card follows from the deck whichever side draws first, and
         // the table shows the last pair the computer's card first (the
-        // face-up trump or the last face-down card), whoever took the hand.
-        if (state_.hand_complete()) state_.resolve();
+        // face-up trump or the last face-down card), whoever took the trick.
+        if (state_.trick_complete()) state_.resolve();
         if (!state_.draw_due(side)) refuse(std::string("the ") + side_word(side) + " draws out of turn");
         check_slot(j, side, state_.last_place(side));
         if (state_.draw(side) != card) refuse("the draw is not the deck's next card");
@@ -126,7 +126,7 @@ private:
 
     // The slot, when the line gives one, is the table's number of the place
     // the card leaves or fills: the human's 1..3, the computer's 0..2.
-    static void check_slot(const Json& j, Side side, int place) {
+    static void check_slot(const Json& j, Seat side, int place) {
         const auto it = j.find("slot");
         if (it == j.end()) return;
         const int first = table_slot(side, 0);
@@ -134,12 +134,12 @@ private:
             refuse(std::string("the ") + side_word(side) + "'s slot is not that of the card");
     }
 
-    void hand_won(const Json& j) {
+    void trick_won(const Json& j) {
         need_round("a hand won");
-        const int hand = whole(field(j, "hand"), "hand", 1, RoundState::kHands);
-        const Side winner = side_of(j, "winner");
-        if (!state_.hand_complete()) refuse("a hand won before both cards are down");
-        if (state_.resolve() != winner || state_.hands_played() != hand)
+        const int hand = whole(field(j, "hand"), "hand", 1, RoundState::kTricks);
+        const Seat winner = side_of(j, "winner");
+        if (!state_.trick_complete()) refuse("a hand won before both cards are down");
+        if (state_.resolve() != winner || state_.tricks_played() != hand)
             refuse("hand " + std::to_string(hand) + " was not won that way");
     }
 
@@ -150,7 +150,7 @@ private:
         const Json& points = field(j, "points");
         if (!points.is_array() || points.size() != 2) refuse("\"points\" must be [human, computer]");
         const int human = whole(points[0], "points", 0, 120), computer = whole(points[1], "points", 0, 120);
-        if (human != state_.points(Side::human) || computer != state_.points(Side::computer))
+        if (human != state_.points(Seat{0}) || computer != state_.points(Seat{1}))
             refuse("the points are not those the cards give");
         open_ = false;
     }

@@ -15,8 +15,8 @@ class Bot : public RoundObserver {
 public:
     Bot(Game& game, std::unique_ptr<Opponent> player) : game_(game), player_(std::move(player)) {}
 
-    void deal(int, const Deck&, Side) override { player_->new_round(); }
-    void seat_deal(int, std::array<int, 3>, int, Side) override { player_->new_round(); }
+    void deal(int, const Deck&, Seat) override { player_->new_round(); }
+    void seat_deal(int, std::array<int, 3>, int, Seat) override { player_->new_round(); }
     void wait(WaitFor what) override;
 
     // The human's slot (1..3) the bot plays now.

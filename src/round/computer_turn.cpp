@@ -2,6 +2,7 @@
 // when there is none, and its card is shown on its table spot.
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "table/table_seats.h"
 #include "round/game.h"
 #include "round/pauses.h"
 
@@ -26,18 +27,18 @@ QCoro::Task<> Game::computer_turn() {
         co_await remote_turn();
         co_return;
     }
-    co_await ritardo(pauses::kComputerThinks);
+    co_await pause_for(pauses::kComputerThinks);
     // The view the referee gave the computer's seat when its turn came.
     const PlayerView view = computer_seat_.view;
-    int place = next_forced_place(Side::computer, view.hand);
+    int place = next_forced_place(TableSeats::across, view.hand);
     if (place < 0) place = co_await computer_choice(view);
     if (aborted_) throw RoundAborted{};
     // A player that names a place it may not play gets its first card played:
     // on its turn every card it holds may be played.
     if (place < 0 || place > 2 || !view.holds(place)) place = view.holds(0) ? 0 : view.holds(1) ? 1 : 2;
-    session_.play(Side::computer, view.hand[static_cast<std::size_t>(place)]);
+    session_.play(TableSeats::across, view.hand[static_cast<std::size_t>(place)]);
     painter_.computer_played(place, show_next<to_seat::Played>(Who::other).card);
-    account_.release(HeldAccount::Kind::play, Side::computer);
+    account_.release(HeldAccount::Kind::play, TableSeats::across);
     emit table_changed();
 }
 

@@ -1,3 +1,4 @@
+#include "table/table_seats.h"
 #include "round/game.h"
 
 #include <algorithm>
@@ -20,14 +21,14 @@ Game::Game(Services services, QObject* parent)
     connect(&thinking_, &QFutureWatcher<int>::finished, this, [this] {
         if (step_ == Step::think) end_step();
     });
-    for (auto& spot : t_.carta) spot = Layout::parking_spot();
+    for (auto& spot : t_.card_spot) spot = Layout::parking_spot();
 }
 
 Game::~Game() = default;
 
 void Game::choose_first_opener() {
     s_.rng.reseed();
-    opener = s_.rng.below(2) == 1 ? Side::computer : Side::human;
+    opener = s_.rng.below(2) == 1 ? TableSeats::across : TableSeats::you;
 }
 
 bool Game::set_computer_opponent(const std::string& name) {
@@ -102,13 +103,13 @@ QCoro::Task<> Game::run_activation() {
 
         // Online the referee deals: the last deal kept for a repeat stays as it was.
         if (!remote_) {
-            const FileResult saved = Mescola(s_.match.deck, s_.match.replay_pending, s_.rng,
-                                             s_.program_dir / kDeckFileName);
+            const FileResult saved = shuffle_and_save(s_.match.deck, s_.match.replay_pending, s_.rng,
+                                                      s_.program_dir / kDeckFileName);
             if (!saved) emit message(QString::fromStdString(saved.message));
             remember_deal(s_.match, saved.ok);
         }
 
-        co_await gioco();
+        co_await play_round();
     } catch (const RoundAborted&) {
         // Quitting: nothing of the round is kept.
     }
@@ -175,7 +176,7 @@ QCoro::Task<> Game::wait_for_player(WaitFor what) {
         if (remote_) co_await arrival<to_seat::Turn>();
         show_next<to_seat::Turn>();
         if (replaying_first_plays()) {
-            const int place = next_forced_place(Side::human, seen_.hand());
+            const int place = next_forced_place(TableSeats::you, seen_.hand());
             if (place >= 0 && seen_.legal().contains(seen_.card_at(place))) {
                 play_human(place + 1);
                 co_return;
@@ -200,9 +201,9 @@ QCoro::Task<> Game::wait_for_player(WaitFor what) {
     }
 }
 
-int Game::next_forced_place(Side side, const std::array<std::int8_t, 3>& hand) {
+int Game::next_forced_place(Seat side, const std::array<std::int8_t, 3>& hand) {
     if (!replaying_first_plays()) return -1;
-    const PlayRecord next = forced_[forced_next_];
+    const PlayedCard next = forced_[forced_next_];
     int place = -1;
     if (next.side == side)
         for (int p = 0; p < 3; ++p)
@@ -216,7 +217,7 @@ int Game::next_forced_place(Side side, const std::array<std::int8_t, 3>& hand) {
     return place;
 }
 
-QCoro::Task<> Game::ritardo(double units) {
+QCoro::Task<> Game::pause_for(double units) {
     // The first plays of a round played again go by without pauses, and so
     // does a round shown again as it stands.
     if (replaying_first_plays() || catching_up()) co_return;
@@ -264,13 +265,13 @@ void Game::press(QPointF p) {
 }
 
 void Game::play_human(int slot) {
-    session_.play(Side::human, seen_.card_at(slot - 1));
+    session_.play(TableSeats::you, seen_.card_at(slot - 1));
     show_human_card();
 }
 
 void Game::show_human_card() {
     painter_.human_played(seen_, show_next<to_seat::Played>(Who::you).card);
-    account_.release(HeldAccount::Kind::play, Side::human);
+    account_.release(HeldAccount::Kind::play, TableSeats::you);
 }
 
 void Game::set_table_enabled(bool enabled) {
@@ -293,7 +294,7 @@ void Game::retranslate_table() {
 
 // --- The round.
 
-QCoro::Task<> Game::gioco() {
+QCoro::Task<> Game::play_round() {
     Surface& surface = s_.surface;
     MatchState& m = s_.match;
 
@@ -315,7 +316,7 @@ QCoro::Task<> Game::gioco() {
         for (const ToSeat& message : inbox())
             if (const auto* deal = std::get_if<to_seat::Deal>(&message)) {
                 m.round_no = deal->round;
-                opener = side_of(deal->leader, Side::human);
+                opener = side_of(deal->leader, TableSeats::you);
                 // A game started again mid-match learns the rounds before
                 // this one from the referee: its score screen lists them all.
                 take_earlier_rounds(m, remote_->finished_rounds(), deal->round);
@@ -348,42 +349,42 @@ QCoro::Task<> Game::gioco() {
 
     // Twenty hands.
     for (;;) {
-        const int hand = seen_.hands_played() + 1;
-        if (seen_.leader() == Side::computer) {
+        const int hand = seen_.tricks_played() + 1;
+        if (seen_.leader() == TableSeats::across) {
             co_await computer_turn();
             // White is the turn: the player answers now.
             painter_.names(1);
         }
 
         co_await wait_for_player(WaitFor::card);
-        co_await ritardo(pauses::kAfterPlay);
+        co_await pause_for(pauses::kAfterPlay);
 
-        if (seen_.leader() == Side::human) {
+        if (seen_.leader() == TableSeats::you) {
             painter_.names(2);
-            co_await ritardo(pauses::kBeforeAnswer);
+            co_await pause_for(pauses::kBeforeAnswer);
             co_await computer_turn();
         }
 
         set_table_enabled(false);
-        const int human_card = seen_.on_table(Side::human);
-        const int computer_card = seen_.on_table(Side::computer);
-        if (remote_) co_await arrival<to_seat::HandWon>();
-        const Side winner = side_of(show_next<to_seat::HandWon>().winner, Side::human);
-        account_.release(HeldAccount::Kind::hand_won);
+        const int human_card = seen_.on_table(TableSeats::you);
+        const int computer_card = seen_.on_table(TableSeats::across);
+        if (remote_) co_await arrival<to_seat::TrickWon>();
+        const Seat winner = side_of(show_next<to_seat::TrickWon>().winner, TableSeats::you);
+        account_.release(HeldAccount::Kind::trick_won);
         emit table_changed();
-        co_await ritardo(pauses::kHandDecided);
+        co_await pause_for(pauses::kTrickDecided);
         co_await slide_to_winner(human_card, computer_card);
 
-        // Before the draw after hand 16 the deck shows its last cards fanned.
+        // Before the draw after trick 16 the deck shows its last cards fanned.
         if (hand == 16) painter_.fan_deck();
         painter_.winner_points(seen_);
         painter_.names_for_turn(seen_);
-        co_await ritardo(pauses::kAfterCollection);
+        co_await pause_for(pauses::kAfterCollection);
 
         // p: the human side's deck position of this draw.
         const int p = 4 + hand;
         if (p <= 20) {
-            if (winner == Side::human) co_await draw_after_human_won(p);
+            if (winner == TableSeats::you) co_await draw_after_human_won(p);
             else co_await draw_after_computer_won(p);
         } else if (p == 21) {
             if (remote_) {
@@ -392,9 +393,9 @@ QCoro::Task<> Game::gioco() {
             }
             last_draw();
         }
-        if (hand == RoundState::kHands) break;
+        if (hand == RoundState::kTricks) break;
 
-        if (winner == Side::computer) co_await ritardo(pauses::kBeforeComputerLeads);
+        if (winner == TableSeats::across) co_await pause_for(pauses::kBeforeComputerLeads);
     }
 
     // Round end: a single hand-over to the score screen.
@@ -425,7 +426,7 @@ QCoro::Task<> Game::slide_to_winner(int human_card, int computer_card) {
         }
     });
     co_await step_done();
-    co_await ritardo(pauses::kAfterSlide);
+    co_await pause_for(pauses::kAfterSlide);
     painter_.finish_collection(seen_);
     set_table_enabled(true);
 }

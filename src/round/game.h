@@ -23,6 +23,7 @@
 #include <qcoro/qcorotask.h>
 #include <string>
 
+#include "table/table_seats.h"
 #include "match/match.h"
 #include "opponent/opponent.h"
 #include "play/finished_round.h"
@@ -34,7 +35,7 @@
 #include "round/pacing.h"
 #include "round/remote_side.h"
 #include "round/round_painter.h"
-#include "round/table_seats.h"
+#include "round/table_players.h"
 #include "round/table_texts.h"
 #include "rules/action.h"
 #include "rules/round_state.h"
@@ -132,7 +133,7 @@ public:
     // The next round's first plays, made for both sides without pauses, so
     // that the round is played on from there: the review's "Play it again
     // from here". A play the round does not allow ends them.
-    void replay_first_plays(std::vector<PlayRecord> plays) {
+    void replay_first_plays(std::vector<PlayedCard> plays) {
         forced_ = std::move(plays);
         forced_next_ = 0;
     }
@@ -144,7 +145,7 @@ public:
     bool draw_for_me() const { return draw_for_me_; }
 
     // Who opens the round: leads the first hand.
-    Side opener = Side::human;
+    Seat opener = TableSeats::you;
 
     // Once at start-up: who opens the first round, at random.
     void choose_first_opener();
@@ -195,10 +196,10 @@ private:
     enum class Step : std::uint8_t { none, start, card, deck, pause, slide, think, message };
 
     QCoro::Task<> run_activation();
-    QCoro::Task<> gioco();
+    QCoro::Task<> play_round();
     QCoro::Task<> computer_turn();
     QCoro::Task<int> computer_choice(PlayerView view);
-    QCoro::Task<> ritardo(double units);
+    QCoro::Task<> pause_for(double units);
     QCoro::Task<> slide_to_winner(int human_card, int computer_card);
     QCoro::Task<> step_done();
     QCoro::Task<> wait_for_player(WaitFor what);
@@ -262,17 +263,17 @@ private:
     int other_place_ = 0;
     RoundObserver null_observer_;
     RoundObserver* observer_;
-    WindowSeat human_seat_;
-    PacedComputerSeat computer_seat_;
+    WindowPlayer human_seat_;
+    PacedComputerPlayer computer_seat_;
     HeldAccount account_;
     RoundSession session_;
     SeenRound seen_;
     std::optional<FinishedRound> finished_;
-    std::vector<PlayRecord> forced_;
+    std::vector<PlayedCard> forced_;
     std::size_t forced_next_ = 0;
     // The place in hand of the next of the first plays for side, when it is
     // that side's; -1 (and no more of them) otherwise.
-    int next_forced_place(Side side, const std::array<std::int8_t, 3>& hand);
+    int next_forced_place(Seat side, const std::array<std::int8_t, 3>& hand);
     Step step_ = Step::none;
     std::coroutine_handle<> suspended_;
     bool resume_posted_ = false;

@@ -6,35 +6,36 @@
 #include <deque>
 #include <functional>
 
+#include "table/table_seats.h"
 #include "play/round_observer.h"
 
 namespace velvaro {
 
 class HeldAccount : public RoundObserver {
 public:
-    enum class Kind : std::uint8_t { deal, play, hand_won, draw, round_end };
+    enum class Kind : std::uint8_t { deal, play, trick_won, draw, round_end };
 
     explicit HeldAccount(RoundObserver& to) : to_(to) {}
 
-    void deal(int round, const Deck& deck, Side opener) override {
+    void deal(int round, const Deck& deck, Seat opener) override {
         hold(Kind::deal, opener, [=](RoundObserver& o) { o.deal(round, deck, opener); });
     }
-    void play(Side side, int slot, int card, std::array<int, 3> hand) override {
+    void play(Seat side, int slot, int card, std::array<int, 3> hand) override {
         hold(Kind::play, side, [=](RoundObserver& o) { o.play(side, slot, card, hand); });
     }
-    void hand_won(int hand, Side winner, PerSide<int> points) override {
-        hold(Kind::hand_won, winner, [=](RoundObserver& o) { o.hand_won(hand, winner, points); });
+    void trick_won(int hand, Seat winner, PerSeat<int> points) override {
+        hold(Kind::trick_won, winner, [=](RoundObserver& o) { o.trick_won(hand, winner, points); });
     }
-    void draw(Side side, int slot, int card) override {
+    void draw(Seat side, int slot, int card) override {
         hold(Kind::draw, side, [=](RoundObserver& o) { o.draw(side, slot, card); });
     }
-    void round_end(PerSide<int> points) override {
-        hold(Kind::round_end, Side::human, [=](RoundObserver& o) { o.round_end(points); });
+    void round_end(PerSeat<int> points) override {
+        hold(Kind::round_end, TableSeats::you, [=](RoundObserver& o) { o.round_end(points); });
     }
 
     // The table shows the first held event of this kind (for a play or a
     // draw: by this side): it is told on.
-    void release(Kind kind, Side side = Side::human) {
+    void release(Kind kind, Seat side = TableSeats::you) {
         for (auto it = held_.begin(); it != held_.end(); ++it) {
             if (it->kind != kind || ((kind == Kind::play || kind == Kind::draw) && it->side != side)) continue;
             const auto tell = std::move(it->tell);
@@ -48,10 +49,10 @@ public:
 private:
     struct Held {
         Kind kind;
-        Side side;
+        Seat side;
         std::function<void(RoundObserver&)> tell;
     };
-    void hold(Kind kind, Side side, std::function<void(RoundObserver&)> tell) {
+    void hold(Kind kind, Seat side, std::function<void(RoundObserver&)> tell) {
         held_.push_back({kind, side, std::move(tell)});
     }
 

@@ -1,3 +1,4 @@
+#include "table/table_seats.h"
 #include "round/hint_advisor.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -5,18 +6,18 @@
 #include <cmath>
 
 #include "rules/card.h"
-#include "rules/hand.h"
+#include "rules/trick.h"
 
 namespace velvaro {
 
 namespace {
 
-// Whether the side takes the hand it answers with this card.
+// Whether the side takes the trick it answers with this card.
 bool takes(const PlayerView& view, int card) {
-    Side taker = other(view.me);
-    PerSide<int> points{};
-    if (view.me == Side::human) verifica(card, view.led, view.trump_suit(), taker, points);
-    else verifica(view.led, card, view.trump_suit(), taker, points);
+    Seat taker = other(view.me);
+    PerSeat<int> points{};
+    if (view.me == TableSeats::you) decide_trick(card, view.led, view.trump_suit(), taker, points);
+    else decide_trick(view.led, card, view.trump_suit(), taker, points);
     return taker == view.me;
 }
 
@@ -25,7 +26,7 @@ bool takes(const PlayerView& view, int card) {
 HintReason hint_reason(const PlayerView& view, int place) {
     const int card = view.hand[place];
     const int trump_suit = view.trump_suit();
-    const auto worth = [](int c) { return punti(static_cast<std::uint8_t>(c)); };
+    const auto worth = [](int c) { return card_points(static_cast<std::uint8_t>(c)); };
     int held = 0;
     bool other_trump = false;
     for (int p = 0; p < 3; ++p) {
@@ -41,7 +42,7 @@ HintReason hint_reason(const PlayerView& view, int place) {
         return other_trump ? HintReason::keeps_trumps : HintReason::gives_nothing;
     }
     if (takes(view, card))
-        return trump && suit(view.led) != trump_suit ? HintReason::takes_with_trump : HintReason::takes_hand;
+        return trump && suit(view.led) != trump_suit ? HintReason::takes_with_trump : HintReason::takes_trick;
     // The card loses the hand: which of the others would do better, and
     // whether each of those is a trump.
     bool better = false, better_plain = false;
@@ -75,7 +76,7 @@ HintAdvice advise(const PlayerView& view, const ChanceBudget& budget) {
     }
     if (a.place < 0) return a;
     a.reason = hint_reason(view, a.place);
-    a.points = punti(static_cast<std::uint8_t>(view.hand[static_cast<std::size_t>(a.place)]));
+    a.points = card_points(static_cast<std::uint8_t>(view.hand[static_cast<std::size_t>(a.place)]));
     return a;
 }
 
@@ -93,7 +94,7 @@ HintAdvisor::~HintAdvisor() {
     watcher_.disconnect(this);
 }
 
-void HintAdvisor::deal(int, const Deck&, Side) { ++deals_; }
+void HintAdvisor::deal(int, const Deck&, Seat) { ++deals_; }
 
 bool HintAdvisor::ask(const PlayerView& view) {
     const Position here{deals_, view.plays_made};
@@ -113,7 +114,7 @@ QString HintAdvisor::words(const HintAdvice& a) {
     switch (a.reason) {
     case HintReason::last_card: return tr("Your last card");
     case HintReason::takes_with_trump: why = tr("Takes the hand with a trump"); break;
-    case HintReason::takes_hand: why = tr("Takes the hand"); break;
+    case HintReason::takes_trick: why = tr("Takes the hand"); break;
     case HintReason::keeps_trumps: why = tr("Keeps your trumps"); break;
     case HintReason::gives_nothing: why = tr("Gives away nothing"); break;
     case HintReason::gives_least: why = tr("Loses the fewest points"); break;

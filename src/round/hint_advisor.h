@@ -19,12 +19,12 @@ namespace velvaro {
 
 // Why a card is the one to play, as the table can see it. Each reason is
 // true of the card it names; the first that is true is given, in this
-// order. A card "does better" in the hand it answers when it takes the hand,
+// order. A card "does better" in the hand it answers when it takes the trick,
 // or loses it giving fewer points.
 enum class HintReason : std::uint8_t {
     last_card,         // the only card left
-    takes_with_trump,  // answers a plain card with a trump and takes the hand
-    takes_hand,        // answers and takes the hand
+    takes_with_trump,  // answers a plain card with a trump and takes the trick
+    takes_trick,       // answers and takes the trick
     gives_least,       // answers, loses the hand, and no card held does better
     keeps_trumps,      // not a trump, a trump stays in hand, and every card
                        // that does better is a trump (leading: worth nothing)
@@ -75,7 +75,7 @@ public:
     static QString words(const HintAdvice& advice);
 
     // A new deal is a new position even when the cards repeat.
-    void deal(int round, const Deck& deck, Side opener) override;
+    void deal(int round, const Deck& deck, Seat opener) override;
 
 signals:
     // The answer for the position last asked.

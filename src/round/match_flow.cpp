@@ -24,7 +24,7 @@ void MatchFlow::round_finished() {
     emit show_scores(outcome_);
 }
 
-void MatchFlow::match_given_up(Side winner) {
+void MatchFlow::match_given_up(Seat winner) {
     score_opener_ = game_.opener;
     outcome_ = RoundOutcome{};
     outcome_.history = history_text(match_);
@@ -60,7 +60,7 @@ void MatchFlow::new_match() {
 void MatchFlow::replay_last_deal() {
     // The referee deals an online match: its deals are not the player's to repeat.
     if (game_.round_running() || game_.online()) return;
-    const FileResult read = repeat_last_hand(match_, deck_file_);
+    const FileResult read = repeat_last_deal(match_, deck_file_);
     if (!read) {
         emit message(QString::fromStdString(read.message));
         return;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <filesystem>
 
+#include "table/table_seats.h"
 #include "match/match.h"
 #include "statistics/statistics.h"
 
@@ -22,7 +23,7 @@ public:
     // The last round's outcome, as the score screen shows it.
     const RoundOutcome& outcome() const { return outcome_; }
     // Who opened the round the score screen shows.
-    Side score_opener() const { return score_opener_; }
+    Seat score_opener() const { return score_opener_; }
     bool continue_enabled() const { return outcome_.continue_enabled; }
     // The winner line stays until New game or Repeat the last hand clears it.
     bool winner_line_shown() const { return winner_line_; }
@@ -40,7 +41,7 @@ public:
     }
     // The match ended with its round unfinished (the other player left it):
     // decided for winner, with no round to go on to; New game starts afresh.
-    void match_given_up(Side winner);
+    void match_given_up(Seat winner);
 
 signals:
     // The round is recorded: show the score screen with this outcome.
@@ -59,7 +60,7 @@ private:
     MatchState& match_;
     std::filesystem::path deck_file_;
     RoundOutcome outcome_;
-    Side score_opener_ = Side::human;
+    Seat score_opener_ = TableSeats::you;
     bool winner_line_ = false;
 };
 

@@ -5,7 +5,7 @@ namespace velvaro::pauses {
 inline constexpr double kAfterPlay = 1;        // the player's card has landed
 inline constexpr double kBeforeAnswer = 4;     // before the computer answers the player's lead
 inline constexpr double kComputerThinks = 8;   // the computer's turn, before its card shows
-inline constexpr double kHandDecided = 1;      // both cards down, before the slide
+inline constexpr double kTrickDecided = 1;     // both cards down, before the slide
 inline constexpr double kAfterSlide = 1;       // the cards lie face down before they go to the pile
 inline constexpr double kAfterCollection = 1;  // the pile and the points are shown
 inline constexpr double kBeforeComputerLeads = 1;

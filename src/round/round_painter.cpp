@@ -1,3 +1,4 @@
+#include "table/table_seats.h"
 #include "round/round_painter.h"
 
 #include <QCoreApplication>
@@ -26,7 +27,7 @@ void RoundPainter::set_up_table() {
     texts_.forget();
     names_turn_ = 0;
     table_up_ = true;
-    for (auto& spot : t_.carta) spot = Layout::parking_spot();
+    for (auto& spot : t_.card_spot) spot = Layout::parking_spot();
     round_list();
     surface_.set_fore_colour(kWhite);
 }
@@ -58,11 +59,11 @@ void RoundPainter::computer_played(int place, int card) {
 void RoundPainter::names(int turn) {
     names_turn_ = turn;
     surface_.set_font_size(12);
-    for (const Side s : {Side::human, Side::computer}) {
-        // The table's texts are kept under the side's number, 1 the human.
-        const int side = static_cast<int>(s);
+    for (const Seat s : {TableSeats::you, TableSeats::across}) {
+        // The table's texts are kept under the seat's number, 1 for the seat at the bottom.
+        const int side = s.index() + 1;
         surface_.set_fore_colour(turn == side ? kWhite : kOtherName);
-        texts_.print(TableTexts::kName + side, t_.layout.name_spot(s), shown_player_name(match_.player_names[seat(s)]));
+        texts_.print(TableTexts::kName + side, t_.layout.name_spot(s), shown_player_name(match_.player_names[s]));
     }
     surface_.set_fore_colour(kWhite);
     texts_.print(TableTexts::kLegend, t_.layout.turn_legend_spot(),
@@ -80,7 +81,7 @@ void RoundPainter::round_list() {
 }
 
 void RoundPainter::winner_points(const SeenRound& seen) {
-    const Side winner = seen.leader();
+    const Seat winner = seen.leader();
     surface_.set_font_size(10);
     surface_.set_fore_colour(kWhite);
     surface_.set_print_pos(t_.layout.points_spot(winner));
@@ -94,8 +95,8 @@ bool RoundPainter::slide_step(int human_card, int computer_card) {
 }
 
 void RoundPainter::finish_collection(const SeenRound& seen) {
-    const Side winner = seen.leader();
-    velvaro::finish_collection(surface_, t_, winner, seen.tricks(winner) - 1);
+    const Seat winner = seen.leader();
+    velvaro::finish_collection(surface_, t_, winner, seen.tricks_won(winner) - 1);
 }
 
 void RoundPainter::fan_deck() {

@@ -7,6 +7,7 @@
 // round only as the player's side has seen it.
 #include <QPointF>
 
+#include "table/table_seats.h"
 #include "match/match.h"
 #include "play/seen_round.h"
 #include "round/table_texts.h"
@@ -36,7 +37,7 @@ public:
     // The names, with the side to play (1 the human, 2 the computer) in white.
     void names(int turn);
     // Between hands the side to play is the one that leads.
-    void names_for_turn(const SeenRound& seen) { names(seen.leader() == Side::human ? 1 : 2); }
+    void names_for_turn(const SeenRound& seen) { names(seen.leader() == TableSeats::you ? 1 : 2); }
     void round_list();
     void winner_points(const SeenRound& seen);
 
@@ -46,7 +47,7 @@ public:
     bool slide_step(int human_card, int computer_card);
     void finish_collection(const SeenRound& seen);
 
-    // The deck as its last cards go: fanned before the draw after hand 16,
+    // The deck as its last cards go: fanned before the draw after trick 16,
     // one card left of the fan, the fan gone; before the last draw the deck
     // and the trump are cleared.
     void fan_deck();

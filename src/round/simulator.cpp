@@ -1,3 +1,4 @@
+#include "table/table_seats.h"
 #include "round/simulator.h"
 
 #include <QCoreApplication>
@@ -132,10 +133,9 @@ int run_simulation(const SimOptions& options, PictureSource& pictures, std::ostr
         game.activate();
         while ((status = finish_round()) == 0) {
             if (flow->outcome().match_over) {
-                const PerSide<int> taken = rounds_taken(match);
+                const PerSeat<int> taken = rounds_taken(match);
                 ++tally.matches;
-                ++(taken[seat(Side::human)] > taken[seat(Side::computer)] ? tally.human_matches
-                                                                          : tally.computer_matches);
+                ++(taken[TableSeats::you] > taken[TableSeats::across] ? tally.human_matches : tally.computer_matches);
                 if (tally.matches == options.matches) break;
                 flow->new_match();
             } else {

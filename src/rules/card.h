@@ -19,7 +19,7 @@ constexpr int rank(int card) { return ((card - 1) % 10 + 10) % 10 + 1; }
 
 // Points by the last digit alone: Ace 11, Three 10, King 4, Knight 3, Jack 2.
 // Card 0 therefore counts as a King (4); the computer's answer relies on it.
-constexpr int punti(std::uint8_t card) {
+constexpr int card_points(std::uint8_t card) {
     switch (card % 10) {
     case 1: return 11;
     case 3: return 10;

@@ -77,14 +77,14 @@ std::optional<Deck> parse_deck_file(std::string_view text, std::string* why) {
     return deck;
 }
 
-FileResult Deck_Write(const Deck& deck, const std::filesystem::path& deck_file) {
+FileResult write_deck_file(const Deck& deck, const std::filesystem::path& deck_file) {
     // Saved whole or not at all: a failed save keeps the last deal intact.
     if (auto why = write_file_atomically(deck_file, deck_file_text(deck)))
         return {false, "The deal could not be saved to " + deck_file.string() + ": " + *why};
     return {};
 }
 
-FileResult Deck_Read(Deck& deck, const std::filesystem::path& deck_file) {
+FileResult read_deck_file(Deck& deck, const std::filesystem::path& deck_file) {
     std::ifstream in(deck_file, std::ios::binary);
     if (!in) return {false, "The last deal cannot be repeated: there is no saved deal."};
     // A saved deal is about 200 bytes; anything far larger is not one, and is
@@ -100,10 +100,10 @@ FileResult Deck_Read(Deck& deck, const std::filesystem::path& deck_file) {
     return {};
 }
 
-FileResult Mescola(Deck& deck, bool replay_pending, Random& rng, const std::filesystem::path& deck_file) {
+FileResult shuffle_and_save(Deck& deck, bool replay_pending, Random& rng, const std::filesystem::path& deck_file) {
     if (replay_pending) return {};
     shuffle_deck(deck, rng);
-    return Deck_Write(deck, deck_file);
+    return write_deck_file(deck, deck_file);
 }
 
 }  // namespace velvaro

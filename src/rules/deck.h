@@ -48,13 +48,13 @@ std::optional<Deck> parse_deck_file(std::string_view text, std::string* why = nu
 // Shuffles (unless a replay is pending, which keeps the deck read back from
 // the file) and saves the deck file. A failed save is returned, never thrown:
 // the round can still be played from the shuffled deck.
-FileResult Mescola(Deck& deck, bool replay_pending, Random& rng, const std::filesystem::path& deck_file);
+FileResult shuffle_and_save(Deck& deck, bool replay_pending, Random& rng, const std::filesystem::path& deck_file);
 
 // Replaces the deck file whole or not at all: a failed save leaves the last
 // deal's file as it was.
-FileResult Deck_Write(const Deck& deck, const std::filesystem::path& deck_file);
+FileResult write_deck_file(const Deck& deck, const std::filesystem::path& deck_file);
 
 // Reads the deck file into deck; on any error deck is left unchanged.
-FileResult Deck_Read(Deck& deck, const std::filesystem::path& deck_file);
+FileResult read_deck_file(Deck& deck, const std::filesystem::path& deck_file);
 
 }  // namespace velvaro

@@ -5,12 +5,12 @@
 #include <array>
 #include <cstdint>
 
-#include "rules/side.h"
+#include "rules/seat.h"
 
 namespace velvaro {
 
 struct Move {
-    Side side = Side::human;
+    Seat side = Seat{0};
     std::int8_t place = 0;
 
     bool operator==(const Move&) const = default;

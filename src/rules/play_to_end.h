@@ -16,12 +16,12 @@
 namespace velvaro {
 
 struct NoRoundEvents {
-    void played(Side, int /*place*/, int /*card*/) {}
-    void hand_won(Side) {}
-    void drawn(Side, int /*card*/) {}
+    void played(Seat, int /*place*/, int /*card*/) {}
+    void trick_won(Seat) {}
+    void drawn(Seat, int /*card*/) {}
 };
 
-// Resolves a complete hand and makes the draws due, in next_step()'s order,
+// Resolves a complete trick and makes the draws due, in next_step()'s order,
 // so that the round waits for a card (or is over).
 inline void advance(RoundState& r) {
     for (;;) {
@@ -40,17 +40,17 @@ template <class ChooseHuman, class ChooseComputer, class Events = NoRoundEvents>
 RoundResult play_to_end(RoundState& r, ChooseHuman&& human, ChooseComputer&& computer, Events&& events = {}) {
     for (;;) {
         switch (r.next_step()) {
-        case RoundState::Step::resolve: events.hand_won(r.resolve()); break;
+        case RoundState::Step::resolve: events.trick_won(r.resolve()); break;
         case RoundState::Step::draw: {
-            const Side s = r.next_to_draw();
+            const Seat s = r.next_to_draw();
             const int card = r.draw(s);
             events.drawn(s, card);
             break;
         }
         case RoundState::Step::play: {
-            const Side s = r.turn();
-            const int place = s == Side::human ? human(static_cast<const RoundState&>(r))
-                                               : computer(static_cast<const RoundState&>(r));
+            const Seat s = r.turn();
+            const int place = s == Seat{0} ? human(static_cast<const RoundState&>(r))
+                                           : computer(static_cast<const RoundState&>(r));
             if (!r.is_legal(s, place))
                 throw std::logic_error("a player chose place " + std::to_string(place) + ", which it may not play");
             events.played(s, place, r.play(s, place));

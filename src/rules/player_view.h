@@ -8,19 +8,19 @@
 #include <cstdint>
 
 #include "rules/card.h"
-#include "rules/hand.h"
+#include "rules/trick.h"
 
 namespace velvaro {
 
 // One card played, and by whom.
-struct PlayRecord {
+struct PlayedCard {
     std::int8_t card = 0;
-    Side side = Side::human;
-    bool operator==(const PlayRecord&) const = default;
+    Seat side = Seat{0};
+    bool operator==(const PlayedCard&) const = default;
 };
 
 struct PlayerView {
-    Side me = Side::human;
+    Seat me = Seat{0};
     // The side's places 0..2, 0 for an empty place.
     std::array<std::int8_t, 3> hand{};
     // The card turned face up at the deal; it stays known after it is drawn.
@@ -32,16 +32,16 @@ struct PlayerView {
     std::uint64_t played = 0;
     // Cards left in the deck, the face-up trump included (34 after the deal).
     std::int8_t deck_left = 0;
-    std::int8_t hands_played = 0;
-    // Points taken so far, by seat().
-    PerSide<int> points{};
+    std::int8_t tricks_played = 0;
+    // Points taken so far, by seat.
+    PerSeat<int> points{};
     // Every play so far in order, the led card last when answering: each
     // hand's two plays are the leader's, then the other side's.
-    std::array<PlayRecord, kCards> plays{};
+    std::array<PlayedCard, kCards> plays{};
     std::int8_t plays_made = 0;
 
     int trump_suit() const { return suit(trump_card); }
-    int points_of(Side s) const { return points[seat(s)]; }
+    int points_of(Seat s) const { return points[s]; }
     bool holds(int place) const { return hand[place] != 0; }
     bool was_played(int card) const { return (played >> card) & 1U; }
 

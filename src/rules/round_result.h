@@ -4,7 +4,7 @@
 // where they are shown.
 #include <optional>
 
-#include "rules/hand.h"
+#include "rules/trick.h"
 
 namespace velvaro {
 
@@ -14,11 +14,11 @@ struct RoundResult {
 
     bool is_draw() const { return human_points == computer_points; }
     // The side with more than half of the 120 points; none for a drawn round.
-    std::optional<Side> winner() const {
+    std::optional<Seat> winner() const {
         if (is_draw()) return std::nullopt;
-        return human_points > computer_points ? Side::human : Side::computer;
+        return human_points > computer_points ? Seat{0} : Seat{1};
     }
-    int points(Side s) const { return s == Side::human ? human_points : computer_points; }
+    int points(Seat s) const { return s == Seat{0} ? human_points : computer_points; }
 
     bool operator==(const RoundResult&) const = default;
 };

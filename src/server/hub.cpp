@@ -55,7 +55,7 @@ std::uint64_t Hub::open(Peer& peer, const std::string& address) { return connect
 void Hub::drop(std::uint64_t id, bool close_peer) {
     const std::unique_ptr<Connection> c = connections_.remove(id);
     if (!c) return;
-    if (HeldMatch* h = c->match.empty() ? nullptr : matches_.find(c->match); h && h->client[seat(c->side)] == id)
+    if (HeldMatch* h = c->match.empty() ? nullptr : matches_.find(c->match); h && h->client[c->side] == id)
         leave_seat(*h, c->side);
     if (close_peer) c->peer->close();
 }
@@ -186,9 +186,9 @@ void Hub::tick() {
         HeldMatch* h = matches_.find(id);
         if (!h) continue;
         ServerMatch& sm = *h->match;
-        const std::optional<Side> away = matches_.gone_side(*h, now);
+        const std::optional<Seat> away = matches_.gone_side(*h, now);
         if (!away) continue;
-        const bool stayed = sm.against_computer() || h->client[seat(other(*away))] != 0;
+        const bool stayed = sm.against_computer() || h->client[other(*away)] != 0;
         if (sm.started() && !sm.over() && stayed) {
             // The match goes to the seat that stayed.
             sm.move(*away, from_seat::Leave{});

@@ -79,7 +79,7 @@ public:
     }
     // Another process's seat of a match dropped (here false) or came back:
     // the match's seat held here is told.
-    void heard_seat(const std::string& match, Side side, bool here) {
+    void heard_seat(const std::string& match, Seat side, bool here) {
         if (news_) news_->heard_seat(match, side, here);
     }
     // Another process ended the match for a seat gone too long.
@@ -116,8 +116,8 @@ private:
     void hello(Connection& c, const from_seat::Hello& m);
     // hello with a token: the seat it holds, here or in a shared store.
     void resume(Connection& c, const std::string& token);
-    void seat_client(HeldMatch& h, Side side, Connection& c);
-    void leave_seat(HeldMatch& h, Side side);
+    void seat_client(HeldMatch& h, Seat side, Connection& c);
+    void leave_seat(HeldMatch& h, Seat side);
 
     // --- Matches (hub_moves.cpp).
     void create(Connection& c, const from_seat::Create& m);

@@ -45,9 +45,9 @@ void Matches::think(HeldMatch& h) {
     // An engine's program ends with its match; a new match starts another.
     if (sm.over() && h.computer && is_engine(sm.record().opponent)) thinker_.release(std::move(h.computer));
     // A match nobody plays in does not think.
-    if (!sm.against_computer() || sm.awaited() != Side::computer || nobody_here(h)) return;
+    if (!sm.against_computer() || sm.awaited() != Seat{1} || nobody_here(h)) return;
     if (!h.computer) make_computer(h);
-    PlayerView view = sm.session().round().state().view(Side::computer);
+    PlayerView view = sm.session().round().state().view(Seat{1});
     if (view.plays_made < h.plays_seen) h.computer->new_round();
     h.plays_seen = view.plays_made;
     h.thinking = true;
@@ -63,11 +63,11 @@ bool Matches::answered(HeldMatch& h, std::size_t at, int place, Metrics& metrics
     // Called off (nobody was left): thought again now if a seat is back.
     if (place < 0) return true;
     ServerMatch& sm = *h.match;
-    if (sm.log_size() != at || sm.awaited() != Side::computer) return false;
-    const int card = sm.session().round().state().card_at(Side::computer, place);
+    if (sm.log_size() != at || sm.awaited() != Seat{1}) return false;
+    const int card = sm.session().round().state().card_at(Seat{1}, place);
     // A player that stood in for a broken engine made this play: the seats hear it was automatic.
     const bool automatic = h.computer && h.computer->chose_automatically();
-    if (!sm.move(Side::computer, from_seat::Play{card}, automatic)) {
+    if (!sm.move(Seat{1}, from_seat::Play{card}, automatic)) {
         ++metrics.moves_total;
         if (automatic) ++metrics.auto_moves_total;
     }

@@ -45,7 +45,7 @@ struct Connection {
     std::size_t next_at = SIZE_MAX;
     // The seat it holds, if any.
     std::string match;
-    Side side = Side::human;
+    Seat side = Seat{0};
 };
 
 class Connections {

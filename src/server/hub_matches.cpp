@@ -8,7 +8,7 @@ Matches::Matches(const HubOptions& options, Thinker& thinker, Random& shuffle, M
     : options_(options), thinker_(thinker), shuffle_(shuffle), now_(std::move(now)), log_(std::move(log)) {}
 
 std::string Matches::describe(const MatchRecord& r) {
-    return "match " + r.id + " (" + r.names[0] + " v " + r.names[1] + ")";
+    return "match " + r.id + " (" + r.names[Seat{0}] + " v " + r.names[Seat{1}] + ")";
 }
 
 HeldMatch* Matches::find(const std::string& id) {
@@ -23,11 +23,11 @@ std::vector<std::string> Matches::ids() const {
     return out;
 }
 
-std::vector<std::pair<std::string, Side>> Matches::seats_here() const {
-    std::vector<std::pair<std::string, Side>> out;
+std::vector<std::pair<std::string, Seat>> Matches::seats_here() const {
+    std::vector<std::pair<std::string, Seat>> out;
     for (const auto& [id, h] : held_)
-        for (const Side s : {Side::human, Side::computer})
-            if (h->client[seat(s)] != 0) out.emplace_back(id, s);
+        for (const Seat s : {Seat{0}, Seat{1}})
+            if (h->client[s] != 0) out.emplace_back(id, s);
     return out;
 }
 
@@ -36,7 +36,7 @@ HeldMatch* Matches::by_code(const std::string& code) {
     return it == codes_.end() ? nullptr : find(it->second);
 }
 
-const std::pair<std::string, Side>* Matches::token(const std::string& digest) const {
+const std::pair<std::string, Seat>* Matches::token(const std::string& digest) const {
     const auto it = tokens_.find(digest);
     return it == tokens_.end() ? nullptr : &it->second;
 }
@@ -65,16 +65,16 @@ HeldMatch* Matches::adopt(StoredMatch stored, bool shared) {
     const MatchRecord& r = h->match->record();
     if (h->match->against_computer()) make_computer(*h);
     const std::int64_t now = now_();
-    for (const Side s : {Side::human, Side::computer}) {
-        const std::string& digest = r.token_digests[seat(s)];
+    for (const Seat s : {Seat{0}, Seat{1}}) {
+        const std::string& digest = r.token_digests[s];
         if (digest.empty()) continue;
         tokens_[digest] = {r.id, s};
         // A shared store's seat may be playing on another process: away
         // only when the store says it is away from every process.
-        if (!shared || stored.away_since[seat(s)]) h->away_since[seat(s)] = now;
+        if (!shared || stored.away_since[s]) h->away_since[s] = now;
     }
     if (!r.code.empty()) codes_[r.code] = r.id;
-    if (const auto side = h->match->awaited(); side && !(h->match->against_computer() && *side == Side::computer))
+    if (const auto side = h->match->awaited(); side && !(h->match->against_computer() && *side == Seat{1}))
         h->deadline = now + options_.move_ms;
     HeldMatch& ref = *h;
     held_.emplace(r.id, std::move(h));
@@ -95,8 +95,8 @@ bool Matches::rebuild(HeldMatch& h, const StoredMatch& stored, std::size_t base,
     }
     h.match = std::move(fresh);
     const MatchRecord& r = h.match->record();
-    for (const Side s : {Side::human, Side::computer})
-        if (!r.token_digests[seat(s)].empty()) tokens_[r.token_digests[seat(s)]] = {r.id, s};
+    for (const Seat s : {Seat{0}, Seat{1}})
+        if (!r.token_digests[s].empty()) tokens_[r.token_digests[s]] = {r.id, s};
     // A third player with the code of a match being played is told it is full.
     if (!r.code.empty()) codes_[r.code] = r.id;
     return true;
@@ -105,9 +105,8 @@ bool Matches::rebuild(HeldMatch& h, const StoredMatch& stored, std::size_t base,
 Matches::Forgotten Matches::forget(HeldMatch& h) {
     const std::string id = h.match->id();
     Forgotten out{h.client, h.address};
-    for (const Side s : {Side::human, Side::computer})
-        if (const std::string& digest = h.match->record().token_digests[seat(s)]; !digest.empty())
-            tokens_.erase(digest);
+    for (const Seat s : {Seat{0}, Seat{1}})
+        if (const std::string& digest = h.match->record().token_digests[s]; !digest.empty()) tokens_.erase(digest);
     if (!h.match->record().code.empty()) codes_.erase(h.match->record().code);
     if (h.computer) thinker_.release(std::move(h.computer));
     held_.erase(id);

@@ -28,9 +28,9 @@ namespace velvaro::server {
 
 struct HeldMatch {
     std::unique_ptr<ServerMatch> match;
-    std::array<std::uint64_t, 2> client{};           // 0: nobody connected there
-    std::array<std::int64_t, 2> away_since{-1, -1};  // -1: here (or a computer)
-    std::int64_t deadline = -1;                      // the awaited side's move clock
+    PerSeat<std::uint64_t> client{};           // 0: nobody connected there
+    PerSeat<std::int64_t> away_since{-1, -1};  // -1: here (or a computer)
+    std::int64_t deadline = -1;                // the awaited side's move clock
     // The time the awaited seat had left when its clock stopped as it went
     // away (-1: the clock is not stopped), and whether it has been given a
     // whole move time again in this move already.
@@ -62,7 +62,7 @@ public:
     std::size_t size() const { return held_.size(); }
     std::vector<std::string> ids() const;
     // The seats connected here, by match.
-    std::vector<std::pair<std::string, Side>> seats_here() const;
+    std::vector<std::pair<std::string, Seat>> seats_here() const;
 
     // A match of this hub's: its turns timed by the move time.
     std::unique_ptr<ServerMatch> make(MatchRecord record) const;
@@ -80,7 +80,7 @@ public:
     // Leaves memory with its codes and tokens; gives back the connections
     // that held its seats and the address that created it.
     struct Forgotten {
-        std::array<std::uint64_t, 2> clients{};
+        PerSeat<std::uint64_t> clients{};
         std::string address;
     };
     Forgotten forget(HeldMatch& h);
@@ -89,9 +89,9 @@ public:
     bool code_taken(const std::string& code) const { return codes_.count(code) > 0; }
     void open_code(const std::string& code, const std::string& match) { codes_[code] = match; }
     HeldMatch* by_code(const std::string& code);
-    void seat_token(const std::string& digest, const std::string& match, Side side) { tokens_[digest] = {match, side}; }
+    void seat_token(const std::string& digest, const std::string& match, Seat side) { tokens_[digest] = {match, side}; }
     // The match and side a token's digest holds, if held here.
-    const std::pair<std::string, Side>* token(const std::string& digest) const;
+    const std::pair<std::string, Seat>* token(const std::string& digest) const;
 
     // --- The clock.
     // What the match's messages since the last call did to its clock: a
@@ -104,7 +104,7 @@ public:
     void rest(HeldMatch& h);
     // The awaited seat came back: its clock goes on, with the whole move
     // time the first time in a move.
-    void wake_clock(HeldMatch& h, Side side);
+    void wake_clock(HeldMatch& h, Seat side);
     bool nobody_here(const HeldMatch& h) const;
     // The clocks stood still for down ms (the store failed): each gets it back.
     void shift_clocks(std::int64_t down);
@@ -114,7 +114,7 @@ public:
     std::vector<std::string> gone(std::int64_t now) const;
     // That seat (the computer's, if both are); the awaited seat's earlier
     // absences in this move count too.
-    std::optional<Side> gone_side(const HeldMatch& h, std::int64_t now) const;
+    std::optional<Seat> gone_side(const HeldMatch& h, std::int64_t now) const;
     // The awaited seat is out of time: a card is played for it. True when
     // the match moved (and is to be settled).
     bool play_for_late(HeldMatch& h, Metrics& metrics);
@@ -149,7 +149,7 @@ private:
     Answered answered_;
     std::unordered_map<std::string, std::unique_ptr<HeldMatch>> held_;
     std::unordered_map<std::string, std::string> codes_;                    // code -> match
-    std::unordered_map<std::string, std::pair<std::string, Side>> tokens_;  // token digest -> seat
+    std::unordered_map<std::string, std::pair<std::string, Seat>> tokens_;  // token digest -> seat
     // Every engine player made; a worker still thinking keeps one alive after its match.
     std::vector<std::weak_ptr<Opponent>> engine_players_;
 };

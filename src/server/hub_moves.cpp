@@ -57,8 +57,8 @@ void Hub::create(Connection& c, const from_seat::Create& m) {
     HeldMatch& h = matches_.hold(matches_.make(r), c.address);
     limits_.match_held(c.address);
     ++metrics_.matches_total;
-    matches_.seat_token(c.token_digest, r.id, Side::human);
-    seat_client(h, Side::human, c);
+    matches_.seat_token(c.token_digest, r.id, Seat{0});
+    seat_client(h, Seat{0}, c);
     connections_.send(c, to_seat::Created{r.id, r.code});
     if (against_friend) {
         matches_.open_code(r.code, r.id);
@@ -66,7 +66,7 @@ void Hub::create(Connection& c, const from_seat::Create& m) {
         return;
     }
     log_(Matches::describe(h) + " started");
-    h.match->start(shuffle_.below(2) == 0 ? Side::human : Side::computer);
+    h.match->start(shuffle_.below(2) == 0 ? Seat{0} : Seat{1});
     settle(h);
 }
 
@@ -97,20 +97,20 @@ void Hub::join(Connection& c, const from_seat::Join& m) {
         keeper_.store().seat(sm.id(), c.name, c.token_digest);
         return true;
     };
-    if (sm.started() || !sm.record().token_digests[1].empty() || !claimed()) {
-        if (news_ && !h->client[0] && !h->client[1]) forget(*h);
+    if (sm.started() || !sm.record().token_digests[Seat{1}].empty() || !claimed()) {
+        if (news_ && !h->client[Seat{0}] && !h->client[Seat{1}]) forget(*h);
         return connections_.error(c, ErrorCode::match_full, "that match has both its players");
     }
-    sm.record().names[1] = c.name;
-    sm.record().token_digests[1] = c.token_digest;
+    sm.record().names[Seat{1}] = c.name;
+    sm.record().token_digests[Seat{1}] = c.token_digest;
     // The code stays known while the match is held: a third player who has
     // it is told that the match is full, not that no match has that code.
-    matches_.seat_token(c.token_digest, sm.id(), Side::computer);
-    seat_client(*h, Side::computer, c);
+    matches_.seat_token(c.token_digest, sm.id(), Seat{1});
+    seat_client(*h, Seat{1}, c);
     // The names match_start gives are the session's; it was made before the friend came.
     h->match = matches_.make(sm.record());
     log_(Matches::describe(*h) + " started");
-    h->match->start(shuffle_.below(2) == 0 ? Side::human : Side::computer);
+    h->match->start(shuffle_.below(2) == 0 ? Seat{0} : Seat{1});
     settle(*h);
 }
 
@@ -178,8 +178,8 @@ void Hub::update(HeldMatch& h) {
         keeper_.add_entries(sm.id(), base, std::move(entries));
     }
     bool new_turn = false;
-    for (const Side s : {Side::human, Side::computer}) {
-        const Connection* c = connections_.find(h.client[seat(s)]);
+    for (const Seat s : {Seat{0}, Seat{1}}) {
+        const Connection* c = connections_.find(h.client[s]);
         for (const ToSeat& m : sm.take_outbox(s)) {
             new_turn = new_turn || std::holds_alternative<to_seat::Turn>(m);
             if (c) keeper_.add_message(c->id, sm.id(), encode(m), std::holds_alternative<to_seat::Error>(m));

@@ -63,16 +63,16 @@ void OtherProcesses::catch_up(const std::string& id, std::size_t version) {
     routes_.settle(*h);
 }
 
-void OtherProcesses::heard_seat(const std::string& id, Side side, bool here) {
+void OtherProcesses::heard_seat(const std::string& id, Seat side, bool here) {
     HeldMatch* h = matches_.find(id);
     // A seat held here was told already (or is held here again).
-    if (!h || h->client[seat(side)] != 0) return;
-    std::int64_t& away = h->away_since[seat(side)];
+    if (!h || h->client[side] != 0) return;
+    std::int64_t& away = h->away_since[side];
     if (here == (away < 0)) return;
     if (here) matches_.wake_clock(*h, side);
     away = here ? -1 : now_();
     if (!here) matches_.rest(*h);
-    const std::uint64_t other_seat = h->client[seat(other(side))];
+    const std::uint64_t other_seat = h->client[other(side)];
     if (other_seat == 0) return;
     if (here) routes_.tell(other_seat, to_seat::OtherBack{});
     else routes_.tell(other_seat, to_seat::OtherLeft{});
@@ -122,10 +122,10 @@ void OtherProcesses::sweep_if_due(std::int64_t wall) {
 }
 
 void OtherProcesses::end_away(const SharedStore::Away& a, std::int64_t before) {
-    std::optional<Side> away;
+    std::optional<Seat> away;
     bool both = true;
-    for (const Side s : {Side::human, Side::computer}) {
-        if (const auto& since = a.since[seat(s)]; since && *since < before) away = away ? away : s;
+    for (const Seat s : {Seat{0}, Seat{1}}) {
+        if (const auto& since = a.since[s]; since && *since < before) away = away ? away : s;
         else both = false;
     }
     if (!away) return;
@@ -137,7 +137,7 @@ void OtherProcesses::end_away(const SharedStore::Away& a, std::int64_t before) {
     const std::unique_ptr<ServerMatch> m = matches_.make(stored->record);
     if (!m->replay(stored->log)) return;
     const std::size_t base = stored->log.size();
-    const bool stayed = !both && (m->against_computer() || !a.since[seat(other(*away))]);
+    const bool stayed = !both && (m->against_computer() || !a.since[other(*away)]);
     std::vector<LogEntry> entries;
     if (m->started() && !m->over() && stayed) {
         m->move(*away, from_seat::Leave{});
@@ -145,7 +145,7 @@ void OtherProcesses::end_away(const SharedStore::Away& a, std::int64_t before) {
     }
     // The store decides which process does it: the others find it done.
     if (!store_.end_away(a.match, base, *away, before, entries)) return;
-    log_(Matches::describe(m->record()) + " ended: " + m->record().names[seat(*away)] +
+    log_(Matches::describe(m->record()) + " ended: " + m->record().names[*away] +
          (entries.empty() ? " did not come back" : " did not come back, the match goes to the seat that stayed"));
     // Held here: the seat that stayed is told (the match then leaves memory).
     if (matches_.find(a.match) && !entries.empty()) heard(a.match, base + entries.size());

@@ -41,7 +41,7 @@ public:
     // held here catches up and tells its seats.
     void heard(const std::string& match, std::size_t version);
     // Another process's seat of a match dropped (here false) or came back.
-    void heard_seat(const std::string& match, Side side, bool here);
+    void heard_seat(const std::string& match, Seat side, bool here);
     // Another process ended the match for a seat gone too long.
     void heard_end(const std::string& match);
     // Notices may have been missed: every match held here catches up.

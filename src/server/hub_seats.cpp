@@ -25,7 +25,7 @@ void Hub::resume(Connection& c, const std::string& token) {
     // The seat's state may hold moves not stored yet, or be in the store only.
     if (refused_for_store(c)) return;
     const std::string digest = token_digest(token);
-    std::optional<std::pair<std::string, Side>> held_seat;
+    std::optional<std::pair<std::string, Seat>> held_seat;
     if (const auto* t = matches_.token(digest)) held_seat = *t;
     HeldMatch* h = held_seat ? matches_.find(held_seat->first) : nullptr;
     bool taken_up = false;
@@ -33,7 +33,7 @@ void Hub::resume(Connection& c, const std::string& token) {
         // The seat's match lives in the store; maybe held here for its other seat.
         if (std::optional<StoredMatch> stored = news_->store().find_by_token(digest)) {
             const std::string id = stored->record.id;
-            const Side s = stored->record.token_digests[0] == digest ? Side::human : Side::computer;
+            const Seat s = stored->record.token_digests[Seat{0}] == digest ? Seat{0} : Seat{1};
             h = matches_.find(id);
             if (!h) {
                 h = matches_.adopt(std::move(*stored), true);
@@ -49,12 +49,12 @@ void Hub::resume(Connection& c, const std::string& token) {
         limits_.wrong_guess(c.address, now_());
         return connections_.error(c, ErrorCode::bad_token, "that token holds no seat here: say hello without one");
     }
-    const Side side = held_seat->second;
+    const Seat side = held_seat->second;
     c.said_hello = true;
     c.token_digest = digest;
-    c.name = h->match->record().names[seat(side)];
+    c.name = h->match->record().names[side];
     // A seat taken again from a new connection leaves the old one.
-    if (const std::uint64_t old = h->client[seat(side)]; old != 0 && old != c.id) {
+    if (const std::uint64_t old = h->client[side]; old != 0 && old != c.id) {
         if (Connection* o = connections_.find(old)) {
             o->match.clear();
             o->peer->say_on_close("This seat was taken in another window");
@@ -93,28 +93,28 @@ void Hub::resume(Connection& c, const std::string& token) {
     }
     matches_.wake_clock(*h, side);
     for (const ToSeat& msg : sm.resume_messages(side, matches_.clock_left(*h))) connections_.send(c, msg);
-    const bool was_away = h->away_since[seat(side)] >= 0;
-    h->away_since[seat(side)] = -1;
+    const bool was_away = h->away_since[side] >= 0;
+    h->away_since[side] = -1;
     if (was_away) {
         log_(Matches::describe(*h) + ": " + c.name + " came back");
-        tell(h->client[seat(other(side))], to_seat::OtherBack{});
+        tell(h->client[other(side)], to_seat::OtherBack{});
     }
     // The state says nothing of the other seat: one that is away is told
     // as it would have been had this seat stayed (after a restart, both are).
-    if (h->away_since[seat(other(side))] >= 0) connections_.send(c, to_seat::OtherLeft{});
+    if (h->away_since[other(side)] >= 0) connections_.send(c, to_seat::OtherLeft{});
     if (taken_up) log_(Matches::describe(*h) + " taken up from the store: " + c.name + " came back");
     // A computer whose turn it is thinks now that its match has a seat again.
     if (taken_up || (was_away && sm.against_computer())) settle(*h);
 }
 
-void Hub::seat_client(HeldMatch& h, Side side, Connection& c) {
-    h.client[seat(side)] = c.id;
+void Hub::seat_client(HeldMatch& h, Seat side, Connection& c) {
+    h.client[side] = c.id;
     c.match = h.match->id();
     c.side = side;
 }
 
-void Hub::leave_seat(HeldMatch& h, Side side) {
-    h.client[seat(side)] = 0;
+void Hub::leave_seat(HeldMatch& h, Seat side) {
+    h.client[side] = 0;
     // The other processes hear of it, and find out when it has been away
     // too long (from the sweep that finds this backend gone, if the store
     // fails now).
@@ -127,11 +127,11 @@ void Hub::leave_seat(HeldMatch& h, Side side) {
     }
     // With a shared store, a match nobody plays here leaves memory: its
     // seats may come back to any process, which takes it from the store.
-    if (news_ && h.client[seat(other(side))] == 0) return forget(h);
-    h.away_since[seat(side)] = now_();
+    if (news_ && h.client[other(side)] == 0) return forget(h);
+    h.away_since[side] = now_();
     // A draining server closes every connection: one line says so, not one a seat.
-    if (!draining_) log_(Matches::describe(h) + ": " + h.match->record().names[seat(side)] + " dropped");
-    tell(h.client[seat(other(side))], to_seat::OtherLeft{});
+    if (!draining_) log_(Matches::describe(h) + ": " + h.match->record().names[side] + " dropped");
+    tell(h.client[other(side)], to_seat::OtherLeft{});
     matches_.rest(h);
 }
 

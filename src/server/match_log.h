@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "rules/deck.h"
-#include "rules/side.h"
+#include "rules/seat.h"
 
 namespace velvaro::server {
 
@@ -21,7 +21,7 @@ struct LogEntry {
         leave = 'l',     // side gives the match up
     };
     Kind kind = Kind::play;
-    Side side = Side::human;
+    Seat side = Seat{0};
     int card = 0;
     Deck deck{};  // only for deal
 
@@ -29,14 +29,14 @@ struct LogEntry {
 };
 
 // What a match is besides its log: its name, its code, who sits where.
-// Seat 0 is the side that created the match (Side::human in the session),
-// seat 1 the side that joined it or the computer player.
+// Seat 0 is the seat that created the match, seat 1 the seat that joined it
+// or the computer player.
 struct MatchRecord {
     std::string id;
     std::string code;
     std::string opponent;  // "friend", "standard", "expert"
-    std::array<std::string, 2> names;
-    std::array<std::string, 2> token_digests;  // empty for a seat not taken or a computer
+    PerSeat<std::string> names;
+    PerSeat<std::string> token_digests;  // empty for a seat not taken or a computer
 
     bool operator==(const MatchRecord&) const = default;
 };

@@ -21,7 +21,7 @@ std::optional<MatchNotice> read_notice(std::string_view payload) {
             const std::string_view s = rest.substr(word.size());
             if (s != "0" && s != "1") return std::nullopt;
             n.kind = kind;
-            n.side = s == "0" ? Side::human : Side::computer;
+            n.side = s == "0" ? Seat{0} : Seat{1};
             return n;
         }
     const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), n.version);

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "rules/side.h"
+#include "rules/seat.h"
 
 namespace velvaro::server {
 
@@ -17,7 +17,7 @@ struct MatchNotice {
     Kind kind = Kind::moved;
     std::string match;
     std::size_t version = 0;  // moved
-    Side side = Side::human;  // left, back
+    Seat side = Seat{0};      // left, back
 };
 
 // The notice a payload holds; none for one this server does not know.

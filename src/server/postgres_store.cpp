@@ -87,7 +87,7 @@ std::vector<LogEntry> entries_of(const PGresult* r) {
     for (int i = 0; i < PQntuples(r); ++i) {
         LogEntry e;
         e.kind = static_cast<LogEntry::Kind>(text(r, i, 0).c_str()[0]);
-        e.side = std::stoi(text(r, i, 1)) == 0 ? Side::human : Side::computer;
+        e.side = std::stoi(text(r, i, 1)) == 0 ? Seat{0} : Seat{1};
         e.card = std::stoi(text(r, i, 2));
         if (e.kind == LogEntry::Kind::deal && !read_deck_text(text(r, i, 3), e.deck))
             throw std::runtime_error("the PostgreSQL store holds a damaged deck");
@@ -228,7 +228,8 @@ bool PostgresStore::create(const MatchRecord& r) {
     const Result done = run(connection(),
                             "INSERT INTO matches(id, code, opponent, name0, name1, token0, token1, owner0)"
                             " VALUES($1, $2, $3, $4, $5, $6, $7, pg_backend_pid()) ON CONFLICT DO NOTHING",
-                            {r.id, r.code, r.opponent, r.names[0], r.names[1], r.token_digests[0], r.token_digests[1]});
+                            {r.id, r.code, r.opponent, r.names[Seat{0}], r.names[Seat{1}], r.token_digests[Seat{0}],
+                             r.token_digests[Seat{1}]});
     return std::string(PQcmdTuples(done.get())) == "1";
 }
 
@@ -285,7 +286,7 @@ void PostgresStore::insert_entries(const std::vector<const Append*>& appends) {
             e_match.add(a->match);
             e_seq.add(std::to_string(++seq));
             e_kind.add(std::string(1, static_cast<char>(e.kind)));
-            e_side.add(std::to_string(velvaro::seat(e.side)));
+            e_side.add(std::to_string(e.side.index()));
             e_card.add(std::to_string(e.card));
             if (e.kind == LogEntry::Kind::deal) e_deck.add(deck_text(e.deck));
             else e_deck.add_null();
@@ -337,15 +338,15 @@ namespace {
 
 // The seat's columns: owner0 and away0, or owner1 and away1. The number
 // comes from a Side, never from outside.
-std::string seat_sql(std::string sql, Side side) {
+std::string seat_sql(std::string sql, Seat side) {
     for (auto at = sql.find('#'); at != std::string::npos; at = sql.find('#', at))
-        sql.replace(at, 1, std::to_string(velvaro::seat(side)));
+        sql.replace(at, 1, std::to_string(side.index()));
     return sql;
 }
 
 }  // namespace
 
-void PostgresStore::seat_here(const std::string& match, Side side) {
+void PostgresStore::seat_here(const std::string& match, Seat side) {
     // The others hear it only when the seat was away: the snapshot the
     // first part reads is the row before the update.
     query(
@@ -357,7 +358,7 @@ void PostgresStore::seat_here(const std::string& match, Side side) {
         {match});
 }
 
-void PostgresStore::seat_away(const std::string& match, Side side, std::int64_t since) {
+void PostgresStore::seat_away(const std::string& match, Seat side, std::int64_t since) {
     // Only while this process holds the seat: it may have come back to
     // another one already.
     query(connection(),
@@ -389,7 +390,7 @@ std::vector<SharedStore::Away> PostgresStore::sweep_away(std::int64_t now, std::
             ArrayLiteral pids;
             if (everyone)
                 for (const int pid : live) pids.add(std::to_string(pid));
-            for (const Side s : {Side::human, Side::computer})
+            for (const Seat s : {Seat{0}, Seat{1}})
                 query(db,
                       // Rows a move holds now are skipped, for the next sweep: none waits on another.
                       seat_sql("WITH lost AS (SELECT id FROM matches WHERE NOT finished AND owner# IS NOT NULL AND " +
@@ -414,14 +415,13 @@ std::vector<SharedStore::Away> PostgresStore::sweep_away(std::int64_t now, std::
         Away a;
         a.match = text(r.get(), i, 0);
         for (int s = 0; s < 2; ++s)
-            if (!PQgetisnull(r.get(), i, 1 + s))
-                a.since[static_cast<std::size_t>(s)] = std::stoll(text(r.get(), i, 1 + s));
+            if (!PQgetisnull(r.get(), i, 1 + s)) a.since[Seat{s}] = std::stoll(text(r.get(), i, 1 + s));
         out.push_back(std::move(a));
     }
     return out;
 }
 
-bool PostgresStore::end_away(const std::string& match, std::size_t base, Side side, std::int64_t before,
+bool PostgresStore::end_away(const std::string& match, std::size_t base, Seat side, std::int64_t before,
                              const std::vector<LogEntry>& entries) {
     PGconn* db = connection();
     // Committed either way: a row that no longer qualifies was only read.
@@ -465,7 +465,7 @@ std::optional<StoredMatch> PostgresStore::first_match(const char* where, const s
     StoredMatch sm;
     sm.record = record_of(m.get(), 0);
     for (const int column : {7, 8})
-        if (!PQgetisnull(m.get(), 0, column)) sm.away_since[column - 7] = std::stoll(text(m.get(), 0, column));
+        if (!PQgetisnull(m.get(), 0, column)) sm.away_since[Seat{column - 7}] = std::stoll(text(m.get(), 0, column));
     sm.log = entries_after(sm.record.id, 0);
     return sm;
 }

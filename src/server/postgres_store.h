@@ -70,10 +70,10 @@ public:
     std::optional<StoredMatch> load(const std::string& match) override;
     std::vector<LogEntry> entries_after(const std::string& match, std::size_t n) override;
     std::vector<std::pair<std::string, std::size_t>> versions(const std::vector<std::string>& matches) override;
-    void seat_here(const std::string& match, Side side) override;
-    void seat_away(const std::string& match, Side side, std::int64_t since) override;
+    void seat_here(const std::string& match, Seat side) override;
+    void seat_away(const std::string& match, Seat side, std::int64_t since) override;
     std::vector<Away> sweep_away(std::int64_t now, std::int64_t before, std::size_t limit) override;
-    bool end_away(const std::string& match, std::size_t base, Side side, std::int64_t before,
+    bool end_away(const std::string& match, std::size_t base, Seat side, std::int64_t before,
                   const std::vector<LogEntry>& entries) override;
     void check() override;
     // The server process of this store's connection, as PostgreSQL knows

@@ -5,12 +5,12 @@
 
 namespace velvaro::server {
 
-int standard_card(const ServerMatch& match, Side side, Random& rng) {
+int standard_card(const ServerMatch& match, Seat side, Random& rng) {
     const RoundState& round = match.session().round().state();
     return round.card_at(side, StandardOpponent::choose(round.view(side), rng));
 }
 
-ToSeat hint_for(const ServerMatch& match, Side side, Random& rng) {
+ToSeat hint_for(const ServerMatch& match, Seat side, Random& rng) {
     if (!match.started())
         return to_seat::Error{ProtocolError{ErrorCode::no_match, "the match waits for a friend to join"}};
     if (match.awaited() != side)

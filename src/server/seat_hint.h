@@ -15,10 +15,10 @@ class ServerMatch;
 
 // The card the standard computer plays in side's place now; side must be
 // the one awaited. The clock plays it for a seat out of time.
-int standard_card(const ServerMatch& match, Side side, Random& rng);
+int standard_card(const ServerMatch& match, Seat side, Random& rng);
 
 // The hint, or the error that says why there is none: the match waits for
 // a friend (no_match), or it is not this side's move (not_your_turn).
-ToSeat hint_for(const ServerMatch& match, Side side, Random& rng);
+ToSeat hint_for(const ServerMatch& match, Seat side, Random& rng);
 
 }  // namespace velvaro::server

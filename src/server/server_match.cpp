@@ -9,7 +9,7 @@ ServerMatch::ServerMatch(MatchRecord record, Random& rng, std::optional<std::int
     : record_(std::move(record)), rng_(rng), human_(true, move_ms), computer_(!against_computer(), move_ms),
       session_(
           human_, computer_, [this](int) { return next_deck(); }, record_.id,
-          SeatNames{record_.names[0], record_.names[1]}) {}
+          SeatNames{record_.names[Seat{0}], record_.names[Seat{1}]}) {}
 
 Deck ServerMatch::next_deck() {
     if (replaying_) {
@@ -29,13 +29,13 @@ void ServerMatch::log(LogEntry e) {
     if (!replaying_) pending_.push_back(e);
 }
 
-void ServerMatch::start(Side first) {
+void ServerMatch::start(Seat first) {
     log({LogEntry::Kind::start, first, 0, {}});
     started_ = true;
     session_.start(first);
 }
 
-std::optional<ProtocolError> ServerMatch::move(Side side, const FromSeat& message, bool automatic) {
+std::optional<ProtocolError> ServerMatch::move(Seat side, const FromSeat& message, bool automatic) {
     // Logged only once the session has taken it: a refused move changes nothing.
     const std::size_t before = pending_.size();
     LogEntry e{LogEntry::Kind::next, side, 0, {}};
@@ -57,7 +57,7 @@ std::optional<ProtocolError> ServerMatch::move(Side side, const FromSeat& messag
     return std::nullopt;
 }
 
-std::optional<Side> ServerMatch::awaited() const {
+std::optional<Seat> ServerMatch::awaited() const {
     const RoundSession& r = session_.round();
     if (!started_ || session_.match_over() || r.over() || r.awaiting() != RoundSession::Awaiting::play)
         return std::nullopt;
@@ -93,7 +93,7 @@ bool ServerMatch::apply(const std::vector<LogEntry>& log_entries, bool tell) {
     return ok;
 }
 
-std::vector<ToSeat> ServerMatch::resume_messages(Side side, std::optional<std::int64_t> clock_ms) const {
+std::vector<ToSeat> ServerMatch::resume_messages(Seat side, std::optional<std::int64_t> clock_ms) const {
     std::vector<ToSeat> out;
     out.push_back(session_.state_for(side));
     if (awaited() == side) {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "play/match_session.h"
-#include "play/seat.h"
+#include "play/player.h"
 #include "server/match_log.h"
 
 namespace velvaro::server {
@@ -23,9 +23,9 @@ namespace velvaro::server {
 // caused them. A computer player's seat reads no message and answers later,
 // from the worker that thinks for it. A turn is timed by the match's move
 // time, when it has one: the seat's clock starts as the turn is told.
-class OutboxSeat final : public Seat {
+class OutboxPlayer final : public Player {
 public:
-    OutboxSeat(bool reads, std::optional<std::int64_t> move_ms) : reads_(reads), move_ms_(move_ms) {}
+    OutboxPlayer(bool reads, std::optional<std::int64_t> move_ms) : reads_(reads), move_ms_(move_ms) {}
     bool reads_messages() const override { return reads_; }
     void receive(const ToSeat& message) override {
         if (muted) return;
@@ -59,17 +59,17 @@ public:
     bool given_up() const { return given_up_; }
 
     // Round 1 of the match, opened by first.
-    void start(Side first);
+    void start(Seat first);
     // A side's play, next or leave, as the session takes it; an error is
     // in that side's outbox too. automatic marks a play the server made for
     // a side out of time.
-    std::optional<ProtocolError> move(Side side, const FromSeat& message, bool automatic = false);
+    std::optional<ProtocolError> move(Seat side, const FromSeat& message, bool automatic = false);
 
     // The side whose play the match waits for, if any.
-    std::optional<Side> awaited() const;
+    std::optional<Seat> awaited() const;
     // Entries made since the last call, to be stored before the messages go.
     std::vector<LogEntry> take_log() { return std::exchange(pending_, {}); }
-    std::vector<ToSeat> take_outbox(Side side) { return std::exchange(seat(side).outbox, {}); }
+    std::vector<ToSeat> take_outbox(Seat side) { return std::exchange(seat(side).outbox, {}); }
     // Entries in the log: changes with every move, so a computer's answer
     // worked out for an older position can be told from a fresh one.
     std::size_t log_size() const { return log_size_; }
@@ -84,18 +84,18 @@ public:
 
     const MatchSession& session() const { return session_; }
     // What a seat that comes back is told: state, and its turn if it is one.
-    std::vector<ToSeat> resume_messages(Side side, std::optional<std::int64_t> clock_ms) const;
+    std::vector<ToSeat> resume_messages(Seat side, std::optional<std::int64_t> clock_ms) const;
 
 private:
-    OutboxSeat& seat(Side s) { return s == Side::human ? human_ : computer_; }
+    OutboxPlayer& seat(Seat s) { return s == Seat{0} ? human_ : computer_; }
     bool apply(const std::vector<LogEntry>& entries, bool tell);
     Deck next_deck();
     void log(LogEntry e);
 
     MatchRecord record_;
     Random& rng_;
-    OutboxSeat human_;
-    OutboxSeat computer_;
+    OutboxPlayer human_;
+    OutboxPlayer computer_;
     MatchSession session_;
     std::deque<Deck> replay_decks_;
     std::vector<LogEntry> pending_;

@@ -41,11 +41,11 @@ public:
     // held by this process (here) or is away since a time (milliseconds
     // since the epoch). A seat held by a process that died without a word
     // is found away by whoever sweeps next.
-    virtual void seat_here(const std::string& match, Side side) = 0;
-    virtual void seat_away(const std::string& match, Side side, std::int64_t since) = 0;
+    virtual void seat_here(const std::string& match, Seat side) = 0;
+    virtual void seat_away(const std::string& match, Seat side, std::int64_t since) = 0;
     struct Away {
         std::string match;
-        std::array<std::optional<std::int64_t>, 2> since;  // by seat; none: here or never taken
+        PerSeat<std::optional<std::int64_t>> since;  // by seat; none: here or never taken
     };
     // Marks away (since now) the seats whose process is gone, telling the
     // others, and returns the open matches with a seat away since before
@@ -57,7 +57,7 @@ public:
     // none) are added and the match finished. False when any of that no
     // longer holds (the seat came back, a move came first, another process
     // ended it).
-    virtual bool end_away(const std::string& match, std::size_t base, Side side, std::int64_t before,
+    virtual bool end_away(const std::string& match, std::size_t base, Seat side, std::int64_t before,
                           const std::vector<LogEntry>& entries) = 0;
 };
 

@@ -147,10 +147,10 @@ bool SqliteStore::create(const MatchRecord& r) {
     bind(insert_match_, 1, r.id);
     bind(insert_match_, 2, r.code);
     bind(insert_match_, 3, r.opponent);
-    bind(insert_match_, 4, r.names[0]);
-    bind(insert_match_, 5, r.names[1]);
-    bind(insert_match_, 6, r.token_digests[0]);
-    bind(insert_match_, 7, r.token_digests[1]);
+    bind(insert_match_, 4, r.names[Seat{0}]);
+    bind(insert_match_, 5, r.names[Seat{1}]);
+    bind(insert_match_, 6, r.token_digests[Seat{0}]);
+    bind(insert_match_, 7, r.token_digests[Seat{1}]);
     if (const int rc = sqlite3_step(insert_match_); rc != SQLITE_DONE) {
         // Its code (or id) is an open match's already: the caller draws again.
         if (rc == SQLITE_CONSTRAINT) return false;
@@ -172,7 +172,7 @@ void SqliteStore::insert(const std::string& match, const std::vector<LogEntry>& 
         Reset reset{insert_entry_};
         bind(insert_entry_, 1, match);
         bind(insert_entry_, 2, std::string(1, static_cast<char>(e.kind)));
-        sqlite3_bind_int(insert_entry_, 3, velvaro::seat(e.side));
+        sqlite3_bind_int(insert_entry_, 3, e.side.index());
         sqlite3_bind_int(insert_entry_, 4, e.card);
         if (e.kind == LogEntry::Kind::deal) bind(insert_entry_, 5, deck_text(e.deck));
         if (sqlite3_step(insert_entry_) != SQLITE_DONE) fail("cannot store a move");
@@ -247,7 +247,7 @@ std::vector<StoredMatch> SqliteStore::open_matches() {
         while (sqlite3_step(l) == SQLITE_ROW) {
             LogEntry e;
             e.kind = static_cast<LogEntry::Kind>(column(l, 0).c_str()[0]);
-            e.side = sqlite3_column_int(l, 1) == 0 ? Side::human : Side::computer;
+            e.side = sqlite3_column_int(l, 1) == 0 ? Seat{0} : Seat{1};
             e.card = sqlite3_column_int(l, 2);
             if (e.kind == LogEntry::Kind::deal && !read_deck_text(column(l, 3), e.deck)) {
                 sqlite3_finalize(m);

@@ -28,7 +28,7 @@ struct StoredMatch {
     std::vector<LogEntry> log;
     // A shared store's seats away from every process, by seat: since when
     // (milliseconds since the epoch); none when held somewhere, or never taken.
-    std::array<std::optional<std::int64_t>, 2> away_since;
+    PerSeat<std::optional<std::int64_t>> away_since;
 };
 
 class SharedStore;

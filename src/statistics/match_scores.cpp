@@ -6,8 +6,8 @@ namespace velvaro {
 // a recorded round that leaves a side at two is the one that decided it.
 RoundScore score_of_round(const MatchState& match, int player_points, bool repeat) {
     RoundScore score{player_points, repeat, std::nullopt};
-    const PerSide<int> taken = rounds_taken(match);
-    const int human = taken[seat(Side::human)], computer = taken[seat(Side::computer)];
+    const PerSeat<int> taken = rounds_taken(match);
+    const int human = taken[Seat{0}], computer = taken[Seat{1}];
     if (human >= 2 || computer >= 2) score.match_won = human >= 2;
     return score;
 }

@@ -4,7 +4,8 @@
 #include <QPointF>
 #include <QRectF>
 
-#include "rules/side.h"
+#include "table/table_seats.h"
+#include "rules/seat.h"
 
 namespace velvaro {
 
@@ -34,12 +35,12 @@ struct Layout {
     QPointF computer_table_spot() const { return {centre_x - card_w - 10.0, middle_y()}; }
     // pile_row: the y of the side's pile; tricks_won: hands it won before this one.
     QPointF pile_spot(double pile_row, int tricks_won) const { return {centre_x - 302.0 + 2 * tricks_won, pile_row}; }
-    QPointF points_spot(Side side) const {
-        return {40, side == Side::human ? 2 * centre_y - card_h / 2 - 20 : 20 + card_h / 2.0};
+    QPointF points_spot(Seat side) const {
+        return {40, side == TableSeats::you ? 2 * centre_y - card_h / 2 - 20 : 20 + card_h / 2.0};
     }
     QPointF round_list_spot(int k) const { return {580, 18.0 * k + 32}; }
-    QPointF name_spot(Side side) const {
-        return {centre_x - 16.0, side == Side::human ? 2 * centre_y - card_h - 50 : card_h + 30.0};
+    QPointF name_spot(Seat side) const {
+        return {centre_x - 16.0, side == TableSeats::you ? 2 * centre_y - card_h - 50 : card_h + 30.0};
     }
     QPointF turn_legend_spot() const { return {centre_x + 220.0, 2 * centre_y - 40}; }
     QPointF intro_frame_spot(QSizeF frame) const {

@@ -1,7 +1,7 @@
 #pragma once
 // Collecting a hand: the human's card slides left onto the computer's, both
 // turn face down, and a back goes to the winner's pile.
-#include "rules/hand.h"
+#include "rules/trick.h"
 #include "table/surface.h"
 #include "table/table_state.h"
 
@@ -16,6 +16,6 @@ bool slide_step(Surface& surface, TableState& t, int human_card, int computer_ca
 
 // After the slide and its pause: clears both cards and puts a back on the
 // pile of the hand's winner, after the hands it had won before this one.
-void finish_collection(Surface& surface, TableState& t, Side winner, int won_before);
+void finish_collection(Surface& surface, TableState& t, Seat winner, int won_before);
 
 }  // namespace velvaro

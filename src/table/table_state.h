@@ -6,7 +6,7 @@
 #include <QRgb>
 #include <array>
 
-#include "rules/side.h"
+#include "rules/seat.h"
 #include "table/layout.h"
 #include "table/surface.h"
 
@@ -16,12 +16,12 @@ struct TableState {
     Layout layout;
 
     bool table_enabled = true;
-    PerSide<double> pile_row{};  // the y of each side's pile, by seat()
+    PerSeat<double> pile_row{};  // the y of each side's pile, by seat
     QRgb table_colour = kTableGreen;
     int intro_counter = 0;  // the intro frame last brought to the front
 
     // Where the face of each card was last shown: a card's place on the table.
-    std::array<QPointF, 41> carta{};
+    std::array<QPointF, 41> card_spot{};
 };
 
 // Painting cards on the table: a face also records where the card lies.

@@ -8,7 +8,7 @@
 namespace velvaro {
 
 namespace {
-constexpr int kPoints = RoundState::kHands + 1;  // the start of each hand, then the end
+constexpr int kPoints = RoundState::kTricks + 1;  // the start of each hand, then the end
 }
 
 ReviewCurve::ReviewCurve(QWidget* parent) : QWidget(parent) {
@@ -69,7 +69,7 @@ void ReviewCurve::paintEvent(QPaintEvent*) {
         p.drawText(QRectF(0, y - m.height() / 2, a.left() - 6, m.height()), Qt::AlignRight | Qt::AlignVCenter,
                    QStringLiteral("%1 %").arg(percent));
     }
-    for (int hand = 1; hand <= RoundState::kHands; ++hand) {
+    for (int hand = 1; hand <= RoundState::kTricks; ++hand) {
         if (hand != 1 && hand % 5 != 0) continue;
         const QPointF at = point_at(hand - 1, 0);
         p.drawText(QRectF(at.x() - 20, a.bottom() + 4, 40, m.height()), Qt::AlignHCenter | Qt::AlignTop,
@@ -107,7 +107,7 @@ void ReviewCurve::mousePressEvent(QMouseEvent* event) {
     const QRectF a = plot_area();
     const double step = a.width() / (kPoints - 1);
     const int hand = static_cast<int>(std::lround((event->position().x() - a.left()) / step)) + 1;
-    if (hand >= 1 && hand <= RoundState::kHands) emit hand_clicked(hand);
+    if (hand >= 1 && hand <= RoundState::kTricks) emit hand_clicked(hand);
 }
 
 }  // namespace velvaro

@@ -1,3 +1,4 @@
+#include "table/table_seats.h"
 #include "ui/review_window.h"
 
 #include <QEvent>
@@ -60,7 +61,7 @@ ReviewWindow::ReviewWindow(RoundRecord record, ReviewSettings settings, QWidget*
     summary_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     summary_->setFocusPolicy(Qt::TabFocus);
     curve_ = new ReviewCurve(this);
-    hands_ = new QTableWidget(RoundState::kHands, kColumns, this);
+    hands_ = new QTableWidget(RoundState::kTricks, kColumns, this);
     hands_->setSelectionBehavior(QAbstractItemView::SelectRows);
     hands_->setSelectionMode(QAbstractItemView::SingleSelection);
     hands_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -94,7 +95,7 @@ ReviewWindow::ReviewWindow(RoundRecord record, ReviewSettings settings, QWidget*
     connect(cancel_, &QPushButton::clicked, this, &ReviewWindow::cancel);
     connect(close_, &QPushButton::clicked, this, &ReviewWindow::reject);
     connect(replay_, &QPushButton::clicked, this, [this] {
-        if (current_hand() > 0) emit replay_requested(current_hand());
+        if (current_trick() > 0) emit replay_requested(current_trick());
     });
     connect(hands_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
         curve_->set_current_hand(row + 1);
@@ -104,7 +105,7 @@ ReviewWindow::ReviewWindow(RoundRecord record, ReviewSettings settings, QWidget*
     connect(&watcher_, &QFutureWatcher<std::optional<RoundReview>>::finished, this, &ReviewWindow::finished);
 
     // The hands as they were played are known at once; the chances follow.
-    for (int row = 0; row < RoundState::kHands; ++row)
+    for (int row = 0; row < RoundState::kTricks; ++row)
         for (int column = 0; column < kColumns; ++column) hands_->setItem(row, column, new QTableWidgetItem);
     retranslate();
     hands_->setFocus();
@@ -140,7 +141,7 @@ void ReviewWindow::start() {
             Qt::QueuedConnection);
     };
     watcher_.setFuture(QtConcurrent::run([record = record_, settings = settings_, control] {
-        return review_round(record, Side::human, settings, control);
+        return review_round(record, TableSeats::you, settings, control);
     }));
 }
 
@@ -169,10 +170,10 @@ void ReviewWindow::finished() {
     retranslate();
 }
 
-int ReviewWindow::current_hand() const { return hands_->currentRow() + 1; }
+int ReviewWindow::current_trick() const { return hands_->currentRow() + 1; }
 
 void ReviewWindow::choose_hand(int hand) {
-    if (hand < 1 || hand > RoundState::kHands) return;
+    if (hand < 1 || hand > RoundState::kTricks) return;
     hands_->setCurrentCell(hand - 1, kOptions);
 }
 
@@ -200,24 +201,24 @@ void ReviewWindow::retranslate() {
                                        tr("Draws")});
     // The round as played, from the record.
     const RoundState end = replay(record_, Moment{static_cast<int>(record_.plays.size()), true});
-    const int mine = end.points(Side::human), theirs = end.points(Side::computer);
+    const int mine = end.points(TableSeats::you), theirs = end.points(TableSeats::across);
     title_->setText(QStringLiteral("<b>%1</b>")
                         .arg(tr("%1: you took %2 points, the computer %3")
                                  .arg(shown_round_name(record_.round))
                                  .arg(mine)
                                  .arg(theirs)));
     title_->setAccessibleName(title_->text().remove(QStringLiteral("<b>")).remove(QStringLiteral("</b>")));
-    for (int row = 0; row < RoundState::kHands; ++row) {
+    for (int row = 0; row < RoundState::kTricks; ++row) {
         const int first = 2 * row;
         if (first + 1 >= static_cast<int>(record_.plays.size())) break;
         const RoundState start = replay(record_, Moment{first, true});
-        const PlayRecord a = record_.plays[static_cast<std::size_t>(first)],
+        const PlayedCard a = record_.plays[static_cast<std::size_t>(first)],
                          b = record_.plays[static_cast<std::size_t>(first + 1)];
-        const int human = a.side == Side::human ? a.card : b.card;
-        const int computer = a.side == Side::human ? b.card : a.card;
+        const int human = a.side == TableSeats::you ? a.card : b.card;
+        const int computer = a.side == TableSeats::you ? b.card : a.card;
         RoundState after = replay(record_, Moment{first + 2, false});
-        const Side winner = after.resolve();
-        const auto card_cell = [&](Side s, int card) {
+        const Seat winner = after.resolve();
+        const auto card_cell = [&](Seat s, int card) {
             QString text = card_name(card);
             if (start.leader() == s) text = tr("%1 (led)").arg(text);
             if (winner == s) text = tr("%1, takes").arg(text);
@@ -225,8 +226,8 @@ void ReviewWindow::retranslate() {
         };
         hands_->item(row, kHand)->setText(QString::number(row + 1));
         hands_->item(row, kDeck)->setText(QString::number(start.deck_left()));
-        hands_->item(row, kYou)->setText(card_cell(Side::human, human));
-        hands_->item(row, kComputer)->setText(card_cell(Side::computer, computer));
+        hands_->item(row, kYou)->setText(card_cell(TableSeats::you, human));
+        hands_->item(row, kComputer)->setText(card_cell(TableSeats::across, computer));
     }
     if (review_) fill();
     else summary_->setText(cancelled_ ? tr("Review cancelled.") : QString());
@@ -246,7 +247,7 @@ void ReviewWindow::fill() {
                           .arg(counts[static_cast<int>(Mark::doubtful)])
                           .arg(counts[static_cast<int>(Mark::mistake)])
                           .arg(counts[static_cast<int>(Mark::blunder)]));
-    for (int row = 0; row < RoundState::kHands; ++row) {
+    for (int row = 0; row < RoundState::kTricks; ++row) {
         QStringList options;
         QString loss, mark;
         QColor colour;

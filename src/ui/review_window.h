@@ -34,7 +34,7 @@ public:
     bool working() const { return watcher_.isRunning(); }
     const std::optional<RoundReview>& review() const { return review_; }
     // The hand chosen in the list, 1..20; 0 for none.
-    int current_hand() const;
+    int current_trick() const;
     void choose_hand(int hand);
 
     QTableWidget* hands() const { return hands_; }

@@ -170,7 +170,7 @@ private:
     bool names_shown_ = false;
     std::string history_;
     bool history_visible_ = false;
-    std::optional<Side> winner_;
+    std::optional<Seat> winner_;
     QString message_;
     std::optional<std::pair<int, int>> match_score_;
     QList<QPushButton*> buttons_;

@@ -107,7 +107,7 @@ StatisticsWindow::StatisticsWindow(StatisticsKeeper& keeper, QWidget* parent) : 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* reset = buttons->addButton(tr("&Reset"), QDialogButtonBox::ResetRole);
     QPushButton* close_button = buttons->addButton(QDialogButtonBox::Close);
-    connect(reset, &QPushButton::clicked, this, &StatisticsWindow::reset_clicked);
+    connect(reset, &QPushButton::clicked, this, &StatisticsWindow::ask_to_reset);
     connect(close_button, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(buttons);
 
@@ -158,7 +158,7 @@ void StatisticsWindow::refresh() {
     chart_->set_rounds(statistics.recent());
 }
 
-void StatisticsWindow::reset_clicked() {
+void StatisticsWindow::ask_to_reset() {
     if (confirm_reset) {
         if (confirm_reset(this)) keeper_.reset();
         return;

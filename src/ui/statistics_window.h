@@ -51,7 +51,7 @@ public:
     // loop of its own (the game goes on, Quit still quits); Yes forgets
     // everything. A test may answer for the player here instead.
     std::function<bool(QWidget*)> confirm_reset;
-    void reset_clicked();
+    void ask_to_reset();
     // The question while it is asked, else null.
     QMessageBox* reset_question() const { return question_; }
 

@@ -72,25 +72,25 @@ void paint_deck(QPainter& p, const TableGuides& g, const GuideMapping& at) {
     p.drawText(badge, Qt::AlignCenter, QString::number(g.deck_count));
 }
 
-void paint_last_hand(QPainter& p, const TableGuides& g, const GuideMapping& at, PictureSource& pictures) {
-    if (!g.last_hand) return;
+void paint_last_trick(QPainter& p, const TableGuides& g, const GuideMapping& at, PictureSource& pictures) {
+    if (!g.last_trick) return;
     const double ppu = at.pixels_per_unit;
     const Layout l;
-    paint_ground(p, at.to_device(GuideSpots::last_hand_box()), ppu);
+    paint_ground(p, at.to_device(GuideSpots::last_trick_box()), ppu);
     for (const bool human : {false, true}) {
-        const int card = human ? g.last_hand->human_card : g.last_hand->computer_card;
+        const int card = human ? g.last_trick->human_card : g.last_trick->computer_card;
         if (card < 1 || card > 40) continue;
         // Whole pixels, as the surface paints its cards.
-        const QRect box = at.to_device(l.card_box(GuideSpots::last_hand_card_spot(human))).toAlignedRect();
+        const QRect box = at.to_device(l.card_box(GuideSpots::last_trick_card_spot(human))).toAlignedRect();
         p.drawImage(box.topLeft(), pictures.render(face(card), box.size()));
     }
-    const QRectF all = GuideSpots::last_hand_box();
-    const double cards_top = GuideSpots::last_hand_card_spot(true).y();
+    const QRectF all = GuideSpots::last_trick_box();
+    const double cards_top = GuideSpots::last_trick_card_spot(true).y();
     const QRectF caption = at.to_device(
         QRectF(all.left() + 6, all.top() + 2, all.width() - 12, cards_top - all.top() - 4));
     p.setFont(guide_font(10, ppu));
     p.setPen(QColor(kWhite));
-    p.drawText(caption, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap, g.last_hand->caption);
+    p.drawText(caption, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap, g.last_trick->caption);
 }
 
 void paint_hint_reason(QPainter& p, const TableGuides& g, const GuideMapping& at) {
@@ -125,7 +125,7 @@ void paint_guides(QPainter& painter, const TableGuides& guides, const GuideMappi
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     paint_status(painter, guides, at);
     paint_deck(painter, guides, at);
-    paint_last_hand(painter, guides, at, pictures);
+    paint_last_trick(painter, guides, at, pictures);
     paint_hint_reason(painter, guides, at);
     painter.restore();
 }

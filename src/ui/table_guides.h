@@ -31,13 +31,13 @@ struct TableGuides {
     bool deck_awaited = false;
     // The last hand, shown for a moment: the two cards as they lay on the
     // table and a line that says who took them.
-    struct LastHand {
+    struct LastTrick {
         int computer_card = 0;
         int human_card = 0;
         QString caption;
-        bool operator==(const LastHand&) const = default;
+        bool operator==(const LastTrick&) const = default;
     };
-    std::optional<LastHand> last_hand;
+    std::optional<LastTrick> last_trick;
     // The hint's reason, written beside the hand; empty shows nothing.
     QString hint_reason;
 

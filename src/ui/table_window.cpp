@@ -41,7 +41,7 @@ QFont table_font(double points, double scale) {
 
 }  // namespace
 
-frmtable::frmtable(Surface& surface, Options& options, Panels& panels, const QIcon& icon, QWidget* parent)
+TableWindow::TableWindow(Surface& surface, Options& options, Panels& panels, const QIcon& icon, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), options_(options),
       panels_(panels) {
     setWindowTitle(QStringLiteral("Orsolab  -  Velvaro"));
@@ -49,12 +49,12 @@ frmtable::frmtable(Surface& surface, Options& options, Panels& panels, const QIc
 
     view_ = new TableView(surface, this);
     setCentralWidget(view_);
-    connect(view_, &TableView::pressed, this, &frmtable::table_pressed);
-    connect(view_, &TableView::geometry_changed, this, &frmtable::place_controls);
+    connect(view_, &TableView::pressed, this, &TableWindow::table_pressed);
+    connect(view_, &TableView::geometry_changed, this, &TableWindow::place_controls);
 
     start_ = new QPushButton(view_);
     start_->hide();
-    connect(start_, &QPushButton::clicked, this, &frmtable::start_clicked);
+    connect(start_, &QPushButton::clicked, this, &TableWindow::start_requested);
 
     message_ = new QLabel(view_);
     message_->setAlignment(Qt::AlignCenter);
@@ -68,16 +68,16 @@ frmtable::frmtable(Surface& surface, Options& options, Panels& panels, const QIc
     build_panels();
     build_menus();
     retranslate();
-    connect(&options_, &Options::changed, this, &frmtable::sync_checks);
-    connect(&options_, &Options::message, this, &frmtable::show_message);
-    connect(&panels_, &Panels::changed, this, &frmtable::panel_changed);
+    connect(&options_, &Options::changed, this, &TableWindow::sync_checks);
+    connect(&options_, &Options::message, this, &TableWindow::show_message);
+    connect(&panels_, &Panels::changed, this, &TableWindow::panel_changed);
     sync_checks();
 }
 
-frmtable::~frmtable() = default;
+TableWindow::~TableWindow() = default;
 
-void frmtable::add_choices(QMenu* menu, std::size_t count, int first_value, std::function<void(int)> choose,
-                           std::span<QAction*> items) {
+void TableWindow::add_choices(QMenu* menu, std::size_t count, int first_value, std::function<void(int)> choose,
+                              std::span<QAction*> items) {
     // One checkable item per value, the item's index being the value it sets
     // (the play rate counts from 1). retranslate() gives them their captions.
     for (std::size_t i = 0; i < count; ++i) {
@@ -92,137 +92,137 @@ void frmtable::add_choices(QMenu* menu, std::size_t count, int first_value, std:
     }
 }
 
-void frmtable::build_menus() {
+void TableWindow::build_menus() {
     QMenuBar* bar = menuBar();
 
-    menu_options_ = bar->addMenu(QString());
-    menu_play_rate_ = menu_options_->addMenu(QString());
+    options_menu_ = bar->addMenu(QString());
+    play_rate_menu_ = options_menu_->addMenu(QString());
     add_choices(
-        menu_play_rate_, play_rate_captions.size(), 1, [this](int v) { options_.choose_play_rate(v); },
+        play_rate_menu_, play_rate_captions.size(), 1, [this](int v) { options_.choose_play_rate(v); },
         play_rate_items_);
     // Each language is named in its own words, so a player finds theirs
     // whatever the program speaks.
-    menu_language_title_ = menu_options_->addMenu(QString());
+    language_menu_ = options_menu_->addMenu(QString());
     for (Language language : {Language::english, Language::italian}) {
-        QAction* a = menu_language_title_->addAction(language == Language::english ? QStringLiteral("English")
-                                                                                   : QStringLiteral("Italiano"));
+        QAction* a = language_menu_->addAction(language == Language::english ? QStringLiteral("English")
+                                                                             : QStringLiteral("Italiano"));
         a->setCheckable(true);
         connect(a, &QAction::triggered, this, [this, language] { emit language_chosen(language); });
-        menu_language_[static_cast<int>(language)] = a;
+        language_items_[static_cast<int>(language)] = a;
     }
     show_language(Language::english);
-    menu_opponent_ = menu_options_->addMenu(QString());
+    opponent_menu_ = options_menu_->addMenu(QString());
     auto* opponents = new QActionGroup(this);
     for (int level = 0; level < 2; ++level) {
-        QAction* a = menu_opponent_->addAction(QString());
+        QAction* a = opponent_menu_->addAction(QString());
         a->setCheckable(true);
         opponents->addAction(a);
         connect(a, &QAction::triggered, this, [this, level] { emit opponent_chosen(level); });
         opponent_items_[level] = a;
     }
-    engine_item_ = menu_opponent_->addAction(QString());
+    engine_item_ = opponent_menu_->addAction(QString());
     engine_item_->setCheckable(true);
     opponents->addAction(engine_item_);
-    connect(engine_item_, &QAction::triggered, this, &frmtable::engine_requested);
-    hint_ = menu_options_->addAction(QString());
+    connect(engine_item_, &QAction::triggered, this, &TableWindow::engine_requested);
+    hint_ = options_menu_->addAction(QString());
     hint_->setShortcut(QKeySequence(Qt::Key_H));
-    connect(hint_, &QAction::triggered, this, &frmtable::hint_requested);
-    last_hand_ = menu_options_->addAction(QString());
-    last_hand_->setShortcut(QKeySequence(Qt::Key_L));
-    connect(last_hand_, &QAction::triggered, this, &frmtable::last_hand_requested);
-    draw_for_me_ = menu_options_->addAction(QString());
+    connect(hint_, &QAction::triggered, this, &TableWindow::hint_requested);
+    last_trick_ = options_menu_->addAction(QString());
+    last_trick_->setShortcut(QKeySequence(Qt::Key_L));
+    connect(last_trick_, &QAction::triggered, this, &TableWindow::last_trick_requested);
+    draw_for_me_ = options_menu_->addAction(QString());
     draw_for_me_->setCheckable(true);
-    connect(draw_for_me_, &QAction::triggered, this, &frmtable::draw_for_me_chosen);
+    connect(draw_for_me_, &QAction::triggered, this, &TableWindow::draw_for_me_chosen);
 
     // Playing a person: through a server, or hosting one here.
-    menu_network_ = bar->addMenu(QString());
-    join_item_ = menu_network_->addAction(QString());
-    connect(join_item_, &QAction::triggered, this, &frmtable::join_requested);
-    online_item_ = menu_network_->addAction(QString());
-    connect(online_item_, &QAction::triggered, this, &frmtable::online_requested);
-    host_item_ = menu_network_->addAction(QString());
-    connect(host_item_, &QAction::triggered, this, &frmtable::host_requested);
-    menu_network_->addSeparator();
-    leave_item_ = menu_network_->addAction(QString());
+    network_menu_ = bar->addMenu(QString());
+    join_item_ = network_menu_->addAction(QString());
+    connect(join_item_, &QAction::triggered, this, &TableWindow::join_requested);
+    online_item_ = network_menu_->addAction(QString());
+    connect(online_item_, &QAction::triggered, this, &TableWindow::online_requested);
+    host_item_ = network_menu_->addAction(QString());
+    connect(host_item_, &QAction::triggered, this, &TableWindow::host_requested);
+    network_menu_->addSeparator();
+    leave_item_ = network_menu_->addAction(QString());
     leave_item_->setEnabled(false);
-    connect(leave_item_, &QAction::triggered, this, &frmtable::leave_requested);
+    connect(leave_item_, &QAction::triggered, this, &TableWindow::leave_requested);
 
-    menu_sounds_ = bar->addMenu(QString());
-    menu_card_rustle_title_ = menu_sounds_->addMenu(QString());
+    sounds_menu_ = bar->addMenu(QString());
+    card_rustle_menu_ = sounds_menu_->addMenu(QString());
     add_choices(
-        menu_card_rustle_title_, card_rustle_captions.size(), 0, [this](int v) { options_.choose_card_sound(v); },
-        menu_card_rustle_);
-    menu_music_ = bar->addMenu(QString());
+        card_rustle_menu_, card_rustle_captions.size(), 0, [this](int v) { options_.choose_card_sound(v); },
+        card_rustle_items_);
+    music_menu_ = bar->addMenu(QString());
     add_choices(
-        menu_music_, music_captions.size(), 0, [this](int v) { options_.choose_music(v); }, canzoni_);
+        music_menu_, music_captions.size(), 0, [this](int v) { options_.choose_music(v); }, music_items_);
 
     // The rules' items name their languages and stay as they are.
-    istruzioni_ = bar->addMenu(QString());
-    menu_rules_english_ = istruzioni_->addAction(QStringLiteral("English"));
-    menu_rules_italiano_ = istruzioni_->addAction(QStringLiteral("Italiano"));
-    istruzioni_->addSeparator();
-    connect(menu_rules_english_, &QAction::triggered, &panels_, &Panels::toggle_rules_english);
-    connect(menu_rules_italiano_, &QAction::triggered, &panels_, &Panels::toggle_rules_italian);
+    rules_menu_ = bar->addMenu(QString());
+    english_rules_item_ = rules_menu_->addAction(QStringLiteral("English"));
+    italian_rules_item_ = rules_menu_->addAction(QStringLiteral("Italiano"));
+    rules_menu_->addSeparator();
+    connect(english_rules_item_, &QAction::triggered, &panels_, &Panels::toggle_rules_english);
+    connect(italian_rules_item_, &QAction::triggered, &panels_, &Panels::toggle_rules_italian);
 
-    menu_about_ = bar->addAction(QString());
-    connect(menu_about_, &QAction::triggered, &panels_, &Panels::toggle_info);
+    info_item_ = bar->addAction(QString());
+    connect(info_item_, &QAction::triggered, &panels_, &Panels::toggle_info);
     statistics_ = bar->addAction(QString());
-    connect(statistics_, &QAction::triggered, this, &frmtable::statistics_requested);
-    esci_ = bar->addAction(QString());
+    connect(statistics_, &QAction::triggered, this, &TableWindow::statistics_requested);
+    quit_item_ = bar->addAction(QString());
     // Ctrl+Q in either window; each window's Quit answers only while it is active.
-    esci_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    connect(esci_, &QAction::triggered, this, &frmtable::quit_requested);
+    quit_item_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(quit_item_, &QAction::triggered, this, &TableWindow::quit_requested);
 }
 
-void frmtable::retranslate() {
-    menu_options_->setTitle(tr("&Options"));
-    menu_play_rate_->setTitle(tr("&Play rate"));
-    menu_language_title_->setTitle(tr("&Language"));
-    menu_opponent_->setTitle(tr("&Opponent"));
+void TableWindow::retranslate() {
+    options_menu_->setTitle(tr("&Options"));
+    play_rate_menu_->setTitle(tr("&Play rate"));
+    language_menu_->setTitle(tr("&Language"));
+    opponent_menu_->setTitle(tr("&Opponent"));
     opponent_items_[0]->setText(shown_opponent_level(false));
     opponent_items_[1]->setText(shown_opponent_level(true));
     engine_item_->setText(tr("&Engine..."));
     hint_->setText(tr("&Hint"));
-    last_hand_->setText(tr("Last h&and"));
+    last_trick_->setText(tr("Last h&and"));
     draw_for_me_->setText(tr("&Draw for me"));
-    menu_network_->setTitle(tr("&Network"));
+    network_menu_->setTitle(tr("&Network"));
     join_item_->setText(tr("&Join a match..."));
     online_item_->setText(tr("&Play online..."));
     host_item_->setText(tr("&Host a match..."));
     leave_item_->setText(tr("&Leave the match"));
-    menu_sounds_->setTitle(tr("&Sounds"));
-    menu_card_rustle_title_->setTitle(tr("&Card_rustle"));
-    menu_music_->setTitle(tr("&Music"));
-    istruzioni_->setTitle(tr("&Rules"));
-    menu_about_->setText(tr("&Info"));
+    sounds_menu_->setTitle(tr("&Sounds"));
+    card_rustle_menu_->setTitle(tr("&Card_rustle"));
+    music_menu_->setTitle(tr("&Music"));
+    rules_menu_->setTitle(tr("&Rules"));
+    info_item_->setText(tr("&Info"));
     statistics_->setText(tr("S&tatistics"));
-    esci_->setText(tr("&Quit"));
+    quit_item_->setText(tr("&Quit"));
     const auto caption = [this](const char* text) { return tr(text); };
     for (std::size_t i = 0; i < play_rate_items_.size(); ++i)
         play_rate_items_[i]->setText(caption(play_rate_captions[i]));
-    for (std::size_t i = 0; i < menu_card_rustle_.size(); ++i)
-        menu_card_rustle_[i]->setText(caption(card_rustle_captions[i]));
-    for (std::size_t i = 0; i < canzoni_.size(); ++i) canzoni_[i]->setText(caption(music_captions[i]));
+    for (std::size_t i = 0; i < card_rustle_items_.size(); ++i)
+        card_rustle_items_[i]->setText(caption(card_rustle_captions[i]));
+    for (std::size_t i = 0; i < music_items_.size(); ++i) music_items_[i]->setText(caption(music_captions[i]));
 
     start_->setText(tr("Start"));
     start_->setAccessibleDescription(tr("Deals the cards and starts the match"));
-    panels_w_[Panels::info]->setPlainText(panels_.information());
+    panel_texts_[Panels::info]->setPlainText(panels_.information());
 }
 
-void frmtable::set_play_enabled(bool on) {
+void TableWindow::set_play_enabled(bool on) {
     view_->setEnabled(on);
     for (QAction* item : menuBar()->actions())
-        if (item != esci_) item->setEnabled(on);
+        if (item != quit_item_) item->setEnabled(on);
 }
 
-bool frmtable::play_enabled() const { return view_->isEnabled(); }
+bool TableWindow::play_enabled() const { return view_->isEnabled(); }
 
-void frmtable::show_language(Language language) {
+void TableWindow::show_language(Language language) {
     for (Language l : {Language::english, Language::italian})
-        menu_language_[static_cast<int>(l)]->setChecked(l == language);
+        language_items_[static_cast<int>(l)]->setChecked(l == language);
 }
 
-void frmtable::build_panels() {
+void TableWindow::build_panels() {
     const QString texts[3] = {rules_english_text(), rules_italian_text(), panels_.information()};
     for (int i = 0; i < 3; ++i) {
         auto* text = new QTextEdit(view_);
@@ -250,42 +250,42 @@ void frmtable::build_panels() {
         }
         text->viewport()->installEventFilter(this);
         text->hide();
-        panels_w_[i] = text;
+        panel_texts_[i] = text;
     }
 }
 
-void frmtable::set_opponent_checked(int level) {
+void TableWindow::set_opponent_checked(int level) {
     for (int i = 0; i < 2; ++i) opponent_items_[i]->setChecked(i == level);
     engine_item_->setChecked(level == 2);
 }
 
-void frmtable::sync_checks() {
+void TableWindow::sync_checks() {
     for (int i = 0; i < 3; ++i) play_rate_items_[i]->setChecked(options_.speed() == i + 1);
-    for (int i = 0; i < 2; ++i) menu_card_rustle_[i]->setChecked(options_.rustle_on() == i);
+    for (int i = 0; i < 2; ++i) card_rustle_items_[i]->setChecked(options_.rustle_on() == i);
     for (int i = 0; i < 7; ++i) {
-        canzoni_[i]->setChecked(options_.music_track() == i);
+        music_items_[i]->setChecked(options_.music_track() == i);
         // A piece whose file is missing cannot be chosen (start-up said so).
-        canzoni_[i]->setEnabled(options_.music_playable(i));
+        music_items_[i]->setEnabled(options_.music_playable(i));
     }
 }
 
-void frmtable::panel_changed(Panels::Panel p, bool visible) {
-    QTextEdit* text = panels_w_[p];
+void TableWindow::panel_changed(Panels::Panel p, bool visible) {
+    QTextEdit* text = panel_texts_[p];
     text->setVisible(visible);
     if (visible) text->raise();
 }
 
-void frmtable::set_start_button_box(QRectF logical_box) {
+void TableWindow::set_start_button_box(QRectF logical_box) {
     start_box_ = logical_box;
     place_controls();
 }
 
-void frmtable::show_start_button(bool on) {
+void TableWindow::show_start_button(bool on) {
     start_->setVisible(on);
     if (on) start_->raise();
 }
 
-void frmtable::place_controls() {
+void TableWindow::place_controls() {
     const double scale = view_->scale();
     start_->setGeometry(view_->to_widget(start_box_).toRect());
     start_->setFont(table_font(8, scale));
@@ -295,8 +295,8 @@ void frmtable::place_controls() {
         QSizeF size = i == Panels::info ? Layout::info_panel_size() : Layout::rules_panel_size();
         // The places of the player's files make the information as tall as the rules.
         if (i == Panels::info && panels_.has_file_places()) size.setHeight(Layout::rules_panel_size().height());
-        panels_w_[i]->setGeometry(view_->to_widget(QRectF(Layout::panel_spot(), size)).toRect());
-        panels_w_[i]->setFont(table_font(panel_points[i], scale));
+        panel_texts_[i]->setGeometry(view_->to_widget(QRectF(Layout::panel_spot(), size)).toRect());
+        panel_texts_[i]->setFont(table_font(panel_points[i], scale));
     }
 
     message_->setFont(table_font(10, scale));
@@ -306,7 +306,7 @@ void frmtable::place_controls() {
                    static_cast<int>(bottom.y() - message_->height()));
 }
 
-void frmtable::show_message(const QString& text) {
+void TableWindow::show_message(const QString& text) {
     message_->setText(text);
     place_controls();
     message_->show();
@@ -314,14 +314,14 @@ void frmtable::show_message(const QString& text) {
     message_timer_->start(kMessageMs);
 }
 
-QString frmtable::message_shown() const { return message_->isVisible() ? message_->text() : QString(); }
+QString TableWindow::message_shown() const { return message_->isVisible() ? message_->text() : QString(); }
 
-void frmtable::changeEvent(QEvent* event) {
+void TableWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) retranslate();
     QMainWindow::changeEvent(event);
 }
 
-void frmtable::closeEvent(QCloseEvent* event) {
+void TableWindow::closeEvent(QCloseEvent* event) {
     // A close request is Quit. The window goes: the application's own quit
     // also closes every window first, and one that refused would keep the
     // program running.
@@ -331,7 +331,7 @@ void frmtable::closeEvent(QCloseEvent* event) {
     else event->accept();
 }
 
-void frmtable::keyPressEvent(QKeyEvent* event) {
+void TableWindow::keyPressEvent(QKeyEvent* event) {
     // Keys with Ctrl or Alt belong to the menus and the window's shortcuts;
     // the digits also come from the keypad.
     const auto chords = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
@@ -357,10 +357,10 @@ void frmtable::keyPressEvent(QKeyEvent* event) {
     emit table_key(*key);
 }
 
-bool frmtable::eventFilter(QObject* watched, QEvent* event) {
+bool TableWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         for (int i = 0; i < 3; ++i) {
-            if (watched != panels_w_[i]->viewport()) continue;
+            if (watched != panel_texts_[i]->viewport()) continue;
             panels_.hide(static_cast<Panels::Panel>(i));
             return true;
         }

@@ -29,16 +29,16 @@ class Options;
 class Surface;
 class TableView;
 
-class frmtable : public QMainWindow {
+class TableWindow : public QMainWindow {
     Q_OBJECT
 public:
     // Everything passed in must outlive the window.
-    frmtable(Surface& surface, Options& options, Panels& panels, const QIcon& icon, QWidget* parent = nullptr);
-    ~frmtable() override;
+    TableWindow(Surface& surface, Options& options, Panels& panels, const QIcon& icon, QWidget* parent = nullptr);
+    ~TableWindow() override;
 
     TableView& view() { return *view_; }
     QPushButton& start_button() { return *start_; }
-    QTextEdit& panel(Panels::Panel p) { return *panels_w_[p]; }
+    QTextEdit& panel(Panels::Panel p) { return *panel_texts_[p]; }
 
     // The Start button's top centre, in logical units.
     void set_start_button_box(QRectF logical_box);
@@ -56,14 +56,14 @@ public:
 
     // The menu items, for whoever drives the window without a mouse.
     QAction* play_rate_item(int speed) const { return play_rate_items_[speed - 1]; }
-    QAction* card_rustle_item(int index) const { return menu_card_rustle_[index]; }
-    QAction* music_item(int track) const { return canzoni_[track]; }
-    QAction* rules_english_item() const { return menu_rules_english_; }
-    QAction* rules_italiano_item() const { return menu_rules_italiano_; }
-    QAction* info_item() const { return menu_about_; }
+    QAction* card_rustle_item(int index) const { return card_rustle_items_[index]; }
+    QAction* music_item(int track) const { return music_items_[track]; }
+    QAction* rules_english_item() const { return english_rules_item_; }
+    QAction* rules_italian_item() const { return italian_rules_item_; }
+    QAction* info_item() const { return info_item_; }
     QAction* statistics_item() const { return statistics_; }
-    QAction* quit_item() const { return esci_; }
-    QAction* language_item(Language language) const { return menu_language_[static_cast<int>(language)]; }
+    QAction* quit_item() const { return quit_item_; }
+    QAction* language_item(Language language) const { return language_items_[static_cast<int>(language)]; }
 
     // Ticks the language in force in Options, Language.
     void show_language(Language language);
@@ -74,7 +74,7 @@ public:
     QAction* hint_item() const { return hint_; }
     // Options > Last hand (key L) and Options > Draw for me (checked: the
     // player's draws are made for them).
-    QAction* last_hand_item() const { return last_hand_; }
+    QAction* last_trick_item() const { return last_trick_; }
     QAction* draw_for_me_item() const { return draw_for_me_; }
     // 0 Standard, 1 Expert, 2 Engine.
     void set_opponent_checked(int level);
@@ -90,7 +90,7 @@ public:
 
 signals:
     void table_pressed(QPointF logical);
-    void start_clicked();
+    void start_requested();
     // A key of play pressed on the table (the Start button, while it shows,
     // also takes Space itself, as a click).
     void table_key(velvaro::TableKey key);
@@ -107,7 +107,7 @@ signals:
     // Options > Hint (key H).
     void hint_requested();
     // Options > Last hand (key L).
-    void last_hand_requested();
+    void last_trick_requested();
     // Options > Draw for me, ticked or not.
     void draw_for_me_chosen(bool on);
     // The Network menu's items.
@@ -140,28 +140,28 @@ private:
     QPushButton* start_;
     QLabel* message_;
     QTimer* message_timer_;
-    std::array<QTextEdit*, 3> panels_w_{};
+    std::array<QTextEdit*, 3> panel_texts_{};
     QRectF start_box_ = Layout{}.start_button_box();
 
-    QMenu* menu_options_ = nullptr;
-    QMenu* menu_play_rate_ = nullptr;
-    QMenu* menu_language_title_ = nullptr;
-    QMenu* menu_sounds_ = nullptr;
-    QMenu* menu_card_rustle_title_ = nullptr;
-    QMenu* menu_music_ = nullptr;
-    QMenu* istruzioni_ = nullptr;
+    QMenu* options_menu_ = nullptr;
+    QMenu* play_rate_menu_ = nullptr;
+    QMenu* language_menu_ = nullptr;
+    QMenu* sounds_menu_ = nullptr;
+    QMenu* card_rustle_menu_ = nullptr;
+    QMenu* music_menu_ = nullptr;
+    QMenu* rules_menu_ = nullptr;
     std::array<QAction*, 3> play_rate_items_{};
-    std::array<QAction*, 2> menu_language_{};
-    std::array<QAction*, 2> menu_card_rustle_{};
-    std::array<QAction*, 7> canzoni_{};
-    QAction* menu_rules_english_ = nullptr;
-    QAction* menu_rules_italiano_ = nullptr;
-    QAction* menu_about_ = nullptr;
+    std::array<QAction*, 2> language_items_{};
+    std::array<QAction*, 2> card_rustle_items_{};
+    std::array<QAction*, 7> music_items_{};
+    QAction* english_rules_item_ = nullptr;
+    QAction* italian_rules_item_ = nullptr;
+    QAction* info_item_ = nullptr;
     QAction* statistics_ = nullptr;
-    QAction* esci_ = nullptr;
+    QAction* quit_item_ = nullptr;
     std::array<QAction*, 2> opponent_items_{};
-    QMenu* menu_opponent_ = nullptr;
-    QMenu* menu_network_ = nullptr;
+    QMenu* opponent_menu_ = nullptr;
+    QMenu* network_menu_ = nullptr;
     QAction* join_item_ = nullptr;
     QAction* online_item_ = nullptr;
     QAction* host_item_ = nullptr;
@@ -169,7 +169,7 @@ private:
     bool close_asks_ = false;
     QAction* engine_item_ = nullptr;
     QAction* hint_ = nullptr;
-    QAction* last_hand_ = nullptr;
+    QAction* last_trick_ = nullptr;
     QAction* draw_for_me_ = nullptr;
 };
 

@@ -33,7 +33,7 @@ struct KeySession : Session {
     // slot (0 when the round ended first).
     int play_to_an_empty_slot() {
         click_start();
-        play_until([&] { return seen().hands_played() >= 18 && waits.pending == WaitFor::card; });
+        play_until([&] { return seen().tricks_played() >= 18 && waits.pending == WaitFor::card; });
         if (waits.pending != WaitFor::card) return 0;
         for (int slot = 1; slot <= 3; ++slot)
             if (!held(slot)) return slot;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include "table/table_seats.h"
 #include "access/table_accessible.h"
 #include "access/table_narrator.h"
 #include "access_session.h"
@@ -54,7 +55,7 @@ TEST(AccessibleTable, NamesThePartsAtEachWait) {
     }
     const QStringList names = names_of_children(table);
     // The computer holds three cards, or two when it has led.
-    const QString theirs_held = r.on_table(Side::computer) ? "2 cards, face down" : "3 cards, face down";
+    const QString theirs_held = r.on_table(TableSeats::across) ? "2 cards, face down" : "3 cards, face down";
     EXPECT_TRUE(names.contains(theirs_held)) << names.join(" | ").toStdString();
     EXPECT_TRUE(names.contains("Trump: " + card_name(r.trump_card())));
     EXPECT_TRUE(names.contains("Deck, 33 cards"));
@@ -62,7 +63,7 @@ TEST(AccessibleTable, NamesThePartsAtEachWait) {
     EXPECT_TRUE(names.contains("Computer's points: 0"));
     EXPECT_TRUE(s.deck()->state().disabled) << "no draw while a card is awaited";
     EXPECT_TRUE(status->text(QAccessible::Name).endsWith("Your turn: play a card."));
-    if (const int theirs = r.on_table(Side::computer)) {
+    if (const int theirs = r.on_table(TableSeats::across)) {
         EXPECT_TRUE(names.contains("Computer's card: " + card_name(theirs)));
     }
 
@@ -73,8 +74,8 @@ TEST(AccessibleTable, NamesThePartsAtEachWait) {
     EXPECT_FALSE(s.deck()->state().disabled);
     EXPECT_TRUE(status->text(QAccessible::Name).endsWith("Draw a card."));
     const QStringList after = names_of_children(table);
-    EXPECT_TRUE(after.contains(QStringLiteral("Your points: %1").arg(r.points(Side::human))));
-    EXPECT_TRUE(after.contains(QStringLiteral("Computer's points: %1").arg(r.points(Side::computer))));
+    EXPECT_TRUE(after.contains(QStringLiteral("Your points: %1").arg(r.points(TableSeats::you))));
+    EXPECT_TRUE(after.contains(QStringLiteral("Computer's points: %1").arg(r.points(TableSeats::across))));
 }
 
 TEST(AccessibleTable, PlaysAWholeRoundByPressActionsAlone) {
@@ -107,7 +108,7 @@ TEST(AccessibleTable, PlaysAWholeRoundByPressActionsAlone) {
         }
         ASSERT_TRUE(s.finished) << "seed " << seed;
         EXPECT_EQ(s.waits.human_cards, 20);
-        EXPECT_EQ(s.seen().points(Side::human) + s.seen().points(Side::computer), 120);
+        EXPECT_EQ(s.seen().points(TableSeats::you) + s.seen().points(TableSeats::across), 120);
         EXPECT_EQ(s.hand(), nullptr) << "no cards left in the hand";
         EXPECT_TRUE(s.find(QAccessible::Notification)->text(QAccessible::Name).contains("Round over"));
     }

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include "table/table_seats.h"
 #include "access/keyboard_play.h"
 #include "access_session.h"
 #include "table/layout.h"
@@ -103,7 +104,7 @@ TEST(FocusRing, ShowsAfterAKeyAndPlaysTheCardUnderIt) {
     EXPECT_EQ(view.focus_ring(), slot_box(2));
 
     // Return plays the card under the ring, as a click on it would.
-    const int card = s.round().card_at(Side::human, 1);
+    const int card = s.round().card_at(TableSeats::you, 1);
     const int played_before = s.waits.human_cards;
     s.waits.pending.reset();
     s.key(Qt::Key_Return);
@@ -190,7 +191,7 @@ TEST(FocusRing, FollowsTheHintSoReturnPlaysIt) {
         EXPECT_FALSE(s.view().focus_ring().has_value()) << "one ring only: the hint's";
         EXPECT_EQ(s.program->keyboard().focus_slot(), hinted);
 
-        const int card = s.round().card_at(Side::human, hinted - 1);
+        const int card = s.round().card_at(TableSeats::you, hinted - 1);
         s.waits.pending.reset();
         s.key(Qt::Key_Return);
         EXPECT_EQ(s.waits.human_cards, 1) << (keys_first ? "keys first" : "mouse first");
@@ -214,7 +215,7 @@ TEST(FocusRing, IsDrawnSharpOverTheSurfaceNeverIntoIt) {
     KeySession s(3);
     s.click_start();
     s.play_until([&] { return s.waits.pending == WaitFor::card; });
-    frmtable& w = s.program->window();
+    TableWindow& w = s.program->window();
     for (QSize size : {QSize(640, 480), QSize(1500, 1100)}) {
         w.setWindowState(Qt::WindowNoState);
         w.resize(size);

@@ -38,7 +38,7 @@ TEST(TableNarrator, SaysEachTurnOfPlayAsOneLine) {
     t.turn();
     t.narrator.show(Played{Who::you, 1});
     t.turn();
-    t.narrator.show(HandWon{1, Who::you, {15, 0}});
+    t.narrator.show(TrickWon{1, Who::you, {15, 0}});
     t.turn();
     t.narrator.wait(WaitFor::deck);
     t.turn();
@@ -66,14 +66,14 @@ TEST(TableNarrator, TellsWhoseTurnAndEachHandsOwnPoints) {
     t.narrator.show(Played{Who::you, 13});
     t.turn();
     t.narrator.show(Played{Who::other, 20});
-    t.narrator.show(HandWon{1, Who::other, {0, 14}});
+    t.narrator.show(TrickWon{1, Who::other, {0, 14}});
     t.turn();
     // The points said are the hand's, not the running total.
     t.narrator.show(Played{Who::other, 39});
     t.narrator.wait(WaitFor::card);
     t.turn();
     t.narrator.show(Played{Who::you, 3});
-    t.narrator.show(HandWon{2, Who::other, {0, 17}});
+    t.narrator.show(TrickWon{2, Who::other, {0, 17}});
     t.turn();
     t.narrator.show(RoundEnd{1, {50, 70}, Outcome::other, {0, 1}});
     t.turn();
@@ -104,7 +104,7 @@ TEST(TableNarrator, NamesTheOtherPlayerOnline) {
         t.narrator.show(Played{Who::other, 20});
         t.turn();
         t.narrator.show(Played{Who::you, 13});
-        t.narrator.show(HandWon{1, Who::other, {0, 14}});
+        t.narrator.show(TrickWon{1, Who::other, {0, 14}});
         t.turn();
         t.narrator.show(Drawn{Who::other, 0});
         t.turn();
@@ -112,7 +112,7 @@ TEST(TableNarrator, NamesTheOtherPlayerOnline) {
         t.turn();
         t.narrator.show(RoundEnd{1, {50, 70}, Outcome::other, {0, 1}});
         t.turn();
-        t.said << t.narrator.last_hand_line() << t.narrator.last_hand_caption();
+        t.said << t.narrator.last_trick_line() << t.narrator.last_trick_caption();
         return t.said.join(QLatin1Char('\n')).toStdString();
     };
     const auto lines = [](const QStringList& l) { return l.join(QLatin1Char('\n')).toStdString(); };
@@ -143,7 +143,7 @@ TEST(TableNarrator, ALineSaidWhileThePlayerIsAskedKeepsTheQuestion) {
     t.turn();
     EXPECT_EQ(t.narrator.status().toStdString(), "Bob is back. Your turn: play a card.");
     t.narrator.show(Played{Who::you, 13});
-    t.narrator.show(HandWon{1, Who::other, {0, 14}});
+    t.narrator.show(TrickWon{1, Who::other, {0, 14}});
     t.narrator.wait(WaitFor::deck);
     t.turn();
     t.narrator.announce([] { return QStringLiteral("Connected again."); });

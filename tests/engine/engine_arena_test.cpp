@@ -49,9 +49,9 @@ struct EngineRun {
 std::string quoted(const std::string& path) { return "'" + path + "'"; }
 
 // Another place's seat, shared: its faults are counted where it stands.
-class SameSeat final : public StandingSeat {
+class SameSeat final : public StandingPlayer {
 public:
-    explicit SameSeat(StandingSeat& seat) : seat_(seat) {}
+    explicit SameSeat(StandingPlayer& seat) : seat_(seat) {}
     std::string seat_name() const override { return seat_.seat_name(); }
     int missed() const override { return 0; }
     int botched() const override { return 0; }
@@ -63,7 +63,7 @@ public:
     bool chose_automatically() const override { return seat_.chose_automatically(); }
 
 private:
-    StandingSeat& seat_;
+    StandingPlayer& seat_;
 };
 
 int count_of(const std::string& text, const std::string& part) {
@@ -87,12 +87,12 @@ RunResult run_engine(const EngineRun& e) {
     o.deals = e.deals;
     o.seed = 3;
     o.jobs = e.jobs;
-    o.a_seat = engine_seat_maker(settings, journal, 'a');
+    o.a_seat = engine_player_maker(settings, journal, 'a');
     std::mutex making;
-    std::map<int, StandingSeat*> first_place;
+    std::map<int, StandingPlayer*> first_place;
     if (e.one_process_a_job)
         o.a_seat = [maker = o.a_seat, &making,
-                    &first_place](const StandingSeatStart& start) -> std::unique_ptr<StandingSeat> {
+                    &first_place](const StandingPlayerStart& start) -> std::unique_ptr<StandingPlayer> {
             const std::lock_guard lock(making);
             if (start.place == 1) {
                 auto seat = maker(start);

@@ -30,7 +30,7 @@ TEST(EngineClock, TheExpertSpendsTheTimeItIsTold) {
     Deck deck{};
     SmallRandom rng(5);
     shuffle_deck(deck, rng);
-    const PlayerView view = RoundState::deal(deck, Side::human).view(Side::human);
+    const PlayerView view = RoundState::deal(deck, Seat{0}).view(Seat{0});
     ExpertSettings settings;
     settings.seed = 3;
     settings.time_budget_ms = 60000;  // a minute: it would search far past its fewest guesses

@@ -28,7 +28,7 @@ std::vector<RoundResult> play_rounds(EngineOpponent& engine, int rounds) {
         shuffle_deck(deck, deals);
         engine.new_round();
         standard->new_round();
-        results.push_back(play_model_round(deck, k % 2 ? Side::human : Side::computer, {*standard, engine}));
+        results.push_back(play_model_round(deck, k % 2 ? Seat{0} : Seat{1}, {*standard, engine}));
     }
     return results;
 }

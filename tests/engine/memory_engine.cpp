@@ -150,7 +150,7 @@ int searched_place(const PlayerView& v, const RoundState& world, std::uint64_t s
         RoundState child = world;
         child.play(v.me, place);
         WorldSearch search(v.me, settings, seed);
-        const double value = search.value(child, v.hands_played);
+        const double value = search.value(child, v.tricks_played);
         if (value > best_value) {
             best_value = value;
             best = place;

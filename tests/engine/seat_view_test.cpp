@@ -17,18 +17,18 @@ namespace {
 // The view as the side it belongs to would see it from the human's seat,
 // which is where SeatView puts its engine.
 PlayerView from_the_human_seat(PlayerView v) {
-    if (v.me == Side::human) return v;
-    v.me = Side::human;
-    std::swap(v.points[seat(Side::human)], v.points[seat(Side::computer)]);
+    if (v.me == Seat{0}) return v;
+    v.me = Seat{0};
+    std::swap(v.points[Seat{0}], v.points[Seat{1}]);
     for (auto& p : v.plays) p.side = other(p.side);
     // Plays not yet made hold the default record, whatever side that names.
     for (auto k = static_cast<std::size_t>(v.plays_made); k < v.plays.size(); ++k) v.plays[k] = {};
     return v;
 }
 
-class ViewCheckingSeat final : public Seat {
+class ViewCheckingPlayer final : public Player {
 public:
-    explicit ViewCheckingSeat(std::uint64_t seed) : rng_(seed) {}
+    explicit ViewCheckingPlayer(std::uint64_t seed) : rng_(seed) {}
     void receive(const ToSeat& message) override { seat_.receive(message); }
     void round_starts() override { narrator_.new_round(); }
     std::optional<int> choose_now(const PlayerView& view) override {
@@ -56,12 +56,12 @@ private:
 TEST(SeatView, KeepsTheRefereesViewFromTheMessagesOrFromViewsToldAgain) {
     SmallRandom deals(7);
     for (int round = 0; round < 200; ++round) {
-        ViewCheckingSeat human(2 * static_cast<std::uint64_t>(round) + 1),
+        ViewCheckingPlayer human(2 * static_cast<std::uint64_t>(round) + 1),
             computer(2 * static_cast<std::uint64_t>(round) + 2);
         RoundSession session(human, computer);
         Deck deck{};
         shuffle_deck(deck, deals);
-        session.start(deck, round % 2 ? Side::computer : Side::human, round + 1);
+        session.start(deck, round % 2 ? Seat{1} : Seat{0}, round + 1);
         ASSERT_TRUE(session.over());
         EXPECT_EQ(human.turns + computer.turns, 40);
         if (HasFailure()) return;

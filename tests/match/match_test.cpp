@@ -68,22 +68,22 @@ TEST_P(MatchTable, DecidedWhenASideTakesTwoRounds) {
     const MatchCase c = GetParam();
     ASSERT_EQ(c.computer_points.size(), c.winner.size());
     MatchState m;
-    Side opener = Side::human;
+    Seat opener = Seat{0};
     for (std::size_t i = 0; i < c.computer_points.size(); ++i) {
         SCOPED_TRACE("round " + std::to_string(i + 1));
         if (i > 0) opener = continue_match(m, opener);
         ASSERT_EQ(m.round_no, static_cast<int>(i + 1));
         const RoundOutcome out = record_round(m, computer_took(c.computer_points[i]));
-        const std::string winner = !out.match_winner                  ? ""
-                                   : *out.match_winner == Side::human ? "are You"
-                                                                      : "is the Computer";
+        const std::string winner = !out.match_winner              ? ""
+                                   : *out.match_winner == Seat{0} ? "are You"
+                                                                  : "is the Computer";
         EXPECT_EQ(winner, c.winner[i]);
         EXPECT_EQ(out.match_over, *c.winner[i] != '\0');
         EXPECT_EQ(out.continue_enabled, !out.match_over);
         EXPECT_EQ(out.history_rebuilt, c.computer_points[i] != 60);
         EXPECT_EQ(out.history, history_text(m));
-        const PerSide<int> taken = rounds_taken(m);
-        if (out.match_over) EXPECT_EQ(m.rounds_won, (PerSide<int>{}));
+        const PerSeat<int> taken = rounds_taken(m);
+        if (out.match_over) EXPECT_EQ(m.rounds_won, (PerSeat<int>{}));
         else EXPECT_EQ(m.rounds_won, taken);
     }
     // Every round has a line in the history, drawn rounds included.
@@ -107,10 +107,10 @@ INSTANTIATE_TEST_SUITE_P(
                       MatchCase{"three draws go on", {D, D, D, H, D, H}, {"", "", "", "", "", "are You"}}));
 
 struct OpenerCase {
-    Side last;
-    Side next;
+    Seat last;
+    Seat next;
     friend void PrintTo(const OpenerCase& c, std::ostream* os) {
-        *os << (c.last == Side::human ? "human" : "computer") << " opened last";
+        *os << (c.last == Seat{0} ? "human" : "computer") << " opened last";
     }
 };
 
@@ -125,19 +125,18 @@ TEST_P(OpenerTable, OpenerAlternatesOnContinueAndNewGame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Openers, OpenerTable,
-                         ::testing::Values(OpenerCase{Side::computer, Side::human},
-                                           OpenerCase{Side::human, Side::computer}));
+                         ::testing::Values(OpenerCase{Seat{1}, Seat{0}}, OpenerCase{Seat{0}, Seat{1}}));
 
 TEST(NewGame, AfterADecidedMatchStartsAfresh) {
     MatchState m;
     record_round(m, computer_won);
-    continue_match(m, Side::human);
+    continue_match(m, Seat{0});
     ASSERT_TRUE(record_round(m, computer_won).match_over);
-    new_game(m, Side::computer);
+    new_game(m, Seat{1});
     EXPECT_EQ(m.round_no, 1);
     EXPECT_TRUE(std::all_of(m.round_results.begin(), m.round_results.end(),
                             [](const std::optional<RoundResult>& r) { return !r; }));
-    EXPECT_EQ(m.rounds_won, (PerSide<int>{}));
+    EXPECT_EQ(m.rounds_won, (PerSeat<int>{}));
     EXPECT_EQ(history_text(m), "");
     EXPECT_TRUE(at_match_start(m));
 }
@@ -145,13 +144,13 @@ TEST(NewGame, AfterADecidedMatchStartsAfresh) {
 TEST(NewGame, MidMatchRoundsDoNotCountInTheNextMatch) {
     MatchState m;
     record_round(m, human_won);  // the human takes round 1 ...
-    new_game(m, Side::human);    // ... and abandons the match
-    EXPECT_EQ(m.rounds_won, (PerSide<int>{}));
+    new_game(m, Seat{0});        // ... and abandons the match
+    EXPECT_EQ(m.rounds_won, (PerSeat<int>{}));
     record_round(m, human_won);
-    continue_match(m, Side::computer);
+    continue_match(m, Seat{1});
     const RoundOutcome out = record_round(m, computer_won);
     EXPECT_FALSE(out.match_over);  // 1 to 1 in this match
-    EXPECT_EQ(m.rounds_won, (PerSide<int>{1, 1}));
+    EXPECT_EQ(m.rounds_won, (PerSeat<int>{1, 1}));
 }
 
 TEST(Record, ARoundIsRecordedOnce) {
@@ -167,7 +166,7 @@ TEST(Record, ARoundIsRecordedOnce) {
 
 TEST(Record, MatchesRunPastTheEighthRound) {
     MatchState m;
-    Side opener = Side::human;
+    Seat opener = Seat{0};
     for (int round = 1; round <= 12; ++round) {
         if (round > 1) opener = continue_match(m, opener);
         EXPECT_FALSE(record_round(m, drawn).match_over);
@@ -190,7 +189,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
     fs::path file() const { return dir_ / kDeckFileName; }
-    void save() const { ASSERT_TRUE(Deck_Write(saved_, file())); }
+    void save() const { ASSERT_TRUE(write_deck_file(saved_, file())); }
 
     fs::path dir_;
     Deck saved_{};
@@ -200,9 +199,9 @@ TEST_F(Repeat, InRoundTwoReplaysRoundTwoOnly) {
     save();
     MatchState m;
     record_round(m, computer_won);
-    const Side opener = continue_match(m, Side::computer);
+    const Seat opener = continue_match(m, Seat{1});
     record_round(m, human_won);  // 1 to 1
-    ASSERT_TRUE(repeat_last_hand(m, file()));
+    ASSERT_TRUE(repeat_last_deal(m, file()));
     EXPECT_EQ(m.deck, saved_);
     EXPECT_TRUE(m.replay_pending);
     EXPECT_EQ(m.round_no, 2);
@@ -212,32 +211,32 @@ TEST_F(Repeat, InRoundTwoReplaysRoundTwoOnly) {
     // The replay is won by the human again: it counts once, still 1 to 1.
     const RoundOutcome out = record_round(m, human_won);
     EXPECT_FALSE(out.match_over);
-    EXPECT_EQ(m.rounds_won, (PerSide<int>{1, 1}));
+    EXPECT_EQ(m.rounds_won, (PerSeat<int>{1, 1}));
     EXPECT_FALSE(m.replay_pending);
-    EXPECT_EQ(opener, Side::human);
+    EXPECT_EQ(opener, Seat{0});
 }
 
 TEST_F(Repeat, InRoundOneStartsWithTheIntroAgain) {
     save();
     MatchState m;
     record_round(m, human_won);
-    ASSERT_TRUE(repeat_last_hand(m, file()));
+    ASSERT_TRUE(repeat_last_deal(m, file()));
     EXPECT_TRUE(at_match_start(m));
-    EXPECT_EQ(m.rounds_won, (PerSide<int>{}));
+    EXPECT_EQ(m.rounds_won, (PerSeat<int>{}));
 }
 
 TEST_F(Repeat, AfterADecidedMatchReplaysItsDecidingRound) {
     save();
     MatchState m;
     record_round(m, human_won);
-    continue_match(m, Side::human);
+    continue_match(m, Seat{0});
     ASSERT_TRUE(record_round(m, human_won).match_over);
-    ASSERT_TRUE(repeat_last_hand(m, file()));
+    ASSERT_TRUE(repeat_last_deal(m, file()));
     // Round 1 still counts for the human; the replay decides afresh.
     const RoundOutcome out = record_round(m, computer_won);
     EXPECT_FALSE(out.match_over);
     EXPECT_TRUE(out.continue_enabled);
-    EXPECT_EQ(m.rounds_won, (PerSide<int>{1, 1}));
+    EXPECT_EQ(m.rounds_won, (PerSeat<int>{1, 1}));
 }
 
 struct BadDeckFile {
@@ -253,10 +252,10 @@ TEST_P(RepeatRefused, ChangesNothing) {
     MatchState m;
     m.deck = saved_;
     record_round(m, computer_won);
-    continue_match(m, Side::human);
+    continue_match(m, Seat{0});
     record_round(m, human_won);
     const MatchState before = m;
-    const FileResult r = repeat_last_hand(m, file());
+    const FileResult r = repeat_last_deal(m, file());
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.message.empty());
     EXPECT_EQ(m, before);

@@ -31,9 +31,9 @@ TEST(MatchTexts, EnglishIsExactlyTheMatchsOwnText) {
         if (outcome.match_winner) {
             EXPECT_EQ(shown_winner_line(*outcome.match_winner).toStdString(), winner_line_text(*outcome.match_winner));
         }
-        continue_match(m, Side::computer);
+        continue_match(m, Seat{1});
     }
-    EXPECT_EQ(shown_winner_line(Side::computer).toStdString(), winner_line_text(Side::computer));
+    EXPECT_EQ(shown_winner_line(Seat{1}).toStdString(), winner_line_text(Seat{1}));
     EXPECT_EQ(shown_result_line(""), "");
 }
 
@@ -52,11 +52,11 @@ TEST(MatchTexts, Italian) {
     EXPECT_EQ(shown_history("\r-You       72/ 48\r-Computer  61/ 59"), "\r-Tu        72/ 48\r-Computer  61/ 59");
     MatchState m;
     record_round(m, RoundResult{90, 30});
-    continue_match(m, Side::computer);
+    continue_match(m, Seat{1});
     EXPECT_EQ(shown_round_list_line(m, 1), "Partita-Tu        90/ 30");
     EXPECT_EQ(shown_round_list_line(m, 2), "Rivincita");
-    EXPECT_EQ(shown_winner_line(Side::human), "Il vincitore sei tu");
-    EXPECT_EQ(shown_winner_line(Side::computer), "Il vincitore \u00e8 il computer");
+    EXPECT_EQ(shown_winner_line(Seat{0}), "Il vincitore sei tu");
+    EXPECT_EQ(shown_winner_line(Seat{1}), "Il vincitore \u00e8 il computer");
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST_F(ScoreScreenReading, TitlePointsHistoryAndWinnerAreRead) {
     EXPECT_EQ(name(), "SCORES  Game");
     EXPECT_EQ(description(), "You: 72\nComputer: 48\n-You       72/ 48");
 
-    continue_match(match, Side::computer);
+    continue_match(match, Seat{1});
     finish_round(30);
     EXPECT_EQ(name(), "SCORES  Return Game");
     EXPECT_EQ(description(), "You: 90\nComputer: 30\n-You       72/ 48\n-You       90/ 30\nThe Winner are You");
@@ -55,7 +55,7 @@ TEST_F(ScoreScreenReading, TitlePointsHistoryAndWinnerAreRead) {
 
 TEST_F(ScoreScreenReading, ALanguageChangeRewordsTheShownScreenAtOnce) {
     finish_round(48);
-    continue_match(match, Side::computer);
+    continue_match(match, Seat{1});
     finish_round(30);
     {
         ItalianTexts italian;

@@ -25,7 +25,7 @@ struct MatchOnScreen {
 
     void play(const std::vector<int>& computer_points) {
         for (std::size_t i = 0; i < computer_points.size(); ++i) {
-            if (i > 0) continue_match(match, Side::computer);
+            if (i > 0) continue_match(match, Seat{1});
             finish_round(computer_points[i]);
         }
     }
@@ -120,7 +120,7 @@ TEST(ScoreScreenWinner, StaysUntilNewGameOrReplayClearsIt) {
     // of the new match then shows no history of the old one.
     m.screen.show_round(2, 40, m.last, true);
     ASSERT_EQ(m.screen.winner_line(), "The Winner are You");
-    new_game(m.match, Side::computer);
+    new_game(m.match, Seat{1});
     m.screen.clear_match();
     EXPECT_EQ(m.screen.winner_line(), "");
     EXPECT_TRUE(m.screen.history_lines().isEmpty());
@@ -239,8 +239,8 @@ TEST(ScoreScreenPreview, DISABLED_WritePng) {
     if (!path) GTEST_SKIP() << "VELVARO_SCORE_PREVIEW not set";
     MatchOnScreen m;
     m.play({40, 70, 80});
-    const PerSide<int> taken = rounds_taken(m.match);
-    m.screen.set_match_score(taken[seat(Side::human)], taken[seat(Side::computer)]);
+    const PerSeat<int> taken = rounds_taken(m.match);
+    m.screen.set_match_score(taken[Seat{0}], taken[Seat{1}]);
     m.screen.setWindowState(Qt::WindowNoState);
     m.screen.resize(1920, 1080);
     m.screen.show();

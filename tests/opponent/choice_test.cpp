@@ -32,8 +32,8 @@ class ChoiceTable : public ::testing::TestWithParam<Choice> {};
 TEST_P(ChoiceTable, PicksTheSlot) {
     const Choice c = GetParam();
     ScriptedRandom rng = slots(c.draws);
-    const int got = c.led == 0 ? scegli_prima(c.hand[0], c.hand[1], c.hand[2], kCoins, rng)
-                               : scegli_risposta(c.hand[0], c.hand[1], c.hand[2], c.led, kCoins, rng);
+    const int got = c.led == 0 ? choose_lead(c.hand[0], c.hand[1], c.hand[2], kCoins, rng)
+                               : choose_answer(c.hand[0], c.hand[1], c.hand[2], c.led, kCoins, rng);
     EXPECT_EQ(got, c.slot);
     EXPECT_EQ(rng.draws(), c.random_draws);
     // Every random draw is preceded by its own re-seed.
@@ -85,7 +85,7 @@ TEST(Answer, NeverNamesAnEmptySlot) {
         if (hand[0] == 0 && hand[1] == 0 && hand[2] == 0) hand[deal.below(3)] = 1 + deal.below(40);
         const int led = 1 + deal.below(40);
         const int trump = 1 + deal.below(4);
-        const int slot = scegli_risposta(hand[0], hand[1], hand[2], led, trump, choice);
+        const int slot = choose_answer(hand[0], hand[1], hand[2], led, trump, choice);
         ASSERT_GE(slot, 0);
         ASSERT_LE(slot, 2);
         ASSERT_NE(hand[slot], 0) << hand[0] << "," << hand[1] << "," << hand[2] << " led " << led;
@@ -102,7 +102,7 @@ TEST(Lead, FullHandIsRandomOnlyWithAcesAndThrees) {
         bool only_high = true;
         for (int c : hand) only_high = only_high && (c % 10 == 1 || c % 10 == 3);
         ScriptedRandom rng = slots({1});
-        const int slot = scegli_prima(hand[0], hand[1], hand[2], trump, rng);
+        const int slot = choose_lead(hand[0], hand[1], hand[2], trump, rng);
         ASSERT_EQ(rng.draws(), only_high ? 1u : 0u);
         if (!only_high) {
             const int d = hand[slot] % 10;

@@ -25,14 +25,14 @@ namespace {
 // A round of the standard computer against random moves, calling
 // look(state) before each move of the side `watcher`.
 template <typename Look>
-void play_round(std::uint64_t seed, bool human_standard, Side watcher, Look look) {
+void play_round(std::uint64_t seed, bool human_standard, Seat watcher, Look look) {
     play_standard_against_random(seed, human_standard, [&](const RoundState& r) {
         if (r.turn() == watcher) look(r);
     });
 }
 
 // A round that side s cannot tell from r: the hidden cards dealt afresh.
-RoundState dealt_alike(const RoundState& r, Side s, std::uint64_t seed) {
+RoundState dealt_alike(const RoundState& r, Seat s, std::uint64_t seed) {
     const PlayerView v = r.view(s);
     HandBelief uniform;
     uniform.read(v, false);
@@ -47,14 +47,14 @@ TEST(HandBelief, NeverRulesOutTheStandardComputersRealHand) {
         // One reading kept through the round carries on from its last view;
         // it must read exactly as a fresh one.
         HandBelief kept;
-        play_round(seed, true, Side::computer, [&](const RoundState& r) {
+        play_round(seed, true, Seat{1}, [&](const RoundState& r) {
             HandBelief belief;
-            belief.read(r.view(Side::computer));
-            kept.read(r.view(Side::computer));
+            belief.read(r.view(Seat{1}));
+            kept.read(r.view(Seat{1}));
             ASSERT_EQ(kept.hands_allowed(), belief.hands_allowed());
             for (int c = 1; c <= kCards; ++c) ASSERT_EQ(kept.chance_of(c), belief.chance_of(c)) << seed;
             ASSERT_TRUE(belief.standard()) << seed;
-            for (const int card : r.hand(Side::human)) {
+            for (const int card : r.hand(Seat{0})) {
                 if (card == 0) continue;
                 ASSERT_GT(belief.chance_of(card), 0.0) << seed << " card " << card;
             }
@@ -99,12 +99,12 @@ void play_against(const Mover& move, std::uint64_t seed, Look look) {
     SmallRandom rng(seed);
     RoundState r = dealt_round(seed, rng);
     for (advance(r); !r.over(); advance(r)) {
-        const Side t = r.turn();
-        if (t == Side::human) {
+        const Seat t = r.turn();
+        if (t == Seat{0}) {
             r.play(t, move(r, rng));
             continue;
         }
-        const PlayerView v = r.view(Side::computer);
+        const PlayerView v = r.view(Seat{1});
         look(r, v);
         r.play(t, StandardOpponent::choose(v, rng));
     }
@@ -113,7 +113,7 @@ void play_against(const Mover& move, std::uint64_t seed, Look look) {
 // The reading kept from move to move must read as a fresh one against any
 // other side, not only the standard computer: the cards this side sees rule
 // hands out between two of its moves, and when they rule out every hand left
-// while the other side has made no move since (this side took the hand, drew
+// while the other side has made no move since (this side took the trick, drew
 // and leads again), the reading must give up just as it does on a move the
 // standard computer could not have made.
 TEST(HandBelief, CarriedReadingReadsAsAFreshOneAgainstAnyOtherSide) {
@@ -136,18 +136,18 @@ TEST(HandBelief, CarriedReadingReadsAsAFreshOneAgainstAnyOtherSide) {
                 fresh.read(v);
                 kept.read(v);
                 int their_plays = 0;
-                for (int j = 0; j < v.plays_made; ++j) their_plays += v.plays[j].side == Side::human;
+                for (int j = 0; j < v.plays_made; ++j) their_plays += v.plays[j].side == Seat{0};
                 if (kept_standard && !fresh.standard() && their_plays == their_plays_read) ++emptied_between_its_moves;
                 kept_standard = kept.standard();
                 their_plays_read = their_plays;
 
-                ASSERT_EQ(kept.standard(), fresh.standard()) << "round " << seed << " hand " << int{v.hands_played};
+                ASSERT_EQ(kept.standard(), fresh.standard()) << "round " << seed << " hand " << int{v.tricks_played};
                 ASSERT_EQ(kept.hands_allowed(), fresh.hands_allowed()) << "round " << seed;
                 ASSERT_EQ(kept.other_holds_trump(), fresh.other_holds_trump()) << "round " << seed;
                 for (int card = 1; card <= kCards; ++card)
                     ASSERT_EQ(kept.chance_of(card), fresh.chance_of(card)) << "round " << seed << " card " << card;
                 SmallRandom guesses(seed);
-                ASSERT_EQ(kept.sample_world(v, guesses).view(Side::computer), v) << "round " << seed;
+                ASSERT_EQ(kept.sample_world(v, guesses).view(Seat{1}), v) << "round " << seed;
             });
         }
     }
@@ -189,11 +189,11 @@ TEST(HandBelief, RationalReadingKeepsTheRealHandAndCarriesOn) {
                     HandBelief fresh;
                     fresh.read(v, true, reading.rational, reading.prior);
                     kept.read(v, true, reading.rational, reading.prior);
-                    const auto real = r.hand(Side::human);
+                    const auto real = r.hand(Seat{0});
                     ASSERT_TRUE(fresh.weighed());
                     if (reading.keeps_real_hand || !fresh.standard()) {
                         ASSERT_GT(fresh.chance_of_hand(real), 0.0)
-                            << "round " << seed << " hand " << int{v.hands_played};
+                            << "round " << seed << " hand " << int{v.tricks_played};
                     }
                     EXPECT_NEAR(kept.chance_of_hand(real), fresh.chance_of_hand(real), 1e-12) << "round " << seed;
                     double total = 0;
@@ -203,7 +203,7 @@ TEST(HandBelief, RationalReadingKeepsTheRealHandAndCarriesOn) {
                     }
                     ASSERT_NEAR(total, fresh.other_count(), 1e-9) << "round " << seed;
                     SmallRandom guesses(seed);
-                    ASSERT_EQ(kept.sample_world(v, guesses).view(Side::computer), v) << "round " << seed;
+                    ASSERT_EQ(kept.sample_world(v, guesses).view(Seat{1}), v) << "round " << seed;
                 });
             }
         }
@@ -217,14 +217,14 @@ TEST(HandBelief, MixedReadingStillReadsTheStandardComputer) {
     double counting = 0, standard = 0, mixed = 0;
     for (std::uint64_t seed = 1; seed <= 20; ++seed) {
         HandBelief count, alone, mix;
-        play_round(seed, true, Side::computer, [&](const RoundState& r) {
-            const PlayerView v = r.view(Side::computer);
+        play_round(seed, true, Seat{1}, [&](const RoundState& r) {
+            const PlayerView v = r.view(Seat{1});
             count.read(v, false);
             alone.read(v);
             mix.read(v, true, 0.05, 0.3);
-            counting += std::log(count.chance_of_hand(r.hand(Side::human)));
-            standard += std::log(alone.chance_of_hand(r.hand(Side::human)));
-            mixed += std::log(mix.chance_of_hand(r.hand(Side::human)));
+            counting += std::log(count.chance_of_hand(r.hand(Seat{0})));
+            standard += std::log(alone.chance_of_hand(r.hand(Seat{0})));
+            mixed += std::log(mix.chance_of_hand(r.hand(Seat{0})));
         });
     }
     EXPECT_GT(mixed - counting, (standard - counting) / 2) << mixed << " " << standard << " " << counting;
@@ -234,9 +234,9 @@ TEST(HandBelief, GivesUpOnAPlayerThatIsNotTheStandardComputer) {
     int gave_up = 0;
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
         bool standard = true;
-        play_round(seed, false, Side::computer, [&](const RoundState& r) {
+        play_round(seed, false, Seat{1}, [&](const RoundState& r) {
             HandBelief belief;
-            belief.read(r.view(Side::computer));
+            belief.read(r.view(Seat{1}));
             standard = belief.standard();
         });
         gave_up += !standard;
@@ -246,12 +246,12 @@ TEST(HandBelief, GivesUpOnAPlayerThatIsNotTheStandardComputer) {
 
 TEST(HandBelief, SampledWorldsAgreeWithTheView) {
     for (std::uint64_t seed = 1; seed <= 20; ++seed) {
-        play_round(seed, seed % 2 == 0, Side::computer, [&](const RoundState& r) {
-            const PlayerView v = r.view(Side::computer);
+        play_round(seed, seed % 2 == 0, Seat{1}, [&](const RoundState& r) {
+            const PlayerView v = r.view(Seat{1});
             HandBelief belief;
             belief.read(v);
             SmallRandom rng(seed);
-            for (int k = 0; k < 5; ++k) ASSERT_EQ(belief.sample_world(v, rng).view(Side::computer), v) << seed;
+            for (int k = 0; k < 5; ++k) ASSERT_EQ(belief.sample_world(v, rng).view(Seat{1}), v) << seed;
         });
     }
 }
@@ -274,12 +274,12 @@ TEST(ExpertOpponent, ChoosesAlikeFromEqualViewsWhateverTheHiddenCards) {
         settings.wary = kind == 2 ? 0 : defaults.wary;
         settings.horizon = kind == 3 ? 1 : defaults.horizon;
         settings.model = kind != 3;
-        play_round(seed, true, Side::computer, [&](const RoundState& r) {
-            const PlayerView v = r.view(Side::computer);
-            const RoundState other = dealt_alike(r, Side::computer, seed * 77);
+        play_round(seed, true, Seat{1}, [&](const RoundState& r) {
+            const PlayerView v = r.view(Seat{1});
+            const RoundState other = dealt_alike(r, Seat{1}, seed * 77);
             settings.seed = seed;
             ExpertOpponent a(settings), b(settings);
-            EXPECT_EQ(a.choose(v), b.choose(other.view(Side::computer))) << seed << " hand " << r.hands_played();
+            EXPECT_EQ(a.choose(v), b.choose(other.view(Seat{1}))) << seed << " hand " << r.tricks_played();
         });
     }
 }
@@ -290,9 +290,9 @@ TEST(PlayOut, PlaysRoundsToTheirEnd) {
     for (std::uint64_t seed = 1; seed <= 200; ++seed) {
         SmallRandom rng(seed);
         RoundState r = dealt_round(seed, rng);
-        ASSERT_EQ(play_out(r, rng), 2 * RoundState::kHands);
+        ASSERT_EQ(play_out(r, rng), 2 * RoundState::kTricks);
         ASSERT_TRUE(r.over());
-        EXPECT_EQ(r.points(Side::human) + r.points(Side::computer), 120);
+        EXPECT_EQ(r.points(Seat{0}) + r.points(Seat{1}), 120);
     }
 }
 
@@ -329,16 +329,16 @@ const Endgame kEndgames[] = {
 
 PlayerView endgame_view(const Endgame& e) {
     PlayerView v;
-    v.me = Side::computer;
+    v.me = Seat{1};
     v.hand = e.mine;
     v.trump_card = 5;
     v.led = static_cast<std::int8_t>(e.led);
     v.deck_left = 0;
     int held = 0;
     for (const auto c : e.mine) held += c != 0;
-    v.hands_played = static_cast<std::int8_t>(RoundState::kHands - held);
-    v.points[seat(Side::human)] = e.their_points;
-    v.points[seat(Side::computer)] = e.my_points;
+    v.tricks_played = static_cast<std::int8_t>(RoundState::kTricks - held);
+    v.points[Seat{0}] = e.their_points;
+    v.points[Seat{1}] = e.my_points;
     for (int c = 1; c <= kCards; ++c) v.played |= std::uint64_t{1} << c;
     for (const auto c : e.mine) v.played &= ~(std::uint64_t{1} << c);
     for (const auto c : e.theirs) v.played &= ~(std::uint64_t{1} << c);
@@ -358,21 +358,21 @@ TEST(ExpertOpponent, FindsTheBestLineWithTheDeckEmpty) {
         // The value of the best line: its outcome, then its margin.
         const RoundState s = RoundState::from_view(v, e.theirs, nullptr, 0);
         RoundState after = s;
-        after.play(Side::computer, place);
+        after.play(Seat{1}, place);
         WorldSearchSettings exact;
         exact.margin_weight = 0.1;
-        WorldSearch search(Side::computer, exact, 1);
+        WorldSearch search(Seat{1}, exact, 1);
         const int their_final = 120 - e.final_points;
         const double outcome = e.final_points > 60 ? 1 : e.final_points == 60 ? 0.5 : 0;
-        EXPECT_NEAR(search.value(after, v.hands_played), outcome + 0.1 * (e.final_points - their_final) / 120, 1e-9);
+        EXPECT_NEAR(search.value(after, v.tricks_played), outcome + 0.1 * (e.final_points - their_final) / 120, 1e-9);
     }
 }
 
 // Both sides at their best to the end of the round, every line tried.
-double best_play_value(RoundState s, Side me) {
+double best_play_value(RoundState s, Seat me) {
     advance(s);
     if (s.over()) return round_value(s, me, 0.1);
-    const Side t = s.turn();
+    const Seat t = s.turn();
     double best = t == me ? -1e9 : 1e9;
     for (int place = 0; place < 3; ++place) {
         if (!s.is_legal(t, place)) continue;
@@ -391,7 +391,7 @@ TEST(WorldSearch, SearchesToTheEndWithFewCardsInTheDeck) {
     int checked = 0;
     for (std::uint64_t seed = 1; seed <= 12; ++seed) {
         bool done = false;
-        play_round(seed, true, Side::computer, [&](const RoundState& r) {
+        play_round(seed, true, Seat{1}, [&](const RoundState& r) {
             if (done || r.deck_left() > 4 || r.deck_left() == 0) return;
             done = true;
             WorldSearchSettings settings;
@@ -399,13 +399,13 @@ TEST(WorldSearch, SearchesToTheEndWithFewCardsInTheDeck) {
             settings.best_in_search_to_end = true;
             settings.other_standard = true;
             for (int place = 0; place < 3; ++place) {
-                if (!r.is_legal(Side::computer, place)) continue;
+                if (!r.is_legal(Seat{1}, place)) continue;
                 RoundState after = r;
-                after.play(Side::computer, place);
-                WorldSearch one(Side::computer, settings, 1), other(Side::computer, settings, 99);
-                const double v = one.value(after, r.hands_played());
-                EXPECT_EQ(v, other.value(after, r.hands_played())) << seed;
-                EXPECT_NEAR(v, best_play_value(after, Side::computer), 1e-12) << seed;
+                after.play(Seat{1}, place);
+                WorldSearch one(Seat{1}, settings, 1), other(Seat{1}, settings, 99);
+                const double v = one.value(after, r.tricks_played());
+                EXPECT_EQ(v, other.value(after, r.tricks_played())) << seed;
+                EXPECT_NEAR(v, best_play_value(after, Seat{1}), 1e-12) << seed;
                 ++checked;
             }
         });
@@ -415,10 +415,10 @@ TEST(WorldSearch, SearchesToTheEndWithFewCardsInTheDeck) {
 
 // Every line tried to the end, my turns at my best and the other side's
 // at its best for me: the most any play of the other side could leave me.
-double kindest_value(RoundState s, Side me) {
+double kindest_value(RoundState s, Seat me) {
     advance(s);
     if (s.over()) return round_value(s, me, 0.1);
-    const Side t = s.turn();
+    const Seat t = s.turn();
     double best = -1e9;
     for (int place = 0; place < 3; ++place) {
         if (!s.is_legal(t, place)) continue;
@@ -438,7 +438,7 @@ double kindest_value(RoundState s, Side me) {
 TEST(WorldSearch, ALapseOfTheOtherSideLiesBetweenItsBestAndItsKindestPlay) {
     int above_best = 0, below_kindest = 0, checked = 0;
     for (std::uint64_t seed = 1; seed <= 24; ++seed) {
-        play_round(seed, seed % 2 == 0, Side::computer, [&](const RoundState& r) {
+        play_round(seed, seed % 2 == 0, Seat{1}, [&](const RoundState& r) {
             if (r.deck_left() > 4) return;
             WorldSearchSettings settings;
             settings.exact_from_deck = 4;
@@ -446,13 +446,13 @@ TEST(WorldSearch, ALapseOfTheOtherSideLiesBetweenItsBestAndItsKindestPlay) {
             settings.other_standard = true;
             settings.lapse = 0.3;
             for (int place = 0; place < 3; ++place) {
-                if (!r.is_legal(Side::computer, place)) continue;
+                if (!r.is_legal(Seat{1}, place)) continue;
                 RoundState after = r;
-                after.play(Side::computer, place);
-                WorldSearch lapsing(Side::computer, settings, seed);
-                const double v = lapsing.value(after, r.hands_played());
-                const double best = best_play_value(after, Side::computer);
-                const double kindest = kindest_value(after, Side::computer);
+                after.play(Seat{1}, place);
+                WorldSearch lapsing(Seat{1}, settings, seed);
+                const double v = lapsing.value(after, r.tricks_played());
+                const double best = best_play_value(after, Seat{1});
+                const double kindest = kindest_value(after, Seat{1});
                 EXPECT_GE(v, best - 1e-12) << seed;
                 EXPECT_LE(v, kindest + 1e-12) << seed;
                 above_best += v > best + 1e-9;

@@ -1,5 +1,5 @@
 // The opponents by name: the standard computer plays exactly the choices of
-// scegli_prima and scegli_risposta from its view, and the random player
+// choose_lead and choose_answer from its view, and the random player
 // plays only places that hold a card.
 #include <gtest/gtest.h>
 
@@ -33,9 +33,9 @@ TEST(StandardOpponent, AnswersAndLeadsAsTheComputerAlwaysHas) {
         SeededRandom a(k), b(k);
         int expected;
         if (led != 0) {
-            expected = scegli_risposta(hand[0], hand[1], hand[2], led, suit(deck[5]), b);
+            expected = choose_answer(hand[0], hand[1], hand[2], led, suit(deck[5]), b);
         } else {
-            do expected = scegli_prima(hand[0], hand[1], hand[2], suit(deck[5]), b);
+            do expected = choose_lead(hand[0], hand[1], hand[2], suit(deck[5]), b);
             while (hand[expected] == 0);
         }
         ASSERT_EQ(StandardOpponent::choose(v, a), expected) << k;

@@ -15,7 +15,7 @@ namespace velvaro {
 inline RoundState dealt_round(std::uint64_t seed, SmallRandom& rng) {
     Deck deck{};
     shuffle_deck(deck, rng);
-    return RoundState::deal(deck, seed % 2 ? Side::human : Side::computer);
+    return RoundState::deal(deck, seed % 2 ? Seat{0} : Seat{1});
 }
 
 // Plays a round with the standard computer in the human's seat and random
@@ -26,9 +26,9 @@ void play_standard_against_random(std::uint64_t seed, bool human_standard, Look 
     SmallRandom rng(seed);
     RoundState r = dealt_round(seed, rng);
     for (advance(r); !r.over(); advance(r)) {
-        const Side t = r.turn();
+        const Seat t = r.turn();
         look(r);
-        const bool standard = (t == Side::human) == human_standard;
+        const bool standard = (t == Seat{0}) == human_standard;
         int place;
         if (standard) {
             place = StandardOpponent::choose(r.view(t), rng);

@@ -28,7 +28,7 @@ TEST_P(PanelSwitching, ShowsWhatTheCommandsLeaveOpen) {
         case '2': panels.hide(Panels::rules_english); break;
         case '3': panels.hide(Panels::rules_italian); break;
         case '4': panels.hide(Panels::info); break;
-        case 'L': panels.logo_clicked(); break;
+        case 'L': panels.hide_rules(); break;
         case 'H': panels.hide_all(); break;
         }
     }

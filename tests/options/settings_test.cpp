@@ -38,11 +38,11 @@ protected:
 };
 
 TEST_F(SettingsFolder, WritesEachValueAsBlankDigitsBlankCrLf) {
-    ASSERT_FALSE(Set_Write(folder, {speed_low, 1, 0}));
+    ASSERT_FALSE(write_settings(folder, {speed_low, 1, 0}));
     EXPECT_EQ(bytes(), " 1 \r\n 1 \r\n 0 \r\n");
-    ASSERT_FALSE(Set_Write(folder, {speed_high, 0, 6}));
+    ASSERT_FALSE(write_settings(folder, {speed_high, 0, 6}));
     EXPECT_EQ(bytes(), " 3 \r\n 0 \r\n 6 \r\n");  // overwritten whole
-    EXPECT_EQ(Set_Read(folder), (Settings{speed_high, 0, 6}));
+    EXPECT_EQ(read_settings(folder), (Settings{speed_high, 0, 6}));
 }
 
 struct ParseCase {
@@ -75,39 +75,39 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingsFolder, MissingOversizedOrUnreadableFileGivesMiddleAndNothingOn) {
     const Settings defaults{speed_middle, 0, 0};
-    EXPECT_EQ(Set_Read(folder), defaults);
+    EXPECT_EQ(read_settings(folder), defaults);
     put(std::string(settings_file_limit, ' ') + "3 1 1");
-    EXPECT_EQ(Set_Read(folder), defaults);
+    EXPECT_EQ(read_settings(folder), defaults);
     fs::remove(folder / settings_file_name);
     fs::create_directory(folder / settings_file_name);
-    EXPECT_EQ(Set_Read(folder), defaults);
+    EXPECT_EQ(read_settings(folder), defaults);
 }
 
 // Root writes into read-only folders, so each way of failing is tried where it can fail.
 TEST_F(SettingsFolder, AFileThatCannotBeWrittenGivesAnErrorNamingIt) {
     const auto missing = folder / "no such folder";
-    auto error = Set_Write(missing, {1, 1, 1});
+    auto error = write_settings(missing, {1, 1, 1});
     ASSERT_TRUE(error);
     EXPECT_NE(error->message.find("no such folder"), std::string::npos) << error->message;
 
     fs::create_directory(folder / settings_file_name);
-    error = Set_Write(folder, {1, 1, 1});
+    error = write_settings(folder, {1, 1, 1});
     ASSERT_TRUE(error);
     EXPECT_NE(error->message.find(settings_file_name), std::string::npos) << error->message;
     fs::remove(folder / settings_file_name);
 
     if (::geteuid() != 0) {
         fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-        EXPECT_TRUE(Set_Write(folder, {1, 1, 1}));
+        EXPECT_TRUE(write_settings(folder, {1, 1, 1}));
     }
 }
 
 TEST_F(SettingsFolder, ASaveCutShortByAFullDiskKeepsTheOptionsLastSaved) {
-    ASSERT_FALSE(Set_Write(folder, {speed_high, 1, 6}));
+    ASSERT_FALSE(write_settings(folder, {speed_high, 1, 6}));
     std::optional<WriteError> error;
     {
         const FileSizeLimit full_disk(4);
-        error = Set_Write(folder, {speed_low, 0, 0});
+        error = write_settings(folder, {speed_low, 0, 0});
     }
     ASSERT_TRUE(error);
     EXPECT_EQ(bytes(), " 3 \r\n 1 \r\n 6 \r\n");

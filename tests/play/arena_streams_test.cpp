@@ -78,7 +78,7 @@ struct Audit {
 };
 
 bool deals_this_view(const Deck& deck, const PlayerView& v) {
-    const PlayerView dealt = RoundState::deal(deck, Side::human).view(v.me);
+    const PlayerView dealt = RoundState::deal(deck, Seat{0}).view(v.me);
     return dealt.trump_card == v.trump_card && dealt.hand == v.hand;
 }
 
@@ -99,7 +99,7 @@ public:
         : seed_(seed), run_seed_(run_seed), deals_(deals), audit_(audit) {}
 
     int choose(const PlayerView& v) override {
-        if (v.hands_played == 0 && v.plays_made < 2) {
+        if (v.tricks_played == 0 && v.plays_made < 2) {
             ++audit_.rounds;
             bool from_seed = deals_this_view(shuffled(seed_), v);
             for (std::uint64_t step = 0; step < 16; ++step) {

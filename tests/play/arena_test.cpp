@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "play/arena.h"
-#include "play/standing_seat.h"
+#include "play/standing_player.h"
 
 namespace velvaro {
 namespace {
@@ -114,7 +114,7 @@ struct DealsSeen {
     std::vector<std::pair<int, std::vector<int>>> deals;
 };
 
-class KeepingSeat final : public StandingSeat {
+class KeepingSeat final : public StandingPlayer {
 public:
     explicit KeepingSeat(DealsSeen& seen) : seen_(seen) {}
     std::string seat_name() const override { return "keeper"; }
@@ -140,15 +140,15 @@ private:
 
 // Which deal of the run, and from which seat, a hand dealt with a face-up
 // card is: read from the run's decks, independently of how the arena pairs.
-std::map<std::pair<int, std::vector<int>>, std::pair<int, Side>> deals_of(std::uint64_t seed, int deals) {
-    std::map<std::pair<int, std::vector<int>>, std::pair<int, Side>> found;
+std::map<std::pair<int, std::vector<int>>, std::pair<int, Seat>> deals_of(std::uint64_t seed, int deals) {
+    std::map<std::pair<int, std::vector<int>>, std::pair<int, Seat>> found;
     for (int k = 0; k < deals; ++k) {
         const Deck deck = arena_deck(seed, k);
         std::vector<int> human{deck[2], deck[3], deck[4]}, computer{deck[21], deck[22], deck[23]};
         std::sort(human.begin(), human.end());
         std::sort(computer.begin(), computer.end());
-        found[{deck[1], human}] = {k, Side::human};
-        found[{deck[1], computer}] = {k, Side::computer};
+        found[{deck[1], human}] = {k, Seat{0}};
+        found[{deck[1], computer}] = {k, Seat{1}};
     }
     return found;
 }
@@ -160,7 +160,7 @@ TEST(Arena, NoStandingSeatPlaysBothRoundsOfADeal) {
         o.jobs = jobs;
         std::vector<std::unique_ptr<DealsSeen>> seats;
         std::mutex making;  // the jobs' threads make their seats at once
-        o.a_seat = [&](const StandingSeatStart&) -> std::unique_ptr<StandingSeat> {
+        o.a_seat = [&](const StandingPlayerStart&) -> std::unique_ptr<StandingPlayer> {
             const std::lock_guard lock(making);
             seats.push_back(std::make_unique<DealsSeen>());
             return std::make_unique<KeepingSeat>(*seats.back());
@@ -168,10 +168,10 @@ TEST(Arena, NoStandingSeatPlaysBothRoundsOfADeal) {
         const ArenaReport r = run_arena(o);
         EXPECT_EQ(r.rounds, 60);
         const auto deals = deals_of(12, 30);
-        std::map<std::pair<int, Side>, int> plays;
+        std::map<std::pair<int, Seat>, int> plays;
         for (const auto& seat : seats) {
             std::set<int> own;
-            std::set<Side> sides;
+            std::set<Seat> sides;
             for (const auto& dealt : seat->deals) {
                 const auto at = deals.find(dealt);
                 ASSERT_NE(at, deals.end()) << "a hand that no deal of the run holds";

@@ -26,10 +26,10 @@ struct Return {
     std::optional<to_seat::Turn> turn;
 };
 
-class RecordingSeat : public Seat {
+class RecordingPlayer : public Player {
 public:
-    RecordingSeat(Side me, std::uint64_t seed) : me_(me), rng_(seed) {}
-    void attach(MatchSession& match, RecordingSeat& other) {
+    RecordingPlayer(Seat me, std::uint64_t seed) : me_(me), rng_(seed) {}
+    void attach(MatchSession& match, RecordingPlayer& other) {
         match_ = &match;
         other_ = &other;
     }
@@ -53,10 +53,10 @@ public:
     std::vector<Return> returns;
 
 private:
-    Side me_;
+    Seat me_;
     SmallRandom rng_;
     MatchSession* match_ = nullptr;
-    RecordingSeat* other_ = nullptr;
+    RecordingPlayer* other_ = nullptr;
 };
 
 ReceivedMatch fold(const std::vector<ToSeat>& messages, std::size_t count) {
@@ -70,20 +70,20 @@ TEST(ReceivedMatch, MessagesMissedWhileAwayAreMadeAgainFromTheState) {
     int checked = 0;
     for (int game = 0; game < 40; ++game) {
         const std::uint64_t seed = rng.below(1'000'000);
-        RecordingSeat human(Side::human, seed), computer(Side::computer, seed + 1);
+        RecordingPlayer human(Seat{0}, seed), computer(Seat{1}, seed + 1);
         SmallRandom deals(seed + 2);
         MatchSession match(human, computer, shuffled_deals(deals), "m", SeatNames{"Ann", "Bob"});
         human.attach(match, computer);
         computer.attach(match, human);
-        match.start(seed % 2 ? Side::human : Side::computer);
+        match.start(seed % 2 ? Seat{0} : Seat{1});
         while (!match.match_over()) {
             // Between rounds both could come back too.
             human.note_return();
             computer.note_return();
-            match.receive(Side::human, from_seat::Next{});
-            match.receive(Side::computer, from_seat::Next{});
+            match.receive(Seat{0}, from_seat::Next{});
+            match.receive(Seat{1}, from_seat::Next{});
         }
-        for (RecordingSeat* seat : {&human, &computer}) {
+        for (RecordingPlayer* seat : {&human, &computer}) {
             for (const Return& back : seat->returns) {
                 const ReceivedMatch whole = fold(seat->messages, back.count);
                 // A game started again knows nothing of the match: the
@@ -123,13 +123,13 @@ TEST(ReceivedMatch, MessagesMissedWhileAwayAreMadeAgainFromTheState) {
                         // The seat's own cards played for it while away (out of
                         // time): which place each came from is not told, so the
                         // cards it drew meanwhile may be seen in other places.
-                        ASSERT_EQ(got.points(Side::human), want.points(Side::human));
-                        ASSERT_EQ(got.points(Side::computer), want.points(Side::computer));
+                        ASSERT_EQ(got.points(Seat{0}), want.points(Seat{0}));
+                        ASSERT_EQ(got.points(Seat{1}), want.points(Seat{1}));
                         ASSERT_EQ(got.plays_made(), want.plays_made());
                         ASSERT_EQ(got.deck_left(), want.deck_left());
                         ASSERT_EQ(got.legal().count, want.legal().count);
-                        ASSERT_EQ(got.held(Side::human), want.held(Side::human));
-                        ASSERT_EQ(got.held(Side::computer), want.held(Side::computer));
+                        ASSERT_EQ(got.held(Seat{0}), want.held(Seat{0}));
+                        ASSERT_EQ(got.held(Seat{1}), want.held(Seat{1}));
                     }
                     ++checked;
                 }

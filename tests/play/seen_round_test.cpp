@@ -12,21 +12,21 @@
 namespace velvaro {
 namespace {
 
-class FoldingSeat : public Seat {
+class FoldingPlayer : public Player {
 public:
-    FoldingSeat(Side me, std::uint64_t seed) : seen(me), me_(me), rng_(seed) {}
+    FoldingPlayer(Seat me, std::uint64_t seed) : seen(me), me_(me), rng_(seed) {}
     void attach(const RoundSession& session) { session_ = &session; }
 
     void receive(const ToSeat& message) override {
         seen.apply(message);
         const RoundState& r = session_->state();
         ASSERT_EQ(seen.view(), r.view(me_)) << "after message " << message.index();
-        for (const Side s : {Side::human, Side::computer}) {
+        for (const Seat s : {Seat{0}, Seat{1}}) {
             const auto hand = r.hand(s);
             EXPECT_EQ(seen.held(s), (hand[0] != 0) + (hand[1] != 0) + (hand[2] != 0));
             EXPECT_EQ(seen.on_table(s), r.on_table(s));
             EXPECT_EQ(seen.points(s), r.points(s));
-            EXPECT_EQ(seen.tricks(s), r.tricks(s));
+            EXPECT_EQ(seen.tricks_won(s), r.tricks_won(s));
         }
         EXPECT_EQ(seen.leader(), r.leader());
         EXPECT_EQ(seen.last_place(), r.last_place(me_));
@@ -43,7 +43,7 @@ public:
     SeenRound seen;
 
 private:
-    Side me_;
+    Seat me_;
     SmallRandom rng_;
     const RoundSession* session_ = nullptr;
 };
@@ -54,14 +54,14 @@ TEST(SeenRound, FoldsToTheRefereesRoundAsTheSideMayKnowIt) {
         Deck deck{};
         shuffle_deck(deck, rng);
         const auto seed = static_cast<std::uint64_t>(rng.below(1000000));
-        FoldingSeat human(Side::human, seed), computer(Side::computer, seed + 1);
+        FoldingPlayer human(Seat{0}, seed), computer(Seat{1}, seed + 1);
         RoundSession session(human, computer);
         human.attach(session);
         computer.attach(session);
-        session.start(deck, rng.below(2) == 0 ? Side::human : Side::computer, 1 + round % 3);
+        session.start(deck, rng.below(2) == 0 ? Seat{0} : Seat{1}, 1 + round % 3);
         ASSERT_TRUE(session.over());
         EXPECT_TRUE(human.seen.over());
-        EXPECT_EQ(human.seen.points(Side::human) + human.seen.points(Side::computer), 120);
+        EXPECT_EQ(human.seen.points(Seat{0}) + human.seen.points(Seat{1}), 120);
         if (::testing::Test::HasFailure()) break;
     }
 }

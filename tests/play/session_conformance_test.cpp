@@ -13,7 +13,7 @@
 #include <variant>
 #include <vector>
 
-#include "play/opponent_seat.h"
+#include "play/opponent_player.h"
 #include "play/round_session.h"
 #include "rules/random.h"
 
@@ -26,9 +26,9 @@ std::uint64_t bit(int card) { return std::uint64_t{1} << card; }
 
 // A seat that answers later, as a connection does, and checks each message
 // as it comes against what its side may know at that moment.
-class ProbeSeat : public Seat {
+class ProbePlayer : public Player {
 public:
-    ProbeSeat(Side me, bool draws_itself) : me_(me), draws_itself_(draws_itself) {}
+    ProbePlayer(Seat me, bool draws_itself) : me_(me), draws_itself_(draws_itself) {}
     // The seats are made before the session they sit at.
     void attach(const RoundSession& session) { session_ = &session; }
 
@@ -80,7 +80,7 @@ private:
     }
     void check(const Played& m) {
         EXPECT_TRUE(may_know(m.card));
-        const Side by = side_of(m.by, me_);
+        const Seat by = side_of(m.by, me_);
         v_.plays[static_cast<std::size_t>(v_.plays_made++)] = {static_cast<std::int8_t>(m.card), by};
         v_.played |= bit(m.card);
         if (by == me_) {
@@ -91,15 +91,15 @@ private:
             v_.led = v_.plays_made % 2 == 1 ? static_cast<std::int8_t>(m.card) : std::int8_t{0};
         }
     }
-    void check(const HandWon& m) {
-        v_.hands_played = static_cast<std::int8_t>(m.hand);
-        v_.points[seat(me_)] = m.points.you;
-        v_.points[seat(other(me_))] = m.points.other;
+    void check(const TrickWon& m) {
+        v_.tricks_played = static_cast<std::int8_t>(m.hand);
+        v_.points[me_] = m.points.you;
+        v_.points[other(me_)] = m.points.other;
         v_.led = 0;
         winners.push_back(m.winner);
     }
     void check(const Drawn& m) {
-        const Side by = side_of(m.by, me_);
+        const Seat by = side_of(m.by, me_);
         --v_.deck_left;
         if (by == me_) {
             EXPECT_EQ(m.card, r().card_at(me_, r().last_place(me_)));
@@ -146,8 +146,8 @@ private:
         // The hands it decides from the plays are the ones the messages named.
         int mine = 0;
         for (const Who w : winners) mine += w == Who::you;
-        EXPECT_EQ(rebuilt.tricks(me_), mine);
-        EXPECT_EQ(rebuilt.tricks(other(me_)), static_cast<int>(winners.size()) - mine);
+        EXPECT_EQ(rebuilt.tricks_won(me_), mine);
+        EXPECT_EQ(rebuilt.tricks_won(other(me_)), static_cast<int>(winners.size()) - mine);
         EXPECT_EQ(rebuilt.points(), r().points());
     }
     bool may_know_without_trump(int card) const {
@@ -156,7 +156,7 @@ private:
         return std::find(hand.begin(), hand.end(), card) != hand.end();
     }
 
-    Side me_;
+    Seat me_;
     const RoundSession* session_ = nullptr;
     bool draws_itself_;
     PlayerView v_;
@@ -169,11 +169,11 @@ struct Snapshot {
 };
 
 // Sends one input the round may not take now and checks the refusal.
-void try_bad_input(RoundSession& session, ProbeSeat* seats[2], Random& rng) {
+void try_bad_input(RoundSession& session, ProbePlayer* seats[2], Random& rng) {
     const RoundState& r = session.state();
     const Snapshot before{r, session.awaiting(), seats[0]->received.size(), seats[1]->received.size()};
-    const Side awaited = session.awaited_side();
-    Side offender = awaited;
+    const Seat awaited = session.awaited_side();
+    Seat offender = awaited;
     std::optional<ProtocolError> error;
     ErrorCode expected = ErrorCode::not_your_turn;
     const int kind = rng.below(5);
@@ -190,7 +190,7 @@ void try_bad_input(RoundSession& session, ProbeSeat* seats[2], Random& rng) {
         const auto hand = r.hand(offender);
         error = session.play(offender, hand[0] != 0 ? hand[0] : hand[1] != 0 ? hand[1] : hand[2]);
     } else if (kind == 1) {
-        error = session.draw(rng.below(2) ? Side::human : Side::computer);
+        error = session.draw(rng.below(2) ? Seat{0} : Seat{1});
         offender = error ? (session.awaited_side()) : offender;
     } else {
         expected = ErrorCode::illegal_card;
@@ -216,10 +216,10 @@ void try_bad_input(RoundSession& session, ProbeSeat* seats[2], Random& rng) {
     const std::size_t now[2] = {seats[0]->received.size(), seats[1]->received.size()};
     const std::size_t then[2] = {before.human_messages, before.computer_messages};
     for (int s = 0; s < 2; ++s) {
-        if (kind == 1 && now[s] != then[s]) offender = s == 0 ? Side::human : Side::computer;
+        if (kind == 1 && now[s] != then[s]) offender = s == 0 ? Seat{0} : Seat{1};
     }
     for (int s = 0; s < 2; ++s) {
-        const bool sender = seat(offender) == s;
+        const bool sender = offender.index() == s;
         ASSERT_EQ(now[s], then[s] + (sender ? 1 : 0));
         if (sender) {
             const auto* e = std::get_if<Error>(&seats[s]->received.back());
@@ -232,9 +232,9 @@ void try_bad_input(RoundSession& session, ProbeSeat* seats[2], Random& rng) {
 // A seat of either kind for one side: a probe that answers later, or a
 // computer player that chooses at once (and reads nothing).
 struct SideUnderTest {
-    std::unique_ptr<ProbeSeat> probe;
-    std::unique_ptr<OpponentSeat> computer;
-    Seat& seat() { return probe ? static_cast<Seat&>(*probe) : *computer; }
+    std::unique_ptr<ProbePlayer> probe;
+    std::unique_ptr<OpponentPlayer> computer;
+    Player& seat() { return probe ? static_cast<Player&>(*probe) : *computer; }
 };
 
 void play_random_rounds(int rounds, std::uint64_t seed, bool one_computer_seat) {
@@ -242,26 +242,26 @@ void play_random_rounds(int rounds, std::uint64_t seed, bool one_computer_seat) 
     for (int round = 0; round < rounds; ++round) {
         Deck deck{};
         shuffle_deck(deck, rng);
-        const Side opener = rng.below(2) ? Side::human : Side::computer;
+        const Seat opener = rng.below(2) ? Seat{0} : Seat{1};
         SideUnderTest sides[2];
         for (int s = 0; s < 2; ++s) {
-            const Side side = s == 0 ? Side::human : Side::computer;
-            if (one_computer_seat && side == Side::computer)
-                sides[s].computer = make_opponent_seat("random", seeded(seed + static_cast<std::uint64_t>(round)));
+            const Seat side = s == 0 ? Seat{0} : Seat{1};
+            if (one_computer_seat && side == Seat{1})
+                sides[s].computer = make_opponent_player("random", seeded(seed + static_cast<std::uint64_t>(round)));
             else
                 // One seat in four draws by itself, as the desktop table's player does.
-                sides[s].probe = std::make_unique<ProbeSeat>(side, rng.below(4) == 0);
+                sides[s].probe = std::make_unique<ProbePlayer>(side, rng.below(4) == 0);
         }
         RoundSession session(sides[0].seat(), sides[1].seat());
         for (auto& side : sides)
             if (side.probe) side.probe->attach(session);
-        ProbeSeat* probes[2] = {sides[0].probe.get(), sides[1].probe.get()};
+        ProbePlayer* probes[2] = {sides[0].probe.get(), sides[1].probe.get()};
         session.start(deck, opener, round + 1);
         int steps = 0;
         while (!session.over()) {
             ASSERT_LT(++steps, 200) << "the round does not move on";
-            const Side s = session.awaited_side();
-            ProbeSeat* probe = probes[seat(s)];
+            const Seat s = session.awaited_side();
+            ProbePlayer* probe = probes[s.index()];
             ASSERT_NE(probe, nullptr) << "the round waits for a seat that chooses at once";
             if (probes[0] && probes[1] && rng.below(3) == 0) {
                 try_bad_input(session, probes, rng);
@@ -279,8 +279,8 @@ void play_random_rounds(int rounds, std::uint64_t seed, bool one_computer_seat) 
             }
             if (::testing::Test::HasFailure()) return;
         }
-        ASSERT_EQ(session.state().points(Side::human) + session.state().points(Side::computer), 120);
-        for (ProbeSeat* probe : probes) {
+        ASSERT_EQ(session.state().points(Seat{0}) + session.state().points(Seat{1}), 120);
+        for (ProbePlayer* probe : probes) {
             if (!probe) continue;
             ASSERT_TRUE(std::holds_alternative<RoundEnd>(probe->received.back()));
             ASSERT_EQ(probe->winners.size(), 20U);
@@ -302,17 +302,17 @@ TEST(SessionConformance, BothSeatsHearTheRoundInTheProtocolsOrder) {
     SmallRandom rng(5);
     Deck deck{};
     shuffle_deck(deck, rng);
-    ProbeSeat human(Side::human, false), computer(Side::computer, false);
+    ProbePlayer human(Seat{0}, false), computer(Seat{1}, false);
     RoundSession session(human, computer);
     human.attach(session);
     computer.attach(session);
-    session.start(deck, Side::computer, 1);
+    session.start(deck, Seat{1}, 1);
     while (!session.over()) {
-        const Side s = session.awaited_side();
-        ProbeSeat& p = s == Side::human ? human : computer;
+        const Seat s = session.awaited_side();
+        ProbePlayer& p = s == Seat{0} ? human : computer;
         ASSERT_FALSE(session.play(s, p.last_turn->legal.cards[0]));
     }
-    const auto shared = [](const ProbeSeat& p) {
+    const auto shared = [](const ProbePlayer& p) {
         std::vector<std::string> types;
         for (const auto& m : p.received)
             if (!std::holds_alternative<Turn>(m)) types.push_back(std::to_string(m.index()));
@@ -324,7 +324,7 @@ TEST(SessionConformance, BothSeatsHearTheRoundInTheProtocolsOrder) {
         if (std::holds_alternative<Deal>(m)) order += 'D';
         else if (std::holds_alternative<Turn>(m)) order += 'T';
         else if (std::holds_alternative<Played>(m)) order += 'P';
-        else if (std::holds_alternative<HandWon>(m)) order += 'W';
+        else if (std::holds_alternative<TrickWon>(m)) order += 'W';
         else if (std::holds_alternative<Drawn>(m)) order += 'd';
         else if (std::holds_alternative<RoundEnd>(m)) order += 'E';
     }

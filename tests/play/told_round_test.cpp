@@ -15,16 +15,16 @@ namespace {
 // What the human side is told of a round of random play on deck: the deal,
 // every card played, its own draws with their cards (the other's without,
 // but the face-up trump's), and the end.
-std::vector<ToSeat> told_of(const Deck& deck, Side opener, SeededRandom& rng) {
+std::vector<ToSeat> told_of(const Deck& deck, Seat opener, SeededRandom& rng) {
     RoundState r = RoundState::deal(deck, opener);
     std::vector<ToSeat> out;
     to_seat::Deal deal;
     deal.round = 2;
-    const auto hand = r.hand(Side::human);
+    const auto hand = r.hand(Seat{0});
     for (std::size_t p = 0; p < 3; ++p) deal.hand[p] = static_cast<std::int8_t>(hand[p]);
     deal.trump = r.trump_card();
     deal.deck = 34;
-    deal.leader = opener == Side::human ? Who::you : Who::other;
+    deal.leader = opener == Seat{0} ? Who::you : Who::other;
     out.emplace_back(deal);
     for (;;) {
         const RoundState::Step step = r.next_step();
@@ -32,21 +32,21 @@ std::vector<ToSeat> told_of(const Deck& deck, Side opener, SeededRandom& rng) {
         if (step == RoundState::Step::resolve) {
             r.resolve();
         } else if (step == RoundState::Step::draw) {
-            const Side side = r.next_to_draw();
+            const Seat side = r.next_to_draw();
             const int card = r.draw(side);
-            const bool known = side == Side::human || card == deck[1];
-            out.emplace_back(to_seat::Drawn{side == Side::human ? Who::you : Who::other, known ? card : 0});
+            const bool known = side == Seat{0} || card == deck[1];
+            out.emplace_back(to_seat::Drawn{side == Seat{0} ? Who::you : Who::other, known ? card : 0});
         } else {
             const MoveList moves = r.legal_moves();
             const Move m = moves.moves[static_cast<std::size_t>(rng.below(moves.count))];
             const int card = r.card_at(m.side, m.place);
             r.apply(m);
-            out.emplace_back(to_seat::Played{m.side == Side::human ? Who::you : Who::other, card, false});
+            out.emplace_back(to_seat::Played{m.side == Seat{0} ? Who::you : Who::other, card, false});
         }
     }
     to_seat::RoundEnd end;
     end.round = 2;
-    end.points = {r.points(Side::human), r.points(Side::computer)};
+    end.points = {r.points(Seat{0}), r.points(Seat{1})};
     out.emplace_back(end);
     return out;
 }
@@ -57,7 +57,7 @@ TEST(ToldRound, DealsThisSideWhatItWasToldAndPlaysTheRoundAgain) {
         SCOPED_TRACE("round " + std::to_string(round));
         Deck deck{};
         shuffle_deck(deck, rng);
-        const Side opener = round % 2 == 0 ? Side::human : Side::computer;
+        const Seat opener = round % 2 == 0 ? Seat{0} : Seat{1};
         const std::vector<ToSeat> told = told_of(deck, opener, rng);
         const std::optional<FinishedRound> record = told_round(told);
         ASSERT_TRUE(record);
@@ -67,10 +67,10 @@ TEST(ToldRound, DealsThisSideWhatItWasToldAndPlaysTheRoundAgain) {
         // The trump, this side's deal and its draws are the real deck's.
         for (int k = 1; k <= 20; ++k) EXPECT_EQ(record->deck[k], deck[k]) << "place " << k;
         // Every card played as it was played, and the points as they were.
-        std::vector<PlayRecord> plays;
+        std::vector<PlayedCard> plays;
         for (const ToSeat& m : told)
             if (const auto* p = std::get_if<to_seat::Played>(&m))
-                plays.push_back({static_cast<std::int8_t>(p->card), p->by == Who::you ? Side::human : Side::computer});
+                plays.push_back({static_cast<std::int8_t>(p->card), p->by == Who::you ? Seat{0} : Seat{1}});
         EXPECT_EQ(record->plays, plays);
         const auto* end = std::get_if<to_seat::RoundEnd>(&told.back());
         ASSERT_TRUE(end);
@@ -83,7 +83,7 @@ TEST(ToldRound, ARoundNotToldWholeIsNoRecord) {
     SeededRandom rng(5);
     Deck deck{};
     shuffle_deck(deck, rng);
-    const std::vector<ToSeat> told = told_of(deck, Side::human, rng);
+    const std::vector<ToSeat> told = told_of(deck, Seat{0}, rng);
     EXPECT_FALSE(told_round({}));
     EXPECT_FALSE(told_round(std::vector<ToSeat>(told.begin(), told.end() - 1))) << "no end";
     EXPECT_FALSE(told_round(std::vector<ToSeat>(told.begin() + 1, told.end()))) << "no deal";

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QInputDialog>
 
+#include "table/table_seats.h"
 #include "session.h"
 
 namespace velvaro {
@@ -39,7 +40,8 @@ TEST(EngineGame, PlaysAWholeRoundAndTheChoiceIsKeptUntilAnotherOpponent) {
     s.play_while_thinking([&] { return s.finished; });
     ASSERT_TRUE(s.finished);
     EXPECT_EQ(s.waits.human_cards, 20);
-    EXPECT_EQ(s.program->game().seen().points(Side::human) + s.program->game().seen().points(Side::computer), 120);
+    EXPECT_EQ(s.program->game().seen().points(TableSeats::you) + s.program->game().seen().points(TableSeats::across),
+              120);
     EXPECT_EQ(s.program->window().message_shown(), QString()) << "the engine played every card itself";
 
     s.program->window().opponent_item(0)->trigger();

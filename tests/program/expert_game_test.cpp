@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QFile>
 
+#include "table/table_seats.h"
 #include "session.h"
 
 namespace velvaro {
@@ -28,7 +29,8 @@ TEST(ExpertGame, PlaysAWholeRoundInTheWindowAndTheChoiceIsKept) {
     ASSERT_TRUE(s.finished);
     EXPECT_TRUE(thought) << "the Expert thinks off the window's thread";
     EXPECT_EQ(s.waits.human_cards, 20);
-    EXPECT_EQ(s.program->game().seen().points(Side::human) + s.program->game().seen().points(Side::computer), 120);
+    EXPECT_EQ(s.program->game().seen().points(TableSeats::you) + s.program->game().seen().points(TableSeats::across),
+              120);
     QFile ini(s.program->paths().preferences_file());
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_TRUE(ini.readAll().contains("opponent=expert"));
@@ -82,7 +84,7 @@ TEST(ExpertGame, TheHintRingsACardOfThePlayersHandUntilACardIsPlayed) {
 TEST(ExpertGame, AChoiceMadeDuringARoundIsSaidAndTakesTheNextRound) {
     Session s(4);
     Program& p = *s.program;
-    s.play_until([&] { return s.waits.pending == WaitFor::card && p.game().seen().hands_played() >= 2; });
+    s.play_until([&] { return s.waits.pending == WaitFor::card && p.game().seen().tricks_played() >= 2; });
     ASSERT_EQ(s.waits.pending, WaitFor::card);
     p.window().opponent_item(1)->trigger();
     EXPECT_TRUE(p.window().message_shown().contains("from the next round")) << p.window().message_shown().toStdString();

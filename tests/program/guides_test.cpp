@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include "table/table_seats.h"
 #include "access/table_accessible.h"
 #include "session.h"
 #include "table/card_names.h"
@@ -92,7 +93,7 @@ TEST(DrawForMe, DrawsEachCardAsSoonAsItIsDueWithTheSamePausesAndIsRemembered) {
     // with the draws made for the player.
     struct Played {
         std::vector<double> pauses;
-        PerSide<int> points;
+        PerSeat<int> points;
         int deck_waits;
     };
     auto play = [](bool draw_for_me, const QString& folder) {
@@ -105,7 +106,7 @@ TEST(DrawForMe, DrawsEachCardAsSoonAsItIsDueWithTheSamePausesAndIsRemembered) {
         EXPECT_TRUE(s.finished);
         EXPECT_EQ(s.waits.human_cards, 20);
         const SeenRound& r = p.game().seen();
-        return Played{s.waits.pauses, {r.points(Side::human), r.points(Side::computer)}, s.waits.deck_waits};
+        return Played{s.waits.pauses, {r.points(TableSeats::you), r.points(TableSeats::across)}, s.waits.deck_waits};
     };
     QTemporaryDir by_hand, for_me;
     const Played hand = play(false, by_hand.path());
@@ -137,29 +138,29 @@ TEST(DrawForMe, ChosenWhileADrawIsAwaitedDrawsAtOnce) {
 
 // Plays until the first hand is taken and the player is asked for a card.
 void first_hand_taken(Session& s) {
-    s.play_until([&] { return s.program->game().seen().hands_played() >= 1 && s.waits.pending == WaitFor::card; });
+    s.play_until([&] { return s.program->game().seen().tricks_played() >= 1 && s.waits.pending == WaitFor::card; });
     Session::settle();
 }
 
-TEST(LastHand, LShowsTheTwoCardsForAMomentAndTheNarratorSaysThem) {
+TEST(LastTrick, LShowsTheTwoCardsForAMomentAndTheNarratorSaysThem) {
     HeldPacer moments;
     Session s(5, {}, {}, [&](ProgramConfig& c) { c.moments = &moments; });
     Program& p = *s.program;
     moments.hold = true;
-    p.window().last_hand_item()->trigger();
+    p.window().last_trick_item()->trigger();
     Session::settle();
-    EXPECT_FALSE(guides(s).last_hand.has_value()) << "nothing on the intro";
+    EXPECT_FALSE(guides(s).last_trick.has_value()) << "nothing on the intro";
     EXPECT_FALSE(moments.held);
 
     first_hand_taken(s);
-    p.window().last_hand_item()->trigger();
+    p.window().last_trick_item()->trigger();
     Session::settle();
-    const auto& h = p.narrator().last_hand();
+    const auto& h = p.narrator().last_trick();
     ASSERT_TRUE(h.has_value());
-    ASSERT_TRUE(guides(s).last_hand.has_value());
-    EXPECT_EQ(guides(s).last_hand->human_card, h->human_card);
-    EXPECT_EQ(guides(s).last_hand->computer_card, h->computer_card);
-    EXPECT_TRUE(guides(s).last_hand->caption.startsWith("Last hand:"));
+    ASSERT_TRUE(guides(s).last_trick.has_value());
+    EXPECT_EQ(guides(s).last_trick->human_card, h->human_card);
+    EXPECT_EQ(guides(s).last_trick->computer_card, h->computer_card);
+    EXPECT_TRUE(guides(s).last_trick->caption.startsWith("Last hand:"));
     EXPECT_TRUE(p.narrator().status().startsWith("Last hand: you played " + card_name(h->human_card)))
         << p.narrator().status().toStdString();
     EXPECT_EQ(guides(s).status, p.narrator().status());
@@ -167,34 +168,34 @@ TEST(LastHand, LShowsTheTwoCardsForAMomentAndTheNarratorSaysThem) {
     ASSERT_TRUE(moments.held);
     moments.release();
     Session::settle();
-    EXPECT_FALSE(guides(s).last_hand.has_value());
+    EXPECT_FALSE(guides(s).last_trick.has_value());
 }
 
-TEST(LastHand, APressOnEitherPileShowsItAndThePlayGoesOn) {
+TEST(LastTrick, APressOnEitherPileShowsItAndThePlayGoesOn) {
     HeldPacer moments;
     Session s(5, {}, {}, [&](ProgramConfig& c) { c.moments = &moments; });
     Program& p = *s.program;
     moments.hold = true;
     first_hand_taken(s);
     const Layout& l = s.table().layout;
-    const Side taker = p.narrator().last_hand()->winner;
-    const double row = taker == Side::human ? l.human_row_y() : l.computer_row_y();
+    const Seat taker = p.narrator().last_trick()->winner;
+    const double row = taker == TableSeats::you ? l.human_row_y() : l.computer_row_y();
     const QPointF pile = l.card_box(l.pile_spot(row, 0)).center();
     const auto hand_before = p.game().seen().hand();
     s.click_at(pile);
-    ASSERT_TRUE(guides(s).last_hand.has_value());
+    ASSERT_TRUE(guides(s).last_trick.has_value());
     EXPECT_EQ(p.game().seen().hand(), hand_before) << "the press plays nothing";
     EXPECT_EQ(p.game().awaiting(), Awaiting::card);
     moments.release();
     Session::settle();
-    EXPECT_FALSE(guides(s).last_hand.has_value());
+    EXPECT_FALSE(guides(s).last_trick.has_value());
     // A press on the bare green beside the pile shows nothing.
     moments.hold = true;
     s.click_at({20, 300});
-    EXPECT_FALSE(guides(s).last_hand.has_value());
+    EXPECT_FALSE(guides(s).last_trick.has_value());
 }
 
-TEST(LastHand, TheAccessibleTreeReadsIt) {
+TEST(LastTrick, TheAccessibleTreeReadsIt) {
     Session s(5);
     Program& p = *s.program;
     auto* table = p.window().view().findChild<AccessibleTable*>();
@@ -203,12 +204,12 @@ TEST(LastHand, TheAccessibleTreeReadsIt) {
     s.play_until([&] { return s.waits.pending == WaitFor::card; });
     Session::settle();
     const auto before = parts();
-    EXPECT_EQ(std::count(before.begin(), before.end(), TablePart::last_hand), 0) << "no hand taken yet";
+    EXPECT_EQ(std::count(before.begin(), before.end(), TablePart::last_trick), 0) << "no hand taken yet";
     first_hand_taken(s);
     const auto now = parts();
-    EXPECT_EQ(std::count(now.begin(), now.end(), TablePart::last_hand), 1);
-    EXPECT_EQ(table->name(TablePart::last_hand), p.narrator().last_hand_line());
-    EXPECT_TRUE(table->name(TablePart::last_hand).startsWith("Last hand: you played "));
+    EXPECT_EQ(std::count(now.begin(), now.end(), TablePart::last_trick), 1);
+    EXPECT_EQ(table->name(TablePart::last_trick), p.narrator().last_trick_line());
+    EXPECT_TRUE(table->name(TablePart::last_trick).startsWith("Last hand: you played "));
 }
 
 TEST(HintReasonShown, BesideTheRingWithTheChanceAndCountedOncePerPosition) {
@@ -254,7 +255,7 @@ TEST(TableGuides, TheNameInWhiteIsTheSideToPlay) {
     Session s(6);
     const Layout& l = s.table().layout;
     // How many of a name's pixels are white, or nearly (the text is smoothed).
-    const auto white_in = [&](Side side) {
+    const auto white_in = [&](Seat side) {
         const QImage& image = s.program->surface().image();
         const double scale = s.program->surface().pixels_per_unit();
         const QRect box = QRectF(l.name_spot(side) * scale, QSizeF(110, 18) * scale).toRect() & image.rect();
@@ -268,10 +269,10 @@ TEST(TableGuides, TheNameInWhiteIsTheSideToPlay) {
     for (int guard = 0; guard < 40 && answered < 3 && !s.finished; ++guard) {
         s.play_until([&] { return s.waits.pending == WaitFor::card; });
         ASSERT_EQ(s.waits.pending, WaitFor::card);
-        if (s.program->game().seen().on_table(Side::computer) != 0) {
+        if (s.program->game().seen().on_table(TableSeats::across) != 0) {
             ++answered;
-            EXPECT_GT(white_in(Side::human), 0) << "the player's turn";
-            EXPECT_EQ(white_in(Side::computer), 0) << "the computer has played";
+            EXPECT_GT(white_in(TableSeats::you), 0) << "the player's turn";
+            EXPECT_EQ(white_in(TableSeats::across), 0) << "the computer has played";
         }
         s.waits.pending.reset();
         s.click_a_card();

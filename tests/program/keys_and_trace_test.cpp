@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include "table/table_seats.h"
 #include "session.h"
 
 namespace velvaro {
@@ -168,8 +169,8 @@ TEST(ProgramTrace, WritesEveryEventOfARoundAsItHappens) {
     ASSERT_EQ(count(lines, "round_result"), 1);
     const QJsonObject end = lines[lines.size() - 2], result = lines.back();
     EXPECT_EQ(end["event"].toString(), "round_end");
-    EXPECT_EQ(end["points"].toArray()[0].toInt(), s.program->game().seen().points(Side::human));
-    EXPECT_EQ(end["points"].toArray()[1].toInt(), s.program->game().seen().points(Side::computer));
+    EXPECT_EQ(end["points"].toArray()[0].toInt(), s.program->game().seen().points(TableSeats::you));
+    EXPECT_EQ(end["points"].toArray()[1].toInt(), s.program->game().seen().points(TableSeats::across));
     EXPECT_EQ(result["event"].toString(), "round_result");
     EXPECT_EQ(result["round"].toInt(), 1);
     ASSERT_TRUE(s.program->match().result(1));

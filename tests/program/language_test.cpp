@@ -18,6 +18,7 @@
 #include <string>
 #include <gtest/gtest.h>
 
+#include "table/table_seats.h"
 #include "session.h"
 #include "ui/statistics_window.h"
 
@@ -80,7 +81,7 @@ TEST(Language, ItalianMenusAndAnItalianRoundOnTheScoreScreen) {
     Session::settle();
     ScoreScreen& score = p.score_screen();
     EXPECT_EQ(score.title_text(), "PUNTEGGI  Partita");
-    const int computer = s.program->game().seen().points(Side::computer);
+    const int computer = s.program->game().seen().points(TableSeats::across);
     ASSERT_NE(computer, 60) << "a seed with a drawn first round shows no history";
     const QString expected = computer > 60 ? QStringLiteral("-Computer %1/%2").arg(computer, 3).arg(120 - computer, 3)
                                            : QStringLiteral("-Tu       %1/%2").arg(120 - computer, 3).arg(computer, 3);
@@ -138,7 +139,7 @@ struct TableSeen {
 TableSeen table_at(const char* moment, Language start, std::optional<Language> switch_to) {
     Session s(5, {}, {}, [&](ProgramConfig& c) { speak(start, c); });
     if (std::string(moment) == "round") {
-        s.play_until([&] { return s.waits.pending == WaitFor::card && s.program->game().seen().hands_played() >= 3; });
+        s.play_until([&] { return s.waits.pending == WaitFor::card && s.program->game().seen().tricks_played() >= 3; });
         EXPECT_EQ(s.waits.pending, WaitFor::card);
     }
     if (switch_to) s.program->choose_language(*switch_to);
@@ -195,7 +196,7 @@ TEST(Language, QtsOwnButtonsAndTheLevelsNamesAreItalianToo) {
     EXPECT_FALSE(all.contains("Standard")) << all.toStdString();
 
     // Reset asks in Italian, without a loop of its own; No keeps everything.
-    window->reset_clicked();
+    window->ask_to_reset();
     QMessageBox* question = window->reset_question();
     ASSERT_NE(question, nullptr);
     EXPECT_TRUE(question->isVisible());
@@ -206,7 +207,7 @@ TEST(Language, QtsOwnButtonsAndTheLevelsNamesAreItalianToo) {
     Session::settle();
     EXPECT_EQ(window->reset_question(), nullptr);
     EXPECT_EQ(p.statistics().statistics().figures(Level::standard).hints_used, 1);
-    window->reset_clicked();
+    window->ask_to_reset();
     window->reset_question()->button(QMessageBox::Yes)->click();
     Session::settle();
     EXPECT_EQ(p.statistics().statistics().figures(Level::standard).hints_used, 0);

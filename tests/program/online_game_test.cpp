@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <sys/stat.h>
 
+#include "table/table_seats.h"
 #include "net/loopback_servers.h"
 #include "round/match_flow.h"
 #include "server/embedded_server.h"
@@ -276,11 +277,11 @@ TEST(OnlineGame, AGameTakingItsSeatBackShowsItsCardsPlayedWithoutAskingForThem) 
     open_match(ann, home.path(), server.port(), bob);
     // Ann plays until six hands are taken and the table asks for her card.
     const auto asked_after_six = [&] {
-        return ann->waits.pending == WaitFor::card && ann->program->game().seen().hands_played() >= 6;
+        return ann->waits.pending == WaitFor::card && ann->program->game().seen().tricks_played() >= 6;
     };
     ASSERT_TRUE(play_on(*ann, asked_after_six));
     const int plays = ann->program->game().seen().plays_made();
-    const int hands = ann->program->game().seen().hands_played();
+    const int hands = ann->program->game().seen().tricks_played();
 
     start_again(ann, home.path());
     ASSERT_TRUE(ann->program->online());
@@ -289,7 +290,7 @@ TEST(OnlineGame, AGameTakingItsSeatBackShowsItsCardsPlayedWithoutAskingForThem) 
     // (the referee is told nothing), then her card now.
     ASSERT_TRUE(until([&] { return ann->waits.pending.has_value(); }));
     if (ann->waits.pending == WaitFor::deck) {
-        EXPECT_EQ(ann->program->game().seen().hands_played(), hands) << "asked to draw for a hand played before";
+        EXPECT_EQ(ann->program->game().seen().tricks_played(), hands) << "asked to draw for a hand played before";
         ann->waits.pending.reset();
         ann->click_deck();
         ASSERT_TRUE(until([&] { return ann->waits.pending.has_value(); }));
@@ -330,9 +331,8 @@ TEST(OnlineGame, ARoundShownAgainAfterTheGameStoppedOnItsScoreScreenCountsOnce) 
         // A drawn round leaves the history as it was: after a drawn first
         // round there is none yet.
         const QStringList lines = ann->program->score_screen().history_lines();
-        const bool named = std::any_of(lines.begin(), lines.end(), [](const QString& l) {
-            return l.contains("-You") || l.contains("-Bob");
-        });
+        const bool named = std::any_of(lines.begin(), lines.end(),
+                                       [](const QString& l) { return l.contains("-You") || l.contains("-Bob"); });
         if (counted.rounds.drawn < round) EXPECT_TRUE(named) << lines.join('|').toStdString();
         else EXPECT_TRUE(lines.isEmpty()) << lines.join('|').toStdString();
         const bool decided = !ann->program->score_screen().continue_enabled();
@@ -388,7 +388,7 @@ TEST(OnlineGame, WhenTheOtherPlayerLeavesMidRoundTheTableSaysSoAndCountsTheMatch
     const QString trace = QDir(home.path()).filePath("trace.jsonl");
     open_match(ann, home.path(), server.port(), *bob, trace);
     ASSERT_TRUE(play_on(*ann, [&] {
-        return ann->waits.pending == WaitFor::card && ann->program->game().seen().hands_played() >= 3;
+        return ann->waits.pending == WaitFor::card && ann->program->game().seen().tricks_played() >= 3;
     }));
     const auto people = [&] { return ann->program->statistics().statistics().figures(Level::people); };
     const LevelFigures before = people();
@@ -414,7 +414,7 @@ TEST(OnlineGame, WhenTheOtherPlayerLeavesMidRoundTheTableSaysSoAndCountsTheMatch
     EXPECT_FALSE(ann->program->game().online());
     ann->click_start();
     ASSERT_TRUE(until([&] { return ann->program->game().seen().dealt(); }));
-    EXPECT_EQ(ann->program->match().player_names[seat(Side::computer)], "Computer");
+    EXPECT_EQ(ann->program->match().player_names[TableSeats::across], "Computer");
     Session::settle();
     QFile written(trace);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
@@ -443,8 +443,8 @@ TEST(OnlineGame, TheOtherPlayersLostConnectionStaysSaidUntilTheyAreBack) {
     std::optional<Session> ann;
     open_match(ann, home.path(), server.port(), *bob);
     ASSERT_TRUE(play_on(*ann, [&] {
-        return ann->waits.pending == WaitFor::card && ann->program->game().seen().hands_played() >= 2 &&
-               ann->program->game().seen().on_table(Side::computer) == 0;
+        return ann->waits.pending == WaitFor::card && ann->program->game().seen().tricks_played() >= 2 &&
+               ann->program->game().seen().on_table(TableSeats::across) == 0;
     }));
     const QString lost = QStringLiteral("Bob has lost the connection");
     bob.reset();
@@ -511,7 +511,7 @@ TEST(OnlineGame, ASeatTakenInAnotherWindowIsNotDialledAgainUntilTakenBackHere) {
     std::optional<Session> ann;
     open_match(ann, home.path(), server.port(), bob);
     ASSERT_TRUE(play_on(*ann, [&] {
-        return ann->waits.pending == WaitFor::card && ann->program->game().seen().hands_played() >= 2;
+        return ann->waits.pending == WaitFor::card && ann->program->game().seen().tricks_played() >= 2;
     }));
     const auto kept = SavedSeatFile(seat_file).load();
     ASSERT_TRUE(kept);
@@ -669,7 +669,7 @@ TEST(OnlineGame, AGameTakingItsSeatBackShowsTheRoundAsItStandsFromItsRealDeal) {
     // Ann plays from her last place holding a card: a card drawn goes where
     // one was played, so the places tell the deal from the cards drawn.
     const auto stop = [&] {
-        return ann->waits.pending == WaitFor::card && ann->program->game().seen().hands_played() >= 7;
+        return ann->waits.pending == WaitFor::card && ann->program->game().seen().tricks_played() >= 7;
     };
     QDeadlineTimer bound(kWaitMs);
     while (!stop() && !bound.hasExpired()) {
@@ -705,7 +705,7 @@ TEST(OnlineGame, AGameTakingItsSeatBackShowsTheRoundAsItStandsFromItsRealDeal) {
     EXPECT_FALSE(ann->pacer.held) << "a pause while the hands played before were shown again";
     EXPECT_FALSE(ann->ticker.running) << "a slide while the hands played before were shown again";
     EXPECT_EQ(ann->waits.pending, WaitFor::card);
-    EXPECT_EQ(ann->program->game().seen().hands_played(), stood.hands_played());
+    EXPECT_EQ(ann->program->game().seen().tricks_played(), stood.tricks_played());
     EXPECT_EQ(ann->program->game().seen().hand(), stood.hand());
     const QString dealt = deal_line(before);
     ASSERT_FALSE(dealt.isEmpty());

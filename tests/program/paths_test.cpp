@@ -25,7 +25,7 @@ TEST(ProgramPaths, OptionsAndTheDealLandInTheDesktopsFolders) {
     const GamePaths paths{root.filePath("share"), root.filePath("config/velvaro"), root.filePath("data/velvaro"),
                           false};
     Session s(21, {}, paths);
-    frmtable& w = s.program->window();
+    TableWindow& w = s.program->window();
 
     w.play_rate_item(1)->trigger();
     w.card_rustle_item(1)->trigger();

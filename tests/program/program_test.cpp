@@ -15,6 +15,7 @@
 #include <optional>
 #include <random>
 
+#include "table/table_seats.h"
 #include "session.h"
 
 namespace velvaro {
@@ -23,7 +24,7 @@ namespace {
 TEST(ProgramWindow, PlaysAWholeRoundByClicksAtTheWindowPixels) {
     for (std::uint64_t seed : {3u, 11u}) {
         Session s(seed);
-        frmtable& w = s.program->window();
+        TableWindow& w = s.program->window();
         EXPECT_EQ(w.windowTitle(), "Orsolab  -  Velvaro");
         ASSERT_TRUE(s.program->game().intro_showing());
         ASSERT_TRUE(w.start_button().isVisible());
@@ -38,7 +39,9 @@ TEST(ProgramWindow, PlaysAWholeRoundByClicksAtTheWindowPixels) {
         EXPECT_FALSE(s.program->game().round_running());
         EXPECT_EQ(s.waits.human_cards, 20);
         EXPECT_FALSE(w.start_button().isVisible());
-        EXPECT_EQ(s.program->game().seen().points(Side::human) + s.program->game().seen().points(Side::computer), 120);
+        EXPECT_EQ(s.program->game().seen().points(TableSeats::you) +
+                      s.program->game().seen().points(TableSeats::across),
+                  120);
         // The finished table stays on screen, the window usable.
         EXPECT_TRUE(w.isVisible());
         EXPECT_TRUE(w.isEnabled());
@@ -48,7 +51,7 @@ TEST(ProgramWindow, PlaysAWholeRoundByClicksAtTheWindowPixels) {
 
 TEST(ProgramWindow, PressesInTheMarginsAndOnTheGreenAreIgnored) {
     Session s(5);
-    frmtable& w = s.program->window();
+    TableWindow& w = s.program->window();
     w.setWindowState(Qt::WindowNoState);
     w.resize(1000, 500);  // wider than the table: margins left and right
     Session::settle();
@@ -109,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(EveryWait, QuitIn, ::testing::Values("intro", "card", "
 
 TEST(ProgramWindow, MenusWorkDuringTheIntroAndPanelsHideOnAClick) {
     Session s(9);
-    frmtable& w = s.program->window();
+    TableWindow& w = s.program->window();
     Panels& panels = s.program->panels();
 
     // The play rate's check mark follows the choice.

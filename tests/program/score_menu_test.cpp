@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include "table/table_seats.h"
 #include "session.h"
 #include "support/referee_probe.h"
 
@@ -32,7 +33,7 @@ struct ScoreSession : Session {
 TEST(ScoreMenu, ContinueRepeatAndNewGameThroughTheRealMenus) {
     ScoreSession s(5);
     MatchState& match = s.program->match();
-    const Side first_opener = s.program->game().opener;
+    const Seat first_opener = s.program->game().opener;
 
     s.play_round();
     ScoreScreen& score = s.score();
@@ -58,7 +59,7 @@ TEST(ScoreMenu, ContinueRepeatAndNewGameThroughTheRealMenus) {
     EXPECT_EQ(match.round_no, 2);
     EXPECT_NE(s.program->game().opener, first_opener);
     EXPECT_FALSE(s.program->game().intro_showing());
-    const Side round2_opener = s.program->game().opener;
+    const Seat round2_opener = s.program->game().opener;
     s.play_round();
     EXPECT_EQ(score.title_text(), "SCORES  Return Game");
     const Deck round2_deck = match.deck;
@@ -74,8 +75,8 @@ TEST(ScoreMenu, ContinueRepeatAndNewGameThroughTheRealMenus) {
     EXPECT_FALSE(score.isVisible()) << "Repeat the last hand hides the score screen";
     // The replayed deal puts the same cards in the same places.
     const RoundState& r = testing::referee(s.program->game());
-    for (int i = 1; i <= 3; ++i) EXPECT_EQ(r.card_at(Side::human, i - 1), round2_deck[i + 1]);
-    for (int j = 0; j < 3; ++j) EXPECT_EQ(r.card_at(Side::computer, j), round2_deck[j + 21]);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(r.card_at(TableSeats::you, i - 1), round2_deck[i + 1]);
+    for (int j = 0; j < 3; ++j) EXPECT_EQ(r.card_at(TableSeats::across, j), round2_deck[j + 21]);
     s.play_round();
     EXPECT_EQ(score.title_text(), "SCORES  Return Game");
     EXPECT_TRUE(match.result(2));
@@ -88,7 +89,7 @@ TEST(ScoreMenu, ContinueRepeatAndNewGameThroughTheRealMenus) {
         EXPECT_EQ(score.title_text(), "SCORES  Final Game");
     }
     const auto taken = rounds_taken(match);
-    EXPECT_EQ(score.continue_enabled(), std::max(taken[0], taken[1]) < 2);
+    EXPECT_EQ(score.continue_enabled(), std::max(taken[Seat{0}], taken[Seat{1}]) < 2);
     if (!score.continue_enabled()) {
         EXPECT_FALSE(score.winner_line().isEmpty());
         s.choose(score.new_game_action());

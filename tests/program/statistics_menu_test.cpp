@@ -5,6 +5,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include "table/table_seats.h"
 #include "session.h"
 #include "statistics/statistics_file.h"
 #include "ui/statistics_window.h"
@@ -33,7 +34,7 @@ TEST(StatisticsMenu, RoundsAreCountedOnceSavedAndShown) {
     const Statistics after_one = s.saved();
     EXPECT_EQ(after_one.figures(Level::standard).rounds.played, 1);
     ASSERT_EQ(after_one.recent().size(), 1u);
-    EXPECT_EQ(after_one.recent().front().points, s.program->game().seen().points(Side::human));
+    EXPECT_EQ(after_one.recent().front().points, s.program->game().seen().points(TableSeats::you));
     EXPECT_EQ(after_one, s.program->statistics().statistics());
 
     // The score screen shown again counts nothing; a repeated deal counts again.

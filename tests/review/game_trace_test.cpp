@@ -1,6 +1,6 @@
 // The traces the game itself writes read back whole: the simulator drives
 // the real table, whose trace keeps the table's order of events (the last
-// pair of draws the computer's card first, whoever took hand 17).
+// pair of draws the computer's card first, whoever took trick 17).
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -38,7 +38,7 @@ void expect_read_back(const std::string& trace, int rounds) {
 }
 
 TEST(GameTraces, EveryRoundTheTableWritesReadsBack) {
-    // Seeds enough that either side takes hand 17 many times over.
+    // Seeds enough that either side takes trick 17 many times over.
     for (std::uint64_t seed = 1; seed <= 80; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         SimOptions options;

@@ -45,7 +45,7 @@ HintedRound hinted_round(std::uint64_t seed, const ChanceBudget& budget) {
     const auto computer = make_opponent("standard", OpponentSettings{});
     std::ostringstream out;
     TraceWriter trace(out);
-    play_model_round(deck, seed % 2 ? Side::human : Side::computer, {human, *computer}, &trace);
+    play_model_round(deck, seed % 2 ? Seat{0} : Seat{1}, {human, *computer}, &trace);
     const TraceRead read = read_trace(out.str());
     if (!read.ok() || read.rounds.size() != 1) throw std::logic_error("the hinted round does not read: " + read.error);
     return {read.rounds.front(), human.hints};
@@ -72,7 +72,7 @@ TEST(HintAndReview, TheReviewGivesTheHintedCardTheHintsChance) {
     for (std::uint64_t seed = 1; seed <= 6; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const HintedRound round = hinted_round(seed, small_budget());
-        const auto review = review_round(round.record, Side::human, review_settings(small_budget()));
+        const auto review = review_round(round.record, Seat{0}, review_settings(small_budget()));
         ASSERT_TRUE(review);
         for (const ReviewedDecision& d : review->decisions) {
             const auto hint = round.hints.find(d.play);

@@ -28,7 +28,7 @@ inline std::string traced_round(std::uint64_t seed, const char* human = "standar
     std::ostringstream out;
     TraceWriter trace(out);
     trace.set_players(human, computer);
-    play_model_round(deck, seed % 2 ? Side::human : Side::computer, {*h, *c}, &trace, nullptr, round_no);
+    play_model_round(deck, seed % 2 ? Seat{0} : Seat{1}, {*h, *c}, &trace, nullptr, round_no);
     return out.str();
 }
 

@@ -16,10 +16,10 @@ using test::recorded_round;
 
 // Both sides at their best to the end of the round, every line tried: the
 // chance of taking the round, a draw counting half.
-double best_play_chance(RoundState s, Side me) {
+double best_play_chance(RoundState s, Seat me) {
     advance(s);
     if (s.over()) return round_value(s, me, 0);
-    const Side t = s.turn();
+    const Seat t = s.turn();
     double best = t == me ? -1 : 2;
     for (int place = 0; place < 3; ++place) {
         if (!s.is_legal(t, place)) continue;
@@ -44,7 +44,7 @@ ReviewSettings small_budget() {
 TEST(RoundReview, ChancesWithTheDeckEmptyAreTheExactOnes) {
     int checked = 0;
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
-        for (const Side side : {Side::human, Side::computer}) {
+        for (const Seat side : {Seat{0}, Seat{1}}) {
             const RoundRecord record = recorded_round(seed, seed % 3 ? "standard" : "random");
             const auto review = review_round(record, side, small_budget());
             ASSERT_TRUE(review);
@@ -59,7 +59,7 @@ TEST(RoundReview, ChancesWithTheDeckEmptyAreTheExactOnes) {
                     ++checked;
                 }
             }
-            for (int hand = 18; hand <= RoundState::kHands; ++hand)
+            for (int hand = 18; hand <= RoundState::kTricks; ++hand)
                 ASSERT_EQ(review->curve[static_cast<std::size_t>(hand - 1)],
                           best_play_chance(replay(record, Moment{2 * (hand - 1), true}), side))
                     << "seed " << seed << " hand " << hand;
@@ -70,7 +70,7 @@ TEST(RoundReview, ChancesWithTheDeckEmptyAreTheExactOnes) {
 
 TEST(RoundReview, SameReviewForTheSameBudgetAndSeed) {
     const RoundRecord record = recorded_round(7);
-    const auto a = review_round(record, Side::human, small_budget());
+    const auto a = review_round(record, Seat{0}, small_budget());
     std::atomic<bool> never{false};
     int calls = 0, last_done = 0, last_total = 0;
     ReviewControl watched;
@@ -81,7 +81,7 @@ TEST(RoundReview, SameReviewForTheSameBudgetAndSeed) {
         last_done = done;
         last_total = total;
     };
-    const auto b = review_round(record, Side::human, small_budget(), watched);
+    const auto b = review_round(record, Seat{0}, small_budget(), watched);
     ASSERT_TRUE(a && b);
     EXPECT_EQ(last_done, last_total);
     EXPECT_EQ(calls, last_total);
@@ -102,7 +102,7 @@ TEST(RoundReview, StopsWhenCancelled) {
         seen = done;
         if (done == 3) stop = true;
     };
-    EXPECT_FALSE(review_round(record, Side::human, small_budget(), control));
+    EXPECT_FALSE(review_round(record, Seat{0}, small_budget(), control));
     EXPECT_EQ(seen, 3);
 }
 
@@ -113,7 +113,7 @@ TEST(RoundReview, StopsWhenCancelled) {
 TEST(RoundReview, DecisionsLossesAndLuckHangTogether) {
     for (std::uint64_t seed = 20; seed <= 25; ++seed) {
         const RoundRecord record = recorded_round(seed);
-        for (const Side side : {Side::human, Side::computer}) {
+        for (const Seat side : {Seat{0}, Seat{1}}) {
             const auto r = review_round(record, side, small_budget());
             ASSERT_TRUE(r);
             EXPECT_EQ(r->hands.size(), 20U);
@@ -134,7 +134,7 @@ TEST(RoundReview, DecisionsLossesAndLuckHangTogether) {
             }
             ASSERT_EQ(r->curve.size(), 21U);
             const ReviewedHand& last = r->hands.back();
-            const int mine = last.points[seat(side)], theirs = 120 - mine;
+            const int mine = last.points[side], theirs = 120 - mine;
             EXPECT_EQ(r->curve.back(), mine > theirs ? 1.0 : mine == theirs ? 0.5 : 0.0);
             ASSERT_EQ(r->luck.size(), 18U);
             EXPECT_GT(r->luck[0].before, 0.0);
@@ -157,7 +157,7 @@ TEST(RoundReview, TheLuckOfTheDrawsAveragesOut) {
     double sum = 0;
     int draws = 0;
     for (std::uint64_t seed = 40; seed < 48; ++seed) {
-        const auto r = review_round(recorded_round(seed), seed % 2 ? Side::human : Side::computer, settings);
+        const auto r = review_round(recorded_round(seed), seed % 2 ? Seat{0} : Seat{1}, settings);
         ASSERT_TRUE(r);
         for (std::size_t k = 1; k < r->luck.size(); ++k, ++draws) sum += r->luck[k].luck();
     }
@@ -175,7 +175,7 @@ TEST(RoundReview, TheCurveTheChancesAndTheLuckAddUp) {
     int rounds = 0, draws = 0, leads = 0, lost = 0;
     for (std::uint64_t seed = 60; seed < 84; ++seed) {
         const RoundRecord record = recorded_round(seed, "standard", seed % 2 ? "standard" : "random");
-        for (const Side side : {Side::human, Side::computer}) {
+        for (const Seat side : {Seat{0}, Seat{1}}) {
             SCOPED_TRACE("seed " + std::to_string(seed));
             const auto r = review_round(record, side, settings);
             ASSERT_TRUE(r);
@@ -209,7 +209,7 @@ TEST(RoundReview, TheCurveTheChancesAndTheLuckAddUp) {
 TEST(RoundReview, RefusesAnUnfinishedRound) {
     RoundRecord record = recorded_round(3);
     record.plays.pop_back();
-    EXPECT_THROW(review_round(record, Side::human, small_budget()), std::invalid_argument);
+    EXPECT_THROW(review_round(record, Seat{0}, small_budget()), std::invalid_argument);
 }
 
 TEST(ReviewMarks, MarkByTheLossOfChance) {
@@ -229,7 +229,7 @@ TEST(ReviewMarks, MarkByTheLossOfChance) {
 TEST(ReviewReport, DecisionLineHasTheFieldsScriptsRead) {
     RoundReview r;
     r.round = 3;
-    r.side = Side::human;
+    r.side = Seat{0};
     ReviewedDecision d;
     d.hand = 18;
     d.deck = 0;

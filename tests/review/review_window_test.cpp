@@ -65,7 +65,7 @@ TEST(ReviewWindow, PlayItAgainAsksForTheHandChosen) {
     std::vector<int> asked;
     QObject::connect(&w, &ReviewWindow::replay_requested, [&](int hand) { asked.push_back(hand); });
     w.choose_hand(7);
-    EXPECT_EQ(w.current_hand(), 7);
+    EXPECT_EQ(w.current_trick(), 7);
     ASSERT_TRUE(w.replay_button()->isEnabled());
     w.replay_button()->click();
     EXPECT_EQ(asked, std::vector<int>{7});

@@ -8,6 +8,7 @@
 
 #include <QImage>
 
+#include "table/table_seats.h"
 #include "support/bare_table.h"
 
 namespace velvaro::testing {
@@ -26,13 +27,13 @@ std::vector<Shown> shown_until_played(const Deck& deck, std::uint64_t seed, std:
     table.game.set_computer_opponent("random");
     table.match.deck = deck;
     table.match.replay_pending = true;
-    table.game.opener = Side::human;
+    table.game.opener = TableSeats::you;
     std::vector<Shown> shown;
     bool revealed = false;
     table.log.on_line = [&](const std::string& line) {
         if (revealed) return;
         if (line == "play computer") {
-            const int card = table.game.seen().on_table(Side::computer);
+            const int card = table.game.seen().on_table(TableSeats::across);
             revealed = card == swapped[0] || card == swapped[1];
         }
         shown.push_back({table.game.seen(), table.surface.image().copy(), line});
@@ -43,7 +44,7 @@ std::vector<Shown> shown_until_played(const Deck& deck, std::uint64_t seed, std:
 }
 
 TEST(HiddenCards, TheTableShowsNothingOfCardsItHasNotSeen) {
-    // Deck positions 30 and 38: the computer's draws after hands 6 and 14.
+    // Deck positions 30 and 38: the computer's draws after tricks 6 and 14.
     constexpr int kFirst = 30, kSecond = 38;
     for (const std::uint64_t seed : {3u, 8u, 21u}) {
         SeededRandom rng(seed);
@@ -56,7 +57,7 @@ TEST(HiddenCards, TheTableShowsNothingOfCardsItHasNotSeen) {
         const auto in_a = shown_until_played(a, seed, swapped);
         const auto in_b = shown_until_played(b, seed, swapped);
         ASSERT_EQ(in_a.size(), in_b.size()) << "seed " << seed;
-        // The computer drew a swapped card after hand 6 and held it face down
+        // The computer drew a swapped card after trick 6 and held it face down
         // for a while; the table showed the same all along.
         EXPECT_GT(in_a.size(), 60u) << "seed " << seed;
         for (std::size_t i = 0; i + 1 < in_a.size(); ++i) {
@@ -66,7 +67,7 @@ TEST(HiddenCards, TheTableShowsNothingOfCardsItHasNotSeen) {
                 << "seed " << seed << ", after " << in_a[i].event << " " << i;
         }
         // The play that shows a swapped card shows a different one in each round.
-        EXPECT_NE(in_a.back().seen.on_table(Side::computer), in_b.back().seen.on_table(Side::computer));
+        EXPECT_NE(in_a.back().seen.on_table(TableSeats::across), in_b.back().seen.on_table(TableSeats::across));
     }
 }
 

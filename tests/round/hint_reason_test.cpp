@@ -2,6 +2,7 @@
 // player's view alone, and the words that say it with its chance.
 #include <gtest/gtest.h>
 
+#include "table/table_seats.h"
 #include "round/hint_advisor.h"
 #include "rules/card.h"
 #include "rules/deck.h"
@@ -17,7 +18,7 @@ namespace {
 // 32 Two of Swords; the trump is the Seven of Swords (37).
 struct ReasonCase {
     const char* what;
-    Side me;
+    Seat me;
     std::array<std::int8_t, 3> hand;
     std::int8_t led;
     int place;
@@ -44,30 +45,35 @@ TEST_P(HintReasonOf, TheCardsPlace) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, HintReasonOf,
     ::testing::Values(
-        ReasonCase{"one card left", Side::human, {0, 4, 0}, 0, 1, HintReason::last_card},
-        ReasonCase{"a trump on a plain card", Side::human, {32, 13, 4}, 14, 0, HintReason::takes_with_trump},
-        ReasonCase{"a higher card of the suit led", Side::human, {32, 13, 4}, 14, 1, HintReason::takes_hand},
-        ReasonCase{"the same, for the computer's seat", Side::computer, {32, 13, 4}, 14, 1, HintReason::takes_hand},
-        ReasonCase{"a low trump under a higher one", Side::human, {32, 13, 4}, 37, 0, HintReason::gives_nothing},
-        ReasonCase{"nothing given, a trump kept", Side::human, {32, 4, 25}, 11, 1, HintReason::keeps_trumps},
-        ReasonCase{"nothing given, no trump held", Side::human, {22, 4, 25}, 11, 1, HintReason::gives_nothing},
+        ReasonCase{"one card left", TableSeats::you, {0, 4, 0}, 0, 1, HintReason::last_card},
+        ReasonCase{"a trump on a plain card", TableSeats::you, {32, 13, 4}, 14, 0, HintReason::takes_with_trump},
+        ReasonCase{"a higher card of the suit led", TableSeats::you, {32, 13, 4}, 14, 1, HintReason::takes_trick},
         ReasonCase{
-            "a lower card of the suit led, with points", Side::human, {20, 4, 25}, 11, 0, HintReason::gives_points},
-        ReasonCase{"the cheapest of three losers", Side::human, {20, 13, 1}, 11, 0, HintReason::gives_least},
+            "the same, for the computer's seat", TableSeats::across, {32, 13, 4}, 14, 1, HintReason::takes_trick},
+        ReasonCase{"a low trump under a higher one", TableSeats::you, {32, 13, 4}, 37, 0, HintReason::gives_nothing},
+        ReasonCase{"nothing given, a trump kept", TableSeats::you, {32, 4, 25}, 11, 1, HintReason::keeps_trumps},
+        ReasonCase{"nothing given, no trump held", TableSeats::you, {22, 4, 25}, 11, 1, HintReason::gives_nothing},
         ReasonCase{
-            "points given while a plain card does better", Side::human, {20, 4, 11}, 13, 0, HintReason::gives_points},
+            "a lower card of the suit led, with points", TableSeats::you, {20, 4, 25}, 11, 0, HintReason::gives_points},
+        ReasonCase{"the cheapest of three losers", TableSeats::you, {20, 13, 1}, 11, 0, HintReason::gives_least},
+        ReasonCase{"points given while a plain card does better",
+                   TableSeats::you,
+                   {20, 4, 11},
+                   13,
+                   0,
+                   HintReason::gives_points},
         ReasonCase{
-            "points given to keep a trump that takes", Side::human, {20, 13, 32}, 11, 0, HintReason::keeps_trumps},
+            "points given to keep a trump that takes", TableSeats::you, {20, 13, 32}, 11, 0, HintReason::keeps_trumps},
         ReasonCase{"a trump with points under a higher trump, a plain Two kept",
-                   Side::computer,
+                   TableSeats::across,
                    {38, 2, 13},
                    39,
                    0,
                    HintReason::gives_points},
-        ReasonCase{"leads a trump", Side::human, {32, 4, 25}, 0, 0, HintReason::leads_trump},
-        ReasonCase{"leads an ace", Side::human, {1, 4, 25}, 0, 0, HintReason::leads_points},
-        ReasonCase{"leads low, keeping a trump", Side::human, {32, 4, 25}, 0, 1, HintReason::keeps_trumps},
-        ReasonCase{"leads low, no trump held", Side::human, {22, 4, 25}, 0, 1, HintReason::gives_nothing}));
+        ReasonCase{"leads a trump", TableSeats::you, {32, 4, 25}, 0, 0, HintReason::leads_trump},
+        ReasonCase{"leads an ace", TableSeats::you, {1, 4, 25}, 0, 0, HintReason::leads_points},
+        ReasonCase{"leads low, keeping a trump", TableSeats::you, {32, 4, 25}, 0, 1, HintReason::keeps_trumps},
+        ReasonCase{"leads low, no trump held", TableSeats::you, {22, 4, 25}, 0, 1, HintReason::gives_nothing}));
 
 // A second reading of each reason, from the rules' own round: the card is
 // played in a copy of the round, the hand decided, and the sentence checked
@@ -78,9 +84,9 @@ TEST(HintReason, EachReasonIsTrueOfTheCardItNames) {
         Deck deck{};
         SeededRandom rng(seed);
         shuffle_deck(deck, rng);
-        RoundState round = RoundState::deal(deck, seed % 2 ? Side::human : Side::computer);
+        RoundState round = RoundState::deal(deck, seed % 2 ? TableSeats::you : TableSeats::across);
         for (advance(round); !round.over(); advance(round)) {
-            const Side me = round.turn();
+            const Seat me = round.turn();
             const PlayerView view = round.view(me);
             const int trump_suit = suit(round.trump_card());
             const int led = round.on_table(other(me));
@@ -96,9 +102,9 @@ TEST(HintReason, EachReasonIsTrueOfTheCardItNames) {
                 RoundState after = round;
                 after.play(me, place);
                 takes[place] = after.resolve() == me;
-                lost[place] = takes[place]
-                                  ? 0
-                                  : punti(static_cast<std::uint8_t>(led)) + punti(static_cast<std::uint8_t>(card));
+                lost[place] = takes[place] ? 0
+                                           : card_points(static_cast<std::uint8_t>(led)) +
+                                                 card_points(static_cast<std::uint8_t>(card));
             }
             for (int place = 0; place < 3; ++place) {
                 const int card = round.card_at(me, place);
@@ -106,7 +112,7 @@ TEST(HintReason, EachReasonIsTrueOfTheCardItNames) {
                 SCOPED_TRACE("seed " + std::to_string(seed) + ", play " + std::to_string(view.plays_made) + ", card " +
                              std::to_string(card) + ", led " + std::to_string(led));
                 const bool trump = suit(card) == trump_suit;
-                const int worth = punti(static_cast<std::uint8_t>(card));
+                const int worth = card_points(static_cast<std::uint8_t>(card));
                 bool trump_kept = false, does_better = false, plain_does_better = false, fewest = led != 0;
                 for (int p = 0; p < 3; ++p) {
                     const int c = round.card_at(me, p);
@@ -125,7 +131,7 @@ TEST(HintReason, EachReasonIsTrueOfTheCardItNames) {
                 case HintReason::takes_with_trump:
                     EXPECT_TRUE(led != 0 && takes[place] && trump && suit(led) != trump_suit);
                     break;
-                case HintReason::takes_hand: EXPECT_TRUE(led != 0 && takes[place]); break;
+                case HintReason::takes_trick: EXPECT_TRUE(led != 0 && takes[place]); break;
                 case HintReason::gives_least: EXPECT_TRUE(led != 0 && !takes[place] && worth > 0 && fewest); break;
                 case HintReason::keeps_trumps:
                     EXPECT_TRUE(!trump && trump_kept);
@@ -150,7 +156,7 @@ TEST(HintReason, EachReasonIsTrueOfTheCardItNames) {
                 // What the card does in the hand comes first: a card that
                 // takes it says so, and so does the cheapest card to lose with.
                 if (held > 1 && led != 0 && takes[place]) {
-                    EXPECT_TRUE(reason == HintReason::takes_hand || reason == HintReason::takes_with_trump);
+                    EXPECT_TRUE(reason == HintReason::takes_trick || reason == HintReason::takes_with_trump);
                 }
                 if (held > 1 && led != 0 && !takes[place] && worth > 0 && fewest) {
                     EXPECT_EQ(reason, HintReason::gives_least);
@@ -171,7 +177,7 @@ TEST(HintWords, TheReasonAndTheChanceAsAWholePercentage) {
     EXPECT_EQ(HintAdvisor::words({0, 0.64, HintReason::keeps_trumps}), "Keeps your trumps: 64 % to take the round");
     EXPECT_EQ(HintAdvisor::words({1, 0.58, HintReason::gives_points, 30, 2}),
               "Gives away 2 points: 58 % to take the round");
-    EXPECT_EQ(HintAdvisor::words({0, 0.995, HintReason::takes_hand}), "Takes the hand: 100 % to take the round");
+    EXPECT_EQ(HintAdvisor::words({0, 0.995, HintReason::takes_trick}), "Takes the hand: 100 % to take the round");
     EXPECT_EQ(HintAdvisor::words({0, 0.0, HintReason::leads_trump}), "Leads a trump: 0 % to take the round");
     EXPECT_EQ(HintAdvisor::words({2, -1, HintReason::last_card}), "Your last card");
 }
@@ -181,10 +187,10 @@ TEST(HintAdvice, APlayableCardAndItsChanceTheSameEachTime) {
     for (int i = 1; i <= kCards; ++i) deck[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i);
     SeededRandom rng(17);
     shuffle_deck(deck, rng);
-    const RoundState round = RoundState::deal(deck, Side::human);
+    const RoundState round = RoundState::deal(deck, TableSeats::you);
     ChanceBudget settings;
     settings.node_budget = 3000;
-    const PlayerView view = round.view(Side::human);
+    const PlayerView view = round.view(TableSeats::you);
     const HintAdvice a = advise(view, settings);
     ASSERT_GE(a.place, 0);
     ASSERT_LT(a.place, 3);

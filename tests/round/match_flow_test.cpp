@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <fstream>
 
+#include "table/table_seats.h"
 #include "round/match_flow.h"
 #include "support/bare_table.h"
 #include "support/file_size_limit.h"
@@ -18,7 +19,7 @@ struct Flow : ::testing::Test {
         QObject::connect(&flow, &MatchFlow::show_scores, [this](const RoundOutcome&) { ++scores_shown; });
         QObject::connect(&flow, &MatchFlow::message, [this](const QString& m) { messages << m; });
     }
-    void play_first_round(Side opener) {
+    void play_first_round(Seat opener) {
         table.game.opener = opener;
         table.game.activate();
     }
@@ -29,22 +30,22 @@ struct Flow : ::testing::Test {
 };
 
 TEST_F(Flow, ContinueAlternatesTheOpenerAndSkipsTheIntro) {
-    play_first_round(Side::computer);
+    play_first_round(TableSeats::across);
     ASSERT_EQ(scores_shown, 1);
-    EXPECT_EQ(flow.score_opener(), Side::computer);
+    EXPECT_EQ(flow.score_opener(), TableSeats::across);
     EXPECT_TRUE(table.match.result(1));
 
     table.log.lines.clear();
     flow.next_round();
     EXPECT_EQ(table.match.round_no, 2);
-    EXPECT_EQ(table.game.opener, Side::human);
+    EXPECT_EQ(table.game.opener, TableSeats::you);
     EXPECT_EQ(table.log.lines.front(), "deal") << "no intro in the second round";
     EXPECT_EQ(scores_shown, 2);
-    EXPECT_EQ(flow.score_opener(), Side::human);
+    EXPECT_EQ(flow.score_opener(), TableSeats::you);
 }
 
 TEST_F(Flow, RepeatTheLastHandDealsTheSameCardsToTheSamePlaces) {
-    play_first_round(Side::human);
+    play_first_round(TableSeats::you);
     table.log = EventLog{};
     flow.next_round();  // round 2, opened by the computer
     const Deck dealt = table.match.deck;
@@ -56,7 +57,7 @@ TEST_F(Flow, RepeatTheLastHandDealsTheSameCardsToTheSamePlaces) {
     table.log = EventLog{};
     flow.replay_last_deal();
     EXPECT_EQ(table.match.round_no, 2);
-    EXPECT_EQ(table.game.opener, Side::computer) << "the same side opens the replay";
+    EXPECT_EQ(table.game.opener, TableSeats::across) << "the same side opens the replay";
     EXPECT_EQ(table.match.deck, dealt);
     EXPECT_EQ(table.log.human_hands.front(), first_hands.first);
     EXPECT_EQ(table.log.computer_hands.front(), first_hands.second);
@@ -69,7 +70,7 @@ TEST_F(Flow, RepeatTheLastHandDealsTheSameCardsToTheSamePlaces) {
 }
 
 TEST_F(Flow, RepeatWithADamagedDeckFileChangesNothing) {
-    play_first_round(Side::human);
+    play_first_round(TableSeats::you);
     {
         std::ofstream damaged(table.dir.filePath("dati").toStdString(), std::ios::binary | std::ios::trunc);
         damaged << " 1 \r\n 1 \r\n";
@@ -86,9 +87,9 @@ TEST_F(Flow, RepeatWithADamagedDeckFileChangesNothing) {
 // The fault once seen: the deck file held an older deal, this round's could
 // not be saved, and Repeat dealt the older one. It replays this round's deal.
 TEST_F(Flow, RepeatAfterAFailedSaveReplaysTheRoundJustPlayed) {
-    play_first_round(Side::human);
+    play_first_round(TableSeats::you);
     Deck older{};
-    ASSERT_TRUE(Deck_Read(older, table.dir.filePath("dati").toStdString()));
+    ASSERT_TRUE(read_deck_file(older, table.dir.filePath("dati").toStdString()));
     QStringList told;
     QObject::connect(&table.game, &Game::message, [&](const QString& m) { told << m; });
     {
@@ -99,7 +100,7 @@ TEST_F(Flow, RepeatAfterAFailedSaveReplaysTheRoundJustPlayed) {
     const Deck dealt = table.match.deck;
     ASSERT_NE(dealt, older);
     Deck in_file{};
-    ASSERT_TRUE(Deck_Read(in_file, table.dir.filePath("dati").toStdString()));
+    ASSERT_TRUE(read_deck_file(in_file, table.dir.filePath("dati").toStdString()));
     ASSERT_EQ(in_file, older) << "the older deal stays in the file";
     const auto first_hands = table.log.human_hands.size();
 
@@ -116,19 +117,19 @@ TEST_F(Flow, RepeatAfterAFailedSaveReplaysTheRoundJustPlayed) {
     if (!flow.continue_enabled()) flow.new_match();
     Deck set_up{};
     for (int i = 1; i <= kCards; ++i) set_up[i] = static_cast<std::int16_t>(i);
-    ASSERT_TRUE(Deck_Write(set_up, table.dir.filePath("dati").toStdString()));
+    ASSERT_TRUE(write_deck_file(set_up, table.dir.filePath("dati").toStdString()));
     flow.replay_last_deal();
     EXPECT_EQ(table.match.deck, set_up);
 }
 
 TEST_F(Flow, NewGameStartsOverWithTheIntroAndTheOtherOpener) {
-    play_first_round(Side::human);
+    play_first_round(TableSeats::you);
     flow.next_round();
     table.log.lines.clear();
     flow.new_match();
     EXPECT_EQ(table.match.round_no, 1);
     EXPECT_EQ(table.log.lines.front(), "wait start");
-    EXPECT_EQ(table.game.opener, Side::human) << "round 2 was opened by the computer";
+    EXPECT_EQ(table.game.opener, TableSeats::you) << "round 2 was opened by the computer";
     EXPECT_FALSE(flow.winner_line_shown());
 }
 
@@ -137,7 +138,7 @@ TEST(FlowDuringARound, TheMenuStartsNothingWhileARoundIsPlayed) {
     // neither record the round nor start a second one.
     Table held(22);
     MatchFlow flow(held.game, held.match, held.dir.filePath("dati").toStdString());
-    held.game.opener = Side::human;
+    held.game.opener = TableSeats::you;
     held.match.round_results[1] = RoundResult{70, 50};
     held.match.round_no = 2;
     held.observers = ObserverList{};  // no bot: the round waits for the first card

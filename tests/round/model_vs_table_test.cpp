@@ -2,13 +2,14 @@
 // (the same seeds), a round through the Qt driver with the instant clocks and
 // a round on the model alone give the same plays, draws, hand winners and
 // points. Both run on the one referee; only the table's account shows the
-// two draws after hand 17 the computer's first (the trace keeps that order),
+// two draws after trick 17 the computer's first (the trace keeps that order),
 // where the referee gives the winner its card first; the draws of one hand
 // are compared as a set.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "table/table_seats.h"
 #include "play/model_round.h"
 #include "support/bare_table.h"
 
@@ -27,7 +28,7 @@ std::vector<std::string> plays_and_draws(const EventLog& log) {
 
 struct SameRound {
     std::uint64_t seed;
-    Side opener;
+    Seat opener;
     const char* human;
 };
 
@@ -52,13 +53,12 @@ TEST_P(ModelAndTable, PlayTheSameRound) {
     EXPECT_EQ(result, table.game.finished_round()->result);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, ModelAndTable,
-                         ::testing::Values(SameRound{1, Side::human, "standard"},
-                                           SameRound{2, Side::computer, "standard"},
-                                           SameRound{3, Side::human, "random"}, SameRound{4, Side::computer, "random"},
-                                           SameRound{5, Side::computer, "standard"},
-                                           SameRound{6, Side::human, "random"}, SameRound{7, Side::human, "standard"},
-                                           SameRound{8, Side::computer, "random"}));
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, ModelAndTable,
+    ::testing::Values(SameRound{1, TableSeats::you, "standard"}, SameRound{2, TableSeats::across, "standard"},
+                      SameRound{3, TableSeats::you, "random"}, SameRound{4, TableSeats::across, "random"},
+                      SameRound{5, TableSeats::across, "standard"}, SameRound{6, TableSeats::you, "random"},
+                      SameRound{7, TableSeats::you, "standard"}, SameRound{8, TableSeats::across, "random"}));
 
 }  // namespace
 }  // namespace velvaro::testing

@@ -3,6 +3,7 @@
 // moment it comes.
 #include <gtest/gtest.h>
 
+#include "table/table_seats.h"
 #include "support/bare_table.h"
 #include "support/fake_pictures.h"
 #include "support/held_clocks.h"
@@ -75,7 +76,7 @@ TEST_F(Presses, TheTableColourIsNoAction) {
 // A table whose player answers nothing by itself: the test acts.
 struct QuietTable {
     // hold: the round's first pause holds.
-    explicit QuietTable(Side opener, bool hold = false) {
+    explicit QuietTable(Seat opener, bool hold = false) {
         game.opener = opener;
         table.match.round_results[1] = RoundResult{70, 50};  // no intro
         pacer.hold = hold;
@@ -95,7 +96,7 @@ struct QuietTable {
         turn();
     }
     // The card the table shows down for the player.
-    int on_table() const { return game.seen().on_table(Side::human); }
+    int on_table() const { return game.seen().on_table(TableSeats::you); }
 
     HeldPacer pacer;
     HeldTicker ticker;
@@ -105,7 +106,7 @@ struct QuietTable {
 };
 
 TEST(Actions, ACardPlayedFromTheMouseLandsOnTheTable) {
-    QuietTable q(Side::human);
+    QuietTable q(TableSeats::you);
     ASSERT_EQ(q.game.awaiting(), Awaiting::card);
     EXPECT_FALSE(q.game.finished_round()) << "nothing of a round in play is handed out";
     const Layout& l = q.game.table().layout;
@@ -115,25 +116,25 @@ TEST(Actions, ACardPlayedFromTheMouseLandsOnTheTable) {
     q.game.press(p);
     EXPECT_EQ(q.on_table(), card);
     EXPECT_EQ(q.game.seen().last_place(), 1);
-    EXPECT_EQ(q.game.table().carta[card], l.human_table_spot());
+    EXPECT_EQ(q.game.table().card_spot[card], l.human_table_spot());
     EXPECT_EQ(q.surface.point(p), kTableGreen) << "the slot is erased";
     EXPECT_EQ(q.surface.point(l.card_box(l.human_table_spot()).center()), FakePictures::colour(face(card)));
     EXPECT_EQ(q.game.awaiting(), Awaiting::nothing);
 }
 
 TEST(Actions, ACardWhileTheComputerThinksIsIgnored) {
-    QuietTable q(Side::computer, true);
+    QuietTable q(TableSeats::across, true);
     ASSERT_TRUE(q.pacer.held);
     EXPECT_EQ(q.game.awaiting(), Awaiting::nothing);
     q.act(Action::play(1));
     EXPECT_EQ(q.on_table(), 0);
     q.release();
     EXPECT_EQ(q.game.awaiting(), Awaiting::card);
-    EXPECT_NE(q.game.seen().on_table(Side::computer), 0);
+    EXPECT_NE(q.game.seen().on_table(TableSeats::across), 0);
 }
 
 TEST(Actions, WhatTheRoundDoesNotAwaitIsIgnored) {
-    QuietTable t(Side::computer);
+    QuietTable t(TableSeats::across);
     ASSERT_EQ(t.game.awaiting(), Awaiting::card) << "the computer has led";
 
     t.act(Action::start());

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include "table/table_seats.h"
 #include "support/bare_table.h"
 #include "support/held_clocks.h"
 
@@ -44,7 +45,7 @@ TEST_P(QuitIn, EndsTheRoundCleanly) {
     Bot bot(game, make_opponent("standard", seeded(8)));
     StopAt stop(bot, at == "pause" || at == "slide" ? "none" : at);
     table.observers.add(stop);
-    game.opener = Side::human;
+    game.opener = TableSeats::you;
     bool finished = false;
     QObject::connect(&game, &Game::round_finished, [&] { finished = true; });
 
@@ -54,7 +55,7 @@ TEST_P(QuitIn, EndsTheRoundCleanly) {
         HeldTicker& t;
         std::string at;
         HoldLater(HeldPacer& p_, HeldTicker& t_, std::string a) : p(p_), t(t_), at(std::move(a)) {}
-        void hand_won(int hand, Side, PerSide<int>) override {
+        void trick_won(int hand, Seat, PerSeat<int>) override {
             if (hand == 2) (at == "pause" ? p.hold : t.hold) = true;
         }
     } hold_later(pacer, ticker, at);
@@ -85,7 +86,7 @@ TEST(SecondStart, StartsNothingWhileARoundIsPlayed) {
     HeldPacer pacer;
     pacer.hold = true;
     Table table(3, "standard", &pacer);
-    table.game.opener = Side::computer;  // the computer leads: its first pause holds
+    table.game.opener = TableSeats::across;  // the computer leads: its first pause holds
     table.match.round_results[1] = RoundResult{70, 50};
     ASSERT_TRUE(table.game.activate());
     EXPECT_TRUE(table.game.round_running());

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "table/table_seats.h"
 #include "options/recording_device.h"
 #include "round/card_sound.h"
 #include "support/bare_table.h"
@@ -14,20 +15,20 @@ namespace {
 
 // The events of a round as the table's order of play says they come, built
 // from who led and who won each hand.
-std::vector<std::string> expected_events(Side opener, const std::vector<Side>& winners, bool intro) {
+std::vector<std::string> expected_events(Seat opener, const std::vector<Seat>& winners, bool intro) {
     std::vector<std::string> e;
-    const auto name = [](Side s) { return std::string(EventLog::name(s)); };
+    const auto name = [](Seat s) { return std::string(EventLog::name(s)); };
     if (intro) e.push_back("wait start");
     e.push_back("deal");
-    Side leader = opener;
+    Seat leader = opener;
     for (int k = 1; k <= 20; ++k) {
-        const Side won = winners.at(k - 1);
-        if (leader == Side::computer) e.insert(e.end(), {"pause 8", "play computer"});
+        const Seat won = winners.at(k - 1);
+        if (leader == TableSeats::across) e.insert(e.end(), {"pause 8", "play computer"});
         e.insert(e.end(), {"wait card", "play human", "pause 1"});
-        if (leader == Side::human) e.insert(e.end(), {"pause 4", "pause 8", "play computer"});
+        if (leader == TableSeats::you) e.insert(e.end(), {"pause 4", "pause 8", "play computer"});
         e.insert(e.end(), {"hand_won " + name(won), "pause 1", "pause 1", "pause 1"});
         const int p = 4 + k;
-        if (p <= 20 && won == Side::human) {
+        if (p <= 20 && won == TableSeats::you) {
             e.insert(e.end(), {"wait deck", "draw human", "pause 3", "pause 6", "draw computer"});
         } else if (p <= 20) {
             e.insert(e.end(), {"pause 3", "pause 6", "draw computer", "wait deck", "draw human", "pause 3"});
@@ -36,7 +37,7 @@ std::vector<std::string> expected_events(Side opener, const std::vector<Side>& w
             e.insert(e.end(), {"draw computer", "draw human"});
         }
         if (p == 24) break;
-        if (won == Side::computer) e.push_back("pause 1");
+        if (won == TableSeats::across) e.push_back("pause 1");
         leader = won;
     }
     e.push_back("round_end");
@@ -51,7 +52,7 @@ bool is_near(QRgb a, QRgb b) {
 
 struct RoundCase {
     std::uint64_t seed;
-    Side opener;
+    Seat opener;
     const char* human;
 };
 
@@ -81,18 +82,18 @@ TEST_P(WholeRound, FollowsTheOrderOfPlayAndDealsEveryCardOnce) {
     EXPECT_EQ(table.game.seen().trump_card(), d[1]);
 
     // Draws: the human side always gets deck(p), the computer deck(p + 19);
-    // after hand 17 the winner takes deck(40) and the loser the trump.
+    // after trick 17 the winner takes deck(40) and the loser the trump.
     ASSERT_EQ(log.human_draws.size(), 17u);
     ASSERT_EQ(log.computer_draws.size(), 17u);
     for (int p = 5; p <= 20; ++p) {
         EXPECT_EQ(log.human_draws[p - 5], d[p]);
         EXPECT_EQ(log.computer_draws[p - 5], d[p + 19]);
     }
-    const bool human_took_17 = log.winners[16] == Side::human;
+    const bool human_took_17 = log.winners[16] == TableSeats::you;
     EXPECT_EQ(log.human_draws[16], human_took_17 ? d[40] : d[1]);
     EXPECT_EQ(log.computer_draws[16], human_took_17 ? d[1] : d[40]);
 
-    // In hands 18 to 20 the computer's played slots read as empty.
+    // In tricks 18 to 20 the computer's played slots read as empty.
     for (int k = 18; k <= 20; ++k) {
         const auto& hand = log.computer_hands[k - 1];
         EXPECT_EQ(std::count(hand.begin(), hand.end(), 0), k - 18) << "hand " << k;
@@ -100,7 +101,7 @@ TEST_P(WholeRound, FollowsTheOrderOfPlayAndDealsEveryCardOnce) {
     for (const auto& hand : log.human_hands)
         EXPECT_GT(std::count_if(hand.begin(), hand.end(), [](int x) { return x; }), 0);
 
-    EXPECT_EQ(log.final_points[0] + log.final_points[1], 120);
+    EXPECT_EQ(log.final_points[Seat{0}] + log.final_points[Seat{1}], 120);
     // Once the end is shown the round is handed out whole: its deal, its
     // opener, its forty cards as played and its points.
     ASSERT_TRUE(table.game.finished_round());
@@ -108,7 +109,7 @@ TEST_P(WholeRound, FollowsTheOrderOfPlayAndDealsEveryCardOnce) {
     EXPECT_EQ(played.deck, d);
     EXPECT_EQ(played.opener, c.opener);
     EXPECT_EQ(played.plays.size(), 40u);
-    EXPECT_EQ(played.result, (RoundResult{log.final_points[0], log.final_points[1]}));
+    EXPECT_EQ(played.result, (RoundResult{log.final_points[Seat{0}], log.final_points[Seat{1}]}));
 
     // Each of the forty cards rustles as it lands, from the sound's start.
     QStringList rustles;
@@ -116,16 +117,15 @@ TEST_P(WholeRound, FollowsTheOrderOfPlayAndDealsEveryCardOnce) {
     EXPECT_EQ(sound.commands, rustles);
 }
 
-INSTANTIATE_TEST_SUITE_P(SeedsOpenersAndStyles, WholeRound,
-                         ::testing::Values(RoundCase{1, Side::human, "standard"},
-                                           RoundCase{2, Side::computer, "standard"},
-                                           RoundCase{3, Side::human, "random"}, RoundCase{4, Side::computer, "random"},
-                                           RoundCase{5, Side::human, "random"},
-                                           RoundCase{6, Side::computer, "random"}));
+INSTANTIATE_TEST_SUITE_P(
+    SeedsOpenersAndStyles, WholeRound,
+    ::testing::Values(RoundCase{1, TableSeats::you, "standard"}, RoundCase{2, TableSeats::across, "standard"},
+                      RoundCase{3, TableSeats::you, "random"}, RoundCase{4, TableSeats::across, "random"},
+                      RoundCase{5, TableSeats::you, "random"}, RoundCase{6, TableSeats::across, "random"}));
 
 TEST(RoundTable, DeckShowsThreeBacksBeforeTheDrawAfterHand16AndNothingAfterHand17) {
     Table table(11);
-    table.game.opener = Side::human;
+    table.game.opener = TableSeats::you;
     const Surface& s = table.surface;
     const QRgb table_green = kTableGreen;
     const QRgb back_colour = FakePictures::colour(back());
@@ -135,14 +135,14 @@ TEST(RoundTable, DeckShowsThreeBacksBeforeTheDrawAfterHand16AndNothingAfterHand1
         if (line.rfind("hand_won", 0) == 0) {
             ++hands;
             if (hands == 17) {
-                // After the draw following hand 16: one back, the fan gone.
+                // After the draw following trick 16: one back, the fan gone.
                 EXPECT_EQ(s.point({700, 300}), back_colour);
                 EXPECT_EQ(s.point({723, 300}), table_green);
                 EXPECT_EQ(s.point({733, 300}), table_green);
                 checked_one = true;
             }
             if (hands == 18) {
-                // After hand 17's draw the deck and the trump have gone.
+                // After trick 17's draw the deck and the trump have gone.
                 EXPECT_EQ(s.point({679, 300}), table_green);
                 EXPECT_EQ(s.point({609, 300}), table_green);
                 checked_gone = true;
@@ -160,7 +160,7 @@ TEST(RoundTable, DeckShowsThreeBacksBeforeTheDrawAfterHand16AndNothingAfterHand1
 
 TEST(RoundTable, LaterRoundsSkipTheIntroAndListEarlierRounds) {
     Table table(12);
-    table.game.opener = Side::computer;
+    table.game.opener = TableSeats::across;
     table.match.round_no = 3;
     table.match.round_results[1] = RoundResult{75, 45};
     table.match.round_results[2] = RoundResult{50, 70};
@@ -184,7 +184,7 @@ TEST(RoundTable, LaterRoundsSkipTheIntroAndListEarlierRounds) {
 
 TEST(RoundTable, WinnersFigureIsPrintedOnItsRow) {
     Table table(13);
-    table.game.opener = Side::human;
+    table.game.opener = TableSeats::you;
     table.game.activate();
     const auto white_near = [&](QPointF spot) {
         for (double x = spot.x(); x < spot.x() + 60; x += 0.5)
@@ -194,21 +194,21 @@ TEST(RoundTable, WinnersFigureIsPrintedOnItsRow) {
     };
     const Layout& l = table.game.table().layout;
     const auto& w = table.log.winners;
-    if (std::count(w.begin(), w.end(), Side::human)) {
-        EXPECT_TRUE(white_near(l.points_spot(Side::human)));
+    if (std::count(w.begin(), w.end(), TableSeats::you)) {
+        EXPECT_TRUE(white_near(l.points_spot(TableSeats::you)));
     }
-    if (std::count(w.begin(), w.end(), Side::computer)) {
-        EXPECT_TRUE(white_near(l.points_spot(Side::computer)));
+    if (std::count(w.begin(), w.end(), TableSeats::across)) {
+        EXPECT_TRUE(white_near(l.points_spot(TableSeats::across)));
     }
 }
 
 TEST(RoundTable, ShuffleIsSkippedForAReplayAndTheDeckFileKept) {
     Table table(14);
-    table.game.opener = Side::human;
+    table.game.opener = TableSeats::you;
     table.game.activate();
     const Deck first = table.match.deck;
     Deck read{};
-    ASSERT_TRUE(Deck_Read(read, table.dir.filePath("dati").toStdString()));
+    ASSERT_TRUE(read_deck_file(read, table.dir.filePath("dati").toStdString()));
     EXPECT_EQ(read, first);
 
     table.match.replay_pending = true;

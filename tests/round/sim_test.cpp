@@ -95,7 +95,7 @@ TEST(Simulator, EveryRoundAddsUpAndOpenersAlternate) {
     for (const std::string human : {"standard", "random"}) {
         const SimRun run = simulate(rounds(6, 21, human));
         ASSERT_EQ(run.status, 0) << run.errors;
-        std::array<int, 2> last_hand{-1, -1};
+        std::array<int, 2> last_trick{-1, -1};
         int hands = 0, ends = 0;
         std::vector<QString> openers;
         for (const QJsonObject& e : run.events) {
@@ -104,13 +104,13 @@ TEST(Simulator, EveryRoundAddsUpAndOpenersAlternate) {
                 openers.push_back(e["opener"].toString());
                 hands = 0;
             } else if (kind == "hand_won") {
-                last_hand = pair(e["points"]);
+                last_trick = pair(e["points"]);
                 EXPECT_EQ(e["hand"].toInt(), ++hands);
             } else if (kind == "round_end") {
                 ++ends;
                 const auto points = pair(e["points"]);
                 EXPECT_EQ(points[0] + points[1], 120);
-                EXPECT_EQ(points, last_hand);
+                EXPECT_EQ(points, last_trick);
                 EXPECT_EQ(hands, 20);
             }
         }

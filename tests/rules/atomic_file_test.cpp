@@ -54,7 +54,7 @@ TEST_F(AtomicSave, AWriteCutShortKeepsTheOldFileAndLeavesNoTemporaryFile) {
     Deck in_order{};
     for (int p = 1; p <= kCards; ++p) in_order[p] = static_cast<std::int16_t>(p);
     const fs::path file = dir / kDeckFileName;
-    ASSERT_TRUE(Deck_Write(in_order, file));
+    ASSERT_TRUE(write_deck_file(in_order, file));
     const std::string before = read(file);
 
     Deck reversed{};
@@ -62,7 +62,7 @@ TEST_F(AtomicSave, AWriteCutShortKeepsTheOldFileAndLeavesNoTemporaryFile) {
     FileResult saved;
     {
         const FileSizeLimit full_disk(50);
-        saved = Deck_Write(reversed, file);
+        saved = write_deck_file(reversed, file);
     }
     EXPECT_FALSE(saved.ok);
     EXPECT_NE(saved.message.find(file.string()), std::string::npos) << saved.message;

@@ -1,4 +1,4 @@
-// Card identity and points: the suit, rank and punti rules everything else uses.
+// Card identity and points: the suit, rank and point rules everything else uses.
 #include <gtest/gtest.h>
 
 #include "rules/card.h"
@@ -17,7 +17,7 @@ TEST_P(CardTable, SuitRankAndPoints) {
     const CardCase c = GetParam();
     EXPECT_EQ(suit(c.card), c.suit);
     EXPECT_EQ(rank(c.card), c.rank);
-    EXPECT_EQ(punti(static_cast<std::uint8_t>(c.card)), c.points);
+    EXPECT_EQ(card_points(static_cast<std::uint8_t>(c.card)), c.points);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, CardTable,
@@ -38,7 +38,7 @@ TEST(Cards, EverySuitHoldsThirtyAndTheDeckOneHundredTwenty) {
     int total = 0;
     int per_suit[5] = {};
     for (int card = 1; card <= kCards; ++card) {
-        const int p = punti(static_cast<std::uint8_t>(card));
+        const int p = card_points(static_cast<std::uint8_t>(card));
         total += p;
         per_suit[suit(card)] += p;
     }

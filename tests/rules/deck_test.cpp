@@ -87,7 +87,7 @@ TEST(Shuffle, DrawsOfTheEmptyEntryOrATakenCardAreDrawnAgain) {
 TEST_F(DeckFile, ShuffleWritesFortyLinesInDeckOrder) {
     SeededRandom rng(42);
     Deck deck{};
-    ASSERT_TRUE(Mescola(deck, false, rng, file()));
+    ASSERT_TRUE(shuffle_and_save(deck, false, rng, file()));
     std::string expected;
     for (int p = 1; p <= kCards; ++p) expected += " " + std::to_string(deck[p]) + " \r\n";
     EXPECT_EQ(file_text(file()), expected);
@@ -97,11 +97,11 @@ TEST_F(DeckFile, ShuffleWritesFortyLinesInDeckOrder) {
 
 TEST_F(DeckFile, PendingReplayKeepsTheDeckAndTheFile) {
     const Deck kept = reversed();
-    ASSERT_TRUE(Deck_Write(in_order(), file()));
+    ASSERT_TRUE(write_deck_file(in_order(), file()));
     const std::string before = file_text(file());
     Deck deck = kept;
     testing::ScriptedRandom no_draws({});
-    EXPECT_TRUE(Mescola(deck, true, no_draws, file()));
+    EXPECT_TRUE(shuffle_and_save(deck, true, no_draws, file()));
     EXPECT_EQ(deck, kept);
     EXPECT_EQ(file_text(file()), before);
     EXPECT_EQ(no_draws.draws(), 0u);
@@ -111,9 +111,9 @@ TEST_F(DeckFile, PendingReplayKeepsTheDeckAndTheFile) {
 TEST_F(DeckFile, ReadBackGivesTheSavedDeal) {
     SeededRandom rng(7);
     Deck dealt{};
-    ASSERT_TRUE(Mescola(dealt, false, rng, file()));
+    ASSERT_TRUE(shuffle_and_save(dealt, false, rng, file()));
     Deck read = in_order();
-    ASSERT_TRUE(Deck_Read(read, file()));
+    ASSERT_TRUE(read_deck_file(read, file()));
     EXPECT_EQ(read, dealt);
 }
 
@@ -135,7 +135,7 @@ TEST_P(DamagedDeckFile, IsRefusedAndLeavesTheDeckAlone) {
     write_text(file(), GetParam().text);
     const Deck kept = reversed();
     Deck deck = kept;
-    const FileResult r = Deck_Read(deck, file());
+    const FileResult r = read_deck_file(deck, file());
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.message.find("cannot be repeated"), std::string::npos) << r.message;
     EXPECT_EQ(deck, kept);
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DeckFile, MissingFileIsRefusedAndLeavesTheDeckAlone) {
     Deck deck = reversed();
-    const FileResult r = Deck_Read(deck, file());
+    const FileResult r = read_deck_file(deck, file());
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.message.empty());
     EXPECT_EQ(deck, reversed());
@@ -186,13 +186,13 @@ TEST_F(DeckFile, AnUnwritablePlaceGivesAnErrorNotAnException) {
     Deck deck{};
     for (const fs::path& place : {dir_ / "no such folder" / kDeckFileName, dir_}) {
         FileResult r;
-        EXPECT_NO_THROW(r = Mescola(deck, false, rng, place));
+        EXPECT_NO_THROW(r = shuffle_and_save(deck, false, rng, place));
         EXPECT_FALSE(r.ok) << place;
         EXPECT_NE(r.message.find(place.string()), std::string::npos) << r.message;
     }
     // A folder where the file should be cannot be read back either.
     Deck kept = reversed();
-    EXPECT_FALSE(Deck_Read(kept, dir_));
+    EXPECT_FALSE(read_deck_file(kept, dir_));
     EXPECT_EQ(kept, reversed());
 }
 

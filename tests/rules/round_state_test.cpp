@@ -31,14 +31,14 @@ void play_random_round(RoundState r, Random& rng, int* plays_seen = nullptr) {
     int plays = 0;
     while (!r.over()) {
         std::array<int, kCards + 1> seen{};
-        for (const Side s : {Side::human, Side::computer})
+        for (const Seat s : {Seat{0}, Seat{1}})
             for (int place = 0; place < 3; ++place) ++seen[r.card_at(s, place)];
         for (int c = 1; c <= kCards; ++c)
             if ((r.played() >> c) & 1U) ++seen[c];
         ASSERT_EQ(std::accumulate(seen.begin() + 1, seen.end(), 0) + r.deck_left(), kCards);
         for (int c = 1; c <= kCards; ++c) ASSERT_LE(seen[c], 1) << "card " << c;
 
-        if (r.hand_complete()) {
+        if (r.trick_complete()) {
             r.resolve();
         } else if (r.draw_due()) {
             r.draw(r.next_to_draw());
@@ -54,12 +54,12 @@ void play_random_round(RoundState r, Random& rng, int* plays_seen = nullptr) {
             ++plays;
         }
     }
-    EXPECT_EQ(r.points(Side::human) + r.points(Side::computer), 120);
-    EXPECT_EQ(r.tricks(Side::human) + r.tricks(Side::computer), RoundState::kHands);
+    EXPECT_EQ(r.points(Seat{0}) + r.points(Seat{1}), 120);
+    EXPECT_EQ(r.tricks_won(Seat{0}) + r.tricks_won(Seat{1}), RoundState::kTricks);
     EXPECT_EQ(r.deck_left(), 0);
     EXPECT_EQ(r.played(), ((std::uint64_t{1} << (kCards + 1)) - 2));
-    EXPECT_EQ(r.hand(Side::human), (std::array<int, 3>{}));
-    EXPECT_EQ(r.hand(Side::computer), (std::array<int, 3>{}));
+    EXPECT_EQ(r.hand(Seat{0}), (std::array<int, 3>{}));
+    EXPECT_EQ(r.hand(Seat{1}), (std::array<int, 3>{}));
     if (plays_seen) *plays_seen = plays;
 }
 
@@ -69,27 +69,27 @@ TEST(RoundState, RandomRoundsKeepEveryCardAndAllPoints) {
         Deck deck{};
         shuffle_deck(deck, rng);
         int plays = 0;
-        play_random_round(RoundState::deal(deck, round % 2 ? Side::human : Side::computer), rng, &plays);
+        play_random_round(RoundState::deal(deck, round % 2 ? Seat{0} : Seat{1}), rng, &plays);
         ASSERT_EQ(plays, kCards);
         if (HasFatalFailure()) return;
     }
 }
 
 TEST(RoundState, DealsAsTheTableDoes) {
-    const RoundState r = RoundState::deal(ordered_deck(), Side::computer);
-    EXPECT_EQ(r.hand(Side::human), (std::array<int, 3>{2, 3, 4}));
-    EXPECT_EQ(r.hand(Side::computer), (std::array<int, 3>{21, 22, 23}));
+    const RoundState r = RoundState::deal(ordered_deck(), Seat{1});
+    EXPECT_EQ(r.hand(Seat{0}), (std::array<int, 3>{2, 3, 4}));
+    EXPECT_EQ(r.hand(Seat{1}), (std::array<int, 3>{21, 22, 23}));
     EXPECT_EQ(r.trump_card(), 1);
-    EXPECT_EQ(r.turn(), Side::computer);
+    EXPECT_EQ(r.turn(), Seat{1});
     EXPECT_EQ(r.deck_left(), 34);
     EXPECT_EQ(r.legal_places(), 0b111U);
-    EXPECT_FALSE(r.is_legal(Side::human, 0));
+    EXPECT_FALSE(r.is_legal(Seat{0}, 0));
 }
 
 // One hand in which the leader plays its leftmost card and the other side
 // its rightmost; returns the hand's winner.
-Side lead_and_answer(RoundState& r) {
-    const Side leader = r.turn();
+Seat lead_and_answer(RoundState& r) {
+    const Seat leader = r.turn();
     const unsigned lead = r.legal_places();
     r.play(leader, lead & 1U ? 0 : lead & 2U ? 1 : 2);
     const unsigned answer = r.legal_places();
@@ -98,42 +98,42 @@ Side lead_and_answer(RoundState& r) {
 }
 
 TEST(RoundState, DrawsGoToThePlacePlayedWinnerFirstAndTheTrumpLast) {
-    RoundState r = RoundState::deal(ordered_deck(), Side::human);
-    for (int hand = 1; hand <= RoundState::kHands; ++hand) {
-        const Side winner = lead_and_answer(r);
+    RoundState r = RoundState::deal(ordered_deck(), Seat{0});
+    for (int hand = 1; hand <= RoundState::kTricks; ++hand) {
+        const Seat winner = lead_and_answer(r);
         if (hand <= 16) {
             // Hand h draws deck position h + 4 for the human, h + 23 for the computer.
-            ASSERT_TRUE(r.draw_due(Side::human) && r.draw_due(Side::computer)) << hand;
+            ASSERT_TRUE(r.draw_due(Seat{0}) && r.draw_due(Seat{1})) << hand;
             EXPECT_EQ(r.next_to_draw(), winner);
-            const Side first = r.next_to_draw();
+            const Seat first = r.next_to_draw();
             const int first_card = r.draw(first);
             EXPECT_EQ(r.next_to_draw(), other(winner));
             const int second_card = r.draw(other(first));
-            const int human_card = first == Side::human ? first_card : second_card;
-            const int computer_card = first == Side::human ? second_card : first_card;
+            const int human_card = first == Seat{0} ? first_card : second_card;
+            const int computer_card = first == Seat{0} ? second_card : first_card;
             EXPECT_EQ(human_card, hand + 4) << hand;
             EXPECT_EQ(computer_card, hand + 23) << hand;
-            EXPECT_EQ(r.card_at(Side::human, r.last_place(Side::human)), human_card);
-            EXPECT_EQ(r.card_at(Side::computer, r.last_place(Side::computer)), computer_card);
+            EXPECT_EQ(r.card_at(Seat{0}, r.last_place(Seat{0})), human_card);
+            EXPECT_EQ(r.card_at(Seat{1}, r.last_place(Seat{1})), computer_card);
             EXPECT_EQ(r.deck_left(), 34 - 2 * hand);
         } else if (hand == 17) {
             // The winner takes the last face-down card, the loser the trump;
             // the table draws the computer's card first.
-            EXPECT_EQ(r.draw(Side::computer), winner == Side::computer ? 40 : 1);
-            EXPECT_EQ(r.draw(Side::human), winner == Side::human ? 40 : 1);
+            EXPECT_EQ(r.draw(Seat{1}), winner == Seat{1} ? 40 : 1);
+            EXPECT_EQ(r.draw(Seat{0}), winner == Seat{0} ? 40 : 1);
             EXPECT_EQ(r.deck_left(), 0);
         } else {
             EXPECT_FALSE(r.draw_due()) << hand;
         }
-        EXPECT_EQ(r.hands_played(), hand);
+        EXPECT_EQ(r.tricks_played(), hand);
     }
     EXPECT_TRUE(r.over());
     EXPECT_EQ(r.result().human_points + r.result().computer_points, 120);
 }
 
 TEST(RoundState, ResultNamesTheWinnerOrADraw) {
-    EXPECT_EQ((RoundResult{72, 48}.winner()), Side::human);
-    EXPECT_EQ((RoundResult{59, 61}.winner()), Side::computer);
+    EXPECT_EQ((RoundResult{72, 48}.winner()), Seat{0});
+    EXPECT_EQ((RoundResult{59, 61}.winner()), Seat{1});
     EXPECT_FALSE((RoundResult{60, 60}.winner()).has_value());
 }
 
@@ -146,32 +146,31 @@ TEST(PlayerView, HoldsNoHiddenCard) {
     Deck c = a;
     std::swap(c[10], c[15]);  // two cards the human side draws later
     for (const Deck& other_deck : {b, c}) {
-        RoundState x = RoundState::deal(a, Side::human);
-        RoundState y = RoundState::deal(other_deck, Side::human);
-        EXPECT_EQ(x.view(Side::human), y.view(Side::human));
-        x.play(Side::human, 1);
-        y.play(Side::human, 1);
-        EXPECT_EQ(x.view(Side::human), y.view(Side::human));
+        RoundState x = RoundState::deal(a, Seat{0});
+        RoundState y = RoundState::deal(other_deck, Seat{0});
+        EXPECT_EQ(x.view(Seat{0}), y.view(Seat{0}));
+        x.play(Seat{0}, 1);
+        y.play(Seat{0}, 1);
+        EXPECT_EQ(x.view(Seat{0}), y.view(Seat{0}));
         // The computer now answers; it sees the led card in its view.
-        EXPECT_EQ(x.view(Side::computer).led, 3);
-        x.play(Side::computer, 0);
-        y.play(Side::computer, 0);
+        EXPECT_EQ(x.view(Seat{1}).led, 3);
+        x.play(Seat{1}, 0);
+        y.play(Seat{1}, 0);
         x.resolve();
         y.resolve();
-        EXPECT_EQ(x.view(Side::human), y.view(Side::human));
+        EXPECT_EQ(x.view(Seat{0}), y.view(Seat{0}));
     }
-    EXPECT_NE(RoundState::deal(a, Side::human).view(Side::computer),
-              RoundState::deal(b, Side::human).view(Side::computer));
+    EXPECT_NE(RoundState::deal(a, Seat{0}).view(Seat{1}), RoundState::deal(b, Seat{0}).view(Seat{1}));
 }
 
 TEST(PlayerView, ShowsTheLedCardOnlyToTheSideAnswering) {
-    RoundState r = RoundState::deal(ordered_deck(), Side::computer);
-    r.play(Side::computer, 2);
-    EXPECT_EQ(r.view(Side::human).led, 23);
-    EXPECT_EQ(r.view(Side::computer).led, 0);
-    EXPECT_TRUE(r.view(Side::human).was_played(23));
-    EXPECT_EQ(r.view(Side::human).plays_made, 1);
-    EXPECT_EQ(r.view(Side::human).plays[0], (PlayRecord{23, Side::computer}));
+    RoundState r = RoundState::deal(ordered_deck(), Seat{1});
+    r.play(Seat{1}, 2);
+    EXPECT_EQ(r.view(Seat{0}).led, 23);
+    EXPECT_EQ(r.view(Seat{1}).led, 0);
+    EXPECT_TRUE(r.view(Seat{0}).was_played(23));
+    EXPECT_EQ(r.view(Seat{0}).plays_made, 1);
+    EXPECT_EQ(r.view(Seat{0}).plays[0], (PlayedCard{23, Seat{1}}));
 }
 
 // A round rebuilt from one side's view and the true hidden cards plays on
@@ -181,11 +180,11 @@ TEST(RoundState, FromViewWithTheTrueHiddenCardsIsTheSameRound) {
     for (int round = 0; round < 200; ++round) {
         Deck deck{};
         shuffle_deck(deck, rng);
-        RoundState r = RoundState::deal(deck, round % 2 ? Side::human : Side::computer);
+        RoundState r = RoundState::deal(deck, round % 2 ? Seat{0} : Seat{1});
         // Play to a random choice of either side.
         const int stop = rng.below(40);
         for (int plays = 0;;) {
-            if (r.hand_complete()) r.resolve();
+            if (r.trick_complete()) r.resolve();
             else if (r.draw_due()) r.draw(r.next_to_draw());
             else if (plays++ < stop) {
                 int place;
@@ -194,7 +193,7 @@ TEST(RoundState, FromViewWithTheTrueHiddenCardsIsTheSameRound) {
                 r.play(r.turn(), place);
             } else break;
         }
-        const Side me = r.turn();
+        const Seat me = r.turn();
         const PlayerView v = r.view(me);
         std::array<std::int8_t, 3> other_hand{};
         for (int place = 0; place < 3; ++place)
@@ -210,19 +209,19 @@ TEST(RoundState, FromViewWithTheTrueHiddenCardsIsTheSameRound) {
         RoundState copy = RoundState::from_view(v, other_hand, face_down.data(), static_cast<int>(face_down.size()));
         ASSERT_EQ(copy.view(me), v) << round;
         ASSERT_EQ(copy.view(other(me)), r.view(other(me))) << round;
-        ASSERT_EQ(copy.tricks(Side::human), r.tricks(Side::human)) << round;
+        ASSERT_EQ(copy.tricks_won(Seat{0}), r.tricks_won(Seat{0})) << round;
         while (!r.over()) {
-            if (r.hand_complete()) {
+            if (r.trick_complete()) {
                 ASSERT_EQ(copy.resolve(), r.resolve());
             } else if (r.draw_due()) {
-                const Side s = r.next_to_draw();
+                const Seat s = r.next_to_draw();
                 ASSERT_EQ(copy.next_to_draw(), s);
                 ASSERT_EQ(copy.draw(s), r.draw(s)) << round;
             } else {
                 const unsigned legal = r.legal_places();
                 ASSERT_EQ(copy.legal_places(), legal);
                 const int place = std::countr_zero(legal);
-                const Side t = r.turn();
+                const Seat t = r.turn();
                 ASSERT_EQ(copy.play(t, place), r.play(t, place));
             }
         }
@@ -237,7 +236,7 @@ TEST(RoundState, LegalMovesFollowTheStepTheRoundIsAt) {
     SeededRandom rng(12);
     Deck deck{};
     shuffle_deck(deck, rng);
-    RoundState r = RoundState::deal(deck, Side::computer);
+    RoundState r = RoundState::deal(deck, Seat{1});
     int steps = 0;
     while (r.next_step() != RoundState::Step::over) {
         ++steps;
@@ -272,27 +271,27 @@ TEST(RoundState, PlayToEndPlaysTheRoundTheStepsPlay) {
     for (int k = 0; k < 50; ++k) {
         Deck deck{};
         shuffle_deck(deck, deal_rng);
-        RoundState by_hand = RoundState::deal(deck, k % 2 ? Side::human : Side::computer);
+        RoundState by_hand = RoundState::deal(deck, k % 2 ? Seat{0} : Seat{1});
         RoundState looped = by_hand;
         // Each side plays its first card.
         const auto first = [](const RoundState& r) { return r.legal_moves()[0].place; };
         while (!by_hand.over()) {
-            if (by_hand.hand_complete()) by_hand.resolve();
+            if (by_hand.trick_complete()) by_hand.resolve();
             else if (by_hand.draw_due()) by_hand.draw(by_hand.next_to_draw());
             else by_hand.play(by_hand.turn(), first(by_hand));
         }
         struct Count {
             int plays = 0, hands = 0, draws = 0;
-            void played(Side, int, int) { ++plays; }
-            void hand_won(Side) { ++hands; }
-            void drawn(Side, int) { ++draws; }
+            void played(Seat, int, int) { ++plays; }
+            void trick_won(Seat) { ++hands; }
+            void drawn(Seat, int) { ++draws; }
         } count;
         EXPECT_EQ(play_to_end(looped, first, first, count), by_hand.result());
         EXPECT_EQ(looped, by_hand);
         EXPECT_EQ(std::tie(count.plays, count.hands, count.draws), std::make_tuple(40, 20, 34));
     }
     Deck deck = ordered_deck();
-    RoundState r = RoundState::deal(deck, Side::human);
+    RoundState r = RoundState::deal(deck, Seat{0});
     const RoundState before = r;
     EXPECT_THROW(play_to_end(
                      r, [](const RoundState&) { return 5; }, [](const RoundState&) { return 0; }),

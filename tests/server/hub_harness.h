@@ -30,8 +30,8 @@ public:
         return true;
     }
     void seat(const std::string& m, const std::string& name, const std::string& digest) override {
-        matches[m].record.names[1] = name;
-        matches[m].record.token_digests[1] = digest;
+        matches[m].record.names[Seat{1}] = name;
+        matches[m].record.token_digests[Seat{1}] = digest;
     }
     void append(const std::string& m, const std::vector<LogEntry>& entries) override {
         auto& log = matches[m].log;

@@ -65,7 +65,7 @@ TEST(PoolThinker, ASearchOrASlowProgramNeverHoldsUpAQuickAnswer) {
     const std::shared_future<void> released = go.get_future().share();
     Deck deck{};
     for (int c = 1; c <= kCards; ++c) deck[static_cast<std::size_t>(c)] = static_cast<std::int16_t>(c);
-    const PlayerView view = RoundState::deal(deck, Side::human).view(Side::computer);
+    const PlayerView view = RoundState::deal(deck, Seat{0}).view(Seat{1});
     std::vector<std::pair<std::string, int>> answered;
     const auto note = [&answered](std::string who) {
         return [&answered, who](int place) { answered.emplace_back(who, place); };

@@ -293,7 +293,7 @@ TEST(PostgresRestart, EveryCommitOutlivesAnImmediateStopWhateverTheDatabasesDefa
         PostgresStore store(db.url());
         ASSERT_TRUE(store.create(r));
         for (int card = 1; card <= 20; ++card) {
-            const LogEntry e{LogEntry::Kind::play, card % 2 ? Side::human : Side::computer, card, {}};
+            const LogEntry e{LogEntry::Kind::play, card % 2 ? Seat{0} : Seat{1}, card, {}};
             ASSERT_TRUE(store.append_checked({{r.id, told.size(), {e}}}).empty());
             told.push_back(e);
         }

@@ -27,7 +27,7 @@ struct Mirror {
             else return;
         }
     }
-    bool may_know(Side s, int card) const {
+    bool may_know(Seat s, int card) const {
         if (card == 0 || card == round.trump_card() || ((round.played() >> card) & 1U)) return true;
         const auto hand = round.hand(s);
         return std::find(hand.begin(), hand.end(), card) != hand.end();
@@ -63,7 +63,7 @@ TEST(Secrecy, NoFrameHoldsACardItsSeatMayNotKnow) {
         HubHarness h({}, seed);
         const int a = h.connect("Ann"), b = h.connect("Bob");
         h.pair(a, b);
-        std::map<int, Side> side_of_peer{{a, Side::human}, {b, Side::computer}};
+        std::map<int, Seat> side_of_peer{{a, Seat{0}}, {b, Seat{1}}};
         SeededRandom rng(seed * 31);
         RandomSeat sa{h, a, rng}, sb{h, b, rng};
         // Seats drop and come back now and then, to be sent state.
@@ -71,11 +71,11 @@ TEST(Secrecy, NoFrameHoldsACardItsSeatMayNotKnow) {
             h.now += 100;
             if (rng.below(25) == 0) {
                 RandomSeat& s = rng.below(2) == 0 ? sa : sb;
-                const Side side = side_of_peer[s.peer];
+                const Seat side = side_of_peer[s.peer];
                 // What reached the old connection unread is read on the new one.
                 const auto unread = h.peers[s.peer]->inbox;
                 s.h.drop(s.peer);
-                s.peer = h.connect(side == Side::human ? "Ann" : "Bob", h.token(side == Side::human ? a : b));
+                s.peer = h.connect(side == Seat{0} ? "Ann" : "Bob", h.token(side == Seat{0} ? a : b));
                 auto& inbox = h.peers[s.peer]->inbox;
                 inbox.insert(inbox.begin(), unread.begin(), unread.end());
                 side_of_peer[s.peer] = side;
@@ -92,7 +92,7 @@ TEST(Secrecy, NoFrameHoldsACardItsSeatMayNotKnow) {
         for (const Wire::Frame& f : h.wire.frames) {
             const auto d = decode_to_seat(f.text);
             ASSERT_TRUE(d) << f.text;
-            const Side me = side_of_peer.at(f.peer);
+            const Seat me = side_of_peer.at(f.peer);
             // Both seats hear each deal and play (a seat away hears none): the
             // copy takes each once.
             const bool round_over = mirror.dealt && mirror.round.next_step() == RoundState::Step::over;
@@ -104,7 +104,7 @@ TEST(Secrecy, NoFrameHoldsACardItsSeatMayNotKnow) {
             }
             if (const auto* played = std::get_if<to_seat::Played>(&*d.message);
                 played && !((mirror.round.played() >> played->card) & 1U)) {
-                const Side by = side_of(played->by, me);
+                const Seat by = side_of(played->by, me);
                 mirror.round.play(by, mirror.round.place_of(by, played->card));
                 mirror.settle();
             }
@@ -114,7 +114,7 @@ TEST(Secrecy, NoFrameHoldsACardItsSeatMayNotKnow) {
             }
             for (const int card : cards_in(*d.message)) {
                 EXPECT_TRUE(mirror.may_know(me, card))
-                    << "card " << card << " to the " << (me == Side::human ? "creator" : "joiner") << " in " << f.text;
+                    << "card " << card << " to the " << (me == Seat{0} ? "creator" : "joiner") << " in " << f.text;
                 ++frames_checked;
             }
         }

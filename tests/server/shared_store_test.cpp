@@ -25,8 +25,8 @@ public:
         return true;
     }
     void seat(const std::string& m, const std::string& name, const std::string& digest) override {
-        matches[m].record.names[1] = name;
-        matches[m].record.token_digests[1] = digest;
+        matches[m].record.names[Seat{1}] = name;
+        matches[m].record.token_digests[Seat{1}] = digest;
     }
     void append(const std::string& m, const std::vector<LogEntry>& entries) override {
         append_checked({{m, matches[m].log.size(), entries}});
@@ -50,7 +50,7 @@ public:
     }
     bool claim_seat(const std::string& m, const std::string& name, const std::string& digest) override {
         StoredMatch& sm = matches.at(m);
-        if (!sm.record.token_digests[1].empty() || !sm.log.empty()) return false;
+        if (!sm.record.token_digests[Seat{1}].empty() || !sm.log.empty()) return false;
         seat(m, name, digest);
         return true;
     }
@@ -61,7 +61,8 @@ public:
     }
     std::optional<StoredMatch> find_by_token(const std::string& digest) override {
         for (const auto& [id, sm] : matches)
-            if (!finished.count(id) && (sm.record.token_digests[0] == digest || sm.record.token_digests[1] == digest))
+            if (!finished.count(id) &&
+                (sm.record.token_digests[Seat{0}] == digest || sm.record.token_digests[Seat{1}] == digest))
                 return sm;
         return std::nullopt;
     }
@@ -81,10 +82,10 @@ public:
         return out;
     }
 
-    void seat_here(const std::string&, Side) override {}
-    void seat_away(const std::string&, Side, std::int64_t) override {}
+    void seat_here(const std::string&, Seat) override {}
+    void seat_away(const std::string&, Seat, std::int64_t) override {}
     std::vector<Away> sweep_away(std::int64_t, std::int64_t, std::size_t) override { return {}; }
-    bool end_away(const std::string&, std::size_t, Side, std::int64_t, const std::vector<LogEntry>&) override {
+    bool end_away(const std::string&, std::size_t, Seat, std::int64_t, const std::vector<LogEntry>&) override {
         return false;
     }
 
@@ -187,14 +188,14 @@ TEST(SharedStore, WhereASeatIsIsToldOnceToTheOtherSeat) {
     t.two.take(t.bob);
     const std::string match = t.store.matches.begin()->first;
     // Heard from another process, and heard again: told once each way.
-    for (int i = 0; i < 2; ++i) t.two.hub->heard_seat(match, Side::human, false);
-    for (int i = 0; i < 2; ++i) t.two.hub->heard_seat(match, Side::human, true);
+    for (int i = 0; i < 2; ++i) t.two.hub->heard_seat(match, Seat{0}, false);
+    for (int i = 0; i < 2; ++i) t.two.hub->heard_seat(match, Seat{0}, true);
     const auto told = t.two.take(t.bob);
     ASSERT_EQ(told.size(), 2u);
     EXPECT_TRUE(std::holds_alternative<to_seat::OtherLeft>(told[0]));
     EXPECT_TRUE(std::holds_alternative<to_seat::OtherBack>(told[1]));
     // A seat held by this hub is not moved by a notice about it.
-    t.two.hub->heard_seat(match, Side::computer, false);
+    t.two.hub->heard_seat(match, Seat{1}, false);
     EXPECT_TRUE(t.two.take(t.bob).empty());
     // Ended by another process: the match leaves this one's memory.
     t.two.hub->heard_end(match);
@@ -213,20 +214,20 @@ TEST(MatchNotices, PayloadsAreReadOrLeftAlone) {
         const char* payload;
         std::optional<K> kind;
         std::size_t version;
-        Side side;
+        Seat side;
     } cases[] = {
-        {"m1 12", K::moved, 12, Side::human},
-        {"m1 left 0", K::left, 0, Side::human},
-        {"m1 back 1", K::back, 0, Side::computer},
-        {"m1 ended", K::ended, 0, Side::human},
-        {"m1", std::nullopt, 0, Side::human},
-        {" 12", std::nullopt, 0, Side::human},
-        {"m1 12x", std::nullopt, 0, Side::human},
-        {"m1 -3", std::nullopt, 0, Side::human},
-        {"m1 left 2", std::nullopt, 0, Side::human},
-        {"m1 left", std::nullopt, 0, Side::human},
-        {"m1 99999999999999999999999", std::nullopt, 0, Side::human},
-        {"", std::nullopt, 0, Side::human},
+        {"m1 12", K::moved, 12, Seat{0}},
+        {"m1 left 0", K::left, 0, Seat{0}},
+        {"m1 back 1", K::back, 0, Seat{1}},
+        {"m1 ended", K::ended, 0, Seat{0}},
+        {"m1", std::nullopt, 0, Seat{0}},
+        {" 12", std::nullopt, 0, Seat{0}},
+        {"m1 12x", std::nullopt, 0, Seat{0}},
+        {"m1 -3", std::nullopt, 0, Seat{0}},
+        {"m1 left 2", std::nullopt, 0, Seat{0}},
+        {"m1 left", std::nullopt, 0, Seat{0}},
+        {"m1 99999999999999999999999", std::nullopt, 0, Seat{0}},
+        {"", std::nullopt, 0, Seat{0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.payload);

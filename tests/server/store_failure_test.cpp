@@ -71,18 +71,18 @@ public:
     std::vector<std::pair<std::string, std::size_t>> versions(const std::vector<std::string>& m) override {
         return gate(), inner().versions(m);
     }
-    void seat_here(const std::string& m, Side s) override {
+    void seat_here(const std::string& m, Seat s) override {
         gate();
         inner().seat_here(m, s);
     }
-    void seat_away(const std::string& m, Side s, std::int64_t t) override {
+    void seat_away(const std::string& m, Seat s, std::int64_t t) override {
         gate();
         inner().seat_away(m, s, t);
     }
     std::vector<Away> sweep_away(std::int64_t now, std::int64_t before, std::size_t limit) override {
         return gate(), inner().sweep_away(now, before, limit);
     }
-    bool end_away(const std::string& m, std::size_t base, Side s, std::int64_t before,
+    bool end_away(const std::string& m, std::size_t base, Seat s, std::int64_t before,
                   const std::vector<LogEntry>& e) override {
         return gate(), inner().end_away(m, base, s, before, e);
     }
@@ -108,8 +108,8 @@ public:
         return true;
     }
     void seat(const std::string& m, const std::string& name, const std::string& digest) override {
-        matches.at(m).record.names[1] = name;
-        matches.at(m).record.token_digests[1] = digest;
+        matches.at(m).record.names[Seat{1}] = name;
+        matches.at(m).record.token_digests[Seat{1}] = digest;
     }
     void append(const std::string& m, const std::vector<LogEntry>& e) override {
         append_checked({{m, matches.at(m).log.size(), e}});
@@ -129,7 +129,7 @@ public:
         return late;
     }
     bool claim_seat(const std::string& m, const std::string& name, const std::string& digest) override {
-        if (!matches.at(m).record.token_digests[1].empty()) return false;
+        if (!matches.at(m).record.token_digests[Seat{1}].empty()) return false;
         seat(m, name, digest);
         return true;
     }
@@ -140,7 +140,7 @@ public:
     }
     std::optional<StoredMatch> find_by_token(const std::string& digest) override {
         for (const auto& [id, sm] : matches)
-            if (sm.record.token_digests[0] == digest || sm.record.token_digests[1] == digest) return sm;
+            if (sm.record.token_digests[Seat{0}] == digest || sm.record.token_digests[Seat{1}] == digest) return sm;
         return std::nullopt;
     }
     std::optional<StoredMatch> load(const std::string& m) override {
@@ -157,10 +157,10 @@ public:
             if (matches.count(id)) out.emplace_back(id, matches.at(id).log.size());
         return out;
     }
-    void seat_here(const std::string&, Side) override { ++seats_claimed; }
-    void seat_away(const std::string&, Side, std::int64_t) override {}
+    void seat_here(const std::string&, Seat) override { ++seats_claimed; }
+    void seat_away(const std::string&, Seat, std::int64_t) override {}
     std::vector<Away> sweep_away(std::int64_t, std::int64_t, std::size_t) override { return {}; }
-    bool end_away(const std::string&, std::size_t, Side, std::int64_t, const std::vector<LogEntry>&) override {
+    bool end_away(const std::string&, std::size_t, Seat, std::int64_t, const std::vector<LogEntry>&) override {
         return false;
     }
     std::map<std::string, StoredMatch> matches;

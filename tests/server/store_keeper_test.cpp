@@ -66,7 +66,7 @@ struct Keeper {
         return out;
     }
     void fail_a_move(const std::string& match) {
-        keeper.add_entries(match, 0, {LogEntry{LogEntry::Kind::next, Side::human, 0, {}}});
+        keeper.add_entries(match, 0, {LogEntry{LogEntry::Kind::next, Seat{0}, 0, {}}});
         keeper.add_message(7, match, "told once stored", false);
         keeper.flush();
     }

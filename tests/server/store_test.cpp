@@ -34,7 +34,7 @@ MatchRecord friend_match(const std::string& code) {
     return {new_match_id(), code, "friend", {"Ann", ""}, {token_digest(new_token()), ""}};
 }
 
-LogEntry start() { return {LogEntry::Kind::start, Side::human, 0, {}}; }
+LogEntry start() { return {LogEntry::Kind::start, Seat{0}, 0, {}}; }
 
 TEST(Stores, ACodeNamesOneOpenMatchAndIsFreeAgainOnceItFinishes) {
     for (const Kind& k : stores()) {
@@ -100,7 +100,7 @@ TEST(SqliteStoreFile, ItsLogIsCopiedBackOffTheWritersThreadAndReadsBackWhole) {
     const std::string path = (folder / "server.db").string();
     const MatchRecord match = friend_match(new_match_code());
     std::vector<LogEntry> played{start()};
-    for (int card = 1; card <= 40; ++card) played.push_back({LogEntry::Kind::play, Side::human, card, {}});
+    for (int card = 1; card <= 40; ++card) played.push_back({LogEntry::Kind::play, Seat{0}, card, {}});
     {
         SqliteStore store(path, std::chrono::milliseconds(0));
         WalCheckpointer* copier = store.checkpointer();
@@ -144,11 +144,11 @@ TEST(SqliteStoreFile, ALogThatKeepsGrowingIsEmptiedPastItsLimit) {
         // times (bounded: a store that never empties it fails here).
         for (int round = 0; round < 200'000 && copier->restarts() < 2; ++round) {
             const MatchRecord& m = matches[static_cast<std::size_t>(round) % matches.size()];
-            store.append(m.id, {{LogEntry::Kind::play, Side::human, round % 40 + 1, {}}});
+            store.append(m.id, {{LogEntry::Kind::play, Seat{0}, round % 40 + 1, {}}});
             ++entries;
         }
         EXPECT_GE(copier->restarts(), 2u);
-        store.append(matches[0].id, {{LogEntry::Kind::play, Side::human, 1, {}}});
+        store.append(matches[0].id, {{LogEntry::Kind::play, Seat{0}, 1, {}}});
         ++entries;
         const auto wal = std::filesystem::path(path + "-wal");
         ASSERT_TRUE(std::filesystem::exists(wal));
@@ -175,7 +175,7 @@ TEST(PostgresStoreSeat, TheEmptySeatGoesToTheFirstClaimAndTheSameClaimAgain) {
     EXPECT_TRUE(store.claim_seat(m.id, "Bob", bob));
     EXPECT_FALSE(store.claim_seat(m.id, "Cy", token_digest(new_token())));
     ASSERT_TRUE(store.load(m.id));
-    EXPECT_EQ(store.load(m.id)->record.names[1], "Bob");
+    EXPECT_EQ(store.load(m.id)->record.names[Seat{1}], "Bob");
 }
 
 // Nothing of the store is mapped into memory: a page of a mapped file that
@@ -199,7 +199,7 @@ TEST(SqliteStoreFile, FilesCutShortUnderTheStoreNeverKillTheProcess) {
         std::error_code none;
         std::filesystem::resize_file(path + "-shm", 0, none);
         for (int card = 1; card <= 40; ++card) {
-            store.append(match.id, {{LogEntry::Kind::play, Side::human, card, {}}});
+            store.append(match.id, {{LogEntry::Kind::play, Seat{0}, card, {}}});
             ++stored;
         }
     }

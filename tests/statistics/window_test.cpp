@@ -96,12 +96,12 @@ TEST_F(Window, ResetAsksFirstAndForgetsOnlyWhenTheAnswerIsYes) {
         ++asked;
         return answer;
     };
-    window.reset_clicked();
+    window.ask_to_reset();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(window.shown(Level::standard, Figure::rounds_played), "7");
 
     answer = true;
-    window.reset_clicked();
+    window.ask_to_reset();
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(window.shown(Level::standard, Figure::rounds_played), "0");
     EXPECT_TRUE(window.chart().rounds().empty());

@@ -22,17 +22,17 @@ public:
     std::vector<std::string> detail;
     std::vector<std::array<int, 3>> human_hands, computer_hands;  // hands at each play
     std::vector<int> human_draws, computer_draws;
-    std::vector<Side> winners;
-    PerSide<int> final_points{};     // by seat()
+    std::vector<Seat> winners;
+    PerSeat<int> final_points{};     // by seat
     std::vector<double> pauses;      // every pause of play, in delay units
     std::optional<WaitFor> pending;  // the wait not yet answered; the test resets it
     int deck_waits = 0;
     int human_cards = 0;
     std::function<void(const std::string&)> on_line;
 
-    static const char* name(Side s) { return s == Side::human ? "human" : "computer"; }
+    static const char* name(Seat s) { return s == Seat{0} ? "human" : "computer"; }
 
-    void deal(int, const Deck&, Side opener) override {
+    void deal(int, const Deck&, Seat opener) override {
         add("deal");
         detail.push_back(std::string("deal ") + name(opener));
     }
@@ -46,28 +46,28 @@ public:
         if (w == WaitFor::deck) ++deck_waits;
         add(std::string("wait ") + n[int(w)]);
     }
-    void play(Side s, int slot, int card, std::array<int, 3> hand) override {
-        (s == Side::human ? human_hands : computer_hands).push_back(hand);
-        if (s == Side::human) ++human_cards;
+    void play(Seat s, int slot, int card, std::array<int, 3> hand) override {
+        (s == Seat{0} ? human_hands : computer_hands).push_back(hand);
+        if (s == Seat{0}) ++human_cards;
         detail.push_back(std::string("play ") + name(s) + " " + std::to_string(slot) + " " + std::to_string(card) +
                          " [" + std::to_string(hand[0]) + " " + std::to_string(hand[1]) + " " +
                          std::to_string(hand[2]) + "]");
         add(std::string("play ") + name(s));
     }
-    void hand_won(int hand, Side w, PerSide<int> points) override {
+    void trick_won(int hand, Seat w, PerSeat<int> points) override {
         winners.push_back(w);
-        detail.push_back("hand " + std::to_string(hand) + " " + name(w) + " " + std::to_string(points[0]) + " " +
-                         std::to_string(points[1]));
+        detail.push_back("hand " + std::to_string(hand) + " " + name(w) + " " + std::to_string(points[Seat{0}]) + " " +
+                         std::to_string(points[Seat{1}]));
         add(std::string("hand_won ") + name(w));
     }
-    void draw(Side s, int slot, int card) override {
-        (s == Side::human ? human_draws : computer_draws).push_back(card);
+    void draw(Seat s, int slot, int card) override {
+        (s == Seat{0} ? human_draws : computer_draws).push_back(card);
         detail.push_back(std::string("draw ") + name(s) + " " + std::to_string(slot) + " " + std::to_string(card));
         add(std::string("draw ") + name(s));
     }
-    void round_end(PerSide<int> points) override {
+    void round_end(PerSeat<int> points) override {
         final_points = points;
-        detail.push_back("end " + std::to_string(points[0]) + " " + std::to_string(points[1]));
+        detail.push_back("end " + std::to_string(points[Seat{0}]) + " " + std::to_string(points[Seat{1}]));
         add("round_end");
     }
 

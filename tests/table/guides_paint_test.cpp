@@ -2,6 +2,7 @@
 // table's own spots leave free, they paint nowhere else, and their text is
 // drawn at the device's own pixels, so a larger window gets larger, sharp
 // text rather than a stretched picture.
+#include "table/table_seats.h"
 #include "ui/table_guides.h"
 
 #include <QImage>
@@ -31,7 +32,7 @@ std::vector<std::pair<const char*, QRectF>> table_boxes() {
     // Twenty hands won at most: the pile grows 2 units a hand.
     for (double row : {l.human_row_y(), l.computer_row_y()})
         boxes.push_back({"pile", l.card_box(l.pile_spot(row, 0)).adjusted(0, -1, 40, 0)});
-    for (const Side side : {Side::human, Side::computer}) {
+    for (const Seat side : {TableSeats::you, TableSeats::across}) {
         boxes.push_back({"points", QRectF(l.points_spot(side) + QPointF(-6, 0), QSizeF(60, 16))});
         boxes.push_back({"name", QRectF(l.name_spot(side), QSizeF(110, 18))});
     }
@@ -44,7 +45,7 @@ TEST(GuideSpots, LieOnTheTableClearOfEveryOneOfItsSpots) {
     const QRectF table(0, 0, 800, 600);
     const std::pair<const char*, QRectF> guides[] = {
         {"status line", GuideSpots::status_box()},
-        {"last hand", GuideSpots::last_hand_box()},
+        {"last hand", GuideSpots::last_trick_box()},
         {"hint reason", GuideSpots::hint_reason_box()},
     };
     for (const auto& [guide, box] : guides) {
@@ -54,7 +55,7 @@ TEST(GuideSpots, LieOnTheTableClearOfEveryOneOfItsSpots) {
     }
     const Layout l;
     for (bool human : {false, true})
-        EXPECT_TRUE(GuideSpots::last_hand_box().contains(l.card_box(GuideSpots::last_hand_card_spot(human))));
+        EXPECT_TRUE(GuideSpots::last_trick_box().contains(l.card_box(GuideSpots::last_trick_card_spot(human))));
 }
 
 // The guides painted on a transparent picture of the table at a density.
@@ -90,7 +91,7 @@ TableGuides every_guide() {
     g.deck_count = 27;
     g.deck_awaited = true;
     g.deck_box = l.card_box(l.deck_spot());
-    g.last_hand = TableGuides::LastHand{20, 1, QStringLiteral("Last hand: you took 15 points.")};
+    g.last_trick = TableGuides::LastTrick{20, 1, QStringLiteral("Last hand: you took 15 points.")};
     g.hint_reason = QStringLiteral("Keeps your trumps: 64 % to take the round");
     return g;
 }
@@ -99,7 +100,7 @@ TEST(GuidesPainted, NowhereButInTheirOwnBoxes) {
     const TableGuides g = every_guide();
     const QImage image = painted(g, 1.0);
     // The deck's ring reaches a few units round the deck.
-    const QRectF own[] = {GuideSpots::status_box(), GuideSpots::last_hand_box(), GuideSpots::hint_reason_box(),
+    const QRectF own[] = {GuideSpots::status_box(), GuideSpots::last_trick_box(), GuideSpots::hint_reason_box(),
                           g.deck_box.adjusted(-6, -6, 6, 6)};
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {

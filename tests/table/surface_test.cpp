@@ -1,3 +1,4 @@
+#include "table/table_seats.h"
 #include "table/surface.h"
 
 #include <QGuiApplication>
@@ -47,7 +48,7 @@ protected:
         for (int k = 1; k <= 30; ++k) s.paint(intro_frame(k % 13 + 1), {20, 30, 75.8, 155.5});
         s.set_font_size(12);
         s.set_fore_colour(kWhite);
-        s.set_print_pos(l.name_spot(Side::human));
+        s.set_print_pos(l.name_spot(TableSeats::you));
         s.print("You");
         s.set_font_size(10);
         s.set_fore_colour(kYellow);

@@ -34,7 +34,7 @@ namespace {
 // The Expert's search on the one true round, as many times as the budget
 // allows while the deck holds cards (its play-outs draw by chance); once
 // the search goes to the end, once.
-int seer_choice(const RoundState& s, Side me, std::int64_t budget, bool sees_deck, SmallRandom& rng) {
+int seer_choice(const RoundState& s, Seat me, std::int64_t budget, bool sees_deck, SmallRandom& rng) {
     const unsigned legal = s.legal_places();
     if (std::popcount(legal) == 1) return std::countr_zero(legal);
     WorldSearchSettings search;
@@ -52,7 +52,7 @@ int seer_choice(const RoundState& s, Side me, std::int64_t budget, bool sees_dec
             if (!(legal & (1U << place))) continue;
             RoundState child = world;
             child.play(me, place);
-            sums[place] += searcher.value(child, s.hands_played());
+            sums[place] += searcher.value(child, s.tricks_played());
         }
         nodes += searcher.nodes();
         if (s.deck_left() <= search.exact_from_deck && (sees_deck || s.deck_left() == 0)) break;
@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
         SmallRandom deal_rng(seed * 1000003 + static_cast<std::uint64_t>(d));
         Deck deck{};
         shuffle_deck(deck, deal_rng);
-        for (const Side me : {Side::human, Side::computer}) {
+        for (const Seat me : {Seat{0}, Seat{1}}) {
             // "name:options", as in the arena; the Expert gets the seer's budget.
             const auto colon = other_name.find(':');
             const std::string name = other_name.substr(0, colon);
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
                 return 2;
             }
             SmallRandom rng(deal_rng.next_bits());
-            RoundState r = RoundState::deal(deck, Side::human);
+            RoundState r = RoundState::deal(deck, Seat{0});
             ExpertSettings blind;
             blind.seed = settings.seed ^ 0x9e3779b97f4a7c15ULL;
             blind.node_budget = budget;
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
                 return seer_choice(s, me, budget, sees_deck, rng);
             };
             const auto them = [&](const RoundState& s) { return other_player->choose(s.view(s.turn())); };
-            if (me == Side::human) play_to_end(r, seer, them);
+            if (me == Seat{0}) play_to_end(r, seer, them);
             else play_to_end(r, them, seer);
             const int mine = r.points(me), theirs = r.points(other(me));
             score += mine > theirs ? 1 : mine == theirs ? 0.5 : 0;

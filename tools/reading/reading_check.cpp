@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
         SmallRandom rng(seed * 1000003 + static_cast<std::uint64_t>(k));
         Deck deck{};
         shuffle_deck(deck, rng);
-        RoundState r = RoundState::deal(deck, k % 2 ? Side::human : Side::computer);
+        RoundState r = RoundState::deal(deck, k % 2 ? Seat{0} : Seat{1});
         OpponentSettings me_settings = seeded(rng.next_bits());
         me_settings.node_budget = me_nodes;
         auto me = make_opponent(me_name, me_settings);
@@ -96,13 +96,13 @@ int main(int argc, char** argv) {
             return 2;
         }
         for (advance(r); !r.over(); advance(r)) {
-            const Side t = r.turn();
+            const Seat t = r.turn();
             const PlayerView v = r.view(t);
-            if (t == Side::computer) {
+            if (t == Seat{1}) {
                 ++choices;
                 const bool is_late = v.deck_left <= late;
                 late_choices += is_late;
-                const auto real = r.hand(Side::human);
+                const auto real = r.hand(Seat{0});
                 for (Reading& reading : readings) {
                     reading.belief.read(v, reading.model, reading.rational, reading.prior);
                     const double p = reading.belief.chance_of_hand(real);

@@ -1,9 +1,9 @@
 #pragma once
-// Who takes a hand, and the points it carries.
+// Who takes a trick, and the points it carries.
 #include <array>
 
 #include "rules/card.h"
-#include "rules/side.h"
+#include "rules/seat.h"
 
 namespace velvaro {
 
@@ -11,14 +11,14 @@ namespace velvaro {
 // given trump suit. leader says who led on entry and names the winner on
 // return; the winner is credited with both cards' points in its seat of
 // points.
-void verifica(int human_card, int computer_card, int trump_suit, Side& leader, PerSide<int>& points);
+void decide_trick(int human_card, int computer_card, int trump_suit, Seat& leader, PerSeat<int>& points);
 
-// True when answer, played to the card led, takes the hand: the same rule
-// as verifica, from the answering side, for searches and tables built at
+// True when answer, played to the card led, takes the trick: the same rule
+// as decide_trick, from the answering side, for searches and tables built at
 // compile time.
 constexpr bool answer_takes(int led, int answer, int trump_suit) {
     if (suit(answer) == suit(led)) {
-        const int a = punti(static_cast<std::uint8_t>(led)), b = punti(static_cast<std::uint8_t>(answer));
+        const int a = card_points(static_cast<std::uint8_t>(led)), b = card_points(static_cast<std::uint8_t>(answer));
         return a != b ? b > a : answer > led;
     }
     return suit(answer) == trump_suit;

@@ -7,19 +7,19 @@
 #include "opponent/opponent.h"
 #include "play/move_clock.h"
 #include "play/move_tally.h"
-#include "play/seat.h"
+#include "play/player.h"
 
 namespace velvaro {
 
-class OpponentSeat final : public Seat {
+class OpponentPlayer final : public Player {
 public:
     // ticks (when not null) receives the time each choice took, in ticks of clock_ticks().
-    explicit OpponentSeat(Opponent& player, MoveTally* ticks = nullptr) : player_(player), ticks_(ticks) {}
-    explicit OpponentSeat(std::unique_ptr<Opponent> player, MoveTally* ticks = nullptr)
+    explicit OpponentPlayer(Opponent& player, MoveTally* ticks = nullptr) : player_(player), ticks_(ticks) {}
+    explicit OpponentPlayer(std::unique_ptr<Opponent> player, MoveTally* ticks = nullptr)
         : owned_(std::move(player)), player_(*owned_), ticks_(ticks) {}
 
     bool reads_messages() const override { return false; }
-    OpponentSeat* as_opponent() override { return this; }
+    OpponentPlayer* as_opponent() override { return this; }
     void round_starts() override { player_.new_round(); }
     std::optional<int> choose_now(const PlayerView& view) override {
         if (!ticks_) return player_.choose(view);
@@ -39,6 +39,6 @@ private:
 
 // The registered player of that name in a seat of its own; null for a name
 // not registered.
-std::unique_ptr<OpponentSeat> make_opponent_seat(std::string_view name, const OpponentSettings& settings);
+std::unique_ptr<OpponentPlayer> make_opponent_player(std::string_view name, const OpponentSettings& settings);
 
 }  // namespace velvaro

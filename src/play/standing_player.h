@@ -10,11 +10,11 @@
 #include <optional>
 #include <string>
 
-#include "play/seat.h"
+#include "play/player.h"
 
 namespace velvaro {
 
-class StandingSeat : public Seat {
+class StandingPlayer : public Player {
 public:
     virtual std::string seat_name() const = 0;
     virtual int missed() const = 0;   // turns it let the clock run out on
@@ -23,7 +23,7 @@ public:
 };
 
 // What a standing seat is told when its run starts.
-struct StandingSeatStart {
+struct StandingPlayerStart {
     int job = 0;             // 1, 2... for the arena's jobs
     int place = 1;           // 1, 2... the place of each deal's pair it plays from
     std::string other_name;  // the player in the other seat
@@ -31,6 +31,6 @@ struct StandingSeatStart {
     std::uint64_t seed = 0;  // for the standard computer that plays when it does not
 };
 
-using StandingSeatMaker = std::function<std::unique_ptr<StandingSeat>(const StandingSeatStart&)>;
+using StandingPlayerMaker = std::function<std::unique_ptr<StandingPlayer>(const StandingPlayerStart&)>;
 
 }  // namespace velvaro

@@ -8,11 +8,11 @@
 #include <optional>
 
 #include "opponent/opponent.h"
-#include "play/seat.h"
+#include "play/player.h"
 
 namespace velvaro {
 
-class WindowSeat : public Seat {
+class WindowPlayer : public Player {
 public:
     void receive(const ToSeat& message) override { inbox.push_back(message); }
     // The player draws with a press on the deck.
@@ -21,7 +21,7 @@ public:
     std::deque<ToSeat> inbox;
 };
 
-class PacedComputerSeat : public Seat {
+class PacedComputerPlayer : public Player {
 public:
     bool reads_messages() const override { return false; }
     void round_starts() override {

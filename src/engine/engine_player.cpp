@@ -1,4 +1,4 @@
-#include "engine/engine_seat.h"
+#include "engine/engine_player.h"
 
 #include <nlohmann/json.hpp>
 #include <random>
@@ -50,20 +50,20 @@ bool later_message(const Decoded<FromSeat>& decoded, const std::string& line) {
 
 }  // namespace
 
-EngineSeat::EngineSeat(EngineSettings settings, EngineJournal& journal, std::string label,
-                       std::unique_ptr<Opponent> fallback)
+EnginePlayer::EnginePlayer(EngineSettings settings, EngineJournal& journal, std::string label,
+                           std::unique_ptr<Opponent> fallback)
     : settings_(std::move(settings)), journal_(journal), label_(std::move(label)), fallback_(std::move(fallback)),
       name_(program_name(settings_.command)) {}
 
-EngineSeat::~EngineSeat() { stop(); }
+EnginePlayer::~EnginePlayer() { stop(); }
 
-void EngineSeat::stop() {
+void EnginePlayer::stop() {
     if (!process_) return;
     process_->stop();
     process_.reset();
 }
 
-void EngineSeat::lose(const std::string& why) {
+void EnginePlayer::lose(const std::string& why) {
     if (faults_.lost) return;
     faults_.lost = why;
     journal_.note(label_, name_ + " loses its seat to the standard computer: " + why);
@@ -73,29 +73,29 @@ void EngineSeat::lose(const std::string& why) {
     }
 }
 
-void EngineSeat::strike(int& count, const char* what) {
+void EnginePlayer::strike(int& count, const char* what) {
     if (++count >= kStrikes) lose(std::string("it ") + what + " three times");
 }
 
-EngineProcess::Read EngineSeat::read(std::string& line, EngineProcess::Clock::time_point deadline) {
+EngineProcess::Read EnginePlayer::read(std::string& line, EngineProcess::Clock::time_point deadline) {
     const auto got = process_->read_line(line, deadline, settings_.now);
     if (got == EngineProcess::Read::line) journal_.received(label_, line);
     return got;
 }
 
-void EngineSeat::send(const ToSeat& message) {
+void EnginePlayer::send(const ToSeat& message) {
     if (!process_) return;
     const std::string line = encode(message);
     if (journal_.transcribing()) journal_.sent(label_, line);
     process_->send(line);
 }
 
-void EngineSeat::send_error(ErrorCode code, std::string message) {
+void EnginePlayer::send_error(ErrorCode code, std::string message) {
     journal_.note(label_, name_ + ": " + message);
     send(to_seat::Error{{code, std::move(message)}});
 }
 
-void EngineSeat::start(const std::string& other_name, Who first, const std::string& match_id) {
+void EnginePlayer::start(const std::string& other_name, Who first, const std::string& match_id) {
     try {
         process_ = std::make_unique<EngineProcess>(
             settings_.command, [this](std::string_view line) { journal_.stderr_line(label_, line); }, kMaxMessageBytes,
@@ -150,7 +150,7 @@ void EngineSeat::start(const std::string& other_name, Who first, const std::stri
     send(to_seat::MatchStart{match_id, name_, other_name, first});
 }
 
-void EngineSeat::receive(const ToSeat& message) {
+void EnginePlayer::receive(const ToSeat& message) {
     if (!process_) return;
     if (const auto* turn = std::get_if<to_seat::Turn>(&message)) {
         legal_ = turn->legal;
@@ -181,12 +181,12 @@ void EngineSeat::receive(const ToSeat& message) {
     send(message);
 }
 
-int EngineSeat::play_for_it(const PlayerView& view) {
+int EnginePlayer::play_for_it(const PlayerView& view) {
     automatic_ = true;
     return fallback_->choose(view);
 }
 
-std::optional<int> EngineSeat::choose_now(const PlayerView& view) {
+std::optional<int> EnginePlayer::choose_now(const PlayerView& view) {
     automatic_ = false;
     if (!process_) return play_for_it(view);
     const auto deadline = settings_.now() + settings_.move_time;

@@ -21,7 +21,7 @@
 #include "engine/engine_process.h"
 #include "opponent/opponent.h"
 #include "play/messages.h"
-#include "play/standing_seat.h"
+#include "play/standing_player.h"
 
 namespace velvaro {
 
@@ -48,13 +48,14 @@ struct EngineFaults {
     std::optional<std::string> lost;  // why it lost its seat, if it did
 };
 
-class EngineSeat final : public StandingSeat {
+class EnginePlayer final : public StandingPlayer {
 public:
     static constexpr int kStrikes = 3;
 
     // fallback plays whenever the engine does not: the standard computer.
-    EngineSeat(EngineSettings settings, EngineJournal& journal, std::string label, std::unique_ptr<Opponent> fallback);
-    ~EngineSeat() override;
+    EnginePlayer(EngineSettings settings, EngineJournal& journal, std::string label,
+                 std::unique_ptr<Opponent> fallback);
+    ~EnginePlayer() override;
 
     // Starts the program and waits for its hello, then tells it the match:
     // it is called you, the other side other_name, and first opens round 1.

@@ -9,11 +9,11 @@
 
 namespace velvaro {
 
-class OpponentSeat;
+class OpponentPlayer;
 
-class Seat {
+class Player {
 public:
-    virtual ~Seat() = default;
+    virtual ~Player() = default;
 
     // The referee asks reads_messages() and draws_itself() once, when it is
     // made: their answers stay for the seat's whole stay.
@@ -42,7 +42,7 @@ public:
 
     // The computer player this seat is, if it is one: the referee then asks
     // it directly, which keeps an indirect call off each of the arena's moves.
-    virtual OpponentSeat* as_opponent() { return nullptr; }
+    virtual OpponentPlayer* as_opponent() { return nullptr; }
 };
 
 }  // namespace velvaro
