@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "files/deck_file.h"
 #include "rules/deck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

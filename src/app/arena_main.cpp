@@ -1,28 +1,26 @@
 // velvaro-arena: measures two players against each other on the model alone.
 //   velvaro-arena --a NAME --b NAME --deals N --seed S [--jobs J] [--trace FILE]
-//                 [--a-nodes N] [--b-nodes N]
+//                 [--a-nodes N] [--b-nodes N] [--a-ms MS] [--b-ms MS]
 //                 [--move-time MS] [--transcript FILE] [--log FILE]
 // A player given as engine:"COMMAND ARGS" is a program that speaks the seat
 // protocol (docs/engines.md), one process for each job and place of the
 // pairs. Its last line is the summary that scripts read; a run in which an
 // engine lost a seat says so on its first line and exits with status 3.
 #include <algorithm>
-#include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <tuple>
 #include <utility>
-#include <cstring>
 #include <fstream>
 #include <iostream>
-#include <optional>
 #include <stdexcept>
 #include <string>
-#include <string_view>
+#include <variant>
 
+#include "app/arena_command_line.h"
 #include "engine/command_words.h"
 #include "engine/engine_arena.h"
 #include "play/arena.h"
-#include "play/whole_number.h"
 
 using namespace velvaro;
 
@@ -32,68 +30,22 @@ namespace {
 // wrong command line).
 constexpr int kSeatLost = 3;
 
+// A wrong player on a right command line (an engine's command, a name no
+// player has): said as a wrong command line is.
 int usage(const std::string& why) {
-    std::cerr << "velvaro-arena: " << why << "\n"
-              << "usage: velvaro-arena --a NAME --b NAME --deals N --seed S [--jobs J] [--trace FILE]"
-                 " [--a-nodes N] [--b-nodes N] [--a-ms MS] [--b-ms MS]\n"
-                 "       [--move-time MS] [--transcript FILE] [--log FILE]\nplayers:";
-    for (const auto& name : opponent_names()) std::cerr << ' ' << name;
-    std::cerr << "\n         or engine:\"COMMAND ARGS\", a program that speaks the seat protocol (docs/engines.md)\n";
+    std::cerr << "velvaro-arena: " << why << " (see --help)\n";
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    ArenaOptions o;
-    std::string trace_path, transcript_path, log_path;
-    EngineSettings engine;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view flag = argv[i];
-        if (flag == "--help" || flag == "-h") return usage("plays two players against each other");
-        if (i + 1 >= argc) return usage(std::string(flag) + " needs a value");
-        const std::string_view value = argv[++i];
-        bool ok = true;
-        if (flag == "--a") {
-            o.a = value;
-        } else if (flag == "--b") {
-            o.b = value;
-        } else if (flag == "--deals") {
-            const auto n = whole_number<int>(value);
-            ok = n && *n > 0;
-            if (ok) o.deals = *n;
-        } else if (flag == "--seed") {
-            const auto n = whole_number<std::uint64_t>(value);
-            ok = n.has_value();
-            if (ok) o.seed = *n;
-        } else if (flag == "--jobs") {
-            const auto n = whole_number<int>(value);
-            ok = n && *n > 0;
-            if (ok) o.jobs = *n;
-        } else if (flag == "--a-nodes" || flag == "--b-nodes") {
-            const auto n = whole_number<std::int64_t>(value);
-            ok = n && *n >= 0;
-            if (ok) (flag == "--a-nodes" ? o.a_settings : o.b_settings).node_budget = *n;
-        } else if (flag == "--a-ms" || flag == "--b-ms") {
-            const auto n = whole_number<int>(value);
-            ok = n && *n > 0;
-            if (ok) (flag == "--a-ms" ? o.a_settings : o.b_settings).time_budget_ms = *n;
-        } else if (flag == "--move-time") {
-            const auto n = whole_number<int>(value);
-            ok = n && *n > 0;
-            if (ok) engine.move_time = std::chrono::milliseconds(*n);
-        } else if (flag == "--transcript") {
-            transcript_path = value;
-        } else if (flag == "--log") {
-            log_path = value;
-        } else if (flag == "--trace") {
-            trace_path = value;
-        } else {
-            return usage("unknown option " + std::string(flag));
-        }
-        if (!ok) return usage(std::string(flag) + " takes a whole number, not " + std::string(value));
+    auto read = read_arena_command_line(argc, argv);
+    if (const auto* stop = std::get_if<CommandLineStop>(&read)) {
+        std::fputs(stop->text.c_str(), stop->status == 0 ? stdout : stderr);
+        return stop->status;
     }
-
+    auto& [o, engine, trace_path, transcript_path, log_path] = std::get<ArenaCommandLine>(read);
     // An engine's start-up takes longer than a move: a program, an interpreter.
     engine.hello_time = std::max(engine.move_time * 5, std::chrono::milliseconds(2000));
     std::ofstream transcript_file, log_file;

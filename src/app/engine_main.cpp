@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
+#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -18,60 +18,28 @@
 #include <string_view>
 #include <variant>
 
+#include "app/engine_command_line.h"
 #include "engine/engine_clock.h"
 #include "engine/line_buffer.h"
 #include "engine/seat_view.h"
 #include "opponent/opponent.h"
 #include "play/codec.h"
-#include "play/whole_number.h"
 
 using namespace velvaro;
 
-namespace {
-
-int usage(const std::string& why) {
-    std::cerr << "velvaro-engine: " << why << "\n"
-              << "usage: velvaro-engine --player NAME [--nodes N] [--ms MS] [--seed S] [--name NAME]\nplayers:";
-    for (const auto& name : opponent_names()) std::cerr << ' ' << name;
-    std::cerr << '\n';
-    return 2;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    std::string player_name = "standard", name;
-    OpponentSettings settings;
-    settings.seed = std::random_device{}();
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view flag = argv[i];
-        if (flag == "--help" || flag == "-h") return usage("plays one of our players over the seat protocol");
-        if (i + 1 >= argc) return usage(std::string(flag) + " needs a value");
-        const std::string_view value = argv[++i];
-        bool ok = true;
-        if (flag == "--player") {
-            player_name = value;
-        } else if (flag == "--name") {
-            name = value;
-        } else if (flag == "--nodes") {
-            const auto n = whole_number<std::int64_t>(value);
-            ok = n && *n >= 0;
-            if (ok) settings.node_budget = *n;
-        } else if (flag == "--ms") {
-            const auto n = whole_number<int>(value);
-            ok = n && *n > 0;
-            if (ok) settings.time_budget_ms = *n;
-        } else if (flag == "--seed") {
-            const auto n = whole_number<std::uint64_t>(value);
-            ok = n.has_value();
-            if (ok) settings.seed = *n;
-        } else {
-            return usage("unknown option " + std::string(flag));
-        }
-        if (!ok) return usage(std::string(flag) + " takes a whole number, not " + std::string(value));
+    auto read = read_engine_command_line(argc, argv);
+    if (const auto* stop = std::get_if<CommandLineStop>(&read)) {
+        std::fputs(stop->text.c_str(), stop->status == 0 ? stdout : stderr);
+        return stop->status;
     }
+    auto& [player_name, name, settings, seed] = std::get<EngineCommandLine>(read);
+    settings.seed = seed ? *seed : std::random_device{}();
     std::unique_ptr<Opponent> player = make_opponent(player_name, settings);
-    if (!player) return usage("no player named " + player_name);
+    if (!player) {
+        std::cerr << "velvaro-engine: no player named " << player_name << " (see --help)\n";
+        return 2;
+    }
     if (name.empty()) name = player_name.substr(0, player_name.find(':'));
     if (name.size() > 24) name.resize(24);
 

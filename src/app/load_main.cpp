@@ -24,11 +24,13 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include <netinet/in.h>
 #include <sys/resource.h>
 
+#include "app/load_command_line.h"
 #include "play/codec.h"
 #include "server/asio.h"
 
@@ -42,23 +44,7 @@ using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 using namespace velvaro;
 
-struct Options {
-    std::string host = "127.0.0.1";
-    std::string port = "8473";
-    // With --split, the seat that joins each match connects here instead:
-    // the two seats of every match on two processes sharing one store.
-    std::string split_port;
-    int matches = 100;
-    int seconds = 30;
-    int pace_ms = 1000;
-    bool resume = false;
-    bool verify = false;
-    // Bare connections, opened that many seconds in; with bare_again each
-    // one the server closes is opened again, until the end.
-    int bare = 0;
-    int bare_at = 10;
-    bool bare_again = false;
-};
+using Options = LoadOptions;
 
 // A wait for a turn: how long, and when it ended (seconds into the run).
 struct Wait {
@@ -516,54 +502,6 @@ double server_memory_kb(const Options& o) {
     }
 }
 
-bool parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--resume" || a == "--bare-again") {
-            (a == "--resume" ? o.resume : o.bare_again) = true;
-            continue;
-        }
-        if (a == "--verify") {
-            o.verify = o.resume = true;
-            continue;
-        }
-        if (i + 1 >= argc) return false;
-        const std::string v = argv[++i];
-        if (a == "--server" || a == "--split") {
-            const std::string prefix = "ws://";
-            if (v.rfind(prefix, 0) != 0) return false;
-            const std::string rest = v.substr(prefix.size());
-            const auto colon = rest.rfind(':');
-            if (colon == std::string::npos) return false;
-            const std::string host = rest.substr(0, colon);
-            std::string port = rest.substr(colon + 1);
-            if (const auto slash = port.find('/'); slash != std::string::npos) port.resize(slash);
-            // Loopback only: a load is never turned on someone else's server.
-            if (host != "127.0.0.1" && host != "localhost" && host != "::1") return false;
-            if (a == "--split" && host != o.host) return false;
-            (a == "--server" ? o.port : o.split_port) = port;
-            if (a == "--server") o.host = host;
-        } else if (a == "--matches") {
-            o.matches = std::stoi(v);
-        } else if (a == "--seconds") {
-            o.seconds = std::stoi(v);
-        } else if (a == "--pace") {
-            o.pace_ms = std::stoi(v);
-        } else if (a == "--bare") {
-            o.bare = std::stoi(v);
-        } else if (a == "--bare-at") {
-            o.bare_at = std::stoi(v);
-        } else {
-            return false;
-        }
-    }
-    // The bare connections come from 127.0.0.2 and on, to an IPv4 loopback server.
-    const bool bare_reachable = o.bare == 0 || o.host == "127.0.0.1" || o.host == "localhost";
-    return o.matches > 0 && o.matches <= 100'000 && o.seconds > 0 && o.seconds <= 3600 && o.pace_ms >= 0 &&
-           o.bare >= 0 && o.bare <= 200'000 && (o.bare == 0 || (o.bare_at >= 0 && o.bare_at < o.seconds)) &&
-           bare_reachable;
-}
-
 // p50 / p99 / max of the waits that ended between from and to seconds in.
 std::string spread(const std::vector<Wait>& waits, double from = 0, double to = 1e9) {
     std::vector<float> ms;
@@ -588,22 +526,12 @@ void raise_file_limit() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options o;
-    if (!parse(argc, argv, o)) {
-        std::fputs(
-            "Usage: velvaro-load --server ws://127.0.0.1:PORT --matches N --seconds S [--pace MS] [--resume] "
-            "[--verify]\n"
-            "                    [--split ws://127.0.0.1:PORT2] [--bare N [--bare-at S] [--bare-again]]\n"
-            "Plays N friend matches at once on a server on this machine, a move every MS milliseconds\n"
-            "(default 1000) in each, for S seconds; --resume comes back by token when a connection drops.\n"
-            "--split seats the joining side of every match on a second server that shares the store.\n"
-            "--bare opens N bare TCP connections from 127.0.0.2 to 127.0.0.5, S seconds in (default 10),\n"
-            "that never send a byte (--bare-again: each one the server closes is opened again), and a\n"
-            "new seat says hello four times a second to see how soon it is welcomed.\n"
-            "--verify: at the end every seat drops and comes back by token, checking what it is told.\n",
-            stderr);
-        return 2;
+    auto read = read_load_command_line(argc, argv);
+    if (const auto* stop = std::get_if<CommandLineStop>(&read)) {
+        std::fputs(stop->text.c_str(), stop->status == 0 ? stdout : stderr);
+        return stop->status;
     }
+    const Options& o = std::get<LoadOptions>(read);
     raise_file_limit();
     const double memory_before = server_memory_kb(o);
     asio::io_context io(1);

@@ -2,61 +2,25 @@
 // velvaro-sim's or velvaro-arena's) from one side's view.
 //   velvaro-review TRACE.jsonl [--round N] [--side human|computer] [--nodes N | --ms MS] [--json]
 //   --ms: a time budget for each position, as the review window gives it, instead of the node budget
-#include <charconv>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
-#include <string_view>
+#include <variant>
 
+#include "app/review_command_line.h"
 #include "review/review_report.h"
 #include "review/round_review.h"
 #include "review/trace_reader.h"
 
-namespace {
-
-int usage(const std::string& why) {
-    if (!why.empty()) std::cerr << "velvaro-review: " << why << '\n';
-    std::cerr
-        << "usage: velvaro-review TRACE.jsonl [--round N] [--side human|computer] [--nodes N | --ms MS] [--json]\n";
-    return 2;
-}
-
-bool whole(std::string_view text, long long low, long long& out) {
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc{} && end == text.data() + text.size() && out >= low;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     using namespace velvaro;
-    std::string path;
-    long long round = 0, nodes = ReviewSettings{}.node_budget, ms = 0;
-    Seat side = Seat{0};
-    bool json = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--json") {
-            json = true;
-            continue;
-        }
-        if (arg == "--round" || arg == "--side" || arg == "--nodes" || arg == "--ms") {
-            if (i + 1 >= argc) return usage(std::string(arg) + " needs a value");
-            const std::string_view value = argv[++i];
-            if (arg == "--round" && !whole(value, 1, round)) return usage("--round needs a round number");
-            if (arg == "--nodes" && !whole(value, 1, nodes)) return usage("--nodes needs a number of cards, 1 or more");
-            if (arg == "--ms" && !whole(value, 1, ms)) return usage("--ms needs milliseconds, 1 or more");
-            if (arg == "--side") {
-                if (value == "human") side = Seat{0};
-                else if (value == "computer") side = Seat{1};
-                else return usage("--side is human or computer");
-            }
-            continue;
-        }
-        if (arg.starts_with("--") || !path.empty()) return usage("unknown argument " + std::string(arg));
-        path = arg;
+    auto read = read_review_command_line(argc, argv);
+    if (const auto* stop = std::get_if<CommandLineStop>(&read)) {
+        std::fputs(stop->text.c_str(), stop->status == 0 ? stdout : stderr);
+        return stop->status;
     }
-    if (path.empty()) return usage("name a trace file");
+    const auto& [path, round, side, settings, json] = std::get<ReviewCommandLine>(read);
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::cerr << "velvaro-review: cannot read " << path << '\n';
@@ -67,9 +31,6 @@ int main(int argc, char** argv) {
         std::cerr << "velvaro-review: " << path << ", " << trace.error << '\n';
         return 1;
     }
-    ReviewSettings settings;
-    settings.node_budget = ms > 0 ? 0 : nodes;
-    settings.time_budget_ms = static_cast<double>(ms);
     int reviewed = 0;
     for (const RoundRecord& record : trace.rounds) {
         if (round != 0 && record.round != round) continue;

@@ -65,11 +65,10 @@ int main(int argc, char** argv) {
     const std::uint64_t files = raise_file_limit();
     // A password written in the address would show in the process list:
     // it is blanked there (the options hold their own copy).
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == "--store" && blank_password(argv[i + 1]))
-            log_line(
-                "the password in --store is hidden from the process list now, but was visible until the "
-                "server started: keep it in PGPASSFILE or ~/.pgpass instead");
+    if (hide_store_password(argc, argv))
+        log_line(
+            "the password in --store is hidden from the process list now, but was visible until the "
+            "server started: keep it in PGPASSFILE or ~/.pgpass instead");
     try {
         // Said from a worker thread; a line to stderr is written whole.
         register_server_engines(options->engines, log_line, log_line);

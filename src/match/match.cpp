@@ -1,3 +1,4 @@
+#include "files/deck_file.h"
 #include "match/match.h"
 
 #include <algorithm>

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "files/deck_file.h"
 #include "rules/deck.h"
 #include "rules/round_result.h"
 #include "rules/seat.h"

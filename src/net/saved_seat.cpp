@@ -6,7 +6,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
-#include "rules/atomic_file.h"
+#include "files/atomic_file.h"
 
 namespace velvaro {
 

@@ -1,3 +1,4 @@
+#include "files/deck_file.h"
 #include "options/game_paths.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "options/settings.h"
 
-#include "rules/atomic_file.h"
+#include "files/atomic_file.h"
 
 #include <fstream>
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#include "rules/siphash.h"
+#include "play/siphash.h"
 
 namespace velvaro {
 

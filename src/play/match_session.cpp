@@ -7,10 +7,10 @@
 
 namespace velvaro {
 
-MatchSession::MatchSession(Player& human, Player& computer, DealSource deals, std::string match_id, SeatNames names,
+MatchSession::MatchSession(Player& seat0, Player& seat1, DealSource deals, std::string match_id, SeatNames names,
                            RoundObserver* referee)
-    : human_(human), computer_(computer), deals_(std::move(deals)), match_id_(std::move(match_id)),
-      names_(std::move(names)), round_(human, computer, referee) {
+    : players_{&seat0, &seat1}, deals_(std::move(deals)), match_id_(std::move(match_id)), names_(std::move(names)),
+      round_(seat0, seat1, referee) {
     round_.set_recorder([this](const RoundResult& result) {
         outcome_ = record_round(match_, result);
         return rounds_taken(match_);
@@ -28,11 +28,10 @@ void MatchSession::start(Seat first) {
     opener_ = first;
     started_ = true;
     winner_.reset();
-    for (const Seat s : {Seat{0}, Seat{1}}) {
+    for (const Seat s : all_seats(seat_count_)) {
         if (!seat_of(s).reads_messages()) continue;
-        const bool human = s == Seat{0};
-        seat_of(s).receive(to_seat::MatchStart{match_id_, human ? names_.human : names_.computer,
-                                               human ? names_.computer : names_.human, who(first, s)});
+        seat_of(s).receive(to_seat::MatchStart{match_id_, names_.by_seat[s], names_.by_seat[next_seat(s, seat_count_)],
+                                               who(first, s)});
     }
     begin_round();
 }
@@ -41,7 +40,7 @@ void MatchSession::begin_round() {
     outcome_.reset();
     playing_ = true;
     // A seat that reads no message never says next: it is always ready.
-    ready_ = {!human_.reads_messages(), !computer_.reads_messages()};
+    for (const Seat s : all_seats(seat_count_)) ready_[s] = !seat_of(s).reads_messages();
     match_.deck = deals_(match_.round_no);
     round_.start(match_.deck, opener_, match_.round_no);
     after_input();
@@ -54,8 +53,8 @@ void MatchSession::after_input() {
         end_match(*outcome_->match_winner);
         return;
     }
-    // Two seats that never say next play the match through.
-    if (ready_[Seat{0}] && ready_[Seat{1}]) {
+    // Seats that never say next play the match through.
+    if (all_ready()) {
         opener_ = continue_match(match_, opener_);
         begin_round();
     }
@@ -64,9 +63,15 @@ void MatchSession::after_input() {
 void MatchSession::end_match(Seat winner) {
     playing_ = false;
     winner_ = winner;
-    ready_ = {!human_.reads_messages(), !computer_.reads_messages()};
-    for (const Seat s : {Seat{0}, Seat{1}})
+    for (const Seat s : all_seats(seat_count_)) ready_[s] = !seat_of(s).reads_messages();
+    for (const Seat s : all_seats(seat_count_))
         if (seat_of(s).reads_messages()) seat_of(s).receive(to_seat::MatchEnd{who(winner, s)});
+}
+
+bool MatchSession::all_ready() const {
+    for (const Seat s : all_seats(seat_count_))
+        if (!ready_[s]) return false;
+    return true;
 }
 
 std::optional<ProtocolError> MatchSession::draw(Seat by) {
@@ -87,7 +92,7 @@ std::optional<ProtocolError> MatchSession::receive(Seat from, const FromSeat& me
         if (!started_) return refuse(from, ErrorCode::no_match, "no match has started");
         if (playing_) return refuse(from, ErrorCode::not_your_turn, "the round is still being played");
         ready_[from] = true;
-        if (!ready_[Seat{0}] || !ready_[Seat{1}]) return std::nullopt;
+        if (!all_ready()) return std::nullopt;
         if (winner_) {
             // A new match with the same two seats, opened by the side that
             // did not open the last round.
@@ -100,7 +105,7 @@ std::optional<ProtocolError> MatchSession::receive(Seat from, const FromSeat& me
     }
     if (std::holds_alternative<from_seat::Leave>(message)) {
         if (!started_ || winner_) return refuse(from, ErrorCode::no_match, "no match is being played");
-        end_match(other(from));
+        end_match(next_seat(from, seat_count_));  // a seat of the other team
         return std::nullopt;
     }
     if (std::holds_alternative<from_seat::Ping>(message)) {

@@ -15,10 +15,9 @@
 
 namespace velvaro {
 
-// The names match_start gives the two seats.
+// The names match_start gives the seats, by seat.
 struct SeatNames {
-    std::string human = "You";
-    std::string computer = "Computer";
+    PerSeat<std::string> by_seat{{"You", "Computer"}};
 };
 
 class MatchSession {
@@ -26,7 +25,7 @@ public:
     // The deck of each round of the match, by its number.
     using DealSource = std::function<Deck(int round_no)>;
 
-    MatchSession(Player& human, Player& computer, DealSource deals, std::string match_id = {}, SeatNames names = {},
+    MatchSession(Player& seat0, Player& seat1, DealSource deals, std::string match_id = {}, SeatNames names = {},
                  RoundObserver* referee = nullptr);
 
     // Round 1 of a match, opened by first: match_start to both, then the deal.
@@ -53,14 +52,15 @@ public:
     to_seat::State state_for(Seat me) const;
 
 private:
-    Player& seat_of(Seat s) const { return s == Seat{0} ? human_ : computer_; }
+    Player& seat_of(Seat s) const { return *players_[s]; }
+    bool all_ready() const;
     void begin_round();
     void after_input();
     void end_match(Seat winner);
     std::optional<ProtocolError> refuse(Seat s, ErrorCode code, std::string message) const;
 
-    Player& human_;
-    Player& computer_;
+    int seat_count_ = 2;
+    PerSeat<Player*> players_{};
     DealSource deals_;
     std::string match_id_;
     SeatNames names_;

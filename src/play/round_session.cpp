@@ -13,11 +13,16 @@ Pair pair_for(const PerSeat<int>& by_seat, Seat me) { return {by_seat[me], by_se
 
 }  // namespace
 
-RoundSession::RoundSession(Player& human, Player& computer, RoundObserver* referee)
-    : human_(human), computer_(computer), referee_(referee), reads_{human.reads_messages(), computer.reads_messages()},
-      draws_itself_{human.draws_itself(), computer.draws_itself()}, opponents_{human.as_opponent(),
-                                                                               computer.as_opponent()},
-      anyone_listens_(referee != nullptr || reads_[Seat{0}] || reads_[Seat{1}]) {}
+RoundSession::RoundSession(Player& seat0, Player& seat1, RoundObserver* referee)
+    : players_{&seat0, &seat1}, referee_(referee), anyone_listens_(referee != nullptr) {
+    for (const Seat s : all_seats(seat_count_)) {
+        Player& p = seat_of(s);
+        reads_[s] = p.reads_messages();
+        draws_itself_[s] = p.draws_itself();
+        opponents_[s] = p.as_opponent();
+        anyone_listens_ = anyone_listens_ || reads_[s];
+    }
+}
 
 void RoundSession::tell(Seat s, const ToSeat& message) const { seat_of(s).receive(message); }
 
@@ -33,10 +38,9 @@ void RoundSession::start(const Deck& deck, Seat opener, int round_no) {
     started_ = true;
     awaiting_ = Awaiting::nothing;
     refused_choice_.reset();
-    human_.round_starts();
-    computer_.round_starts();
+    for (const Seat s : all_seats(seat_count_)) seat_of(s).round_starts();
     if (referee_) referee_->deal(round_no, deck, opener);
-    for (const Seat s : {Seat{0}, Seat{1}}) {
+    for (const Seat s : all_seats(seat_count_)) {
         if (!reads_[s]) continue;
         const auto hand = r_.hand(s);
         tell(s, to_seat::Deal{round_no,
@@ -61,7 +65,7 @@ void RoundSession::run() {
             const Seat winner = r_.resolve();
             if (!anyone_listens_) break;
             if (referee_) referee_->trick_won(r_.tricks_played(), winner, r_.points());
-            for (const Seat s : {Seat{0}, Seat{1}})
+            for (const Seat s : all_seats(seat_count_))
                 if (reads_[s]) tell(s, to_seat::TrickWon{r_.tricks_played(), who(winner, s), pair_for(r_.points(), s)});
             break;
         }
@@ -83,7 +87,7 @@ void RoundSession::run() {
             if (reads_[s]) {
                 to_seat::Turn turn;
                 for (const Move m : r_.legal_moves()) turn.legal.add(r_.card_at(s, m.place));
-                turn.led = r_.on_table(other(s));
+                turn.led = r_.led();
                 tell(s, turn);
                 if (r_.plays_made() != made) break;  // answered from inside receive()
             }
@@ -124,7 +128,7 @@ void RoundSession::lay(Seat s, int place, bool automatic) {
 
 void RoundSession::tell_played(Seat s, int place, int card, const std::array<int, 3>& before, bool automatic) const {
     if (referee_) referee_->play(s, table_slot(s, place), card, before);
-    for (const Seat to : {Seat{0}, Seat{1}})
+    for (const Seat to : all_seats(seat_count_))
         if (reads_[to]) tell(to, to_seat::Played{who(s, to), card, automatic});
 }
 
@@ -136,9 +140,9 @@ void RoundSession::take_draw(Seat s) {
 
 void RoundSession::tell_drawn(Seat s, int card) const {
     if (referee_) referee_->draw(s, table_slot(s, r_.last_place(s)), card);
-    // The other side learns a drawn card only when it is the face-up trump,
+    // The other seats learn a drawn card only when it is the face-up trump,
     // which both have seen since the deal.
-    for (const Seat to : {Seat{0}, Seat{1}})
+    for (const Seat to : all_seats(seat_count_))
         if (reads_[to]) tell(to, to_seat::Drawn{who(s, to), to == s || card == r_.trump_card() ? card : 0});
 }
 
@@ -150,7 +154,7 @@ void RoundSession::finish() {
         ++rounds_won_[*winner];
     }
     if (referee_) referee_->round_end(r_.points());
-    for (const Seat s : {Seat{0}, Seat{1}}) {
+    for (const Seat s : all_seats(seat_count_)) {
         if (!reads_[s]) continue;
         tell(s, to_seat::RoundEnd{round_no_, pair_for(r_.points(), s), to_seat::outcome_for(result.winner(), s),
                                   pair_for(rounds_won_, s)});
@@ -187,7 +191,7 @@ to_seat::State RoundSession::state_for(Seat me) const {
     for (std::size_t i = 0; i < 3; ++i) st.hand[i] = static_cast<std::int8_t>(hand[i]);
     st.trump = r_.trump_card();
     st.deck = r_.deck_left();
-    st.led = r_.on_table(me) == 0 ? r_.on_table(other(me)) : 0;
+    st.led = r_.on_table(me) == 0 ? r_.led() : 0;
     for (int k = 0; k < r_.plays_made(); ++k) {
         const PlayedCard p = r_.play_record(k);
         st.plays.push_back({who(p.side, me), p.card});

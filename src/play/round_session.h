@@ -25,12 +25,13 @@ public:
 
     // referee (when not null) hears everything as it happens, hidden cards
     // included: the trace of a round is written from it.
-    RoundSession(Player& human, Player& computer, RoundObserver* referee = nullptr);
+    // The players at seats 0 and 1, a table of two.
+    RoundSession(Player& seat0, Player& seat1, RoundObserver* referee = nullptr);
     RoundSession(const RoundSession&) = delete;
     RoundSession& operator=(const RoundSession&) = delete;
 
     // Called when a round ends, before round_end is sent: records the result
-    // and gives the rounds each side has now won, indexed by seat. Without
+    // and gives the rounds each seat has now won, indexed by seat. Without
     // it the session counts the rounds it has played itself.
     using RoundRecorder = std::function<PerSeat<int>(const RoundResult&)>;
     void set_recorder(RoundRecorder recorder) { recorder_ = std::move(recorder); }
@@ -55,7 +56,7 @@ public:
     // A seat that chose at once chose a place it may not play: the round
     // waits for that side's play() instead, and this says why.
     const std::optional<ProtocolError>& refused_choice() const { return refused_choice_; }
-    // The rounds each side has won, indexed by seat, as last recorded.
+    // The rounds each seat has won, indexed by seat, as last recorded.
     const PerSeat<int>& rounds_won() const { return rounds_won_; }
 
     // The whole round, hidden cards included: for the referee's owner only.
@@ -69,7 +70,7 @@ public:
     to_seat::State state_for(Seat me) const;
 
 private:
-    Player& seat_of(Seat s) const { return s == Seat{0} ? human_ : computer_; }
+    Player& seat_of(Seat s) const { return *players_[s]; }
     void run();
     void lay(Seat s, int place, bool automatic = false);
     void take_draw(Seat s);
@@ -81,8 +82,8 @@ private:
     void tell(Seat s, const ToSeat& message) const;
     std::optional<ProtocolError> refuse(Seat s, ErrorCode code, std::string message) const;
 
-    Player& human_;
-    Player& computer_;
+    int seat_count_ = 2;
+    PerSeat<Player*> players_{};
     RoundObserver* referee_;
     RoundRecorder recorder_;
     // Whether each seat reads messages and draws by itself, asked once when

@@ -1,3 +1,4 @@
+#include "files/deck_file.h"
 #include "round/match_flow.h"
 
 #include "round/game.h"

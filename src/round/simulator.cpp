@@ -1,3 +1,4 @@
+#include "files/deck_file.h"
 #include "table/table_seats.h"
 #include "round/simulator.h"
 

@@ -45,6 +45,7 @@ RoundState RoundState::from_view(const PlayerView& v, const std::array<std::int8
     r.hands_[them] = other_hand;
     if (v.led != 0) {
         r.table_[them] = v.led;
+        r.laid_ = 1;
         for (int place = 0; place < 3; ++place)
             if (other_hand[place] == 0) r.last_place_[them] = static_cast<std::int8_t>(place);
     }
@@ -110,7 +111,7 @@ int RoundState::play(Seat s, int place) {
     last_place_[s] = static_cast<std::int8_t>(place);
     played_ |= std::uint64_t{1} << card;
     plays_[plays_made_++] = {card, s};
-    if (table_[other(s)] == 0) turn_ = other(s);
+    if (++laid_ < seat_count_) turn_ = next_seat(s, seat_count_);
     return card;
 }
 
@@ -118,11 +119,14 @@ Seat RoundState::resolve() {
     assert(trick_complete());
     decide_trick(table_[Seat{0}], table_[Seat{1}], trump_suit(), leader_, points_);
     table_ = {};
+    laid_ = 0;
     ++tricks_[leader_];
     ++tricks_played_;
     turn_ = leader_;
-    const bool deck_has_cards = drawn_ < kDeckAfterDeal;
-    draw_due_ = {deck_has_cards, deck_has_cards};
+    if (drawn_ < kDeckAfterDeal) {
+        for (const Seat s : all_seats(seat_count_)) draw_due_[s] = true;
+        draws_due_ = seat_count_;
+    }
     return leader_;
 }
 
@@ -138,6 +142,7 @@ int RoundState::draw(Seat s) {
     }
     hands_[s][last_place_[s]] = static_cast<std::int8_t>(card);
     draw_due_[s] = false;
+    --draws_due_;
     ++drawn_;
     return card;
 }
@@ -151,7 +156,7 @@ PlayerView RoundState::view(Seat s) const {
         .me = s,
         .hand = hands_[s],
         .trump_card = static_cast<std::int8_t>(deck_[1]),
-        .led = table_[s] == 0 ? table_[other(s)] : std::int8_t{0},
+        .led = table_[s] == 0 ? table_[leader_] : std::int8_t{0},
         .played = played_,
         .deck_left = static_cast<std::int8_t>(deck_left()),
         .tricks_played = tricks_played_,

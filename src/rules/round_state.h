@@ -39,17 +39,25 @@ public:
                                 const std::int8_t* face_down, int face_down_count);
 
     // --- What the round waits for.
-    // The side to play a card now (the leader first, then the other side).
+    // The seats at the table, in playing order 0..seat_count()-1. A dealt
+    // round has two; the per-seat values have room for kMaxSeats.
+    int seat_count() const { return seat_count_; }
+    // The seat to play a card now (the leader first, then the others in order).
     Seat turn() const { return turn_; }
     // Who leads the trick being played: the winner of the last trick.
     Seat leader() const { return leader_; }
-    // Both cards of the trick are down: resolve() decides it.
-    bool trick_complete() const { return table_[Seat{0}] != 0 && table_[Seat{1}] != 0; }
-    // The side that draws next after a trick, the winner first; none once the
-    // draws of this trick are done or the deck is empty.
-    bool draw_due() const { return draw_due_[Seat{0}] || draw_due_[Seat{1}]; }
+    // Every seat's card of the trick is down: resolve() decides it.
+    bool trick_complete() const { return laid_ == seat_count_; }
+    // The seat that draws next after a trick, the winner first and then the
+    // others in playing order; none once the draws of this trick are done or
+    // the deck is empty.
+    bool draw_due() const { return draws_due_ != 0; }
     bool draw_due(Seat s) const { return draw_due_[s]; }
-    Seat next_to_draw() const { return draw_due_[leader_] ? leader_ : other(leader_); }
+    Seat next_to_draw() const {
+        for (const Seat s : seats_from(leader_, seat_count_))
+            if (draw_due_[s]) return s;
+        return leader_;
+    }
     bool over() const { return tricks_played_ == kTricks && !trick_complete() && !draw_due(); }
 
     // What the round does next, in the one order every driver follows: a
@@ -93,6 +101,8 @@ public:
     std::array<int, 3> hand(Seat s) const;
     // The card a side has down in the current trick; 0 for none.
     int on_table(Seat s) const { return table_[s]; }
+    // The card the leader has down in the current trick; 0 before it leads.
+    int led() const { return table_[leader_]; }
     // The place a side played its last card from: its next draw goes there.
     int last_place(Seat s) const { return last_place_[s]; }
     // Points taken so far, by seat.
@@ -124,6 +134,9 @@ private:
     PerSeat<bool> draw_due_{};
     PerSeat<std::int8_t> tricks_{};
     PerSeat<int> points_{};
+    std::int8_t seat_count_ = 2;
+    std::int8_t laid_ = 0;       // cards of the trick on the table
+    std::int8_t draws_due_ = 0;  // draws of the last trick still to make
     std::uint64_t played_ = 0;
     std::array<PlayedCard, kCards> plays_{};
     std::int8_t plays_made_ = 0;

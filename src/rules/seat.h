@@ -32,6 +32,36 @@ constexpr Seat next_seat(Seat s, int count) { return Seat{(s.index() + 1) % coun
 // The seat across from s at a table of two.
 constexpr Seat other(Seat s) { return next_seat(s, 2); }
 
+// The seats of a table in playing order from first, for a range-for:
+// for (const Seat s : seats_from(leader, count)).
+class SeatOrder {
+public:
+    class Iterator {
+    public:
+        constexpr Iterator(int first, int count, int k) : first_(first), count_(count), k_(k) {}
+        constexpr Seat operator*() const { return Seat{(first_ + k_) % count_}; }
+        constexpr Iterator& operator++() {
+            ++k_;
+            return *this;
+        }
+        constexpr bool operator==(const Iterator& o) const { return k_ == o.k_; }
+
+    private:
+        int first_, count_, k_;
+    };
+
+    constexpr SeatOrder(Seat first, int count) : first_(first.index()), count_(count) {}
+    constexpr Iterator begin() const { return {first_, count_, 0}; }
+    constexpr Iterator end() const { return {first_, count_, count_}; }
+
+private:
+    int first_, count_;
+};
+
+constexpr SeatOrder seats_from(Seat first, int count) { return {first, count}; }
+// Every seat of a table of count seats, from seat 0.
+constexpr SeatOrder all_seats(int count) { return {Seat{0}, count}; }
+
 // Seats that score together: at a table of two each seat is its own team;
 // at a table of four, seats 0 and 2 play against 1 and 3.
 class Team {
@@ -50,20 +80,16 @@ private:
 
 constexpr Team team_of(Seat s, int count) { return Team{count == 4 ? s.index() % 2 : s.index()}; }
 
-// One value for each seat of a table of two, indexed by Seat. A plain
-// aggregate: it copies as fast as the array it holds.
+// One value for each seat of a table of up to kMaxSeats, indexed by Seat;
+// the seats a table does not have keep their value-initialized T. A plain
+// aggregate: it copies as fast as the array it holds. It has no begin() or
+// end(): a loop goes over the table's own seats (all_seats(count)).
 template <class T>
 struct PerSeat {
-    std::array<T, 2> values{};
+    std::array<T, kMaxSeats> values{};
 
     constexpr T& operator[](Seat s) { return values[static_cast<std::size_t>(s.index())]; }
     constexpr const T& operator[](Seat s) const { return values[static_cast<std::size_t>(s.index())]; }
-
-    static constexpr int size() { return 2; }
-    constexpr auto begin() { return values.begin(); }
-    constexpr auto end() { return values.end(); }
-    constexpr auto begin() const { return values.begin(); }
-    constexpr auto end() const { return values.end(); }
 
     bool operator==(const PerSeat&) const = default;
 };

@@ -25,7 +25,7 @@ std::optional<std::int64_t> Matches::clock_left(const HeldMatch& h) const {
 }
 
 bool Matches::nobody_here(const HeldMatch& h) const {
-    for (const Seat s : {Seat{0}, Seat{1}})
+    for (const Seat s : all_seats(kMatchSeats))
         if (!(h.match->against_computer() && s == Seat{1}) && h.away_since[s] < 0) return false;
     return true;
 }
@@ -59,8 +59,8 @@ void Matches::wake_clock(HeldMatch& h, Seat side) {
 void Matches::shift_clocks(std::int64_t down) {
     for (auto& [id, h] : held_) {
         if (h->deadline >= 0) h->deadline += down;
-        for (std::int64_t& away : h->away_since)
-            if (away >= 0) away += down;
+        for (const Seat s : all_seats(kMatchSeats))
+            if (h->away_since[s] >= 0) h->away_since[s] += down;
     }
 }
 
@@ -81,7 +81,7 @@ std::vector<std::string> Matches::gone(std::int64_t now) const {
 std::optional<Seat> Matches::gone_side(const HeldMatch& h, std::int64_t now) const {
     std::optional<Seat> away;
     const std::optional<Seat> awaited = h.match->awaited();
-    for (const Seat s : {Seat{0}, Seat{1}}) {
+    for (const Seat s : all_seats(kMatchSeats)) {
         const std::int64_t before = awaited == s ? h.away_in_move_ms : 0;
         if (h.away_since[s] >= 0 && now - h.away_since[s] + before >= options_.resume_ms) away = s;
     }

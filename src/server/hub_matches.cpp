@@ -26,7 +26,7 @@ std::vector<std::string> Matches::ids() const {
 std::vector<std::pair<std::string, Seat>> Matches::seats_here() const {
     std::vector<std::pair<std::string, Seat>> out;
     for (const auto& [id, h] : held_)
-        for (const Seat s : {Seat{0}, Seat{1}})
+        for (const Seat s : all_seats(kMatchSeats))
             if (h->client[s] != 0) out.emplace_back(id, s);
     return out;
 }
@@ -65,7 +65,7 @@ HeldMatch* Matches::adopt(StoredMatch stored, bool shared) {
     const MatchRecord& r = h->match->record();
     if (h->match->against_computer()) make_computer(*h);
     const std::int64_t now = now_();
-    for (const Seat s : {Seat{0}, Seat{1}}) {
+    for (const Seat s : all_seats(kMatchSeats)) {
         const std::string& digest = r.token_digests[s];
         if (digest.empty()) continue;
         tokens_[digest] = {r.id, s};
@@ -95,7 +95,7 @@ bool Matches::rebuild(HeldMatch& h, const StoredMatch& stored, std::size_t base,
     }
     h.match = std::move(fresh);
     const MatchRecord& r = h.match->record();
-    for (const Seat s : {Seat{0}, Seat{1}})
+    for (const Seat s : all_seats(kMatchSeats))
         if (!r.token_digests[s].empty()) tokens_[r.token_digests[s]] = {r.id, s};
     // A third player with the code of a match being played is told it is full.
     if (!r.code.empty()) codes_[r.code] = r.id;
@@ -105,7 +105,7 @@ bool Matches::rebuild(HeldMatch& h, const StoredMatch& stored, std::size_t base,
 Matches::Forgotten Matches::forget(HeldMatch& h) {
     const std::string id = h.match->id();
     Forgotten out{h.client, h.address};
-    for (const Seat s : {Seat{0}, Seat{1}})
+    for (const Seat s : all_seats(kMatchSeats))
         if (const std::string& digest = h.match->record().token_digests[s]; !digest.empty()) tokens_.erase(digest);
     if (!h.match->record().code.empty()) codes_.erase(h.match->record().code);
     if (h.computer) thinker_.release(std::move(h.computer));

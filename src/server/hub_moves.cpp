@@ -158,8 +158,8 @@ void Hub::end(HeldMatch& h, const char* why) {
 
 void Hub::forget(HeldMatch& h) {
     const Matches::Forgotten gone = matches_.forget(h);
-    for (const std::uint64_t id : gone.clients)
-        if (Connection* c = connections_.find(id)) c->match.clear();
+    for (const Seat s : all_seats(kMatchSeats))
+        if (Connection* c = connections_.find(gone.clients[s])) c->match.clear();
     if (!gone.address.empty()) limits_.match_gone(gone.address);
 }
 
@@ -178,7 +178,7 @@ void Hub::update(HeldMatch& h) {
         keeper_.add_entries(sm.id(), base, std::move(entries));
     }
     bool new_turn = false;
-    for (const Seat s : {Seat{0}, Seat{1}}) {
+    for (const Seat s : all_seats(kMatchSeats)) {
         const Connection* c = connections_.find(h.client[s]);
         for (const ToSeat& m : sm.take_outbox(s)) {
             new_turn = new_turn || std::holds_alternative<to_seat::Turn>(m);

@@ -124,7 +124,7 @@ void OtherProcesses::sweep_if_due(std::int64_t wall) {
 void OtherProcesses::end_away(const SharedStore::Away& a, std::int64_t before) {
     std::optional<Seat> away;
     bool both = true;
-    for (const Seat s : {Seat{0}, Seat{1}}) {
+    for (const Seat s : all_seats(kMatchSeats)) {
         if (const auto& since = a.since[s]; since && *since < before) away = away ? away : s;
         else both = false;
     }

@@ -28,6 +28,9 @@ struct LogEntry {
     bool operator==(const LogEntry&) const = default;
 };
 
+// The seats of a match on the server: a table of two.
+inline constexpr int kMatchSeats = 2;
+
 // What a match is besides its log: its name, its code, who sits where.
 // Seat 0 is the seat that created the match, seat 1 the seat that joined it
 // or the computer player.

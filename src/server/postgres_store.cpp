@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string_view>
+#include <vector>
 #include <stdexcept>
 #include <type_traits>
 
@@ -139,25 +140,69 @@ bool is_postgres_address(const std::string& where) {
 
 namespace {
 
-// Where the password of scheme://user:password@host... sits: between the
-// first colon of the authority and its last @. Empty when there is none.
-std::pair<std::size_t, std::size_t> password_span(std::string_view address) {
-    if (address.rfind("postgresql://", 0) != 0 && address.rfind("postgres://", 0) != 0) return {0, 0};
-    const auto begin = address.find("://") + 3;
-    const auto end = std::min(address.find_first_of("/?", begin), address.size());
-    const std::string_view authority = address.substr(begin, end - begin);
-    const auto at = authority.rfind('@');
-    const auto colon = authority.find(':');
-    if (at == std::string_view::npos || colon == std::string_view::npos || colon > at) return {0, 0};
-    return {begin + colon + 1, begin + at};
+using Span = std::pair<std::size_t, std::size_t>;
+
+// Where the passwords of a connection string sit, in each form libpq reads:
+// scheme://user:password@host... (between the first colon of the authority
+// and its last @), ...?password=... among the parameters of a URI, and
+// password=... or password = 'a b' among keywords and values.
+std::vector<Span> password_spans(std::string_view address) {
+    std::vector<Span> spans;
+    if (address.rfind("postgresql://", 0) == 0 || address.rfind("postgres://", 0) == 0) {
+        const auto begin = address.find("://") + 3;
+        const auto end = std::min(address.find_first_of("/?", begin), address.size());
+        const std::string_view authority = address.substr(begin, end - begin);
+        const auto at = authority.rfind('@');
+        const auto colon = authority.find(':');
+        if (at != std::string_view::npos && colon != std::string_view::npos && colon < at)
+            spans.emplace_back(begin + colon + 1, begin + at);
+        const auto query = address.find('?', end);
+        if (query == std::string_view::npos) return spans;
+        for (std::size_t from = query + 1; from < address.size();) {
+            const auto to = std::min(address.find('&', from), address.size());
+            const std::string_view parameter = address.substr(from, to - from);
+            if (parameter.rfind("password=", 0) == 0) spans.emplace_back(from + 9, to);
+            from = to + 1;
+        }
+        return spans;
+    }
+    // Keywords and values: keyword = value, the value bare or in single
+    // quotes with backslash escapes.
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    std::size_t i = 0;
+    const std::size_t n = address.size();
+    while (i < n) {
+        while (i < n && blank(address[i])) ++i;
+        const std::size_t key_from = i;
+        while (i < n && address[i] != '=' && !blank(address[i])) ++i;
+        const std::string_view key = address.substr(key_from, i - key_from);
+        while (i < n && blank(address[i])) ++i;
+        if (i >= n || address[i] != '=') return spans;  // not keywords and values: a file's path
+        ++i;
+        while (i < n && blank(address[i])) ++i;
+        std::size_t value_from = i;
+        std::size_t value_to = i;
+        if (i < n && address[i] == '\'') {
+            value_from = ++i;
+            while (i < n && address[i] != '\'') i += address[i] == '\\' && i + 1 < n ? 2 : 1;
+            value_to = std::min(i, n);
+            if (i < n) ++i;
+        } else {
+            while (i < n && !blank(address[i])) i += address[i] == '\\' && i + 1 < n ? 2 : 1;
+            value_to = std::min(i, n);
+        }
+        if (key == "password" && value_to > value_from) spans.emplace_back(value_from, value_to);
+    }
+    return spans;
 }
 
 }  // namespace
 
 bool blank_password(char* address) {
-    const auto [from, to] = password_span(address);
-    for (std::size_t i = from; i < to; ++i) address[i] = '*';
-    return from != to;
+    const std::vector<Span> spans = password_spans(address);
+    for (const auto& [from, to] : spans)
+        for (std::size_t i = from; i < to; ++i) address[i] = '*';
+    return !spans.empty();
 }
 
 PostgresStore::PostgresStore(std::string conninfo) : conninfo_(std::move(conninfo)) {
@@ -390,7 +435,7 @@ std::vector<SharedStore::Away> PostgresStore::sweep_away(std::int64_t now, std::
             ArrayLiteral pids;
             if (everyone)
                 for (const int pid : live) pids.add(std::to_string(pid));
-            for (const Seat s : {Seat{0}, Seat{1}})
+            for (const Seat s : all_seats(kMatchSeats))
                 query(db,
                       // Rows a move holds now are skipped, for the next sweep: none waits on another.
                       seat_sql("WITH lost AS (SELECT id FROM matches WHERE NOT finished AND owner# IS NOT NULL AND " +

@@ -8,8 +8,7 @@ namespace velvaro::server {
 ServerMatch::ServerMatch(MatchRecord record, Random& rng, std::optional<std::int64_t> move_ms)
     : record_(std::move(record)), rng_(rng), human_(true, move_ms), computer_(!against_computer(), move_ms),
       session_(
-          human_, computer_, [this](int) { return next_deck(); }, record_.id,
-          SeatNames{record_.names[Seat{0}], record_.names[Seat{1}]}) {}
+          human_, computer_, [this](int) { return next_deck(); }, record_.id, SeatNames{record_.names}) {}
 
 Deck ServerMatch::next_deck() {
     if (replaying_) {
@@ -100,7 +99,7 @@ std::vector<ToSeat> ServerMatch::resume_messages(Seat side, std::optional<std::i
         const RoundState& r = session_.round().state();
         to_seat::Turn turn;
         for (const Move m : r.legal_moves()) turn.legal.add(r.card_at(side, m.place));
-        turn.led = r.on_table(other(side));
+        turn.led = r.led();
         turn.clock_ms = clock_ms;
         out.push_back(turn);
     }

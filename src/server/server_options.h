@@ -42,4 +42,9 @@ std::size_t connections_within(std::uint64_t files, int max_engines);
 // what is wrong) and *ok saying whether that is an error.
 std::optional<ServerOptions> parse_server_options(int argc, char** argv, std::string* message, bool* ok);
 
+// Blanks the password of the --store address among the arguments, given as
+// "--store WHERE" or "--store=WHERE", where the process list shows them;
+// true when there was one. The options hold their own copy.
+bool hide_store_password(int argc, char** argv);
+
 }  // namespace velvaro::server

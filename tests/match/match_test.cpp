@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "files/deck_file.h"
 #include "match/match.h"
 
 namespace velvaro {

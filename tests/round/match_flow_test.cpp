@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <fstream>
 
+#include "files/deck_file.h"
 #include "table/table_seats.h"
 #include "round/match_flow.h"
 #include "support/bare_table.h"

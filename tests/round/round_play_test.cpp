@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "files/deck_file.h"
 #include "table/table_seats.h"
 #include "options/recording_device.h"
 #include "round/card_sound.h"

@@ -8,6 +8,7 @@
 #include <numeric>
 #include <string>
 
+#include "files/deck_file.h"
 #include "rules/deck.h"
 #include "rules/scripted_random.h"
 

@@ -299,5 +299,46 @@ TEST(RoundState, PlayToEndPlaysTheRoundTheStepsPlay) {
     EXPECT_EQ(r, before);
 }
 
+// The round keeps counts of the cards down and the draws due, so that a
+// table of more seats asks no more: at every step they must agree with what
+// the seats' own cards and draws say, read here one seat at a time.
+TEST(RoundState, TheTrickAndTheDrawsAgreeWithEverySeatsCards) {
+    SeededRandom rng(41);
+    for (int round = 0; round < 200; ++round) {
+        Deck deck = ordered_deck();
+        shuffle_deck(deck, rng);
+        RoundState r = RoundState::deal(deck, Seat{round % 2});
+        ASSERT_EQ(r.seat_count(), 2);
+        while (!r.over()) {
+            const Seat leader = r.leader(), follower = other(leader);
+            const int led = r.on_table(leader), answered = r.on_table(follower);
+            ASSERT_EQ(r.trick_complete(), led != 0 && answered != 0) << round;
+            ASSERT_EQ(r.draw_due(), r.draw_due(leader) || r.draw_due(follower)) << round;
+            ASSERT_EQ(r.led(), led) << round;
+            if (r.draw_due()) {
+                ASSERT_EQ(r.next_to_draw(), r.draw_due(leader) ? leader : follower) << round;
+            }
+            if (!r.trick_complete() && !r.draw_due()) {
+                // The seat to play answers the card down, or leads when none is.
+                ASSERT_EQ(r.turn(), led == 0 ? leader : follower) << round;
+                ASSERT_EQ(r.view(r.turn()).led, led) << round;
+            }
+            switch (r.next_step()) {
+            case RoundState::Step::resolve: r.resolve(); break;
+            case RoundState::Step::draw: r.draw(r.next_to_draw()); break;
+            case RoundState::Step::play: {
+                const unsigned legal = r.legal_places();
+                int place;
+                do place = rng.below(3);
+                while (!(legal >> place & 1U));
+                r.play(r.turn(), place);
+                break;
+            }
+            case RoundState::Step::over: break;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace velvaro

@@ -4,6 +4,7 @@
 // (the later one finds the log grown and goes again on top), and a seat
 // that comes back to the other hub with its token.
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 #include <deque>
 #include <map>
@@ -249,11 +250,43 @@ TEST(PostgresAddress, APasswordIsBlankedInPlaceAndNothingElse) {
         {"postgresql:///velvaro?host=/tmp/x&port=5432", "postgresql:///velvaro?host=/tmp/x&port=5432"},
         {"postgresql://db:5432/velvaro", "postgresql://db:5432/velvaro"},
         {"/var/lib/velvaro/server.db", "/var/lib/velvaro/server.db"},
+        // Among a URI's parameters, and among keywords and values.
+        {"postgresql://ann@db/velvaro?sslmode=require&password=secret&port=5432",
+         "postgresql://ann@db/velvaro?sslmode=require&password=******&port=5432"},
+        {"postgresql://ann:one@db/velvaro?password=two", "postgresql://ann:***@db/velvaro?password=***"},
+        {"host=db dbname=velvaro password=secret user=ann", "host=db dbname=velvaro password=****** user=ann"},
+        {"host=db password = 'se cr\\'et' dbname=velvaro", "host=db password = '*********' dbname=velvaro"},
+        {"host=db passfile=/etc/pgpass dbname=velvaro", "host=db passfile=/etc/pgpass dbname=velvaro"},
+        {"/srv/a=b/server.db", "/srv/a=b/server.db"},
     };
     for (const auto& [given, shown] : cases) {
         std::string text = given;
         EXPECT_EQ(blank_password(text.data()), given != shown) << given;
         EXPECT_EQ(text, shown);
+        // libpq's own reading: the same settings, but each password's letters
+        // blanked. (An @ left unescaped in a password: libpq takes what
+        // follows it for the host, but up to the last @ is what was meant as
+        // the password, and is hidden.)
+        if (given.find("p@ss@") != std::string::npos) continue;
+        const auto settings = [](const std::string& conninfo) {
+            std::map<std::string, std::string> read;
+            char* error = nullptr;
+            PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), &error);
+            PQfreemem(error);
+            if (!options) return read;
+            for (const PQconninfoOption* o = options; o->keyword; ++o)
+                if (o->val) read[o->keyword] = o->val;
+            PQconninfoFree(options);
+            return read;
+        };
+        std::map<std::string, std::string> before = settings(given);
+        std::map<std::string, std::string> after = settings(text);
+        EXPECT_EQ(before.erase("password"), after.count("password")) << given;
+        if (after.count("password")) {
+            EXPECT_EQ(after["password"].find_first_not_of('*'), std::string::npos) << given;
+        }
+        after.erase("password");
+        EXPECT_EQ(after, before) << given;
     }
 }
 

@@ -16,7 +16,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,7 @@
 #include "opponent/opponent.h"
 #include "opponent/world_search.h"
 #include "rules/deck.h"
+#include "play/command_line_reader.h"
 #include "rules/play_to_end.h"
 
 using namespace velvaro;
@@ -72,21 +74,45 @@ int main(int argc, char** argv) {
     std::int64_t budget = 300'000;
     bool sees_deck = true;
     int from_deck = kCards;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string flag = argv[i], value = argv[i + 1];
-        if (flag == "--other") other_name = value;
-        else if (flag == "--deals") deals = std::strtol(value.c_str(), nullptr, 10);
-        else if (flag == "--seed") seed = std::strtoull(value.c_str(), nullptr, 10);
-        else if (flag == "--nodes") budget = std::strtoll(value.c_str(), nullptr, 10);
-        else if (flag == "--sees" && (value == "all" || value == "hand")) sees_deck = value == "all";
-        else if (flag == "--from-deck") from_deck = static_cast<int>(std::strtol(value.c_str(), nullptr, 10));
-        else {
-            std::fputs(
-                "usage: velvaro-ceiling-check --other NAME --deals N --seed S [--nodes N] [--sees all|hand] "
-                "[--from-deck K]\n",
-                stderr);
-            return 2;
-        }
+    CLI::App app("Plays a seer with the Expert's search against a computer player, both seats of each deal.",
+                 "velvaro-ceiling-check");
+    app.get_formatter()->column_width(20);
+    add_value_option(app, "--other", "NAME", "the computer player (default montecarlo)", [&](const std::string& v) {
+        other_name = v;
+        return std::string();
+    });
+    add_value_option(app, "--deals", "N", "deals, each played from both seats (default 100)",
+                     [&](const std::string& v) {
+                         const auto n = whole_number_in<long>(v, 1, 100'000'000);
+                         if (n) deals = *n;
+                         return n ? std::string() : "--deals takes a whole number, 1 or more, not " + v;
+                     });
+    add_value_option(app, "--seed", "S", "the seed of the deals (default 1)", [&](const std::string& v) {
+        const auto n = whole_number<std::uint64_t>(v);
+        if (n) seed = *n;
+        return n ? std::string() : "--seed takes a whole number, not " + v;
+    });
+    add_value_option(app, "--nodes", "N", "the seer's and the Expert's budget in cards played a move (default 300000)",
+                     [&](const std::string& v) {
+                         const auto n = whole_number_in<std::int64_t>(v, 1, std::numeric_limits<std::int64_t>::max());
+                         if (n) budget = *n;
+                         return n ? std::string() : "--nodes takes a whole number, 1 or more, not " + v;
+                     });
+    add_value_option(app, "--sees", "all|hand", "what the seer sees: every card, or the other hand (default all)",
+                     [&](const std::string& v) {
+                         if (v != "all" && v != "hand") return std::string("--sees is all or hand");
+                         sees_deck = v == "all";
+                         return std::string();
+                     });
+    add_value_option(app, "--from-deck", "K", "the seer sees once the deck holds K cards or fewer (default 40)",
+                     [&](const std::string& v) {
+                         const auto n = whole_number_in<int>(v, 0, kCards);
+                         if (n) from_deck = *n;
+                         return n ? std::string() : "--from-deck takes a whole number from 0 to 40, not " + v;
+                     });
+    if (const auto stop = read_command_line(app, argc, argv)) {
+        std::fputs(stop->text.c_str(), stop->status == 0 ? stdout : stderr);
+        return stop->status;
     }
     double score = 0;
     long rounds = 0;

@@ -10,7 +10,9 @@
 // With --late K it also prints the mean over the choices made with K cards
 // or fewer in the deck, where the other hand is nearly all that is hidden.
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
+#include <limits>
+#include <tuple>
 #include <iomanip>
 #include <iostream>
 #include <memory>
@@ -21,6 +23,7 @@
 #include "opponent/hand_belief.h"
 #include "opponent/opponent.h"
 #include "opponent/search_play.h"
+#include "play/command_line_reader.h"
 #include "rules/deck.h"
 #include "rules/random.h"
 #include "rules/round_state.h"
@@ -50,28 +53,56 @@ int main(int argc, char** argv) {
     int late = -1;
     std::vector<double> sharpness{0.02, 0.05, 0.1, 0.2};
     std::vector<double> priors{1};
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string flag = argv[i], value = argv[i + 1];
-        if (flag == "--other") other_name = value;
-        else if (flag == "--me") me_name = value;
-        else if (flag == "--rounds") rounds = std::strtol(value.c_str(), nullptr, 10);
-        else if (flag == "--seed") seed = std::strtoull(value.c_str(), nullptr, 10);
-        else if (flag == "--me-nodes") me_nodes = std::strtoll(value.c_str(), nullptr, 10);
-        else if (flag == "--late") late = static_cast<int>(std::strtol(value.c_str(), nullptr, 10));
-        else if (flag == "--rational" || flag == "--prior") {
-            auto& numbers = flag == "--rational" ? sharpness : priors;
-            numbers.clear();
-            std::istringstream list(value);
-            for (std::string item; std::getline(list, item, ',');)
-                numbers.push_back(std::strtod(item.c_str(), nullptr));
-        } else {
-            std::cerr << "usage: velvaro-reading-check --other NAME --rounds N --seed S [--rational A,B,...] [--prior "
-                         "P,Q,...] "
-                         "[--me NAME] [--me-nodes N] [--late K]\n";
-            return 2;
-        }
+    CLI::App app("How well each reading of the other hand predicts a player's real hand.", "velvaro-reading-check");
+    app.get_formatter()->column_width(22);
+    for (auto [name, player, description] :
+         {std::tuple{"--other", &other_name, "the player whose hand is read (default montecarlo)"},
+          std::tuple{"--me", &me_name, "the watcher, in the computer's seat (default montecarlo)"}})
+        add_value_option(app, name, "NAME", description, [player](const std::string& v) {
+            *player = v;
+            return std::string();
+        });
+    add_value_option(app, "--rounds", "N", "rounds (default 100)", [&](const std::string& v) {
+        const auto n = whole_number_in<long>(v, 1, 100'000'000);
+        if (n) rounds = *n;
+        return n ? std::string() : "--rounds takes a whole number, 1 or more, not " + v;
+    });
+    add_value_option(app, "--seed", "S", "the seed of the deals (default 1)", [&](const std::string& v) {
+        const auto n = whole_number<std::uint64_t>(v);
+        if (n) seed = *n;
+        return n ? std::string() : "--seed takes a whole number, not " + v;
+    });
+    add_value_option(app, "--me-nodes", "N", "the watcher's budget in cards played a move (default 200)",
+                     [&](const std::string& v) {
+                         const auto n = whole_number_in<std::int64_t>(v, 0, std::numeric_limits<std::int64_t>::max());
+                         if (n) me_nodes = *n;
+                         return n ? std::string() : "--me-nodes takes a whole number, 0 or more, not " + v;
+                     });
+    add_value_option(app, "--late", "K", "also the mean over the choices with K cards or fewer in the deck",
+                     [&](const std::string& v) {
+                         const auto n = whole_number_in<int>(v, 0, kCards);
+                         if (n) late = *n;
+                         return n ? std::string() : "--late takes a whole number from 0 to 40, not " + v;
+                     });
+    for (auto [name, numbers, description] :
+         {std::tuple{"--rational", &sharpness, "the readings' sharpness, a list (default 0.02,0.05,0.1,0.2)"},
+          std::tuple{"--prior", &priors, "the readings' priors, a list (default 1)"}})
+        add_value_option(app, name, "A,B,...", description, [name, numbers](const std::string& v) {
+            numbers->clear();
+            std::istringstream list(v);
+            for (std::string item; std::getline(list, item, ',');) {
+                const auto number = whole_number<double>(item);
+                if (!number || !std::isfinite(*number))
+                    return std::string(name) + " takes numbers between commas, not " + v;
+                numbers->push_back(*number);
+            }
+            return numbers->empty() ? std::string(name) + " takes numbers between commas, not " + v : std::string();
+        });
+    if (const auto stop = read_command_line(app, argc, argv)) {
+        std::cout.flush();
+        (stop->status == 0 ? std::cout : std::cerr) << stop->text;
+        return stop->status;
     }
-
     std::vector<Reading> readings;
     readings.push_back({"counting", false, 0});
     readings.push_back({"standard", true, 0});

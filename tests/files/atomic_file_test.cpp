@@ -7,7 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "rules/atomic_file.h"
+#include "files/deck_file.h"
+#include "files/atomic_file.h"
 #include "rules/deck.h"
 #include "support/file_size_limit.h"
 

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "rules/siphash.h"
+#include "play/siphash.h"
 
 namespace velvaro {
 namespace {

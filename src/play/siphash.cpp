@@ -1,4 +1,4 @@
-#include "rules/siphash.h"
+#include "play/siphash.h"
 
 #include <bit>
 
