@@ -54,11 +54,9 @@ void TableNarrator::retranslate() {
 
 void TableNarrator::show(const ToSeat& message) {
     asked_.reset();
-    const SeenRound before = seen_;
-    seen_.apply(message);
     if (const auto* deal = std::get_if<to_seat::Deal>(&message)) dealt(*deal);
     else if (const auto* play = std::get_if<to_seat::Played>(&message)) played(*play);
-    else if (const auto* won = std::get_if<to_seat::TrickWon>(&message)) trick_taken(*won, before);
+    else if (const auto* won = std::get_if<to_seat::TrickWon>(&message)) trick_taken(*won);
     else if (const auto* draw = std::get_if<to_seat::Drawn>(&message)) drawn(*draw);
     else if (const auto* end = std::get_if<to_seat::RoundEnd>(&message)) round_over(*end);
 }
@@ -66,6 +64,8 @@ void TableNarrator::show(const ToSeat& message) {
 void TableNarrator::dealt(const to_seat::Deal& m) {
     last_trick_.reset();
     computer_card_down_ = false;
+    trick_ = {};
+    points_ = {};
     const int trump = m.trump;
     const Seat opener = side_of(m.leader, TableSeats::you);
     tell([trump] { return tr("Trump: %1.").arg(card_name(trump)); });
@@ -96,6 +96,7 @@ void TableNarrator::announce(std::function<QString()> line) {
 void TableNarrator::played(const to_seat::Played& m) {
     const Seat side = side_of(m.by, TableSeats::you);
     const int card = m.card;
+    trick_[side] = card;
     if (side == TableSeats::across) {
         computer_card_down_ = true;
         if (m.automatic) {
@@ -116,10 +117,12 @@ void TableNarrator::played(const to_seat::Played& m) {
         tell([other = other_] { return other.isEmpty() ? tr("Computer's turn.") : tr("%1's turn.").arg(other); });
 }
 
-void TableNarrator::trick_taken(const to_seat::TrickWon& m, const SeenRound& before) {
+void TableNarrator::trick_taken(const to_seat::TrickWon& m) {
     const Seat winner = side_of(m.winner, TableSeats::you);
-    const int taken = seen_.points(winner) - before.points(winner);
-    last_trick_ = LastTrick{before.on_table(TableSeats::you), before.on_table(TableSeats::across), winner, taken};
+    const int taken = winner == TableSeats::you ? m.points.you - points_.you : m.points.other - points_.other;
+    last_trick_ = LastTrick{trick_[TableSeats::you], trick_[TableSeats::across], winner, taken};
+    trick_ = {};
+    points_ = m.points;
     computer_card_down_ = false;
     tell([winner, taken, other = other_] {
         if (winner == TableSeats::you) return tr("You take the hand, %1 points.").arg(taken);

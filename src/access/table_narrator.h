@@ -9,13 +9,13 @@
 // the player may not see.
 #include <QObject>
 #include <QString>
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
 
 #include "table/table_seats.h"
 #include "play/messages.h"
-#include "play/seen_round.h"
 #include "play/round_observer.h"
 
 namespace velvaro {
@@ -86,12 +86,15 @@ private:
     QString status_;
     void dealt(const to_seat::Deal& m);
     void played(const to_seat::Played& m);
-    void trick_taken(const to_seat::TrickWon& m, const SeenRound& before);
+    void trick_taken(const to_seat::TrickWon& m);
     void drawn(const to_seat::Drawn& m);
     void round_over(const to_seat::RoundEnd& m);
 
-    // The round as the player has seen it, up to the last message.
-    SeenRound seen_;
+    // Of the round, only what its words need: the cards of the trick in
+    // play, by seat, and the points told last. The table's own view of the
+    // round is folded once, by the table.
+    PerSeat<int> trick_{};
+    Pair points_;
     std::optional<LastTrick> last_trick_;
     bool computer_card_down_ = false;
     bool publish_queued_ = false;

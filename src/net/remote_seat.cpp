@@ -106,12 +106,12 @@ void RemoteSeat::send(const FromSeat& message) {
         socket_.sendTextMessage(QString::fromStdString(encode(message)));
 }
 
-void RemoteSeat::send_play(int card) {
+void RemoteSeat::play(int card) {
     unconfirmed_play_ = card;
     send(from_seat::Play{card});
 }
 
-void RemoteSeat::send_next() {
+void RemoteSeat::next() {
     next_unconfirmed_ = true;
     send(from_seat::Next{});
 }

@@ -89,8 +89,8 @@ public:
     // RemoteSide.
     std::deque<ToSeat>& inbox() override { return inbox_; }
     bool catching_up() const override { return pushed_ - inbox_.size() < replayed_until_; }
-    void send_play(int card) override;
-    void send_next() override;
+    void play(int card) override;
+    void next() override;
     std::string name_you() const override;
     std::string name_other() const override;
     const std::vector<to_seat::RoundSummary>& finished_rounds() const override { return received_.finished_rounds(); }

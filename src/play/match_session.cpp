@@ -81,10 +81,10 @@ std::optional<ProtocolError> MatchSession::draw(Seat by) {
     return error;
 }
 
-std::optional<ProtocolError> MatchSession::receive(Seat from, const FromSeat& message) {
+std::optional<ProtocolError> MatchSession::receive(Seat from, const FromSeat& message, bool automatic) {
     if (const auto* play = std::get_if<from_seat::Play>(&message)) {
         if (!playing_) return refuse(from, ErrorCode::not_your_turn, "no round is being played");
-        auto error = round_.play(from, play->card);
+        auto error = round_.play(from, play->card, automatic);
         after_input();
         return error;
     }

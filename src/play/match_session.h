@@ -35,8 +35,9 @@ public:
     // round; after match_end: ready for a new match), leave (gives the match
     // up), ping. Anything refused is answered with an error to that seat and
     // returned; an error never ends a match. hello, create and join belong
-    // to whoever hosts the seats, not to a match.
-    std::optional<ProtocolError> receive(Seat from, const FromSeat& message);
+    // to whoever hosts the seats, not to a match. automatic marks a play
+    // made for the side by whoever keeps its clock: the seats hear it so.
+    std::optional<ProtocolError> receive(Seat from, const FromSeat& message, bool automatic = false);
     // The draw of a seat that draws by itself.
     std::optional<ProtocolError> draw(Seat by);
 

@@ -163,7 +163,7 @@ void RoundSession::finish() {
     }
 }
 
-std::optional<ProtocolError> RoundSession::play(Seat by, int card) {
+std::optional<ProtocolError> RoundSession::play(Seat by, int card, bool automatic) {
     if (!started_ || r_.over()) return refuse(by, ErrorCode::not_your_turn, "the round is over");
     if (awaiting_ != Awaiting::play || r_.turn() != by)
         return refuse(by, ErrorCode::not_your_turn, "it is not your turn to play");
@@ -173,7 +173,7 @@ std::optional<ProtocolError> RoundSession::play(Seat by, int card) {
     if (place < 0 || !r_.is_legal(by, place))
         return refuse(by, ErrorCode::illegal_card, "you do not hold card " + std::to_string(card));
     refused_choice_.reset();
-    lay(by, place);
+    lay(by, place, automatic);
     if (!running_) run();
     return std::nullopt;
 }

@@ -43,7 +43,8 @@ public:
     // A seat's card. Refused, with nothing changed, when it is not that
     // side's turn to play (not_your_turn) or the side does not hold the card
     // (illegal_card); the refusal also goes to the seat as an error message.
-    std::optional<ProtocolError> play(Seat by, int card);
+    // automatic: the play was made for the side (its time ran out), and is told so.
+    std::optional<ProtocolError> play(Seat by, int card, bool automatic = false);
     // The draw of a seat that draws by itself, when its draw is due.
     std::optional<ProtocolError> draw(Seat by);
 

@@ -1,12 +1,9 @@
-#include "files/deck_file.h"
-#include "table/table_seats.h"
 #include "round/game.h"
 
 #include <algorithm>
-#include <bit>
-#include <stdexcept>
 #include <variant>
 
+#include "files/deck_file.h"
 #include "play/match_rounds.h"
 #include "round/pauses.h"
 #include "rules/card.h"
@@ -15,13 +12,21 @@
 
 namespace velvaro {
 
+namespace {
+
+bool played_by(const ToSeat& m, Who who) {
+    const auto* p = std::get_if<to_seat::Played>(&m);
+    return p && p->by == who;
+}
+
+}  // namespace
+
 Game::Game(Services services, QObject* parent)
     : QObject(parent), s_(std::move(services)), texts_(s_.surface), intro_(s_.surface, t_, texts_),
       painter_(s_.surface, t_, s_.match, texts_), observer_(s_.observer ? s_.observer : &null_observer_),
-      account_(*observer_), session_(human_seat_, computer_seat_, &account_) {
-    connect(&thinking_, &QFutureWatcher<int>::finished, this, [this] {
-        if (step_ == Step::think) end_step();
-    });
+      local_(s_.match, s_.rng, s_.program_dir / kDeckFileName, *observer_, s_.computer_seed,
+             [this](Seat side, const std::array<std::int8_t, 3>& hand) { return next_forced_place(side, hand); }) {
+    local_.arrived = [this] { message_arrived(); };
     for (auto& spot : t_.card_spot) spot = Layout::parking_spot();
 }
 
@@ -37,47 +42,27 @@ bool Game::set_computer_opponent(const std::string& name) {
     // A registered name, or one with its options after a colon ("engine:COMMAND").
     const std::string base = name.substr(0, name.find(':'));
     if (std::find(names.begin(), names.end(), base) == names.end()) return false;
-    computer_name_ = name;
+    local_.set_computer(name);
     return true;
 }
 
-void Game::prepare_computer_player() {
-    if (!computer_seat_.player || computer_in_play_ != computer_name_) {
-        OpponentSettings settings;
-        // The first player made plays on the seed itself, so that a round on
-        // the model with the same seed plays the same; a later one on another.
-        settings.seed = s_.computer_seed + players_made_++;
-        settings.node_budget = computer_nodes_;
-        computer_seat_.player = make_opponent(computer_name_, settings);
-        computer_in_play_ = computer_name_;
+void Game::set_remote(RemoteSide* remote) {
+    if (remote_) {
+        remote_->arrived = nullptr;
+        remote_->tell_to(nullptr);
     }
+    remote_ = remote;
+    if (!remote_) return;
+    remote_->arrived = [this] { message_arrived(); };
+    remote_->tell_to(observer_);
 }
 
-template <class M>
-M Game::show_next(std::optional<Who> by) {
-    auto& inbox = this->inbox();
-    for (auto it = inbox.begin(); it != inbox.end(); ++it) {
-        const M* m = std::get_if<M>(&*it);
-        if (!m) continue;
-        if constexpr (requires { m->by; }) {
-            if (by && m->by != *by) continue;
-        }
-        const M shown = *m;
-        inbox.erase(it);
-        const SeenRound before = seen_;
-        seen_.apply(shown);
-        if (remote_) tell_shown(ToSeat{shown}, before);
-        emit this->shown(ToSeat{shown});
-        return shown;
-    }
-    // The referee sends every message the table shows before the table
-    // shows it; a round that lost one cannot go on.
-    throw std::logic_error("the table's round lost a message of its side");
+RoundResult Game::round_result() const {
+    if (finished_) return finished_->result;
+    return RoundResult{seen_.points(TableSeats::you), seen_.points(TableSeats::across)};
 }
 
-// The draws and the computer's turn show theirs from their own files.
-template to_seat::Drawn Game::show_next<to_seat::Drawn>(std::optional<Who>);
-template to_seat::Played Game::show_next<to_seat::Played>(std::optional<Who>);
+bool Game::catching_up() const { return source().catching_up(); }
 
 bool Game::activate() {
     if (running_) return false;
@@ -91,6 +76,7 @@ bool Game::activate() {
 void Game::abort() {
     if (!running_) return;
     aborted_ = true;
+    source().abort();
     s_.pacer.cancel();
     s_.ticker.stop();
     intro_.stop();
@@ -101,15 +87,7 @@ QCoro::Task<> Game::run_activation() {
     try {
         painter_.intro_shows();
         intro_.paint();
-
-        // Online the referee deals: the last deal kept for a repeat stays as it was.
-        if (!remote_) {
-            const FileResult saved = shuffle_and_save(s_.match.deck, s_.match.replay_pending, s_.rng,
-                                                      s_.program_dir / kDeckFileName);
-            if (!saved) emit message(QString::fromStdString(saved.message));
-            remember_deal(s_.match, saved.ok);
-        }
-
+        if (const auto problem = source().prepare()) emit message(QString::fromStdString(*problem));
         co_await play_round();
     } catch (const RoundAborted&) {
         // Quitting: nothing of the round is kept.
@@ -119,8 +97,8 @@ QCoro::Task<> Game::run_activation() {
 }
 
 // --- Waits: the coroutine names what it waits on in step_, and whatever
-// ends the wait (an action, the pause's timer, the slide's last step) sets it
-// back to none.
+// ends the wait (an action, the pause's timer, the slide's last step, a
+// message) sets it back to none.
 
 Awaiting Game::awaiting() const {
     if (!t_.table_enabled) return Awaiting::nothing;
@@ -164,54 +142,55 @@ QCoro::Task<> Game::step_done() {
     }
 }
 
-QCoro::Task<> Game::wait_for_player(WaitFor what) {
-    if (aborted_) throw RoundAborted{};
-    // The draw is made for the player: nothing to wait for, and nothing to
-    // ask of them.
-    if (what == WaitFor::deck && (draw_for_me_ || replaying_first_plays())) co_return;
-    // Nor when the player has played a later card already: a round made
-    // again from the referee's state when the game came back.
-    if (what == WaitFor::deck && remote_ && (player_card_waiting() || catching_up())) co_return;
-    if (what == WaitFor::card) {
-        // The referee's turn for the player comes before the table asks for the card.
-        if (remote_) co_await arrival<to_seat::Turn>();
-        show_next<to_seat::Turn>();
-        if (replaying_first_plays()) {
-            const int place = next_forced_place(TableSeats::you, seen_.hand());
-            if (place >= 0 && seen_.legal().contains(seen_.card_at(place))) {
-                play_human(place + 1);
-                co_return;
-            }
+bool Game::player_card_waiting() {
+    const auto& in = source().inbox();
+    return std::any_of(in.begin(), in.end(), [](const ToSeat& m) { return played_by(m, Who::you); });
+}
+
+void Game::message_arrived() {
+    if (step_ == Step::message) {
+        end_step();
+        return;
+    }
+    // The referee played the player's card for them (their time ran out):
+    // the wait for their card is over.
+    if (step_ == Step::card && player_card_waiting()) end_step();
+}
+
+QCoro::Task<ToSeat> Game::next_message() {
+    for (;;) {
+        if (aborted_) throw RoundAborted{};
+        auto& in = source().inbox();
+        if (!in.empty()) {
+            ToSeat m = std::move(in.front());
+            in.pop_front();
+            co_return m;
         }
-    }
-    // The referee has this card already (a round made again from its state
-    // when the game came back, or a card it played for the player): shown,
-    // never asked for. A click now would send the referee a card for the
-    // turn it is at, which may be a later one.
-    if (what != WaitFor::card || !remote_ || !player_card_waiting()) {
-        begin_step(what == WaitFor::start ? Step::start : what == WaitFor::card ? Step::card : Step::deck);
-        // An observer (a bot) may answer from inside this call.
-        observer().wait(what);
+        begin_step(Step::message);
         co_await step_done();
-    }
-    // Online the card is shown once the referee has taken it (or played it
-    // for the player, out of time).
-    if (remote_ && what == WaitFor::card) {
-        co_await arrival<to_seat::Played>(Who::you);
-        show_human_card();
     }
 }
 
+QCoro::Task<> Game::wait_for_player(WaitFor what) {
+    if (aborted_) throw RoundAborted{};
+    begin_step(what == WaitFor::start ? Step::start : what == WaitFor::card ? Step::card : Step::deck);
+    // An observer (a bot) may answer from inside this call.
+    observer().wait(what);
+    co_await step_done();
+}
+
 int Game::next_forced_place(Seat side, const std::array<std::int8_t, 3>& hand) {
-    if (!replaying_first_plays()) return -1;
+    if (forced_next_ >= forced_until_) return -1;
     const PlayedCard next = forced_[forced_next_];
     int place = -1;
     if (next.side == side)
         for (int p = 0; p < 3; ++p)
             if (hand[static_cast<std::size_t>(p)] == next.card) place = p;
     if (place < 0) {
-        forced_.clear();
-        forced_next_ = 0;
+        // The computer's own card that follows still goes by as the first
+        // plays do: its pause was due before it was asked.
+        forced_until_ = side == TableSeats::across ? forced_next_ + 1 : forced_next_;
+        forced_next_ = forced_.size();
         return -1;
     }
     ++forced_next_;
@@ -243,12 +222,12 @@ void Game::act(Action action) {
         break;
     case Action::Kind::play:
         // Only while the round waits for the player's card, and only a slot
-        // that still holds one: a second card in one hand is not taken.
+        // that still holds one: a second card in one trick is not taken.
         if (step_ != Step::card || action.slot < 1 || action.slot > 3 ||
             !seen_.legal().contains(seen_.card_at(action.slot - 1)))
             return;
-        if (remote_) remote_->send_play(seen_.card_at(action.slot - 1));
-        else play_human(action.slot);
+        source().play(seen_.card_at(action.slot - 1));
+        show_own_card_if_taken();
         break;
     }
     end_step();
@@ -262,17 +241,30 @@ void Game::set_draw_for_me(bool on) {
 void Game::press(QPointF p) {
     if (!t_.table_enabled) return;
     emit hide_panels();
-    if (const auto action = action_at(s_.surface, t_, p)) act(*action);
+    if (const auto action = action_at(t_, p)) act(*action);
 }
 
-void Game::play_human(int slot) {
-    session_.play(TableSeats::you, seen_.card_at(slot - 1));
-    show_human_card();
+void Game::show_own_card_if_taken() {
+    // A referee here takes the card at once: it lands as it is pressed.
+    auto& in = source().inbox();
+    if (in.empty() || !played_by(in.front(), Who::you)) return;
+    const ToSeat played = std::move(in.front());
+    in.pop_front();
+    show_own_card(played);
 }
 
-void Game::show_human_card() {
-    painter_.human_played(seen_, show_next<to_seat::Played>(Who::you).card);
-    account_.release(HeldAccount::Kind::play, TableSeats::you);
+void Game::show(const ToSeat& message) {
+    const SeenRound before = seen_;
+    seen_.apply(message);
+    source().shown(message, before, seen_);
+    if (replaying_first_plays() && std::holds_alternative<to_seat::Played>(message)) ++forced_shown_;
+    emit shown(message);
+}
+
+void Game::show_own_card(const ToSeat& played) {
+    show(played);
+    painter_.human_played(seen_, std::get<to_seat::Played>(played).card);
+    own_card_shown_ = true;
 }
 
 void Game::set_table_enabled(bool enabled) {
@@ -293,118 +285,217 @@ void Game::retranslate_table() {
     surface.set_print_pos(at);
 }
 
-// --- The round.
+// --- The round: its seat's messages, one after the other.
 
 QCoro::Task<> Game::play_round() {
     Surface& surface = s_.surface;
     MatchState& m = s_.match;
 
-    // Round start.
     finished_.reset();
-    if (remote_) m.player_names = {remote_->name_you(), remote_->name_other()};
-    else m.player_names = {"You", "Computer"};
+    prepared_at_ = -1;
+    m.player_names = {source().name_you(), source().name_other()};
     emit hide_panels();
     surface.set_font_size(10);
 
     if (at_match_start(m)) {
         intro_.animate();
         emit intro_changed(true);
-        // Online the round starts when both players are in and the referee deals.
-        if (!remote_) co_await wait_for_player(WaitFor::start);
+        if (source().starts_on_press()) co_await wait_for_player(WaitFor::start);
     }
-    if (remote_) {
-        co_await arrival<to_seat::Deal>();
-        for (const ToSeat& message : inbox())
-            if (const auto* deal = std::get_if<to_seat::Deal>(&message)) {
-                m.round_no = deal->round;
-                opener = side_of(deal->leader, TableSeats::you);
-                // A game started again mid-match learns the rounds before
-                // this one from the referee: its score screen lists them all.
-                take_earlier_rounds(m, remote_->finished_rounds(), deal->round);
-                break;
-            }
-        // The names came with the match's start, before its first deal.
-        m.player_names = {remote_->name_you(), remote_->name_other()};
-    }
+    source().start_round(opener, m.round_no);
+
+    // The round begins with its deal; whatever came before it belongs to
+    // no round the table shows.
+    ToSeat first = co_await next_message();
+    while (!std::holds_alternative<to_seat::Deal>(first)) first = co_await next_message();
+    const auto& deal = std::get<to_seat::Deal>(first);
+    m.round_no = deal.round;
+    opener = side_of(deal.leader, TableSeats::you);
+    // A game started again mid-match learns the rounds before this one from
+    // the referee: its score screen lists them all.
+    take_earlier_rounds(m, source().finished_rounds(), deal.round);
+    // The names came with the match's start, before its first deal.
+    m.player_names = {source().name_you(), source().name_other()};
     intro_.close();
     emit intro_changed(false);
 
     painter_.set_up_table();
-
-    // Deal: the referee deals and goes on to the first answer it needs; the
-    // table shows its side's messages from here at its own pace.
-    if (!remote_) {
-        prepare_computer_player();
-        human_seat_.inbox.clear();
-        account_.clear();
-        session_.start(m.deck, opener, m.round_no);
-    }
-    other_places_ = {true, true, true};
-    show_next<to_seat::Deal>();
+    show(first);
     painter_.deal_trump(seen_);
     emit hide_panels();
     painter_.deal_hands(seen_);
-    account_.release(HeldAccount::Kind::deal);
     emit table_changed();
     painter_.names_for_turn(seen_);
 
-    // Twenty hands.
     for (;;) {
-        const int hand = seen_.tricks_played() + 1;
-        if (seen_.leader() == TableSeats::across) {
-            co_await computer_turn();
-            // White is the turn: the player answers now.
-            painter_.names(1);
+        co_await before_next();
+        ToSeat message = co_await next_message();
+        if (std::holds_alternative<to_seat::RoundEnd>(message)) {
+            show(message);
+            break;
         }
+        co_await present(std::move(message));
+    }
+    // Round end: a single hand-over to the score screen.
+    finished_ = source().finished();
+    emit round_finished();
+}
 
-        co_await wait_for_player(WaitFor::card);
+QCoro::Task<> Game::before_next() {
+    const Seat me = TableSeats::you, other = TableSeats::across;
+    // Once for each state of the round shown.
+    const int at = (seen_.plays_made() * 64 + seen_.deck_left()) * 32 + seen_.tricks_played();
+    if (at == prepared_at_ || !seen_.dealt() || seen_.over()) co_return;
+    prepared_at_ = at;
+    const bool trick_done = seen_.on_table(me) == 0 && seen_.on_table(other) == 0;
+    const bool draws_due = trick_done && seen_.deck_left() > 0 && (seen_.held(me) < 3 || seen_.held(other) < 3);
+    if (draws_due) {
+        // The last face-down card and the trump go out without a press.
+        if (seen_.deck_left() <= 2) co_return;
+        const bool first_draw = seen_.held(me) == seen_.held(other);
+        const Seat drawer = first_draw ? seen_.leader() : seen_.held(me) < seen_.held(other) ? me : other;
+        if (drawer == other) {
+            if (!first_draw) co_return;
+            co_await pause_for(pauses::kDrawShort);
+            if (seen_.deck_left() == 4) painter_.fan_to_one();
+            co_await pause_for(pauses::kDrawLong);
+            co_return;
+        }
+        // The player draws by a press on the deck, unless the draw is made
+        // for them, or they have played a later card already (a round made
+        // again from the referee's state when the game came back).
+        // A press during the other's draw does not count: it is awaited
+        // only from here.
+        if (!draw_for_me_ && !replaying_first_plays() && !player_card_waiting() && !catching_up())
+            co_await wait_for_player(WaitFor::deck);
+        source().draw();
+        co_return;
+    }
+    // The other side's card, after its pauses.
+    const bool others_turn = seen_.on_table(other) == 0 &&
+                             (seen_.leader() == other ? seen_.on_table(me) == 0 : seen_.on_table(me) != 0);
+    if (!others_turn) co_return;
+    if (seen_.leader() == other) {
+        if (seen_.tricks_played() > 0) co_await pause_for(pauses::kBeforeComputerLeads);
+    } else {
+        painter_.names(2);
+        co_await pause_for(pauses::kBeforeAnswer);
+    }
+    co_await pause_for(pauses::kComputerThinks);
+}
+
+QCoro::Task<> Game::player_turn() {
+    own_card_shown_ = false;
+    if (replaying_first_plays()) {
+        const int place = next_forced_place(TableSeats::you, seen_.hand());
+        if (place >= 0 && seen_.legal().contains(seen_.card_at(place))) {
+            source().play(seen_.card_at(place));
+            show_own_card_if_taken();
+        }
+    }
+    // The referee has this card already (a round made again from its state
+    // when the game came back, or a card it played for the player): shown,
+    // never asked for. A click now would send the referee a card for the
+    // turn it is at, which may be a later one.
+    if (!own_card_shown_ && !player_card_waiting()) co_await wait_for_player(WaitFor::card);
+    // Online the card is shown once the referee has taken it (or played it
+    // for the player, out of time).
+    while (!own_card_shown_) {
+        ToSeat next = co_await next_message();
+        if (played_by(next, Who::you)) show_own_card(next);
+        else co_await present(std::move(next));
+    }
+}
+
+QCoro::Task<> Game::present(ToSeat message) {
+    const Seat me = TableSeats::you, other = TableSeats::across;
+    if (std::holds_alternative<to_seat::Turn>(message)) {
+        show(message);
+        co_await player_turn();
+        message = to_seat::Played{};  // what follows is the player's card's
+    } else if (played_by(message, Who::you)) {
+        show_own_card(message);
+    } else if (played_by(message, Who::other)) {
+        const int place = source().other_place(seen_);
+        show(message);
+        painter_.computer_played(place, std::get<to_seat::Played>(message).card);
+        emit table_changed();
+        // White is the turn: the player answers now.
+        if (seen_.on_table(me) == 0) painter_.names(1);
+        else set_table_enabled(false);
+        co_return;
+    }
+    if (std::holds_alternative<to_seat::Played>(message)) {
         co_await pause_for(pauses::kAfterPlay);
-
-        if (seen_.leader() == TableSeats::you) {
-            painter_.names(2);
-            co_await pause_for(pauses::kBeforeAnswer);
-            co_await computer_turn();
-        }
-
-        set_table_enabled(false);
-        const int human_card = seen_.on_table(TableSeats::you);
-        const int computer_card = seen_.on_table(TableSeats::across);
-        if (remote_) co_await arrival<to_seat::TrickWon>();
-        const Seat winner = side_of(show_next<to_seat::TrickWon>().winner, TableSeats::you);
-        account_.release(HeldAccount::Kind::trick_won);
+        if (seen_.on_table(other) != 0) set_table_enabled(false);
+        co_return;
+    }
+    if (std::holds_alternative<to_seat::TrickWon>(message)) {
+        const int human_card = seen_.on_table(me);
+        const int computer_card = seen_.on_table(other);
+        show(message);
         emit table_changed();
         co_await pause_for(pauses::kTrickDecided);
         co_await slide_to_winner(human_card, computer_card);
-
-        // Before the draw after trick 16 the deck shows its last cards fanned.
-        if (hand == 16) painter_.fan_deck();
+        // Before the draws that leave the deck's last two cards, it shows them fanned.
+        if (seen_.deck_left() == 4) painter_.fan_deck();
         painter_.winner_points(seen_);
         painter_.names_for_turn(seen_);
         co_await pause_for(pauses::kAfterCollection);
-
-        // p: the human side's deck position of this draw.
-        const int p = 4 + hand;
-        if (p <= 20) {
-            if (winner == TableSeats::you) co_await draw_after_human_won(p);
-            else co_await draw_after_computer_won(p);
-        } else if (p == 21) {
-            if (remote_) {
-                co_await arrival<to_seat::Drawn>(Who::you);
-                co_await arrival<to_seat::Drawn>(Who::other);
-            }
-            last_draw();
-        }
-        if (hand == RoundState::kTricks) break;
-
-        if (winner == TableSeats::across) co_await pause_for(pauses::kBeforeComputerLeads);
+        co_return;
     }
+    if (const auto* drawn = std::get_if<to_seat::Drawn>(&message)) {
+        const bool first_draw = seen_.held(me) == seen_.held(other);
+        if (first_draw && seen_.deck_left() == 2) {
+            co_await last_draws(std::move(message));
+            co_return;
+        }
+        // The deck as it was when this pair of draws began.
+        const int pair_deck = seen_.deck_left() + (first_draw ? 0 : 1);
+        const bool mine = drawn->by == Who::you;
+        show(message);
+        emit table_changed();
+        if (!mine) {
+            painter_.computer_drew();
+            co_return;
+        }
+        if (pair_deck == 4) {
+            if (first_draw) painter_.fan_to_one();
+            else painter_.fan_gone();
+        }
+        painter_.human_drew(seen_);
+        co_await pause_for(pauses::kDrawShort);
+        if (first_draw) {
+            if (pair_deck == 4) painter_.fan_gone();
+            co_await pause_for(pauses::kDrawLong);
+        } else if (pair_deck != 4) {
+            co_await pause_for(pauses::kDrawLong);
+        }
+        co_return;
+    }
+    // Anything else changes nothing the table paints.
+    show(message);
+}
 
-    // Round end: a single hand-over to the score screen.
-    if (remote_) co_await arrival<to_seat::RoundEnd>();
-    show_next<to_seat::RoundEnd>();
-    if (!remote_) finished_ = session_.finished();
-    account_.release(HeldAccount::Kind::round_end);
-    emit round_finished();
+QCoro::Task<> Game::last_draws(ToSeat first) {
+    // The winner of the trick takes the last face-down card, the loser the
+    // trump; the referee gives the winner its card first, and the table
+    // shows the other side's first.
+    ToSeat second = co_await next_message();
+    painter_.clear_deck_and_trump();
+    if (!std::holds_alternative<to_seat::Drawn>(second)) {
+        show(first);
+        emit table_changed();
+        co_await present(std::move(second));
+        co_return;
+    }
+    const bool first_is_mine = std::get<to_seat::Drawn>(first).by == Who::you;
+    for (const ToSeat* m : first_is_mine ? std::array{&second, &first} : std::array{&first, &second}) {
+        show(*m);
+        emit table_changed();
+    }
+    painter_.human_drew(seen_);
+    painter_.computer_drew();
 }
 
 QCoro::Task<> Game::slide_to_winner(int human_card, int computer_card) {

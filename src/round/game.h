@@ -2,10 +2,12 @@
 // One round of Velvaro on the table, from the intro to the hand-over to the
 // score screen, as a coroutine: every wait of play (Start, the player's card,
 // the deck, each pause, the slide) is a co_await while Qt's own event loop
-// runs, so a game waiting for the player uses no CPU. The referee (a
-// RoundSession) decides the round; the table follows the human side's
-// messages alone, showing each at its pace, and turns the player's actions
-// into that seat's input. What the table shows holds no hidden card.
+// runs, so a game waiting for the player uses no CPU. A referee decides the
+// round, in this process against the computer or across the network; the
+// table takes its seat's messages in the order they came, shows each in
+// turn with its pauses, slide and paint, folding it once into what it has
+// seen, and turns the player's actions into that seat's moves. What the
+// table shows holds no hidden card.
 // Game only paces the round: the intro (IntroScreen) and the round's
 // pictures (RoundPainter) paint themselves when it tells them, and views
 // and sounds listen to what it shows.
@@ -13,7 +15,6 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
-#include <QFutureWatcher>
 #include <coroutine>
 #include <cstdint>
 #include <filesystem>
@@ -23,19 +24,17 @@
 #include <qcoro/qcorotask.h>
 #include <string>
 
-#include "table/table_seats.h"
 #include "match/match.h"
 #include "opponent/opponent.h"
 #include "play/finished_round.h"
 #include "play/round_observer.h"
-#include "play/round_session.h"
 #include "play/seen_round.h"
-#include "round/held_account.h"
 #include "round/intro_screen.h"
+#include "round/local_referee.h"
 #include "round/pacing.h"
 #include "round/remote_side.h"
 #include "round/round_painter.h"
-#include "round/table_players.h"
+#include "round/round_source.h"
 #include "round/table_texts.h"
 #include "rules/action.h"
 #include "rules/round_state.h"
@@ -98,10 +97,8 @@ public:
     void set_remote(RemoteSide* remote);
     bool online() const { return remote_ != nullptr; }
     bool plays_through(const RemoteSide* remote) const { return remote_ == remote; }
-    // Online, after the score screen: ready for the next round (or match).
-    void say_next() {
-        if (remote_) remote_->send_next();
-    }
+    // After the score screen: ready for the next round (or match).
+    void say_next() { source().next(); }
 
     // The one entry for the player's moves, whatever they come from: the
     // mouse, the keyboard, a screen reader or a bot. An action the round does
@@ -115,20 +112,17 @@ public:
     // The computer's player by its registered name; it plays from the next
     // round on. False (and nothing changes) for a name not registered.
     bool set_computer_opponent(const std::string& name);
-    const std::string& computer_opponent() const { return computer_name_; }
+    const std::string& computer_opponent() const { return local_.computer(); }
     // The computer's player seated for the round in play (or the last
     // one); empty before the first round. A new choice waits for the next.
-    const std::string& computer_in_play() const { return computer_in_play_; }
+    const std::string& computer_in_play() const { return local_.computer_in_play(); }
     // A searching computer's budget in cards played a move, from the next
     // round on; 0, as in the game, thinks for its time budget instead.
-    void set_computer_node_budget(std::int64_t nodes) {
-        computer_nodes_ = nodes;
-        computer_in_play_.clear();
-    }
+    void set_computer_node_budget(std::int64_t nodes) { local_.set_node_budget(nodes); }
     // The window's game searches on a worker thread so that the window stays
     // alive; the simulator, which plays a whole round in one call with its
     // instant clocks, has the computer search on the round's own thread.
-    void set_computer_thinks_in_place(bool in_place) { think_in_place_ = in_place; }
+    void set_computer_thinks_in_place(bool in_place) { local_.set_thinks_in_place(in_place); }
 
     // The next round's first plays, made for both sides without pauses, so
     // that the round is played on from there: the review's "Play it again
@@ -136,8 +130,11 @@ public:
     void replay_first_plays(std::vector<PlayedCard> plays) {
         forced_ = std::move(plays);
         forced_next_ = 0;
+        forced_shown_ = 0;
+        forced_until_ = forced_.size();
     }
-    bool replaying_first_plays() const { return forced_next_ < forced_.size(); }
+    // Until the last of them is shown.
+    bool replaying_first_plays() const { return forced_shown_ < forced_until_; }
 
     // Draw for me: the player's draws are made as soon as they are due, with
     // the same pauses around them; one due now is made at once.
@@ -155,7 +152,7 @@ public:
     bool activate();
     bool round_running() const { return running_; }
     // The computer's player is searching on its worker thread.
-    bool thinking() const { return step_ == Step::think; }
+    bool thinking() const { return running_ && source().thinking(); }
 
     // Ends the round in whatever wait it is: its coroutine unwinds cleanly on
     // the next turn of the event loop. Nothing of the round is kept.
@@ -193,42 +190,38 @@ private:
     struct RoundAborted {};
 
     // What the round's coroutine is waiting on now; one value for every wait.
-    enum class Step : std::uint8_t { none, start, card, deck, pause, slide, think, message };
+    enum class Step : std::uint8_t { none, start, card, deck, pause, slide, message };
+
+    RoundSource& source() { return remote_ ? static_cast<RoundSource&>(*remote_) : local_; }
+    const RoundSource& source() const { return remote_ ? static_cast<const RoundSource&>(*remote_) : local_; }
 
     QCoro::Task<> run_activation();
     QCoro::Task<> play_round();
-    QCoro::Task<> computer_turn();
-    QCoro::Task<int> computer_choice(PlayerView view);
+    // What is due before the next message, from the round as shown so far:
+    // the pauses before the other side's card or draw, the player's press on
+    // the deck for their draw.
+    QCoro::Task<> before_next();
+    // Shows one message, with the pauses, slide and paint that follow it.
+    QCoro::Task<> present(ToSeat message);
+    QCoro::Task<> player_turn();
+    QCoro::Task<> last_draws(ToSeat first);
     QCoro::Task<> pause_for(double units);
     QCoro::Task<> slide_to_winner(int human_card, int computer_card);
     QCoro::Task<> step_done();
     QCoro::Task<> wait_for_player(WaitFor what);
-    QCoro::Task<> draw_after_human_won(int p);
-    QCoro::Task<> draw_after_computer_won(int p);
-    void last_draw();
-
-    // Online: waits until the inbox holds a message of this kind (by that
-    // side, when given); at once when it is there already.
-    QCoro::Task<> arrival(std::size_t kind, std::optional<Who> by = std::nullopt);
-    template <class M>
-    QCoro::Task<> arrival(std::optional<Who> by = std::nullopt) {
-        return arrival(ToSeat{M{}}.index(), by);
-    }
-    void remote_arrived();
+    // The next message of the inbox, taken out; waits (an empty wait, on
+    // the event loop) while there is none.
+    QCoro::Task<ToSeat> next_message();
+    void message_arrived();
     // A card of the player's, played already, waits among the referee's messages.
     bool player_card_waiting();
-    // Online: the other player's card, shown after the computer's pause.
-    QCoro::Task<> remote_turn();
-    // The round's events told to the observer (the trace) from the messages
-    // shown, as this side knows them, when the referee is remote.
-    void tell_shown(const ToSeat& message, const SeenRound& before);
-    std::deque<ToSeat>& inbox() { return remote_ ? remote_->inbox() : human_seat_.inbox; }
-    void show_human_card();
 
-    // The next message of kind M in the human side's inbox (by that side,
-    // when given), now shown: the table's view takes it in.
-    template <class M>
-    M show_next(std::optional<Who> by = std::nullopt);
+    // The message is shown: the table's view folds it in, and whoever hears
+    // the round hears it.
+    void show(const ToSeat& message);
+    // The player's card, shown as soon as the referee has taken it.
+    void show_own_card(const ToSeat& played);
+    void show_own_card_if_taken();
 
     // The round's coroutine waits here while step_ is not none; end_step
     // resumes it on the next turn of the event loop, once however often it is
@@ -243,11 +236,7 @@ private:
     void begin_step(Step s);
     void end_step();
     void wake();
-    void play_human(int slot);
     void set_table_enabled(bool enabled);
-    void give_computer();
-    void give_human();
-    void prepare_computer_player();
     RoundObserver& observer() { return *observer_; }
 
     Services s_;
@@ -255,34 +244,28 @@ private:
     TableTexts texts_;
     IntroScreen intro_;
     RoundPainter painter_;
-    RemoteSide* remote_ = nullptr;
-    // Online: the other player's places that hold a card, which its next
-    // card is shown coming from.
-    std::array<bool, 3> other_places_{};
-    // Online: the place the other player's last card was shown coming from.
-    int other_place_ = 0;
     RoundObserver null_observer_;
     RoundObserver* observer_;
-    WindowPlayer human_seat_;
-    PacedComputerPlayer computer_seat_;
-    HeldAccount account_;
-    RoundSession session_;
+    LocalReferee local_;
+    RemoteSide* remote_ = nullptr;
     SeenRound seen_;
     std::optional<FinishedRound> finished_;
     std::vector<PlayedCard> forced_;
+    // The first plays chosen, shown, and how many are played again (fewer
+    // when one the round does not allow ends them).
     std::size_t forced_next_ = 0;
+    std::size_t forced_shown_ = 0;
+    std::size_t forced_until_ = 0;
     // The place in hand of the next of the first plays for side, when it is
     // that side's; -1 (and no more of them) otherwise.
     int next_forced_place(Seat side, const std::array<std::int8_t, 3>& hand);
+    // The round as shown when the pauses before the next message were last
+    // made: they are made once however many messages of no account come.
+    int prepared_at_ = -1;
+    bool own_card_shown_ = false;
     Step step_ = Step::none;
     std::coroutine_handle<> suspended_;
     bool resume_posted_ = false;
-    std::string computer_name_ = "standard";
-    std::string computer_in_play_;
-    QFutureWatcher<int> thinking_;
-    std::uint64_t players_made_ = 0;
-    std::int64_t computer_nodes_ = 0;
-    bool think_in_place_ = false;
     bool draw_for_me_ = false;
     bool running_ = false;
     bool aborted_ = false;

@@ -5,6 +5,7 @@
 // whoever listens to the account (the trace) hears it in the table's order.
 #include <deque>
 #include <functional>
+#include <optional>
 
 #include "table/table_seats.h"
 #include "play/round_observer.h"
@@ -21,7 +22,8 @@ public:
         hold(Kind::deal, opener, [=](RoundObserver& o) { o.deal(round, deck, opener); });
     }
     void play(Seat side, int slot, int card, std::array<int, 3> hand) override {
-        hold(Kind::play, side, [=](RoundObserver& o) { o.play(side, slot, card, hand); });
+        hold(
+            Kind::play, side, [=](RoundObserver& o) { o.play(side, slot, card, hand); }, slot);
     }
     void trick_won(int hand, Seat winner, PerSeat<int> points) override {
         hold(Kind::trick_won, winner, [=](RoundObserver& o) { o.trick_won(hand, winner, points); });
@@ -46,14 +48,23 @@ public:
     }
     void clear() { held_.clear(); }
 
+    // The slot of the first held play by side, the one the table shows
+    // next; none when none is held.
+    std::optional<int> next_play_slot(Seat side) const {
+        for (const Held& h : held_)
+            if (h.kind == Kind::play && h.side == side) return h.slot;
+        return std::nullopt;
+    }
+
 private:
     struct Held {
         Kind kind;
         Seat side;
         std::function<void(RoundObserver&)> tell;
+        int slot = 0;
     };
-    void hold(Kind kind, Seat side, std::function<void(RoundObserver&)> tell) {
-        held_.push_back({kind, side, std::move(tell)});
+    void hold(Kind kind, Seat side, std::function<void(RoundObserver&)> tell, int slot = 0) {
+        held_.push_back({kind, side, std::move(tell), slot});
     }
 
     RoundObserver& to_;

@@ -24,6 +24,8 @@ IntroScreen::IntroScreen(Surface& surface, TableState& table, TableTexts& texts)
 
 void IntroScreen::paint() {
     surface_.set_back_colour(kIntroBlue);
+    // The blue intro hides the table: no card lies under a press.
+    table_.painted.clear();
     texts_.forget();
     logo_visible_ = true;
     surface_.paint(logo(), logo_box());

@@ -1,41 +1,36 @@
 #pragma once
-// The other side of the table played from somewhere else: a referee across
-// the network holds the round, and the table's side receives its messages
-// (the same ones the local referee gives the window's seat) into an inbox
-// the table shows them from, at its own pace. The player's cards go back as
-// the seat's plays; the referee draws for both sides by itself.
-#include <deque>
-#include <functional>
-#include <string>
-#include <vector>
+// The table's round against a referee across the network: the seat there
+// receives its messages into an inbox the table shows them from, at its own
+// pace (the same messages a referee in this process gives the window's
+// seat), and sends the player's cards back as the seat's plays; the referee
+// draws for both seats by itself. The trace hears the round as this seat
+// knows it. The other player's places are not told: its cards come from
+// places that hold one, a different one from trick to trick, as a
+// player's would.
+#include <array>
 
-#include "play/messages.h"
+#include "play/round_observer.h"
+#include "round/round_source.h"
+#include "table/table_seats.h"
 
 namespace velvaro {
 
-class RemoteSide {
+class RemoteSide : public RoundSource {
 public:
-    virtual ~RemoteSide() = default;
+    // Whoever hears the round as this seat knows it (the trace); none: no one.
+    void tell_to(RoundObserver* observer) { observer_ = observer ? observer : &no_one_; }
 
-    // This side's round messages as received, oldest first; the table takes
-    // each out as it shows it.
-    virtual std::deque<ToSeat>& inbox() = 0;
-    virtual void send_play(int card) = 0;
-    // Ready for the next round, or, after the match's end, for a new match.
-    virtual void send_next() = 0;
-    // The two players' names, from this side's place.
-    virtual std::string name_you() const = 0;
-    virtual std::string name_other() const = 0;
-    // The match's finished rounds as this side was told them, the referee's
-    // word for the rounds a game started again mid-match did not play.
-    virtual const std::vector<to_seat::RoundSummary>& finished_rounds() const = 0;
+    bool starts_on_press() const override { return false; }
+    int other_place(const SeenRound& seen) override;
+    void shown(const ToSeat& message, const SeenRound& before, const SeenRound& now) override;
 
-    // Messages made again for a seat that came back wait in the inbox: the
-    // table shows them as they stand, at once, not at the pace of play.
-    virtual bool catching_up() const { return false; }
-
-    // Set by the table: called after messages have joined the inbox.
-    std::function<void()> arrived;
+private:
+    RoundObserver no_one_;
+    RoundObserver* observer_ = &no_one_;
+    // The other player's places that hold a card, which its next card is
+    // shown coming from, and the place its last card came from.
+    std::array<bool, 3> other_places_{true, true, true};
+    int other_place_ = 0;
 };
 
 }  // namespace velvaro

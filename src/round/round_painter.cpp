@@ -20,10 +20,9 @@ QString game_text(const char* text) { return QCoreApplication::translate("velvar
 }  // namespace
 
 void RoundPainter::set_up_table() {
-    const Layout& l = t_.layout;
     surface_.set_back_colour(kTableGreen);
-    t_.table_colour = surface_.point({l.centre_x, l.centre_y});
     surface_.clear();
+    t_.painted.clear();
     texts_.forget();
     names_turn_ = 0;
     table_up_ = true;
@@ -46,13 +45,13 @@ void RoundPainter::deal_hands(const SeenRound& seen) {
 }
 
 void RoundPainter::human_played(const SeenRound& seen, int card) {
-    erase_box(surface_, t_.layout.hand_slot_erase(human_spot(seen)));
+    erase_box(surface_, t_, t_.layout.hand_slot_erase(human_spot(seen)));
     show_face(surface_, t_, card, t_.layout.human_table_spot());
 }
 
 void RoundPainter::computer_played(int place, int card) {
     computer_place_ = place;
-    erase_box(surface_, t_.layout.hand_slot_erase(computer_spot()));
+    erase_box(surface_, t_, t_.layout.hand_slot_erase(computer_spot()));
     show_face(surface_, t_, card, t_.layout.computer_table_spot());
 }
 
@@ -106,17 +105,17 @@ void RoundPainter::fan_deck() {
 
 void RoundPainter::fan_to_one() {
     show_back(surface_, t_, t_.layout.deck_fan_spot(1));
-    erase_box(surface_, t_.layout.deck_fan_strip(2));
+    erase_box(surface_, t_, t_.layout.deck_fan_strip(2));
 }
 
 void RoundPainter::fan_gone() {
     show_back(surface_, t_, t_.layout.deck_spot());
-    erase_box(surface_, t_.layout.deck_fan_strip(1));
+    erase_box(surface_, t_, t_.layout.deck_fan_strip(1));
 }
 
 void RoundPainter::clear_deck_and_trump() {
-    erase_box(surface_, t_.layout.deck_clear_box());
-    erase_box(surface_, t_.layout.trump_clear_box());
+    erase_box(surface_, t_, t_.layout.deck_clear_box());
+    erase_box(surface_, t_, t_.layout.trump_clear_box());
 }
 
 void RoundPainter::human_drew(const SeenRound& seen) {

@@ -2,9 +2,10 @@
 
 namespace velvaro {
 
-std::optional<Action> action_at(const Surface& surface, const TableState& t, QPointF p) {
-    // Bare table, and every slot whose card has gone, reads as the table colour.
-    if (surface.point(p) == t.table_colour) return std::nullopt;
+std::optional<Action> action_at(const TableState& t, QPointF p) {
+    // Only a card painted there takes a press: bare table and every slot
+    // whose card has gone take none.
+    if (!t.painted.card_at(p)) return std::nullopt;
 
     // The table's bounds are compared in single precision, as the game always has.
     const float x = static_cast<float>(p.x());

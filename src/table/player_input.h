@@ -6,14 +6,13 @@
 #include <optional>
 
 #include "rules/action.h"
-#include "table/surface.h"
 #include "table/table_state.h"
 
 namespace velvaro {
 
 // x, y in the table's logical units; every button acts the same. None for a
-// press on the bare table, on a slot whose card has gone (both read as the
-// table's colour) or outside the deck and the hand's slots.
-std::optional<Action> action_at(const Surface& surface, const TableState& t, QPointF p);
+// press where no card was painted (the bare table, a slot whose card has
+// gone) or outside the deck and the hand's slots.
+std::optional<Action> action_at(const TableState& t, QPointF p);
 
 }  // namespace velvaro

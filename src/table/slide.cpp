@@ -1,4 +1,3 @@
-#include "table/table_seats.h"
 #include "table/slide.h"
 
 #include <cmath>
@@ -18,14 +17,15 @@ bool slide_step(Surface& surface, TableState& t, int human_card, int computer_ca
     at.setX(at.x() - 2);
     at.setY(l.middle_y());
     surface.paint(face(card), l.card_box(at));
-    erase_box(surface, l.slide_strip(at.x()));
+    t.painted.card(l.card_box(at));
+    erase_box(surface, t, l.slide_strip(at.x()));
     if (at.x() > t.card_spot[computer_card].x()) return false;
     show_back(surface, t, l.computer_table_spot());
     return true;
 }
 
 void finish_collection(Surface& surface, TableState& t, Seat winner, int won_before) {
-    erase_box(surface, t.layout.table_clear_box());
+    erase_box(surface, t, t.layout.table_clear_box());
     show_back(surface, t, t.layout.pile_spot(t.pile_row[winner], won_before));
 }
 

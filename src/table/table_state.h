@@ -8,6 +8,7 @@
 
 #include "rules/seat.h"
 #include "table/layout.h"
+#include "table/painted_cards.h"
 #include "table/surface.h"
 
 namespace velvaro {
@@ -17,16 +18,18 @@ struct TableState {
 
     bool table_enabled = true;
     PerSeat<double> pile_row{};  // the y of each side's pile, by seat
-    QRgb table_colour = kTableGreen;
+    // Where cards lie as painted: what a press on the table finds.
+    PaintedCards painted;
     int intro_counter = 0;  // the intro frame last brought to the front
 
     // Where the face of each card was last shown: a card's place on the table.
     std::array<QPointF, 41> card_spot{};
 };
 
-// Painting cards on the table: a face also records where the card lies.
+// Painting cards on the table: each records its box in t.painted, and a
+// face also where the card lies.
 void show_face(Surface& surface, TableState& t, int card, QPointF spot);
-void show_back(Surface& surface, const TableState& t, QPointF spot);
-void erase_box(Surface& surface, const Layout::Box& box);
+void show_back(Surface& surface, TableState& t, QPointF spot);
+void erase_box(Surface& surface, TableState& t, const Layout::Box& box);
 
 }  // namespace velvaro

@@ -152,7 +152,7 @@ TEST(RemoteErrors, AServerThatCannotSaveForNowIsSaidInWordsAndNothingIsSentTwice
         QSignalSpy refused(&seat, &RemoteSeat::refused);
         seat.create_friend();
         ASSERT_TRUE(QTest::qWaitFor([&] { return seat.received().turn_pending(); }, kWaitMs));
-        seat.send_play(18);
+        seat.play(18);
         ASSERT_TRUE(refused.wait(kWaitMs));
         const QString said = refused.at(0).at(0).toString();
         EXPECT_TRUE(said.contains("your move is kept")) << said.toStdString();

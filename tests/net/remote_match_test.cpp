@@ -99,8 +99,8 @@ bool wait_until(const std::function<bool()>& done) {
 class DrillSeat : public RemoteSeat {
 public:
     using RemoteSeat::RemoteSeat;
-    void send_play(int card) override {
-        RemoteSeat::send_play(card);
+    void play(int card) override {
+        RemoteSeat::play(card);
         if (after_play) after_play(++sent);
     }
     std::function<void(int)> after_play;

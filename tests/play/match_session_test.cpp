@@ -211,5 +211,35 @@ TEST(MatchSession, AResumingSeatIsToldWhatItsSideMayKnow) {
     EXPECT_EQ(match.state_for(Seat{1}).turn, Who::other);
 }
 
+// A seat that keeps what it hears and plays only when told to.
+class ListeningSeat : public Player {
+public:
+    void receive(const ToSeat& m) override {
+        if (const auto* p = std::get_if<Played>(&m)) played.push_back(*p);
+    }
+    std::vector<Played> played;
+};
+
+TEST(MatchSession, APlayMadeForASideIsToldAsAutomaticToBothSeatsAndNoOtherIs) {
+    ListeningSeat human, computer;
+    SeededRandom rng(6);
+    MatchSession match(human, computer, shuffled_deals(rng), "m10");
+    match.start(Seat{0});
+    // Each play in turn, every other one made for its side; the first
+    // legal card each time.
+    for (int n = 0; n < 6; ++n) {
+        const RoundState& r = match.round().state();
+        const Seat mover = match.round().awaited_side();
+        const int card = r.card_at(mover, r.legal_moves()[0].place);
+        const bool made_for = n % 2 == 0;
+        ASSERT_FALSE(match.receive(mover, from_seat::Play{card}, made_for));
+        for (const ListeningSeat* s : {&human, &computer}) {
+            ASSERT_EQ(s->played.size(), static_cast<std::size_t>(n + 1));
+            EXPECT_EQ(s->played.back().card, card);
+            EXPECT_EQ(s->played.back().automatic, made_for) << "play " << n;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace velvaro

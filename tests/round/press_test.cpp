@@ -8,6 +8,7 @@
 #include "support/fake_pictures.h"
 #include "support/held_clocks.h"
 #include "support/referee_probe.h"
+#include "table/painted_cards.h"
 #include "table/player_input.h"
 
 namespace velvaro::testing {
@@ -17,22 +18,25 @@ class Presses : public ::testing::Test {
 protected:
     void SetUp() override {
         surface.set_back_colour(kTableGreen);
-        t.table_colour = surface.point({400, 300});
         for (int i = 1; i <= 3; ++i) show_face(surface, t, 10 * i + 5, t.layout.human_hand_spot(i));
         show_back(surface, t, t.layout.deck_spot());
     }
-    // Takes the colour test out of the way, to look at the bounds alone.
-    void ignore_colour() { t.table_colour = qRgb(1, 2, 3); }
+    int slot_at(QPointF p) const {
+        const auto action = action_at(t, p);
+        return action && action->kind == Action::Kind::play ? action->slot : 0;
+    }
 
     FakePictures pictures;
     Surface surface{pictures, 1.0};
     TableState t;
 };
 
+// A card is taken at its very edge and nowhere beyond it: between two cards
+// of the hand a press takes neither.
 TEST_F(Presses, SlotAndRowEdges) {
-    ignore_colour();
     const float w = t.layout.card_w;
-    const double top = 600 - double(t.layout.card_h) - 20, bottom = 580;
+    const double top = 600 - double(t.layout.card_h) - 20,
+                 bottom = t.layout.card_box(t.layout.human_hand_spot(1)).bottom();
     const struct {
         double x, y;
         int slot;
@@ -43,17 +47,10 @@ TEST_F(Presses, SlotAndRowEdges) {
         {365, 500, 0},  // the gap between slots 1 and 2
         {300, top, 1}, {300, top - 0.01, 0}, {300, bottom, 1},  {300, bottom + 0.01, 0},
     };
-    for (const auto& c : cases) {
-        const auto action = action_at(surface, t, {c.x, c.y});
-        EXPECT_EQ(action ? action->slot : 0, c.slot) << c.x << ", " << c.y;
-        if (action) {
-            EXPECT_EQ(action->kind, Action::Kind::play);
-        }
-    }
+    for (const auto& c : cases) EXPECT_EQ(slot_at({c.x, c.y}), c.slot) << c.x << ", " << c.y;
 }
 
 TEST_F(Presses, DeckBoxIsOpenOnAllFourSides) {
-    ignore_colour();
     const struct {
         double x, y;
         bool taken;
@@ -61,16 +58,56 @@ TEST_F(Presses, DeckBoxIsOpenOnAllFourSides) {
         {640, 300, false}, {640.01, 300, true}, {708, 300, false},   {707.99, 300, true},
         {680, 354, false}, {680, 353.99, true}, {680, 245.7, false}, {680, 245.71, true},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(action_at(surface, t, {c.x, c.y}) == Action::draw(), c.taken) << c.x << ", " << c.y;
+    for (const auto& c : cases) EXPECT_EQ(action_at(t, {c.x, c.y}) == Action::draw(), c.taken) << c.x << ", " << c.y;
 }
 
-TEST_F(Presses, TheTableColourIsNoAction) {
-    EXPECT_FALSE(action_at(surface, t, {150, 300})) << "bare table";
-    const QPointF card = t.layout.card_box(t.layout.human_hand_spot(1)).center();
-    surface.fill(card - QPointF(1, 1), card + QPointF(1, 1), kTableGreen);
-    EXPECT_FALSE(action_at(surface, t, card)) << "a pixel of the table colour inside a card";
-    EXPECT_EQ(action_at(surface, t, card + QPointF(10, 10)), Action::play(1));
+TEST_F(Presses, OnlyWhereACardIsPaintedNow) {
+    const Layout& l = t.layout;
+    EXPECT_FALSE(action_at(t, {150, 300})) << "bare table";
+    const QPointF card = l.card_box(l.human_hand_spot(1)).center();
+    erase_box(surface, t, {card - QPointF(1, 1), card + QPointF(1, 1)});
+    EXPECT_FALSE(action_at(t, card)) << "a spot of bare table inside a card";
+    EXPECT_EQ(action_at(t, card + QPointF(10, 10)), Action::play(1)) << "the rest of that card";
+
+    // A card played leaves its slot empty until a card is drawn into it.
+    const QPointF second = l.card_box(l.human_hand_spot(2)).center();
+    erase_box(surface, t, l.hand_slot_erase(l.human_hand_spot(2)));
+    EXPECT_EQ(slot_at(second), 0);
+    EXPECT_EQ(slot_at(second + QPointF(0, l.card_h / 2 - 1)), 0) << "the slot's lower edge";
+    show_face(surface, t, 7, l.human_hand_spot(2));
+    EXPECT_EQ(slot_at(second), 2);
+
+    // The deck and the trump cleared for the last draw: the deck takes no press.
+    erase_box(surface, t, l.deck_clear_box());
+    erase_box(surface, t, l.trump_clear_box());
+    EXPECT_FALSE(action_at(t, l.card_box(l.deck_spot()).center()));
+}
+
+TEST_F(Presses, TheCardsPixelsDoNotMatter) {
+    const Layout& l = t.layout;
+    const QPointF card = l.card_box(l.human_hand_spot(3)).center();
+    // The card's face painted over in the table's own green (a picture
+    // that happens to be green there) is still a card.
+    surface.fill(card - QPointF(5, 5), card + QPointF(5, 5), kTableGreen);
+    EXPECT_EQ(action_at(t, card), Action::play(3));
+    // And the window's density changes no press.
+    surface.set_pixels_per_unit(0.37);
+    EXPECT_EQ(action_at(t, card + QPointF(0, 60)), Action::play(3));
+}
+
+TEST(PaintedCardsRecord, ForgetsWhatIsPaintedOverWhole) {
+    PaintedCards painted;
+    const QRectF card(100, 100, 78, 143);
+    for (int k = 0; k < 50; ++k) painted.card(card);
+    EXPECT_EQ(painted.size(), 1u) << "one spot painted over and over";
+    painted.erased({0, 0, 10, 10});
+    EXPECT_EQ(painted.size(), 1u) << "bare table erased";
+    painted.erased(card.adjusted(0, -1, 0, 0));
+    EXPECT_EQ(painted.size(), 0u);
+    EXPECT_FALSE(painted.card_at(card.center()));
+    painted.card(card);
+    painted.clear();
+    EXPECT_FALSE(painted.card_at(card.center()));
 }
 
 // A table whose player answers nothing by itself: the test acts.

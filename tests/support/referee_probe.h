@@ -8,7 +8,7 @@
 namespace velvaro::testing {
 
 struct RefereeProbe {
-    static const RoundState& state(const Game& game) { return game.session_.state(); }
+    static const RoundState& state(const Game& game) { return game.local_.session().state(); }
 };
 
 // The referee's round of the table's game.
