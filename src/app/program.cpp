@@ -232,8 +232,8 @@ void Program::show_scores(const RoundOutcome& outcome) {
     ScoreScreen& score = *score_;
     score.set_other_name(online_ && game_->online() ? online_->other_name() : QString());
     score.show_round(match_.round_no, game_->seen().points(TableSeats::across), outcome, flow_->winner_line_shown());
-    const PerSeat<int> taken = rounds_taken(match_);
-    score.set_match_score(taken[TableSeats::you], taken[TableSeats::across]);
+    const PerTeam<int> taken = rounds_taken(match_);
+    score.set_match_score(taken[TableSeats::your_team], taken[TableSeats::across_team]);
     // Against a person the referee deals, and neither side may see the
     // other's cards: no repeat, no review.
     score.repeat_action()->setEnabled(!game_->online());

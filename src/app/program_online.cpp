@@ -208,14 +208,14 @@ void Program::online_given_up(bool won) {
     end_online();
     after_round_stops([this, won, other, why] {
         game_->set_remote(nullptr);
-        flow_->match_given_up(won ? TableSeats::you : TableSeats::across);
+        flow_->match_given_up(won ? TableSeats::your_team : TableSeats::across_team);
         review_window_.reset();
         ScoreScreen& score = *score_;
         score.set_other_name(other);
         score.show_given_up(match_.round_no, game_->seen().points(TableSeats::you),
                             game_->seen().points(TableSeats::across), flow_->outcome(), why);
-        const PerSeat<int> taken = rounds_taken(match_);
-        score.set_match_score(taken[TableSeats::you], taken[TableSeats::across]);
+        const PerTeam<int> taken = rounds_taken(match_);
+        score.set_match_score(taken[TableSeats::your_team], taken[TableSeats::across_team]);
         score.repeat_action()->setEnabled(false);
         score.review_action()->setEnabled(false);
         score.showMaximized();

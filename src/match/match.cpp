@@ -33,18 +33,19 @@ std::string MatchState::round_name(int k) const {
 }
 
 std::string round_result_text(const RoundResult& r) {
-    const std::optional<Seat> winner = r.winner();
+    const std::optional<Team> winner = r.winner();
     if (!winner) return std::string(kParity);
-    return std::string(*winner == Seat{0} ? kYou : kComputer) + signed_text(r.points(*winner));
+    return std::string(*winner == Team{0} ? kYou : kComputer) + signed_text(r.points[*winner]);
 }
 
 std::string result_line(const std::optional<RoundResult>& r) {
     if (!r) return {};
     // A drawn round reads 60 to 60.
-    const std::optional<Seat> winner = r->winner();
-    const Seat first = winner.value_or(Seat{0});
-    const std::string_view name = !winner ? kParity : *winner == Seat{0} ? kYou : kComputer;
-    return "-" + std::string(name) + " " + signed_text(r->points(first)) + "/" + signed_text(r->points(other(first)));
+    const std::optional<Team> winner = r->winner();
+    const Team first = winner.value_or(Team{0});
+    const std::string_view name = !winner ? kParity : *winner == Team{0} ? kYou : kComputer;
+    return "-" + std::string(name) + " " + signed_text(r->points[first]) + "/" +
+           signed_text(r->points[other_team(first)]);
 }
 
 std::string history_text(const MatchState& m) {
@@ -58,11 +59,11 @@ std::string round_list_line(const MatchState& m, int k) { return m.round_name(k)
 
 bool at_match_start(const MatchState& m) { return !m.result(1) && !m.result(2); }
 
-PerSeat<int> rounds_taken(const MatchState& m) {
-    PerSeat<int> taken{};
+PerTeam<int> rounds_taken(const MatchState& m) {
+    PerTeam<int> taken{};
     for (int k = 1; k <= m.round_no; ++k) {
         const std::optional<RoundResult>& r = m.result(k);
-        const std::optional<Seat> winner = r ? r->winner() : std::nullopt;
+        const std::optional<Team> winner = r ? r->winner() : std::nullopt;
         if (winner) ++taken[*winner];
     }
     return taken;
@@ -82,20 +83,20 @@ RoundOutcome record_round(MatchState& m, const RoundResult& result) {
 
     // The counts always follow the recorded results, so a replayed round
     // counts once, with its new result.
-    const PerSeat<int> taken = rounds_taken(m);
+    const PerTeam<int> taken = rounds_taken(m);
     m.rounds_won = taken;
-    const int human = taken[Seat{0}], computer = taken[Seat{1}];
-    out.match_over = human >= 2 || computer >= 2;
+    const int first = taken[Team{0}], second = taken[Team{1}];
+    out.match_over = first >= 2 || second >= 2;
     out.continue_enabled = !out.match_over;
     if (out.match_over) {
-        out.match_winner = human < computer ? Seat{1} : Seat{0};
+        out.match_winner = first < second ? Team{1} : Team{0};
         m.rounds_won = {};
     }
     return out;
 }
 
-std::string winner_line_text(Seat winner) {
-    return winner == Seat{0} ? "The Winner are You" : "The Winner is the Computer";
+std::string winner_line_text(Team winner) {
+    return winner == Team{0} ? "The Winner are You" : "The Winner is the Computer";
 }
 
 Seat next_opener(Seat last_opener) { return last_opener == Seat{1} ? Seat{0} : Seat{1}; }

@@ -28,9 +28,9 @@ struct MatchState {
     // the last hand replays this one, never an older deal left in the file.
     std::optional<Deck> last_deal;
     bool last_deal_in_file = false;
-    // Rounds each side has taken in the current match, always as recorded in
-    // round_results, by seat.
-    PerSeat<int> rounds_won{};
+    // Rounds each team has taken in the current match, always as recorded in
+    // round_results.
+    PerTeam<int> rounds_won{};
 
     const std::optional<RoundResult>& result(int k) const;
     std::string round_name(int k) const;  // "Game", "Return Game", "Final Game", ...
@@ -63,8 +63,8 @@ std::string round_list_line(const MatchState& m, int k);
 // the table then shows its intro first.
 bool at_match_start(const MatchState& m);
 
-// Rounds taken by each side among rounds 1..round_no: [1] human, [2] computer.
-PerSeat<int> rounds_taken(const MatchState& m);
+// Rounds taken by each team among rounds 1..round_no.
+PerTeam<int> rounds_taken(const MatchState& m);
 
 // --- The score screen's bookkeeping at the end of a round.
 
@@ -73,12 +73,12 @@ struct RoundOutcome {
     std::string history;          // history_text after the round
     bool history_rebuilt = true;  // false for a drawn round: the shown history stays as it was
     bool match_over = false;
-    std::optional<Seat> match_winner;  // none while the match is open
+    std::optional<Team> match_winner;  // none while the match is open
     bool continue_enabled = true;
 };
 
 // Records the round just played and decides
-// the match: over once a side has taken two rounds. Clears replay_pending. A
+// the match: over once a team has taken two rounds. Clears replay_pending. A
 // round already recorded is not recorded or counted again: the outcome is
 // given from its existing result. When the match is decided rounds_won goes
 // back to 0.
@@ -86,7 +86,7 @@ RoundOutcome record_round(MatchState& m, const RoundResult& result);
 
 // The score screen's line for a match's winner: "The Winner are You", "The
 // Winner is the Computer".
-std::string winner_line_text(Seat winner);
+std::string winner_line_text(Team winner);
 
 // --- The score screen's menu. Each returns what it changed for the caller.
 

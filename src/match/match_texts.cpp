@@ -54,8 +54,8 @@ QString shown_round_list_line(const MatchState& m, int k) {
            shown_result_line(result_line(m.result(k)), other == "Computer" ? QString() : QString::fromStdString(other));
 }
 
-QString shown_winner_line(Seat winner) {
-    return winner == Seat{0} ? translated(QT_TRANSLATE_NOOP("MatchTexts", "The Winner are You"))
+QString shown_winner_line(Team winner) {
+    return winner == Team{0} ? translated(QT_TRANSLATE_NOOP("MatchTexts", "The Winner are You"))
                              : translated(QT_TRANSLATE_NOOP("MatchTexts", "The Winner is the Computer"));
 }
 

@@ -26,7 +26,7 @@ QString shown_history(std::string_view history, const QString& other = {});
 QString shown_round_list_line(const MatchState& m, int k);
 // The score screen's winner line: "The Winner are You", "The Winner is the
 // Computer".
-QString shown_winner_line(Seat winner);
+QString shown_winner_line(Team winner);
 // The computer's level by one name wherever it is shown (the Opponent menu,
 // the statistics): "Standard" or "Expert".
 QString shown_opponent_level(bool expert);

@@ -146,7 +146,7 @@ void play_deals(const ArenaOptions& o, int job, int first, int last, bool tracin
             if (!winner) {
                 ++out.draws;
                 deal_score += 0.5;
-            } else if (*winner == a_seat) {
+            } else if (*winner == team_of(a_seat, 2)) {
                 ++out.a_wins;
                 deal_score += 1;
             } else {

@@ -10,12 +10,12 @@
 
 namespace velvaro {
 
-// Round k's result as the side me was told it at the round's end.
-to_seat::RoundSummary round_summary(int k, const RoundResult& result, Seat me);
+// Round k's result as a seat of team mine was told it at the round's end.
+to_seat::RoundSummary round_summary(int k, const RoundResult& result, Team mine);
 
-// The rounds of m that have a result, 1..round_no in order, from side me's
+// The rounds of m that have a result, 1..round_no in order, from team mine's
 // place: the last kMaxStateRounds of them.
-std::vector<to_seat::RoundSummary> finished_rounds(const MatchState& m, Seat me);
+std::vector<to_seat::RoundSummary> finished_rounds(const MatchState& m, Team mine);
 
 // The rounds before round_no, as the referee told them to this side (the
 // table's human side), recorded in m; a round not told keeps what m holds.

@@ -60,12 +60,12 @@ void MatchSession::after_input() {
     }
 }
 
-void MatchSession::end_match(Seat winner) {
+void MatchSession::end_match(Team winner) {
     playing_ = false;
     winner_ = winner;
     for (const Seat s : all_seats(seat_count_)) ready_[s] = !seat_of(s).reads_messages();
     for (const Seat s : all_seats(seat_count_))
-        if (seat_of(s).reads_messages()) seat_of(s).receive(to_seat::MatchEnd{who(winner, s)});
+        if (seat_of(s).reads_messages()) seat_of(s).receive(to_seat::MatchEnd{who(winner, team_of(s, seat_count_))});
 }
 
 bool MatchSession::all_ready() const {
@@ -81,10 +81,10 @@ std::optional<ProtocolError> MatchSession::draw(Seat by) {
     return error;
 }
 
-std::optional<ProtocolError> MatchSession::receive(Seat from, const FromSeat& message) {
+std::optional<ProtocolError> MatchSession::receive(Seat from, const FromSeat& message, bool automatic) {
     if (const auto* play = std::get_if<from_seat::Play>(&message)) {
         if (!playing_) return refuse(from, ErrorCode::not_your_turn, "no round is being played");
-        auto error = round_.play(from, play->card);
+        auto error = round_.play(from, play->card, automatic);
         after_input();
         return error;
     }
@@ -105,7 +105,7 @@ std::optional<ProtocolError> MatchSession::receive(Seat from, const FromSeat& me
     }
     if (std::holds_alternative<from_seat::Leave>(message)) {
         if (!started_ || winner_) return refuse(from, ErrorCode::no_match, "no match is being played");
-        end_match(next_seat(from, seat_count_));  // a seat of the other team
+        end_match(other_team(team_of(from, seat_count_)));
         return std::nullopt;
     }
     if (std::holds_alternative<from_seat::Ping>(message)) {
@@ -118,10 +118,11 @@ std::optional<ProtocolError> MatchSession::receive(Seat from, const FromSeat& me
 to_seat::State MatchSession::state_for(Seat me) const {
     to_seat::State st = round_.state_for(me);
     st.match = match_id_;
-    const PerSeat<int> taken = rounds_taken(match_);
-    st.rounds_won = {taken[me], taken[other(me)]};
+    const Team mine = team_of(me, seat_count_);
+    const PerTeam<int> taken = rounds_taken(match_);
+    st.rounds_won = {taken[mine], taken[other_team(mine)]};
     // From the match's own record, which a server rebuilds from its log.
-    st.rounds = finished_rounds(match_, me);
+    st.rounds = finished_rounds(match_, mine);
     return st;
 }
 

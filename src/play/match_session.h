@@ -35,8 +35,9 @@ public:
     // round; after match_end: ready for a new match), leave (gives the match
     // up), ping. Anything refused is answered with an error to that seat and
     // returned; an error never ends a match. hello, create and join belong
-    // to whoever hosts the seats, not to a match.
-    std::optional<ProtocolError> receive(Seat from, const FromSeat& message);
+    // to whoever hosts the seats, not to a match. automatic marks a play
+    // made for the side by whoever keeps its clock: the seats hear it so.
+    std::optional<ProtocolError> receive(Seat from, const FromSeat& message, bool automatic = false);
     // The draw of a seat that draws by itself.
     std::optional<ProtocolError> draw(Seat by);
 
@@ -45,7 +46,7 @@ public:
     Seat opener() const { return opener_; }
     bool match_over() const { return winner_.has_value(); }
     // The match's winner once it is decided.
-    std::optional<Seat> winner() const { return winner_; }
+    std::optional<Team> winner() const { return winner_; }
 
     // Everything side me may know now, for a seat that comes back.
     to_seat::State state_for(Seat me) const;
@@ -55,7 +56,7 @@ private:
     bool all_ready() const;
     void begin_round();
     void after_input();
-    void end_match(Seat winner);
+    void end_match(Team winner);
     std::optional<ProtocolError> refuse(Seat s, ErrorCode code, std::string message) const;
 
     int seat_count_ = 2;
@@ -69,7 +70,7 @@ private:
     bool started_ = false;
     bool playing_ = false;  // a round is dealt and not yet over
     std::optional<RoundOutcome> outcome_;
-    std::optional<Seat> winner_;
+    std::optional<Team> winner_;
     PerSeat<bool> ready_{};
 };
 

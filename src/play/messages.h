@@ -25,6 +25,8 @@ enum class Who : std::uint8_t { you, other };
 
 // The receiver's name for side s when the receiver sits at side me.
 constexpr Who who(Seat s, Seat me) { return s == me ? Who::you : Who::other; }
+// Team t from the place of a seat of team mine.
+constexpr Who who(Team t, Team mine) { return t == mine ? Who::you : Who::other; }
 // The side the receiver at me calls w.
 constexpr Seat side_of(Who w, Seat me) { return w == Who::you ? me : velvaro::other(me); }
 
@@ -132,9 +134,10 @@ struct Drawn {
 };
 // A round's result from the receiver's place.
 enum class Outcome : std::uint8_t { you, other, draw };
-// The result the receiver at me is told for a round won by winner (none: drawn).
-constexpr Outcome outcome_for(std::optional<Seat> winner, Seat me) {
-    return !winner ? Outcome::draw : *winner == me ? Outcome::you : Outcome::other;
+// The result the receiver in team mine is told for a round won by winner
+// (none: drawn).
+constexpr Outcome outcome_for(std::optional<Team> winner, Team mine) {
+    return !winner ? Outcome::draw : *winner == mine ? Outcome::you : Outcome::other;
 }
 struct RoundEnd {
     int round = 1;

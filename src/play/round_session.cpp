@@ -10,6 +10,7 @@ namespace velvaro {
 namespace {
 
 Pair pair_for(const PerSeat<int>& by_seat, Seat me) { return {by_seat[me], by_seat[other(me)]}; }
+Pair pair_for(const PerTeam<int>& by_team, Team mine) { return {by_team[mine], by_team[other_team(mine)]}; }
 
 }  // namespace
 
@@ -156,12 +157,13 @@ void RoundSession::finish() {
     if (referee_) referee_->round_end(r_.points());
     for (const Seat s : all_seats(seat_count_)) {
         if (!reads_[s]) continue;
-        tell(s, to_seat::RoundEnd{round_no_, pair_for(r_.points(), s), to_seat::outcome_for(result.winner(), s),
-                                  pair_for(rounds_won_, s)});
+        const Team mine = team_of(s, seat_count_);
+        tell(s, to_seat::RoundEnd{round_no_, pair_for(result.points, mine), to_seat::outcome_for(result.winner(), mine),
+                                  pair_for(rounds_won_, mine)});
     }
 }
 
-std::optional<ProtocolError> RoundSession::play(Seat by, int card) {
+std::optional<ProtocolError> RoundSession::play(Seat by, int card, bool automatic) {
     if (!started_ || r_.over()) return refuse(by, ErrorCode::not_your_turn, "the round is over");
     if (awaiting_ != Awaiting::play || r_.turn() != by)
         return refuse(by, ErrorCode::not_your_turn, "it is not your turn to play");
@@ -171,7 +173,7 @@ std::optional<ProtocolError> RoundSession::play(Seat by, int card) {
     if (place < 0 || !r_.is_legal(by, place))
         return refuse(by, ErrorCode::illegal_card, "you do not hold card " + std::to_string(card));
     refused_choice_.reset();
-    lay(by, place);
+    lay(by, place, automatic);
     if (!running_) run();
     return std::nullopt;
 }
@@ -197,7 +199,7 @@ to_seat::State RoundSession::state_for(Seat me) const {
         st.plays.push_back({who(p.side, me), p.card});
     }
     st.points = pair_for(r_.points(), me);
-    st.rounds_won = pair_for(rounds_won_, me);
+    st.rounds_won = pair_for(rounds_won_, team_of(me, seat_count_));
     if (started_ && awaiting_ == Awaiting::play) st.turn = who(r_.turn(), me);
     return st;
 }

@@ -33,7 +33,7 @@ public:
     // Called when a round ends, before round_end is sent: records the result
     // and gives the rounds each seat has now won, indexed by seat. Without
     // it the session counts the rounds it has played itself.
-    using RoundRecorder = std::function<PerSeat<int>(const RoundResult&)>;
+    using RoundRecorder = std::function<PerTeam<int>(const RoundResult&)>;
     void set_recorder(RoundRecorder recorder) { recorder_ = std::move(recorder); }
 
     // Deals the round and plays on until a seat must answer (or, with two
@@ -43,7 +43,8 @@ public:
     // A seat's card. Refused, with nothing changed, when it is not that
     // side's turn to play (not_your_turn) or the side does not hold the card
     // (illegal_card); the refusal also goes to the seat as an error message.
-    std::optional<ProtocolError> play(Seat by, int card);
+    // automatic: the play was made for the side (its time ran out), and is told so.
+    std::optional<ProtocolError> play(Seat by, int card, bool automatic = false);
     // The draw of a seat that draws by itself, when its draw is due.
     std::optional<ProtocolError> draw(Seat by);
 
@@ -56,7 +57,7 @@ public:
     // waits for that side's play() instead, and this says why.
     const std::optional<ProtocolError>& refused_choice() const { return refused_choice_; }
     // The rounds each seat has won, indexed by seat, as last recorded.
-    const PerSeat<int>& rounds_won() const { return rounds_won_; }
+    const PerTeam<int>& rounds_won() const { return rounds_won_; }
 
     // The whole round, hidden cards included: for the referee's owner only.
     const RoundState& state() const { return r_; }
@@ -98,7 +99,7 @@ private:
     bool running_ = false;
     Awaiting awaiting_ = Awaiting::nothing;
     std::optional<ProtocolError> refused_choice_;
-    PerSeat<int> rounds_won_{};
+    PerTeam<int> rounds_won_{};
 };
 
 }  // namespace velvaro

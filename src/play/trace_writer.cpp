@@ -106,12 +106,12 @@ void TraceWriter::round_end(PerSeat<int> points) {
 }
 
 std::string round_result_json(const MatchState& m, const RoundOutcome& outcome) {
-    const PerSeat<int> taken = rounds_taken(m);
+    const PerTeam<int> taken = rounds_taken(m);
     std::string winner = "null";
-    if (outcome.match_winner) winner = *outcome.match_winner == Seat{0} ? "\"You\"" : "\"Computer\"";
+    if (outcome.match_winner) winner = *outcome.match_winner == Team{0} ? "\"You\"" : "\"Computer\"";
     return R"({"event":"round_result","round":)" + std::to_string(m.round_no) + R"(,"result":)" +
            json_string(round_result_text(outcome.result)) + R"(,"history":)" + json_string(outcome.history) +
-           R"(,"rounds_won":[)" + std::to_string(taken[Seat{0}]) + "," + std::to_string(taken[Seat{1}]) +
+           R"(,"rounds_won":[)" + std::to_string(taken[Team{0}]) + "," + std::to_string(taken[Team{1}]) +
            R"(],"match_over":)" + (outcome.match_over ? "true" : "false") + R"(,"winner":)" + winner + "}";
 }
 

@@ -20,12 +20,12 @@ void MatchFlow::round_finished() {
     const RoundResult result = game_.round_result();
     outcome_ = record_round(match_, result);
     // A round against a person counts too, apart from the computer's levels.
-    if (!recorded_before) emit round_scored(score_of_round(match_, result.human_points, repeat));
+    if (!recorded_before) emit round_scored(score_of_round(match_, result.points[Team{0}], repeat));
     if (outcome_.match_over) winner_line_ = true;
     emit show_scores(outcome_);
 }
 
-void MatchFlow::match_given_up(Seat winner) {
+void MatchFlow::match_given_up(Team winner) {
     score_opener_ = game_.opener;
     outcome_ = RoundOutcome{};
     outcome_.history = history_text(match_);

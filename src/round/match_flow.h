@@ -41,7 +41,7 @@ public:
     }
     // The match ended with its round unfinished (the other player left it):
     // decided for winner, with no round to go on to; New game starts afresh.
-    void match_given_up(Seat winner);
+    void match_given_up(Team winner);
 
 signals:
     // The round is recorded: show the score screen with this outcome.

@@ -115,8 +115,8 @@ int run_simulation(const SimOptions& options, PictureSource& pictures, std::ostr
             return kSimStuck;
         }
         const RoundResult played = game.finished_round() ? game.finished_round()->result : RoundResult{};
-        const int human_points = played.human_points;
-        const int computer_points = played.computer_points;
+        const int human_points = played.points[TableSeats::your_team];
+        const int computer_points = played.points[TableSeats::across_team];
         if (human_points + computer_points != 120) {
             errors << "velvaro-sim: round " << tally.rounds + 1 << " ended " << human_points << " to "
                    << computer_points << ", not 120 points in all\n";
@@ -134,9 +134,10 @@ int run_simulation(const SimOptions& options, PictureSource& pictures, std::ostr
         game.activate();
         while ((status = finish_round()) == 0) {
             if (flow->outcome().match_over) {
-                const PerSeat<int> taken = rounds_taken(match);
+                const PerTeam<int> taken = rounds_taken(match);
                 ++tally.matches;
-                ++(taken[TableSeats::you] > taken[TableSeats::across] ? tally.human_matches : tally.computer_matches);
+                ++(taken[TableSeats::your_team] > taken[TableSeats::across_team] ? tally.human_matches
+                                                                                 : tally.computer_matches);
                 if (tally.matches == options.matches) break;
                 flow->new_match();
             } else {

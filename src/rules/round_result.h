@@ -1,24 +1,24 @@
 #pragma once
-// How a round ended, as data: both sides' card points. The texts a player
+// How a round ended, as data: each team's card points. The texts a player
 // reads ("-You      72/ 48", "The Winner are You") are made from it only
 // where they are shown.
 #include <optional>
 
-#include "rules/trick.h"
+#include "rules/seat.h"
 
 namespace velvaro {
 
 struct RoundResult {
-    int human_points = 0;
-    int computer_points = 0;
+    // Card points taken by each team; at a table of two each seat is its own
+    // team (team_of(seat, 2)).
+    PerTeam<int> points{};
 
-    bool is_draw() const { return human_points == computer_points; }
-    // The side with more than half of the 120 points; none for a drawn round.
-    std::optional<Seat> winner() const {
+    bool is_draw() const { return points[Team{0}] == points[Team{1}]; }
+    // The team with more than half of the 120 points; none for a drawn round.
+    std::optional<Team> winner() const {
         if (is_draw()) return std::nullopt;
-        return human_points > computer_points ? Seat{0} : Seat{1};
+        return points[Team{0}] > points[Team{1}] ? Team{0} : Team{1};
     }
-    int points(Seat s) const { return s == Seat{0} ? human_points : computer_points; }
 
     bool operator==(const RoundResult&) const = default;
 };

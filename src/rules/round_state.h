@@ -119,7 +119,12 @@ public:
     int plays_made() const { return plays_made_; }
     PlayedCard play_record(int k) const { return plays_[k]; }
 
-    RoundResult result() const { return RoundResult{points_[Seat{0}], points_[Seat{1}]}; }
+    // Each team's points: the sum of its seats'.
+    RoundResult result() const {
+        RoundResult r;
+        for (const Seat s : all_seats(seat_count_)) r.points[team_of(s, seat_count_)] += points_[s];
+        return r;
+    }
 
     // What one side may know: everything but the other hand and the deck order.
     PlayerView view(Seat s) const;

@@ -80,6 +80,9 @@ private:
 
 constexpr Team team_of(Seat s, int count) { return Team{count == 4 ? s.index() % 2 : s.index()}; }
 
+// The team across from t: there are two teams at every table.
+constexpr Team other_team(Team t) { return Team{1 - t.index()}; }
+
 // One value for each seat of a table of up to kMaxSeats, indexed by Seat;
 // the seats a table does not have keep their value-initialized T. A plain
 // aggregate: it copies as fast as the array it holds. It has no begin() or

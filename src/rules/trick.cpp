@@ -16,19 +16,19 @@ Seat by_strength(int h, int c) {
 
 }  // namespace
 
-void decide_trick(int human_card, int computer_card, int trump_suit, Seat& leader, PerSeat<int>& points) {
-    const int sh = suit(human_card);
-    const int sc = suit(computer_card);
+void decide_trick(int seat0_card, int seat1_card, int trump_suit, Seat& leader, PerSeat<int>& points) {
+    const int sh = suit(seat0_card);
+    const int sc = suit(seat1_card);
     const bool th = sh == trump_suit;
     const bool tc = sc == trump_suit;
     if (th && !tc) leader = Seat{0};
-    else if (th && tc) leader = by_strength(human_card, computer_card);
+    else if (th && tc) leader = by_strength(seat0_card, seat1_card);
     else if (!th && tc) leader = Seat{1};
-    else if (sh == sc) leader = by_strength(human_card, computer_card);
+    else if (sh == sc) leader = by_strength(seat0_card, seat1_card);
     // else: two different suits, neither trump: the side that led keeps it.
 
-    points[leader] += card_points(static_cast<std::uint8_t>(human_card)) +
-                      card_points(static_cast<std::uint8_t>(computer_card));
+    points[leader] += card_points(static_cast<std::uint8_t>(seat0_card)) +
+                      card_points(static_cast<std::uint8_t>(seat1_card));
 }
 
 }  // namespace velvaro

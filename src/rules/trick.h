@@ -7,11 +7,11 @@
 
 namespace velvaro {
 
-// Decides the hand of human_card against computer_card (both 1..40) with the
+// Decides the trick of seat 0's seat0_card and seat 1's seat1_card (both 1..40) with the
 // given trump suit. leader says who led on entry and names the winner on
 // return; the winner is credited with both cards' points in its seat of
 // points.
-void decide_trick(int human_card, int computer_card, int trump_suit, Seat& leader, PerSeat<int>& points);
+void decide_trick(int seat0_card, int seat1_card, int trump_suit, Seat& leader, PerSeat<int>& points);
 
 // True when answer, played to the card led, takes the trick: the same rule
 // as decide_trick, from the answering side, for searches and tables built at

@@ -1,16 +1,12 @@
-// The hub's connections (frames in, messages out, the rate limit's
-// bookkeeping), a match's end, and its clock: silent connections, moves out
-// of time and seats gone longer than the resume time.
+// The hub's connections (frames in, messages out, the rate limit), its
+// clock's tick, and what its store's parts ask of it.
 #include "server/hub.h"
 
-#include <algorithm>
 #include <chrono>
 #include <utility>
 #include <variant>
 
 #include "play/codec.h"
-#include "server/hub_held.h"
-#include "server/seat_hint.h"
 
 namespace velvaro::server {
 
@@ -26,147 +22,56 @@ Overloaded(F...) -> Overloaded<F...>;
 }  // namespace
 
 Hub::Hub(HubOptions options, Store& store, Thinker& thinker, Clock now, Random& shuffle, LogLine log)
-    : options_(std::move(options)), store_(store), thinker_(thinker), now_(std::move(now)), wall_(now_),
-      shuffle_(shuffle), log_(std::move(log)), shared_(store.shared()) {}
+    : options_(std::move(options)), now_(std::move(now)), wall_(now_), shuffle_(shuffle), log_(std::move(log)),
+      connections_(options_, metrics_), limits_(options_), matches_(options_, thinker, shuffle, now_, log_),
+      keeper_(store, now_, log_, metrics_, *this) {
+    matches_.on_answer([this](const std::string& id, std::size_t at, int place) { computer_answer(id, at, place); });
+    if (SharedStore* shared = store.shared())
+        news_ = std::make_unique<OtherProcesses>(options_, *shared, matches_, keeper_, now_, log_,
+                                                 static_cast<OtherProcesses::Routes&>(*this));
+}
 
 Hub::~Hub() = default;
 
 Metrics Hub::metrics() const {
     Metrics m = metrics_;
-    m.connections = static_cast<std::int64_t>(clients_.size());
+    m.connections = static_cast<std::int64_t>(connections_.size());
     m.matches = static_cast<std::int64_t>(matches_.size());
     return m;
 }
 
-Hub::Held* Hub::held(const std::string& id) {
-    const auto it = matches_.find(id);
-    return it == matches_.end() ? nullptr : it->second.get();
+void Hub::drain() {
+    draining_ = true;
+    flush();
+    if (keeper_.trouble() && keeper_.matches_waiting() > 0)
+        log_("the moves of " + std::to_string(keeper_.matches_waiting()) +
+             " matches could not be stored: they were told to nobody, and their seats resume before them");
 }
-
-Hub::Client* Hub::client(std::uint64_t id) {
-    const auto it = clients_.find(id);
-    return it == clients_.end() ? nullptr : it->second.get();
-}
-
-std::string Hub::describe(const MatchRecord& r) {
-    return "match " + r.id + " (" + r.names[Seat{0}] + " v " + r.names[Seat{1}] + ")";
-}
-
-std::string Hub::describe(const Held& h) const { return describe(h.match->record()); }
 
 // --- Connections.
 
-std::uint64_t Hub::open(Peer& peer, const std::string& address) {
-    int& count = per_address_[address];
-    if (count >= options_.per_address) {
-        ++metrics_.refused_connections_total;
-        return 0;
-    }
-    ++count;
-    auto c = std::make_unique<Client>();
-    c->id = next_client_++;
-    c->peer = &peer;
-    c->address = address;
-    c->opened = c->filled_at = now_();
-    c->bucket = options_.burst;
-    const std::uint64_t id = c->id;
-    clients_.emplace(id, std::move(c));
-    ++metrics_.connections_total;
-    return id;
-}
-
-void Hub::closed(std::uint64_t id) { drop(id, false); }
+std::uint64_t Hub::open(Peer& peer, const std::string& address) { return connections_.open(peer, address, now_()); }
 
 void Hub::drop(std::uint64_t id, bool close_peer) {
-    const auto it = clients_.find(id);
-    if (it == clients_.end()) return;
-    std::unique_ptr<Client> c = std::move(it->second);
-    clients_.erase(it);
-    if (--per_address_[c->address] <= 0) per_address_.erase(c->address);
-    if (Held* h = c->match.empty() ? nullptr : held(c->match); h && h->client[c->side] == id) leave_seat(*h, c->side);
+    const std::unique_ptr<Connection> c = connections_.remove(id);
+    if (!c) return;
+    if (HeldMatch* h = c->match.empty() ? nullptr : matches_.find(c->match); h && h->client[c->side] == id)
+        leave_seat(*h, c->side);
     if (close_peer) c->peer->close();
 }
 
-void Hub::leave_seat(Held& h, Seat side) {
-    h.client[side] = 0;
-    // The other processes hear of it, and find out when it has been away
-    // too long (from the sweep that finds this backend gone, if the store
-    // fails now).
-    if (shared_ && !store_trouble_) {
-        try {
-            store_.seat_away(h.match->id(), side, wall_());
-        } catch (const StoreError& e) {
-            store_failed(e.what());
-        }
-    }
-    // With a shared store, a match nobody plays here leaves memory: its
-    // seats may come back to any process, which takes it from the store.
-    if (shared_ && h.client[other(side)] == 0) return forget(h);
-    h.away_since[side] = now_();
-    // A draining server closes every connection: one line says so, not one a seat.
-    if (!draining_) log_(describe(h) + ": " + h.match->record().names[side] + " dropped");
-    const Seat o = other(side);
-    if (Client* c = client(h.client[o])) send(*c, to_seat::OtherLeft{});
-    rest(h);
-}
-
-bool Hub::nobody_here(const Held& h) const {
-    for (const Seat s : all_seats(kMatchSeats))
-        if (!(h.match->against_computer() && s == Seat{1}) && h.away_since[s] < 0) return false;
-    return true;
-}
-
-void Hub::rest(Held& h) {
-    // The clock stops for a seat that is not there to play: it gets its
-    // time when it comes back.
-    if (const auto side = h.match->awaited(); side && h.deadline >= 0 && h.away_since[*side] >= 0) {
-        h.paused_ms = std::max<std::int64_t>(0, h.deadline - now_());
-        h.deadline = -1;
-    }
-    // Nobody to play against: the move being thought is called off, and the
-    // computer player is made again when a seat comes back.
-    if (!nobody_here(h)) return;
-    if (h.thinking && h.think_cancelled) h.think_cancelled->store(true);
-    if (h.computer) thinker_.release(std::move(h.computer));
-}
-
-void Hub::wake_clock(Held& h, Seat side) {
-    if (h.paused_ms < 0 || h.match->awaited() != side) return;
-    // A seat that comes back is shown the round before it plays: the first
-    // time in a move it has the whole move time again, after that what it
-    // had left (a seat that drops again and again gains nothing).
-    if (h.away_since[side] >= 0) h.away_in_move_ms += now_() - h.away_since[side];
-    const std::int64_t left = h.clock_renewed ? h.paused_ms : options_.move_ms;
-    h.clock_renewed = true;
-    h.paused_ms = -1;
-    h.deadline = now_() + left;
-}
-
-void Hub::send(Client& c, const ToSeat& m) {
-    if (std::holds_alternative<to_seat::Error>(m)) ++metrics_.errors_total;
-    c.peer->send(encode(m));
-}
-
-void Hub::error(Client& c, ErrorCode code, std::string message) {
-    send(c, to_seat::Error{ProtocolError{code, std::move(message)}});
-}
-
 void Hub::too_long(std::uint64_t id) {
-    if (Client* c = client(id)) {
-        error(*c, ErrorCode::too_long, "a message may hold at most 4096 bytes");
+    if (Connection* c = connections_.find(id)) {
+        connections_.error(*c, ErrorCode::too_long, "a message may hold at most 4096 bytes");
         drop(id, true);
     }
 }
 
 void Hub::receive(std::uint64_t id, std::string_view text) {
-    Client* c = client(id);
+    Connection* c = connections_.find(id);
     if (!c) return;
     const auto started = std::chrono::steady_clock::now();
-    // The rate limit: a bucket that fills at the steady rate up to the burst.
-    const std::int64_t now = now_();
-    c->bucket = std::min(options_.burst,
-                         c->bucket + static_cast<double>(now - c->filled_at) * options_.messages_per_second / 1000.0);
-    c->filled_at = now;
+    connections_.fill(*c, now_());
     if (text.size() > kMaxMessageBytes) {
         too_long(id);
         return;
@@ -176,37 +81,36 @@ void Hub::receive(std::uint64_t id, std::string_view text) {
     // hint before each play, sends many messages in a match against a
     // quick computer, each of them moving the match on.
     if (!d || !in_course(*c, *d.message)) {
-        if (c->bucket < 1) {
-            if (++c->refused >= options_.refused_before_close) {
-                log_("closed a connection from " + c->address + " that kept flooding");
-                drop(id, true);
-            } else {
-                error(*c, ErrorCode::rate_limited, "too many messages: slow down");
-                turn_again(*c);
-            }
+        switch (connections_.charge(*c)) {
+        case Connections::Rate::taken: break;
+        case Connections::Rate::flooding:
+            log_("closed a connection from " + c->address + " that kept flooding");
+            drop(id, true);
+            return;
+        case Connections::Rate::refused:
+            connections_.error(*c, ErrorCode::rate_limited, "too many messages: slow down");
+            turn_again(*c);
             return;
         }
-        c->bucket -= 1;
     }
     if (!d) {
-        send(*c, to_seat::Error{d.error});
+        connections_.send(*c, to_seat::Error{d.error});
         return;
     }
-    if (std::holds_alternative<from_seat::Play>(*d.message)) plays_read_.push_back(started);
+    if (std::holds_alternative<from_seat::Play>(*d.message)) keeper_.play_read(started);
     try {
         dispatch(*c, *d.message);
     } catch (const StoreError& e) {
         // A store read or write that the message needed failed: the seat
         // hears so and may ask again; nothing was changed for it.
-        store_failed(e.what());
-        if (Client* again = client(id)) refused_for_store(*again);
+        keeper_.failed(e.what());
+        if (Connection* again = connections_.find(id)) refused_for_store(*again);
     }
-    // A play that stored nothing (refused, or out of any match) is done now.
-    if (!flush_due_ && unstored_.empty() && unsent_.empty()) plays_done();
+    keeper_.plays_done_if_idle();
 }
 
-bool Hub::in_course(Client& c, const FromSeat& m) {
-    const Held* h = c.match.empty() ? nullptr : held(c.match);
+bool Hub::in_course(Connection& c, const FromSeat& m) {
+    const HeldMatch* h = c.match.empty() ? nullptr : matches_.find(c.match);
     if (!c.said_hello || !h || !h->match->started()) return false;
     const ServerMatch& sm = *h->match;
     const bool my_turn = sm.awaited() == c.side;
@@ -225,107 +129,64 @@ bool Hub::in_course(Client& c, const FromSeat& m) {
     return true;
 }
 
-void Hub::turn_again(Client& c) {
-    const Held* h = c.match.empty() ? nullptr : held(c.match);
+void Hub::turn_again(Connection& c) {
+    const HeldMatch* h = c.match.empty() ? nullptr : matches_.find(c.match);
     if (!h || !h->match->started() || h->match->awaited() != c.side) return;
-    std::optional<std::int64_t> clock;
-    if (h->deadline >= 0) clock = std::max<std::int64_t>(0, h->deadline - now_());
-    for (const ToSeat& m : h->match->resume_messages(c.side, clock))
-        if (std::holds_alternative<to_seat::Turn>(m)) send(c, m);
+    for (const ToSeat& m : h->match->resume_messages(c.side, matches_.clock_left(*h)))
+        if (std::holds_alternative<to_seat::Turn>(m)) connections_.send(c, m);
 }
 
-void Hub::dispatch(Client& c, const FromSeat& message) {
+void Hub::dispatch(Connection& c, const FromSeat& message) {
     if (const auto* h = std::get_if<from_seat::Hello>(&message)) return hello(c, *h);
-    if (!c.said_hello) return error(c, ErrorCode::bad_protocol, "say hello first");
+    if (!c.said_hello) return connections_.error(c, ErrorCode::bad_protocol, "say hello first");
     std::visit(Overloaded{
                    [&](const from_seat::Hello&) {},
                    [&](const from_seat::Create& m) { create(c, m); },
                    [&](const from_seat::Join& m) { join(c, m); },
-                   [&](const from_seat::Ping&) { send(c, to_seat::Pong{}); },
+                   [&](const from_seat::Ping&) { connections_.send(c, to_seat::Pong{}); },
                    [&](const from_seat::AskHint&) { hint(c); },
                    [&](const auto&) { match_move(c, message); },
                },
                message);
 }
 
-void Hub::end(Held& h, const char* why) {
-    log_(describe(h) + " ended: " + why);
-    // Stored after the match's last moves, with them or, while the store
-    // fails, once it works again.
-    unfinished_.push_back(h.match->id());
-    forget(h);
-    if (!defer_) {
-        flush();
-    } else if (!flush_due_) {
-        flush_due_ = true;
-        defer_([this] { flush(); });
-    }
-}
-
-void Hub::forget(Held& h) {
-    const std::string id = h.match->id();
-    for (const Seat s : all_seats(kMatchSeats)) {
-        if (Client* c = client(h.client[s])) c->match.clear();
-        if (const std::string& digest = h.match->record().token_digests[s]; !digest.empty()) tokens_.erase(digest);
-    }
-    if (!h.match->record().code.empty()) codes_.erase(h.match->record().code);
-    if (h.computer) thinker_.release(std::move(h.computer));
-    if (!h.address.empty())
-        if (const auto it = matches_by_address_.find(h.address); it != matches_by_address_.end() && --it->second <= 0)
-            matches_by_address_.erase(it);
-    matches_.erase(id);
+bool Hub::refused_for_store(Connection& c) {
+    if (!keeper_.trouble()) return false;
+    connections_.error(c, ErrorCode::unavailable,
+                       "the server cannot store moves just now: nothing is lost, try again in a moment");
+    return true;
 }
 
 // --- Time.
 
 void Hub::tick() {
     const std::int64_t now = now_();
-    if (store_trouble_ && now >= store_retry_at_) retry_store();
-    keep_store();
-    std::vector<std::uint64_t> silent;
-    for (const auto& [id, c] : clients_)
-        if (!c->said_hello && now - c->opened >= options_.hello_ms) silent.push_back(id);
-    for (const std::uint64_t id : silent) drop(id, true);
+    keeper_.retry_if_due();
+    if (!keeper_.trouble()) {
+        try {
+            const std::int64_t wall = wall_();
+            if (news_) news_->sweep_if_due(wall);
+            keeper_.prune_if_due(wall, options_.keep_finished_ms);
+        } catch (const StoreError& e) {
+            keeper_.failed(e.what());
+        }
+    }
+    for (const std::uint64_t id : connections_.silent(now)) drop(id, true);
     // While the store fails no move can be stored: the move clocks and the
     // seats' resume time stand still (each gets the outage back after it).
-    if (store_trouble_) return;
+    if (keeper_.trouble()) return;
 
-    // The seat of h away for the resume time or longer (the computer's, if
-    // both are); the awaited seat's earlier absences in this move count too.
-    const auto gone_side = [&](const Held& h) {
-        std::optional<Seat> away;
-        const std::optional<Seat> awaited = h.match->awaited();
-        for (const Seat s : all_seats(kMatchSeats)) {
-            const std::int64_t before = awaited == s ? h.away_in_move_ms : 0;
-            if (h.away_since[s] >= 0 && now - h.away_since[s] + before >= options_.resume_ms) away = s;
-        }
-        return away;
-    };
-    std::vector<std::string> out_of_time, gone;
-    for (const auto& [id, h] : matches_) {
-        if (h->deadline >= 0 && now >= h->deadline) out_of_time.push_back(id);
-        // With a shared store a seat away from here may play on another
-        // process: the clock alone moves for it.
-        if (!shared_ && gone_side(*h)) gone.push_back(id);
-    }
-    for (const std::string& id : out_of_time) {
-        Held* h = held(id);
-        const std::optional<Seat> side = h ? h->match->awaited() : std::nullopt;
-        if (!side) continue;
-        const int card = standard_card(*h->match, *side, shuffle_);
-        log_(describe(*h) + ": " + h->match->record().names[*side] + " out of time, card " + std::to_string(card) +
-             " played for them");
-        if (!h->match->move(*side, from_seat::Play{card}, true)) {
-            ++metrics_.moves_total;
-            ++metrics_.auto_moves_total;
-        }
-        settle(*h);
-    }
+    const std::vector<std::string> out_of_time = matches_.out_of_time(now);
+    // With a shared store a seat away from here may play on another
+    // process: the clock alone moves for it.
+    const std::vector<std::string> gone = news_ ? std::vector<std::string>() : matches_.gone(now);
+    for (const std::string& id : out_of_time)
+        if (HeldMatch* h = matches_.find(id); h && matches_.play_for_late(*h, metrics_)) settle(*h);
     for (const std::string& id : gone) {
-        Held* h = held(id);
+        HeldMatch* h = matches_.find(id);
         if (!h) continue;
         ServerMatch& sm = *h->match;
-        const std::optional<Seat> away = gone_side(*h);
+        const std::optional<Seat> away = matches_.gone_side(*h, now);
         if (!away) continue;
         const bool stayed = sm.against_computer() || h->client[other(*away)] != 0;
         if (sm.started() && !sm.over() && stayed) {
@@ -335,6 +196,45 @@ void Hub::tick() {
         } else {
             end(*h, "its seats did not come back");
         }
+    }
+}
+
+// --- What the store's parts ask.
+
+void Hub::tell(std::uint64_t client, const ToSeat& message) {
+    if (Connection* c = connections_.find(client)) connections_.send(*c, message);
+}
+
+void Hub::deliver(std::uint64_t client, const std::string& text, bool is_error) {
+    if (Connection* c = connections_.find(client)) connections_.send_text(*c, text, is_error);
+}
+
+void Hub::warn(std::uint64_t client) {
+    if (Connection* c = connections_.find(client))
+        connections_.error(*c, ErrorCode::unavailable,
+                           "the server cannot store moves just now: the last move is kept, and what it caused comes "
+                           "once stored");
+}
+
+void Hub::moved_first(const Store::Append& refused) {
+    if (news_) news_->moved_first(refused);
+}
+
+void Hub::store_back(std::int64_t down) {
+    // The clocks stood still: each gets back the time the outage took.
+    matches_.shift_clocks(down);
+    try {
+        // A connection opened again is another backend: the seats held
+        // here are claimed again, before the others' sweeps find them away.
+        if (news_) news_->claim_seats_here();
+    } catch (const StoreError& e) {
+        return keeper_.failed(e.what());
+    }
+    // Notices heard meanwhile were not read: each match catches up.
+    catch_up_all();
+    if (restore_due_ && !keeper_.trouble()) {
+        restore_due_ = false;
+        restore();
     }
 }
 

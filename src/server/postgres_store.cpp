@@ -414,7 +414,7 @@ void PostgresStore::seat_away(const std::string& match, Seat side, std::int64_t 
           {match, std::to_string(since)});
 }
 
-std::vector<Store::Away> PostgresStore::sweep_away(std::int64_t now, std::int64_t before, std::size_t limit) {
+std::vector<SharedStore::Away> PostgresStore::sweep_away(std::int64_t now, std::int64_t before, std::size_t limit) {
     PGconn* db = connection();
     in_transaction(db, [&] {
         // One process sweeps at a time (the others skip this turn), so two

@@ -29,7 +29,7 @@
 #include <set>
 #include <string>
 
-#include "server/store.h"
+#include "server/shared_store.h"
 
 namespace velvaro::server {
 
@@ -51,7 +51,7 @@ bool is_postgres_address(const std::string& where);
 // when it holds none.
 bool blank_password(char* address);
 
-class PostgresStore final : public Store {
+class PostgresStore final : public SharedStore {
 public:
     explicit PostgresStore(std::string conninfo);
     ~PostgresStore() override;
@@ -63,7 +63,6 @@ public:
     std::vector<StoredMatch> open_matches() override;
     std::size_t prune(std::int64_t finished_before) override;
 
-    bool shared() const override { return true; }
     std::vector<std::string> append_checked(const std::vector<Append>& batch) override;
     bool claim_seat(const std::string& match, const std::string& name, const std::string& token_digest) override;
     std::optional<StoredMatch> find_by_code(const std::string& code) override;

@@ -5,8 +5,8 @@
 
 namespace velvaro::server {
 
-ServerMatch::ServerMatch(MatchRecord record, Random& rng)
-    : record_(std::move(record)), rng_(rng), human_(true), computer_(!against_computer()),
+ServerMatch::ServerMatch(MatchRecord record, Random& rng, std::optional<std::int64_t> move_ms)
+    : record_(std::move(record)), rng_(rng), human_(true, move_ms), computer_(!against_computer(), move_ms),
       session_(
           human_, computer_, [this](int) { return next_deck(); }, record_.id, SeatNames{record_.names}) {}
 
@@ -46,20 +46,13 @@ std::optional<ProtocolError> ServerMatch::move(Seat side, const FromSeat& messag
     }
     // The entry goes first: the deal a next may cause comes after it.
     log(e);
-    auto error = session_.receive(side, message);
+    auto error = session_.receive(side, message, automatic);
     if (error) {
         --log_size_;
         if (!replaying_) pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(before));
         return error;
     }
     if (e.kind == LogEntry::Kind::leave) given_up_ = true;
-    if (automatic) {
-        // The session tells every play alike; the seats must hear this one was the server's.
-        for (const Seat s : all_seats(kMatchSeats))
-            for (ToSeat& m : seat(s).outbox)
-                if (auto* played = std::get_if<to_seat::Played>(&m); played && played->card == e.card)
-                    played->automatic = true;
-    }
     return std::nullopt;
 }
 

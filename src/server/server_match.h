@@ -5,10 +5,12 @@
 // sent once the entries are stored); nothing is sent from in here. The
 // same match is rebuilt from its log by replay(), the messages then made
 // and thrown away.
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "play/match_session.h"
@@ -19,13 +21,16 @@ namespace velvaro::server {
 
 // A seat whose messages wait in an outbox until the server has stored what
 // caused them. A computer player's seat reads no message and answers later,
-// from the worker that thinks for it.
+// from the worker that thinks for it. A turn is timed by the match's move
+// time, when it has one: the seat's clock starts as the turn is told.
 class OutboxPlayer final : public Player {
 public:
-    explicit OutboxPlayer(bool reads) : reads_(reads) {}
+    OutboxPlayer(bool reads, std::optional<std::int64_t> move_ms) : reads_(reads), move_ms_(move_ms) {}
     bool reads_messages() const override { return reads_; }
     void receive(const ToSeat& message) override {
-        if (!muted) outbox.push_back(message);
+        if (muted) return;
+        outbox.push_back(message);
+        if (auto* turn = std::get_if<to_seat::Turn>(&outbox.back())) turn->clock_ms = move_ms_;
     }
 
     std::vector<ToSeat> outbox;
@@ -33,12 +38,14 @@ public:
 
 private:
     bool reads_;
+    std::optional<std::int64_t> move_ms_;
 };
 
 class ServerMatch {
 public:
     // rng shuffles each new round's deck; it must outlive the match.
-    ServerMatch(MatchRecord record, Random& rng);
+    // move_ms: the time a seat has for a move, told with each turn.
+    ServerMatch(MatchRecord record, Random& rng, std::optional<std::int64_t> move_ms = std::nullopt);
     ServerMatch(const ServerMatch&) = delete;
     ServerMatch& operator=(const ServerMatch&) = delete;
 

@@ -31,6 +31,8 @@ struct StoredMatch {
     PerSeat<std::optional<std::int64_t>> away_since;
 };
 
+class SharedStore;
+
 class Store {
 public:
     virtual ~Store() = default;
@@ -61,64 +63,17 @@ public:
     // bounded number at once; returns how many went.
     virtual std::size_t prune(std::int64_t) { return 0; }
 
-    // --- A store shared by several server processes (PostgreSQL). Each
-    // process holds in memory only the matches where one of its connections
-    // sits, and finds the others in the store by code or token.
-    virtual bool shared() const { return false; }
-    // Entries of one match to add after the base entries the process holds.
+    // The entries of one match to add after the base entries the process
+    // holds: what the hub stores in one commit, a match at a time.
     struct Append {
         std::string match;
         std::size_t base = 0;
         std::vector<LogEntry> entries;
     };
-    // Adds each match's entries in one transaction, each only when the
-    // store's log of it still ends at base; returns the matches whose log
-    // had grown (another process moved first), of which nothing was added.
-    virtual std::vector<std::string> append_checked(const std::vector<Append>& batch) {
-        Batch plain;
-        for (const Append& a : batch) plain.emplace_back(a.match, a.entries);
-        append_all(plain);
-        return {};
-    }
-    // Takes the empty seat 1 only if it is still empty: false when another
-    // process seated someone first.
-    virtual bool claim_seat(const std::string& match, const std::string& name, const std::string& token_digest) {
-        seat(match, name, token_digest);
-        return true;
-    }
-    // The open match waiting with that code, or holding that token's seat.
-    virtual std::optional<StoredMatch> find_by_code(const std::string&) { return std::nullopt; }
-    virtual std::optional<StoredMatch> find_by_token(const std::string&) { return std::nullopt; }
-    // The match with its whole log, or its entries after the first n.
-    virtual std::optional<StoredMatch> load(const std::string&) { return std::nullopt; }
-    virtual std::vector<LogEntry> entries_after(const std::string&, std::size_t) { return {}; }
-    // The length of each listed match's log, for a process that may have
-    // missed notices; a match finished or gone is left out.
-    virtual std::vector<std::pair<std::string, std::size_t>> versions(const std::vector<std::string>&) { return {}; }
 
-    // --- Where the seats are, for the other processes. A seat's place is
-    // held by this process (here) or is away since a time (milliseconds
-    // since the epoch). A seat held by a process that died without a word
-    // is found away by whoever sweeps next.
-    virtual void seat_here(const std::string&, Seat) {}
-    virtual void seat_away(const std::string&, Seat, std::int64_t) {}
-    struct Away {
-        std::string match;
-        PerSeat<std::optional<std::int64_t>> since;  // by seat; none: here or never taken
-    };
-    // Marks away (since now) the seats whose process is gone, telling the
-    // others, and returns the open matches with a seat away since before
-    // the time, at most limit of them.
-    virtual std::vector<Away> sweep_away(std::int64_t, std::int64_t, std::size_t) { return {}; }
-    // The match is ended for a seat away too long, in one transaction that
-    // locks its row: only while its log still ends at base and that seat is
-    // still away since before the time; the entries (the seat's leave, or
-    // none) are added and the match finished. False when any of that no
-    // longer holds (the seat came back, a move came first, another process
-    // ended it).
-    virtual bool end_away(const std::string&, std::size_t, Seat, std::int64_t, const std::vector<LogEntry>&) {
-        return false;
-    }
+    // The store's part that several server processes share, when it is one
+    // (PostgreSQL): null for a store of one process's own.
+    virtual SharedStore* shared() { return nullptr; }
 };
 
 // The store a --store argument names: a path of an SQLite file, or a

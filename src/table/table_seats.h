@@ -9,6 +9,9 @@ namespace velvaro {
 struct TableSeats {
     static constexpr Seat you{0};
     static constexpr Seat across{1};
+    // Their teams: at a table of two each seat is its own team.
+    static constexpr Team your_team = team_of(you, 2);
+    static constexpr Team across_team = team_of(across, 2);
 };
 
 }  // namespace velvaro

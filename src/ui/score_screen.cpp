@@ -212,7 +212,7 @@ QString ScoreScreen::winner_line() const {
     // The design's line is the computer's; a match against a person says
     // who won in plain words.
     if (!other_name_.isEmpty())
-        return *winner_ == TableSeats::you ? tr("You are the winner") : tr("%1 is the winner").arg(other_name_);
+        return *winner_ == TableSeats::your_team ? tr("You are the winner") : tr("%1 is the winner").arg(other_name_);
     return shown_winner_line(*winner_);
 }
 

@@ -170,7 +170,7 @@ private:
     bool names_shown_ = false;
     std::string history_;
     bool history_visible_ = false;
-    std::optional<Seat> winner_;
+    std::optional<Team> winner_;
     QString message_;
     std::optional<std::pair<int, int>> match_score_;
     QList<QPushButton*> buttons_;

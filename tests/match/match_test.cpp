@@ -76,15 +76,15 @@ TEST_P(MatchTable, DecidedWhenASideTakesTwoRounds) {
         ASSERT_EQ(m.round_no, static_cast<int>(i + 1));
         const RoundOutcome out = record_round(m, computer_took(c.computer_points[i]));
         const std::string winner = !out.match_winner              ? ""
-                                   : *out.match_winner == Seat{0} ? "are You"
+                                   : *out.match_winner == Team{0} ? "are You"
                                                                   : "is the Computer";
         EXPECT_EQ(winner, c.winner[i]);
         EXPECT_EQ(out.match_over, *c.winner[i] != '\0');
         EXPECT_EQ(out.continue_enabled, !out.match_over);
         EXPECT_EQ(out.history_rebuilt, c.computer_points[i] != 60);
         EXPECT_EQ(out.history, history_text(m));
-        const PerSeat<int> taken = rounds_taken(m);
-        if (out.match_over) EXPECT_EQ(m.rounds_won, (PerSeat<int>{}));
+        const PerTeam<int> taken = rounds_taken(m);
+        if (out.match_over) EXPECT_EQ(m.rounds_won, (PerTeam<int>{}));
         else EXPECT_EQ(m.rounds_won, taken);
     }
     // Every round has a line in the history, drawn rounds included.
@@ -137,7 +137,7 @@ TEST(NewGame, AfterADecidedMatchStartsAfresh) {
     EXPECT_EQ(m.round_no, 1);
     EXPECT_TRUE(std::all_of(m.round_results.begin(), m.round_results.end(),
                             [](const std::optional<RoundResult>& r) { return !r; }));
-    EXPECT_EQ(m.rounds_won, (PerSeat<int>{}));
+    EXPECT_EQ(m.rounds_won, (PerTeam<int>{}));
     EXPECT_EQ(history_text(m), "");
     EXPECT_TRUE(at_match_start(m));
 }
@@ -146,12 +146,12 @@ TEST(NewGame, MidMatchRoundsDoNotCountInTheNextMatch) {
     MatchState m;
     record_round(m, human_won);  // the human takes round 1 ...
     new_game(m, Seat{0});        // ... and abandons the match
-    EXPECT_EQ(m.rounds_won, (PerSeat<int>{}));
+    EXPECT_EQ(m.rounds_won, (PerTeam<int>{}));
     record_round(m, human_won);
     continue_match(m, Seat{1});
     const RoundOutcome out = record_round(m, computer_won);
     EXPECT_FALSE(out.match_over);  // 1 to 1 in this match
-    EXPECT_EQ(m.rounds_won, (PerSeat<int>{1, 1}));
+    EXPECT_EQ(m.rounds_won, (PerTeam<int>{1, 1}));
 }
 
 TEST(Record, ARoundIsRecordedOnce) {
@@ -212,7 +212,7 @@ TEST_F(Repeat, InRoundTwoReplaysRoundTwoOnly) {
     // The replay is won by the human again: it counts once, still 1 to 1.
     const RoundOutcome out = record_round(m, human_won);
     EXPECT_FALSE(out.match_over);
-    EXPECT_EQ(m.rounds_won, (PerSeat<int>{1, 1}));
+    EXPECT_EQ(m.rounds_won, (PerTeam<int>{1, 1}));
     EXPECT_FALSE(m.replay_pending);
     EXPECT_EQ(opener, Seat{0});
 }
@@ -223,7 +223,7 @@ TEST_F(Repeat, InRoundOneStartsWithTheIntroAgain) {
     record_round(m, human_won);
     ASSERT_TRUE(repeat_last_deal(m, file()));
     EXPECT_TRUE(at_match_start(m));
-    EXPECT_EQ(m.rounds_won, (PerSeat<int>{}));
+    EXPECT_EQ(m.rounds_won, (PerTeam<int>{}));
 }
 
 TEST_F(Repeat, AfterADecidedMatchReplaysItsDecidingRound) {
@@ -237,7 +237,7 @@ TEST_F(Repeat, AfterADecidedMatchReplaysItsDecidingRound) {
     const RoundOutcome out = record_round(m, computer_won);
     EXPECT_FALSE(out.match_over);
     EXPECT_TRUE(out.continue_enabled);
-    EXPECT_EQ(m.rounds_won, (PerSeat<int>{1, 1}));
+    EXPECT_EQ(m.rounds_won, (PerTeam<int>{1, 1}));
 }
 
 struct BadDeckFile {

@@ -33,7 +33,7 @@ TEST(MatchTexts, EnglishIsExactlyTheMatchsOwnText) {
         }
         continue_match(m, Seat{1});
     }
-    EXPECT_EQ(shown_winner_line(Seat{1}).toStdString(), winner_line_text(Seat{1}));
+    EXPECT_EQ(shown_winner_line(Team{1}).toStdString(), winner_line_text(Team{1}));
     EXPECT_EQ(shown_result_line(""), "");
 }
 
@@ -55,8 +55,8 @@ TEST(MatchTexts, Italian) {
     continue_match(m, Seat{1});
     EXPECT_EQ(shown_round_list_line(m, 1), "Partita-Tu        90/ 30");
     EXPECT_EQ(shown_round_list_line(m, 2), "Rivincita");
-    EXPECT_EQ(shown_winner_line(Seat{0}), "Il vincitore sei tu");
-    EXPECT_EQ(shown_winner_line(Seat{1}), "Il vincitore \u00e8 il computer");
+    EXPECT_EQ(shown_winner_line(Team{0}), "Il vincitore sei tu");
+    EXPECT_EQ(shown_winner_line(Team{1}), "Il vincitore \u00e8 il computer");
 }
 
 }  // namespace

@@ -239,8 +239,8 @@ TEST(ScoreScreenPreview, DISABLED_WritePng) {
     if (!path) GTEST_SKIP() << "VELVARO_SCORE_PREVIEW not set";
     MatchOnScreen m;
     m.play({40, 70, 80});
-    const PerSeat<int> taken = rounds_taken(m.match);
-    m.screen.set_match_score(taken[Seat{0}], taken[Seat{1}]);
+    const PerTeam<int> taken = rounds_taken(m.match);
+    m.screen.set_match_score(taken[Team{0}], taken[Team{1}]);
     m.screen.setWindowState(Qt::WindowNoState);
     m.screen.resize(1920, 1080);
     m.screen.show();

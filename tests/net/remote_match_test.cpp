@@ -221,15 +221,15 @@ TEST(RemoteMatch, AGameStartedAgainMidMatchListsTheRoundsItDidNotPlay) {
         SCOPED_TRACE("round " + std::to_string(k));
         ASSERT_TRUE(mine.result(k));
         ASSERT_TRUE(bobs.result(k));
-        EXPECT_EQ(mine.result(k)->human_points, bobs.result(k)->computer_points);
-        EXPECT_EQ(mine.result(k)->computer_points, bobs.result(k)->human_points);
+        EXPECT_EQ(mine.result(k)->points[Team{0}], bobs.result(k)->points[Team{1}]);
+        EXPECT_EQ(mine.result(k)->points[Team{1}], bobs.result(k)->points[Team{0}]);
     }
     const RoundOutcome& shown = a.flow.outcome();
     EXPECT_EQ(shown.history, history_text(mine));
     EXPECT_EQ(std::count(shown.history.begin(), shown.history.end(), '\r'), bobs.round_no);
     EXPECT_TRUE(shown.match_over);
     ASSERT_TRUE(shown.match_winner);
-    EXPECT_EQ(*shown.match_winner, other(*b.flow.outcome().match_winner));
+    EXPECT_EQ(*shown.match_winner, other_team(*b.flow.outcome().match_winner));
 }
 
 }  // namespace

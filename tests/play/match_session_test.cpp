@@ -92,7 +92,7 @@ TEST(MatchSession, RoundsGoOnUntilASideHasTakenTwoAndTheOpenerAlternates) {
         EXPECT_EQ(f.computer.all<MatchEnd>(),
                   std::vector<MatchEnd>{MatchEnd{winner == Who::you ? Who::other : Who::you}});
         EXPECT_TRUE(std::holds_alternative<MatchEnd>(f.human.heard.back()));
-        EXPECT_EQ(f.match.winner(), side_of(winner, Seat{0}));
+        EXPECT_EQ(f.match.winner(), team_of(side_of(winner, Seat{0}), 2));
         // A seat coming back now is given every round as its end was told.
         for (const EagerPlayer* seat : {&f.human, &f.computer}) {
             std::vector<RoundSummary> told;
@@ -113,7 +113,7 @@ TEST(MatchSession, TheRoundsAStateListsFillTheMatchOfAGameStartedAgain) {
     MatchState kept;
     kept.round_no = referee.round_no;
     take_earlier_rounds(kept, f.match.state_for(Seat{0}).rounds, kept.round_no);
-    PerSeat<int> won{};
+    PerTeam<int> won{};
     for (int k = 1; k < referee.round_no; ++k) {
         EXPECT_EQ(kept.result(k), referee.result(k)) << "round " << k;
         if (const auto winner = referee.result(k)->winner()) ++won[*winner];
@@ -154,7 +154,7 @@ TEST(MatchSession, LeavingGivesTheMatchToTheOtherSide) {
     match.start(Seat{0});
     ASSERT_FALSE(match.round().over());
     EXPECT_FALSE(match.receive(Seat{0}, from_seat::Leave{}));
-    EXPECT_EQ(match.winner(), Seat{1});
+    EXPECT_EQ(match.winner(), Team{1});
     EXPECT_EQ(listener.all<MatchEnd>(), std::vector<MatchEnd>{MatchEnd{Who::you}});
     // The round is gone with the match: a play is refused, and so is a second leave.
     const auto refused = match.receive(Seat{0}, from_seat::Play{match.round().state().card_at(Seat{0}, 0)});
@@ -186,8 +186,8 @@ TEST(MatchSession, TwoComputerSeatsPlayTheMatchThrough) {
     match.start(Seat{1});
     ASSERT_TRUE(match.match_over());
     const auto taken = rounds_taken(match.match());
-    EXPECT_EQ(std::max(taken[Seat{0}], taken[Seat{1}]), 2);
-    EXPECT_EQ(*match.winner() == Seat{0}, taken[Seat{0}] == 2);
+    EXPECT_EQ(std::max(taken[Team{0}], taken[Team{1}]), 2);
+    EXPECT_EQ(*match.winner() == Team{0}, taken[Team{0}] == 2);
     EXPECT_EQ(match.opener(), match.match().round_no % 2 == 1 ? Seat{1} : Seat{0});
 }
 
@@ -209,6 +209,36 @@ TEST(MatchSession, AResumingSeatIsToldWhatItsSideMayKnow) {
     for (std::size_t p = 0; p < 3; ++p) EXPECT_EQ(st.hand[p], r.card_at(Seat{0}, static_cast<int>(p)));
     EXPECT_EQ(st.deck, 34);
     EXPECT_EQ(match.state_for(Seat{1}).turn, Who::other);
+}
+
+// A seat that keeps what it hears and plays only when told to.
+class ListeningSeat : public Player {
+public:
+    void receive(const ToSeat& m) override {
+        if (const auto* p = std::get_if<Played>(&m)) played.push_back(*p);
+    }
+    std::vector<Played> played;
+};
+
+TEST(MatchSession, APlayMadeForASideIsToldAsAutomaticToBothSeatsAndNoOtherIs) {
+    ListeningSeat human, computer;
+    SeededRandom rng(6);
+    MatchSession match(human, computer, shuffled_deals(rng), "m10");
+    match.start(Seat{0});
+    // Each play in turn, every other one made for its side; the first
+    // legal card each time.
+    for (int n = 0; n < 6; ++n) {
+        const RoundState& r = match.round().state();
+        const Seat mover = match.round().awaited_side();
+        const int card = r.card_at(mover, r.legal_moves()[0].place);
+        const bool made_for = n % 2 == 0;
+        ASSERT_FALSE(match.receive(mover, from_seat::Play{card}, made_for));
+        for (const ListeningSeat* s : {&human, &computer}) {
+            ASSERT_EQ(s->played.size(), static_cast<std::size_t>(n + 1));
+            EXPECT_EQ(s->played.back().card, card);
+            EXPECT_EQ(s->played.back().automatic, made_for) << "play " << n;
+        }
+    }
 }
 
 }  // namespace

@@ -74,8 +74,8 @@ TEST(ToldRound, DealsThisSideWhatItWasToldAndPlaysTheRoundAgain) {
         EXPECT_EQ(record->plays, plays);
         const auto* end = std::get_if<to_seat::RoundEnd>(&told.back());
         ASSERT_TRUE(end);
-        EXPECT_EQ(record->result.human_points, end->points.you);
-        EXPECT_EQ(record->result.computer_points, end->points.other);
+        EXPECT_EQ(record->result.points[Team{0}], end->points.you);
+        EXPECT_EQ(record->result.points[Team{1}], end->points.other);
     }
 }
 

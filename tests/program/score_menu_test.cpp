@@ -89,7 +89,7 @@ TEST(ScoreMenu, ContinueRepeatAndNewGameThroughTheRealMenus) {
         EXPECT_EQ(score.title_text(), "SCORES  Final Game");
     }
     const auto taken = rounds_taken(match);
-    EXPECT_EQ(score.continue_enabled(), std::max(taken[Seat{0}], taken[Seat{1}]) < 2);
+    EXPECT_EQ(score.continue_enabled(), std::max(taken[Team{0}], taken[Team{1}]) < 2);
     if (!score.continue_enabled()) {
         EXPECT_FALSE(score.winner_line().isEmpty());
         s.choose(score.new_game_action());

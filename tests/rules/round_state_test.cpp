@@ -128,12 +128,12 @@ TEST(RoundState, DrawsGoToThePlacePlayedWinnerFirstAndTheTrumpLast) {
         EXPECT_EQ(r.tricks_played(), hand);
     }
     EXPECT_TRUE(r.over());
-    EXPECT_EQ(r.result().human_points + r.result().computer_points, 120);
+    EXPECT_EQ(r.result().points[Team{0}] + r.result().points[Team{1}], 120);
 }
 
 TEST(RoundState, ResultNamesTheWinnerOrADraw) {
-    EXPECT_EQ((RoundResult{72, 48}.winner()), Seat{0});
-    EXPECT_EQ((RoundResult{59, 61}.winner()), Seat{1});
+    EXPECT_EQ((RoundResult{72, 48}.winner()), Team{0});
+    EXPECT_EQ((RoundResult{59, 61}.winner()), Team{1});
     EXPECT_FALSE((RoundResult{60, 60}.winner()).has_value());
 }
 

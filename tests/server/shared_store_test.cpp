@@ -19,7 +19,7 @@ namespace {
 
 // The shared store's rules in memory: a version check on every append, a
 // seat claimed only while empty, and a notice for every append.
-class SharedMemoryStore final : public Store {
+class SharedMemoryStore final : public SharedStore {
 public:
     bool create(const MatchRecord& r) override {
         matches[r.id] = StoredMatch{r, {}, {}};
@@ -35,7 +35,6 @@ public:
     void finish(const std::string& m) override { finished.insert(m); }
     std::vector<StoredMatch> open_matches() override { return {}; }
 
-    bool shared() const override { return true; }
     std::vector<std::string> append_checked(const std::vector<Append>& batch) override {
         std::vector<std::string> late;
         for (const Append& a : batch) {
@@ -82,6 +81,13 @@ public:
         for (const std::string& id : ids)
             if (matches.count(id) && !finished.count(id)) out.emplace_back(id, matches.at(id).log.size());
         return out;
+    }
+
+    void seat_here(const std::string&, Seat) override {}
+    void seat_away(const std::string&, Seat, std::int64_t) override {}
+    std::vector<Away> sweep_away(std::int64_t, std::int64_t, std::size_t) override { return {}; }
+    bool end_away(const std::string&, std::size_t, Seat, std::int64_t, const std::vector<LogEntry>&) override {
+        return false;
     }
 
     // Hands every notice to every hub, as LISTEN does; false when there was none.

@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "hub_harness.h"
+#include "server/shared_store.h"
 
 namespace velvaro::server::testing {
 namespace {
 
-// Forwards to another store, or throws StoreError for every call while down.
-class FailingStore final : public Store {
+// Forwards to another store, or throws StoreError for every call while down;
+// shared when the other store is.
+class FailingStore final : public SharedStore {
 public:
     explicit FailingStore(Store& inner) : inner_(inner) {}
     bool down = false;
@@ -50,35 +52,39 @@ public:
         ++checks;
         if (!check_passes) gate();
     }
-    bool shared() const override { return inner_.shared(); }
+    SharedStore* shared() override { return inner_.shared() ? this : nullptr; }
     std::vector<std::string> append_checked(const std::vector<Append>& b) override {
         gate();
-        auto late = inner_.append_checked(b);
+        auto late = inner().append_checked(b);
         answer();
         return late;
     }
     bool claim_seat(const std::string& m, const std::string& n, const std::string& d) override {
-        return gate(), inner_.claim_seat(m, n, d);
+        return gate(), inner().claim_seat(m, n, d);
     }
-    std::optional<StoredMatch> find_by_code(const std::string& c) override { return gate(), inner_.find_by_code(c); }
-    std::optional<StoredMatch> find_by_token(const std::string& d) override { return gate(), inner_.find_by_token(d); }
-    std::optional<StoredMatch> load(const std::string& m) override { return gate(), inner_.load(m); }
+    std::optional<StoredMatch> find_by_code(const std::string& c) override { return gate(), inner().find_by_code(c); }
+    std::optional<StoredMatch> find_by_token(const std::string& d) override { return gate(), inner().find_by_token(d); }
+    std::optional<StoredMatch> load(const std::string& m) override { return gate(), inner().load(m); }
     std::vector<LogEntry> entries_after(const std::string& m, std::size_t n) override {
-        return gate(), inner_.entries_after(m, n);
+        return gate(), inner().entries_after(m, n);
     }
     std::vector<std::pair<std::string, std::size_t>> versions(const std::vector<std::string>& m) override {
-        return gate(), inner_.versions(m);
+        return gate(), inner().versions(m);
     }
     void seat_here(const std::string& m, Seat s) override {
         gate();
-        inner_.seat_here(m, s);
+        inner().seat_here(m, s);
     }
     void seat_away(const std::string& m, Seat s, std::int64_t t) override {
         gate();
-        inner_.seat_away(m, s, t);
+        inner().seat_away(m, s, t);
     }
     std::vector<Away> sweep_away(std::int64_t now, std::int64_t before, std::size_t limit) override {
-        return gate(), inner_.sweep_away(now, before, limit);
+        return gate(), inner().sweep_away(now, before, limit);
+    }
+    bool end_away(const std::string& m, std::size_t base, Seat s, std::int64_t before,
+                  const std::vector<LogEntry>& e) override {
+        return gate(), inner().end_away(m, base, s, before, e);
     }
 
 private:
@@ -88,12 +94,14 @@ private:
     void answer() {
         if (std::exchange(lose_next_answer, false)) throw StoreError("the connection to the database was lost");
     }
+    // Asked only when shared() says the other store is shared.
+    SharedStore& inner() { return *inner_.shared(); }
     Store& inner_;
 };
 
 // A shared store in memory, as PostgreSQL keeps one: each append only
 // after the log's length the hub held; seats, codes and tokens looked up.
-class SharedLog final : public Store {
+class SharedLog final : public SharedStore {
 public:
     bool create(const MatchRecord& r) override {
         matches[r.id] = StoredMatch{r, {}, {}};
@@ -108,7 +116,6 @@ public:
     }
     void finish(const std::string& m) override { matches.erase(m); }
     std::vector<StoredMatch> open_matches() override { return {}; }
-    bool shared() const override { return true; }
     std::vector<std::string> append_checked(const std::vector<Append>& batch) override {
         std::vector<std::string> late;
         for (const Append& a : batch) {
@@ -151,6 +158,11 @@ public:
         return out;
     }
     void seat_here(const std::string&, Seat) override { ++seats_claimed; }
+    void seat_away(const std::string&, Seat, std::int64_t) override {}
+    std::vector<Away> sweep_away(std::int64_t, std::int64_t, std::size_t) override { return {}; }
+    bool end_away(const std::string&, std::size_t, Seat, std::int64_t, const std::vector<LogEntry>&) override {
+        return false;
+    }
     std::map<std::string, StoredMatch> matches;
     int seats_claimed = 0;
 };

@@ -78,8 +78,8 @@ TEST(Stores, FinishedMatchesArePrunedOnceOlderThanTheTimeAndOpenOnesNever) {
         };
         EXPECT_TRUE(has(open.id));
         EXPECT_FALSE(has(done.id));
-        if (store->shared()) {
-            EXPECT_TRUE(store->entries_after(done.id, 0).empty()) << "its log went with it";
+        if (SharedStore* shared = store->shared()) {
+            EXPECT_TRUE(shared->entries_after(done.id, 0).empty()) << "its log went with it";
         }
     }
 }
