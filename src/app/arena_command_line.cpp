@@ -15,22 +15,9 @@ std::variant<ArenaCommandLine, CommandLineStop> read_arena_command_line(int argc
                  "velvaro-arena");
     app.get_formatter()->column_width(22);
     const auto text = [&app](const std::string& name, const std::string& value_name, const std::string& description,
-                             std::string* out) {
-        add_value_option(app, name, value_name, description, [out](const std::string& value) {
-            *out = value;
-            return std::string();
-        });
-    };
-    // A whole number from low up, handed to set.
-    const auto whole = [&app]<typename T>(const std::string& name, const std::string& value_name,
-                                          const std::string& description, T low, auto set) {
-        add_value_option(app, name, value_name, description, [name, low, set](const std::string& value) {
-            const auto n = whole_number_in<T>(value, low, std::numeric_limits<T>::max());
-            if (!n) return name + " takes a whole number, " + std::to_string(low) + " or more, not " + value;
-            set(*n);
-            return std::string();
-        });
-    };
+                             std::string* out) { add_text_option(app, name, value_name, description, out); };
+    const auto whole = [&app](const std::string& name, const std::string& value_name, const std::string& description,
+                              auto low, auto set) { add_whole_option(app, name, value_name, description, low, set); };
     text("--a", "NAME", "player A (default standard)", &o.a);
     text("--b", "NAME", "player B (default standard)", &o.b);
     whole("--deals", "N", "deals, each played from both seats (default 1000)", 1, [&o](int n) { o.deals = n; });

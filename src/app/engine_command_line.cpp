@@ -9,22 +9,9 @@ std::variant<EngineCommandLine, CommandLineStop> read_engine_command_line(int ar
     CLI::App app("Plays one of our players over the seat protocol, on stdin and stdout.", "velvaro-engine");
     app.get_formatter()->column_width(18);
     const auto text = [&app](const std::string& name, const std::string& value_name, const std::string& description,
-                             std::string* out) {
-        add_value_option(app, name, value_name, description, [out](const std::string& value) {
-            *out = value;
-            return std::string();
-        });
-    };
-    // A whole number from low up, handed to set.
-    const auto whole = [&app]<typename T>(const std::string& name, const std::string& value_name,
-                                          const std::string& description, T low, auto set) {
-        add_value_option(app, name, value_name, description, [name, low, set](const std::string& value) {
-            const auto n = whole_number_in<T>(value, low, std::numeric_limits<T>::max());
-            if (!n) return name + " takes a whole number, " + std::to_string(low) + " or more, not " + value;
-            set(*n);
-            return std::string();
-        });
-    };
+                             std::string* out) { add_text_option(app, name, value_name, description, out); };
+    const auto whole = [&app](const std::string& name, const std::string& value_name, const std::string& description,
+                              auto low, auto set) { add_whole_option(app, name, value_name, description, low, set); };
     text("--player", "NAME", "the player (default standard)", &line.player);
     whole("--nodes", "N", "searches that many cards played a move, whatever the clock", std::int64_t{0},
           [&line](std::int64_t n) { line.settings.node_budget = n; });

@@ -8,6 +8,7 @@
 // after a wrong line with one line on stderr and status 2.
 #include <CLI/CLI.hpp>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,27 @@ std::optional<T> whole_number_in(std::string_view text, T low, T high) {
     const auto n = whole_number<T>(text);
     if (!n || *n < low || *n > high) return std::nullopt;
     return n;
+}
+
+// An option whose text is kept as given.
+inline CLI::Option* add_text_option(CLI::App& app, const std::string& name, const std::string& value_name,
+                                    const std::string& description, std::string* out) {
+    return add_value_option(app, name, value_name, description, [out](const std::string& value) {
+        *out = value;
+        return std::string();
+    });
+}
+
+// An option that takes a whole number from low up, handed to set.
+template <typename T, typename Set>
+CLI::Option* add_whole_option(CLI::App& app, const std::string& name, const std::string& value_name,
+                              const std::string& description, T low, Set set) {
+    return add_value_option(app, name, value_name, description, [name, low, set](const std::string& value) {
+        const auto n = whole_number_in<T>(value, low, std::numeric_limits<T>::max());
+        if (!n) return name + " takes a whole number, " + std::to_string(low) + " or more, not " + value;
+        set(*n);
+        return std::string();
+    });
 }
 
 }  // namespace velvaro
