@@ -5,6 +5,8 @@
 
 namespace velvaro::playout_priorities {
 
+// One row a line, as written: the formatter leaves the tables alone.
+// clang-format off
 // [trump][class]
 inline constexpr std::int8_t kLead[2][7] = {
     {-5, -3, 8, 11, 11, -18, -22},
@@ -32,5 +34,6 @@ inline constexpr std::int8_t kAnswer[2][7][2][7][2] = {
         {{{16, -120}, {21, -120}, {7, -120}, {6, -120}, {-1, -120}, {-28, -120}, {-52, -120}}, {{14, -120}, {6, -120}, {-27, -120}, {-35, -120}, {-41, -120}, {-99, -120}, {-120, -120}}},
     },
 };
+// clang-format on
 
 }  // namespace velvaro::playout_priorities
