@@ -226,7 +226,9 @@ private:
     }
 
     void on_accept(beast::error_code ec) {
-        if (ec) return done();
+        // A server that began to stop while the handshake was answered has
+        // closed this stream already: no seat is opened, no read begun on it.
+        if (ec || closing_) return done();
         id_ = server_.hub().open(*this, address_);
         if (!id_) {
             closing_ = true;
